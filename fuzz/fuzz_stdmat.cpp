@@ -1,13 +1,21 @@
 // Fuzz target of the material files: the input is a standard material with its texture slots and texture
 // maps of every kind (bitmaps, blends of two and three maps, plain and named maps, cubes, composites, nested).
 // A material that is read whole is written again, read back from what was written and written once more:
-// both written forms are the same bytes. The lookups into its blends and composites are walked.
+// both written forms are the same bytes. The lookups into its blends and composites are walked, and the material
+// is built by the standard-material builder on the engine's null device: one pass of two or three stages whose
+// vertices carry a coordinate pair per map channel.
 #include "FuzzHarness.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
 #include "shdComposite.h"
+#include "shdStdShader.h"
 #include "shdStdmat.h"
+#include "shdStdmatLoader.h"
 #include "shdTexmapBlend.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +53,39 @@ void WalkSlot(const shdStdmatSlot& slot)
         WalkMap(*slot.m_Map);
 }
 
+// The engine on its null device, made once; its texture controller is emptied after every input.
+qgEngineDx& Engine()
+{
+    static qgEngineDx* s_Engine = nullptr;
+    if (s_Engine == nullptr)
+    {
+        s_Engine = qgEngineDx::Create();
+        s_Engine->UseNullMachine(pfDefaultNullMachine());
+        if (!s_Engine->InitDirect3D() || !s_Engine->Begin3D(nullptr))
+            std::abort();
+    }
+    return *s_Engine;
+}
+
+// The builder's shader of the material, its textures looked up in a folder that does not exist.
+void Build(const shdStdmat& material)
+{
+    qgEngineDx& engine = Engine();
+    shdStdmatLoader loader(&engine.GetDispDev());
+    loader.SetTextureFolder(qkString("fuzz-stdmat-no-textures/"));
+    shdLoader::Ref result;
+    loader.Build(result, material, nullptr);
+    const auto* shader = dynamic_cast<const shdStdShader*>(result.get());
+    FUZZ_REQUIRE(shader != nullptr && shader->GetNbPasses() == 1);
+    FUZZ_REQUIRE(shader->GetTexturePass().get() == shader->GetPass(0));
+    const uint32_t stages = shader->GetPass(0)->GetNbStages();
+    FUZZ_REQUIRE(stages == (material.m_Slots[3].IsCube() ? 3u : 2u));
+    const uint32_t mask = shader->GetPassMask();
+    FUZZ_REQUIRE(mask == 1 || mask == 2 || mask == 4);
+    FUZZ_REQUIRE(shader->GetNbMapChannels() <= stages);
+    engine.GetTextureCtrl().Clear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(composite->GetKind() == shdTexmap::Kind_Composite);
         WalkSlot(material.m_Slots[i]);
     }
+    Build(material);
     shdStdmat again;
     FUZZ_REQUIRE(FuzzRoundTrip(material, again, true));
     FUZZ_REQUIRE(FuzzSameStreamForm(material, again));

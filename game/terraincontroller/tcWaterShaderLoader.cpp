@@ -15,7 +15,7 @@ dispDev* EngineDev()
 
 tcWaterShaderLoader::tcWaterShaderLoader() : shdLoader(EngineDev()) {}
 
-void tcWaterShaderLoader::Load(Ref& result, const qkString&, uint32_t, void*)
+void tcWaterShaderLoader::Load(Ref& result, const qkString&, uint32_t, const shdContext*)
 {
     result.reset();
 }

@@ -11,7 +11,7 @@ public:
     // The base made with the engine's device wrapper.
     tcWaterShaderLoader();
     ~tcWaterShaderLoader() override = default;
-    void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) override;
+    void Load(Ref& result, const qkString& fileName, uint32_t context, const shdContext* shaderContext) override;
     bool Accepts(const qkString&) override { return false; }
-    bool MustRebuild(const void*) override { return false; }
+    bool MustRebuild(const shdContext*) override { return false; }
 };

@@ -538,6 +538,8 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         k[pfGLFixedKey::DiffuseSource] = vertexColour ? int32_t(std::min(rs[145], 3u)) : 0;
         k[pfGLFixedKey::AmbientSource] = vertexColour ? int32_t(std::min(rs[147], 3u)) : 0;
         k[pfGLFixedKey::EmissiveSource] = vertexColour ? int32_t(std::min(rs[148], 3u)) : 0;
+        k[pfGLFixedKey::SpecularSource] = vertexColour ? int32_t(std::min(rs[146], 3u)) : 0;
+        k[pfGLFixedKey::Specular] = rs[29] != 0;
     }
     k[pfGLFixedKey::Fog] = fog;
     k[pfGLFixedKey::Clip] = clip != 0;
@@ -556,17 +558,24 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     for (uint32_t s = 0; s < stages; ++s)
     {
         k[pfGLFixedKey::Textured + s] = textures[s] != nullptr ? 1 : cubes[s] != nullptr ? 2 : 0;
-        auto operation = [](uint32_t op) { return int32_t(op == 15 || op > 16 ? 17 : op); };
+        auto operation = [](uint32_t op) { return int32_t(op == 15 || (op > 16 && (op < 24 || op > 26)) ? 17 : op); };
         k[pfGLFixedKey::ColourOps + 3 * s] = operation(m_StageStates[s][1]);
         k[pfGLFixedKey::ColourOps + 3 * s + 1] = int32_t(m_StageStates[s][2] & 0x3F);
         k[pfGLFixedKey::ColourOps + 3 * s + 2] = int32_t(m_StageStates[s][3] & 0x3F);
         k[pfGLFixedKey::AlphaOps + 3 * s] = operation(m_StageStates[s][4]);
         k[pfGLFixedKey::AlphaOps + 3 * s + 1] = int32_t(m_StageStates[s][5] & 0x3F);
         k[pfGLFixedKey::AlphaOps + 3 * s + 2] = int32_t(m_StageStates[s][6] & 0x3F);
+        // The third arguments count for the operations that take one.
+        const auto third = [](uint32_t op, uint32_t argument) {
+            return op == 25 || op == 26 ? int32_t(argument & 0x3F) : 0;
+        };
+        k[pfGLFixedKey::ColourArg0 + s] = third(m_StageStates[s][1], m_StageStates[s][26]);
+        k[pfGLFixedKey::AlphaArg0 + s] = third(m_StageStates[s][4], m_StageStates[s][27]);
     }
     k[pfGLFixedKey::AlphaTest] =
         rs[pfD3DRS_ALPHATESTENABLE] != 0 ? int32_t(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0;
-    k[pfGLFixedKey::SpecularAdd] = rs[29] != 0 && !lighting;
+    // The specular colour (the vertices', or the lights' highlight) is added after the stages.
+    k[pfGLFixedKey::SpecularAdd] = rs[29] != 0;
     k[pfGLFixedKey::HasTexCoords] = m_BoundHasTexCoords;
     k[pfGLFixedKey::VertexShader] = m_VertexShader != nullptr && !pretransformed ? m_VertexShader->GetSerial() : 0;
     k[pfGLFixedKey::PixelShader] = m_PixelShader != nullptr ? m_PixelShader->GetSerial() : 0;
@@ -606,6 +615,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         constexpr uint32_t n = pfGLFixedProgram::MaxLights;
         pfGLFixedProgram::LightBlock b{};
         std::memcpy(b.m_Material, m_Material.Values, sizeof(b.m_Material));
+        b.m_Power = m_Material.Values[16];
         Colour(rs[139], b.m_Ambient);
         for (const auto& [index, light] : m_Lights)
         {
@@ -617,6 +627,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
             b.m_Types[c] = GLint(light.Type);
             std::memcpy(b.m_Diffuse[c], light.Diffuse, 16);
             std::memcpy(b.m_Ambients[c], light.Ambient, 16);
+            std::memcpy(b.m_Speculars[c], light.Specular, 16);
             Transform(light.Position, 1.0f, view, b.m_Positions[c]);
             Transform(light.Direction, 0.0f, view, b.m_Directions[c]);
             b.m_Attenuation[c][0] = light.Attenuation0;
@@ -628,7 +639,9 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         if (p.m_SentLights.Changed(&b))
         {
             glUniform4fv(p.m_Material, 4, b.m_Material);
+            glUniform1f(p.m_Power, b.m_Power);
             glUniform4fv(p.m_Ambient, 1, b.m_Ambient);
+            glUniform4fv(p.m_LightSpecular, b.m_Count, &b.m_Speculars[0][0]);
             glUniform1i(p.m_LightCount, b.m_Count);
             glUniform1iv(p.m_LightType, b.m_Count, b.m_Types);
             glUniform4fv(p.m_LightDiffuse, b.m_Count, &b.m_Diffuse[0][0]);

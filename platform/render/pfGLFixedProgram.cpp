@@ -22,11 +22,13 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec2 uScreen;
 uniform vec4 uMaterial[4];
+uniform float uPower;
 uniform vec4 uAmbient;
 uniform int uLightCount;
 uniform int uLightType[8];
 uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightAmbient[8];
+uniform vec4 uLightSpecular[8];
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightAttenuation[8];
@@ -84,11 +86,15 @@ void main()
         vec4 md = Source(uDiffuseSource, uMaterial[0]);
         vec4 ma = Source(uAmbientSource, uMaterial[1]);
         vec4 me = Source(uEmissiveSource, uMaterial[3]);
+        vec4 ms = Source(uSpecularSource, uMaterial[2]);
         vec3 n = uHasNormal ? mat3(uView * uWorld) * aNormal : vec3(0.0);
         if (uNormalize && dot(n, n) > 0.0)
             n = normalize(n);
         vec3 lit = vec3(0.0);
+        vec3 highlight = vec3(0.0);
         vec3 ambient = uAmbient.rgb;
+        // The local viewer: the half vector between the light and the eye at the vertex.
+        vec3 toEye = dot(viewPosition, viewPosition) > 0.0 ? normalize(-viewPosition) : vec3(0.0, 0.0, -1.0);
         for (int i = 0; i < uLightCount; ++i)
         {
             vec3 toLight;
@@ -103,11 +109,17 @@ void main()
                 vec4 a = uLightAttenuation[i];
                 attenuation = distance > a.w ? 0.0 : 1.0 / max(a.x + a.y * distance + a.z * distance * distance, 1e-6);
             }
-            lit += uLightDiffuse[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+            float facing = dot(n, toLight);
+            lit += uLightDiffuse[i].rgb * max(facing, 0.0) * attenuation;
             ambient += uLightAmbient[i].rgb * attenuation;
+            if (uSpecular && facing > 0.0 && uPower > 0.0)
+            {
+                vec3 h = normalize(toLight + toEye);
+                highlight += uLightSpecular[i].rgb * pow(max(dot(n, h), 0.0), uPower) * attenuation;
+            }
         }
         diffuse = vec4(clamp(md.rgb * lit + ma.rgb * ambient + me.rgb, 0.0, 1.0), md.a);
-        specular = vec4(0.0);
+        specular = uSpecular ? vec4(clamp(ms.rgb * highlight, 0.0, 1.0), ms.a) : vec4(0.0);
     }
     vDiffuse = diffuse;
     vSpecular = specular;
@@ -147,7 +159,8 @@ void main()
 
 // Eight texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
 // StageTexture reading a stage's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
-// specular 4; 0x10 takes the complement, 0x20 the alpha).
+// specular 4; 0x10 takes the complement, 0x20 the alpha). An operation's fourth number is its third argument
+// (multiply-add and lerp).
 const char* const s_FixedFragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
 in float vFog;
@@ -172,6 +185,18 @@ vec4 Op(ivec4 op, vec4 current, vec4 tex)
 {
     vec4 a1 = Arg(op.y, current, tex);
     vec4 a2 = Arg(op.z, current, tex);
+    if (op.x == 24)
+    {
+        // The signed dot product of the two arguments' colours, in every channel.
+        float d = clamp(dot(a1.rgb * 2.0 - 1.0, a2.rgb * 2.0 - 1.0), 0.0, 1.0);
+        return vec4(d);
+    }
+    if (op.x == 25) return clamp(Arg(op.w, current, tex) + a1 * a2, 0.0, 1.0);
+    if (op.x == 26)
+    {
+        vec4 a0 = Arg(op.w, current, tex);
+        return a0 * a1 + (vec4(1.0) - a0) * a2;
+    }
     if (op.x == 2) return a1;
     if (op.x == 3) return a2;
     if (op.x == 4) return a1 * a2;
@@ -199,7 +224,8 @@ void main()
             break;
         vec4 tex = uTextured[s] != 0 ? StageTexture(s) : vec4(1.0);
         vec4 colour = Op(uColourOps[s], current, tex);
-        float alpha = uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
+        // The dot product's alpha is its colour's, as Direct3D replicates it.
+        float alpha = uColourOps[s].x == 24 ? colour.a : uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
         current = vec4(colour.rgb, alpha);
     }
     if (uSpecularAdd)
@@ -249,11 +275,12 @@ std::string Preamble(const pfGLFixedKey& key)
             text += (s == 0 ? "" : ", ") + std::to_string(k[at + s]);
         return text + ");\n";
     };
-    auto ops = [&](const char* name, uint32_t at) {
+    auto ops = [&](const char* name, uint32_t at, uint32_t third) {
         std::string text = std::string("const ivec4 ") + name + "[8] = ivec4[8](";
         for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
             text += std::string(s == 0 ? "" : ", ") + "ivec4(" + std::to_string(k[at + 3 * s]) + ", " +
-                    std::to_string(k[at + 3 * s + 1]) + ", " + std::to_string(k[at + 3 * s + 2]) + ", 0)";
+                    std::to_string(k[at + 3 * s + 1]) + ", " + std::to_string(k[at + 3 * s + 2]) + ", " +
+                    std::to_string(k[third + s]) + ")";
         return text + ");\n";
     };
     using K = pfGLFixedKey;
@@ -261,8 +288,9 @@ std::string Preamble(const pfGLFixedKey& key)
            flag("uHasDiffuse", K::HasDiffuse) + flag("uHasSpecular", K::HasSpecular) + flag("uLighting", K::Lighting) +
            flag("uNormalize", K::Normalize) + number("uDiffuseSource", K::DiffuseSource) +
            number("uAmbientSource", K::AmbientSource) + number("uEmissiveSource", K::EmissiveSource) +
-           flag("uFog", K::Fog) + flag("uClip", K::Clip) + numbers("uTexIndex", K::TexIndex) +
-           numbers("uTextured", K::Textured) + ops("uColourOps", K::ColourOps) + ops("uAlphaOps", K::AlphaOps) +
+           number("uSpecularSource", K::SpecularSource) + flag("uSpecular", K::Specular) + flag("uFog", K::Fog) +
+           flag("uClip", K::Clip) + numbers("uTexIndex", K::TexIndex) + numbers("uTextured", K::Textured) +
+           ops("uColourOps", K::ColourOps, K::ColourArg0) + ops("uAlphaOps", K::AlphaOps, K::AlphaArg0) +
            number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
            flag("uHasTexCoords", K::HasTexCoords) + numbers("uTexGen", K::TexGen) +
            numbers("uTexTransform", K::TexTransform);
@@ -328,6 +356,8 @@ bool pfGLFixedProgram::Make(const pfGLFixedKey& key, const char* vertexSource, c
     m_Projection = at("uProjection");
     m_Screen = at("uScreen");
     m_Material = at("uMaterial");
+    m_Power = at("uPower");
+    m_LightSpecular = at("uLightSpecular");
     m_Ambient = at("uAmbient");
     m_LightCount = at("uLightCount");
     m_LightType = at("uLightType");

@@ -37,7 +37,11 @@ struct pfGLFixedKey
         TexTransform = TexGen + Stages,       // eight: the transform flags (count, 256 projected), 0 none
         VertexShader = TexTransform + Stages, // the assembled vertex stage in place of the program's own, or 0
         PixelShader,                          // the assembled pixel stage in place of the program's own, or 0
-        Count
+        SpecularSource,                       // the specular colour's source while lighting (as the other three)
+        Specular,                             // lighting computes a specular highlight (local viewer)
+        ColourArg0,                           // eight: the third argument of each stage's colour operation
+        AlphaArg0 = ColourArg0 + Stages,      // eight: the same of its alpha operation
+        Count = AlphaArg0 + Stages
     };
     std::array<int32_t, Count> m_Values = {};
     bool operator<(const pfGLFixedKey& other) const { return m_Values < other.m_Values; }
@@ -45,8 +49,8 @@ struct pfGLFixedKey
 };
 
 // A program that draws vertex and index buffers as the fixed pipeline would: transformed or
-// pre-transformed positions, vertex colours or lights with a material, eight texture stages with their
-// coordinates (a set, or generated in view space: normal, position, reflection, sphere map), their texture
+// pre-transformed positions, vertex colours or lights (diffuse and specular) with a material, eight texture stages with
+// their coordinates (a set, or generated in view space: normal, position, reflection, sphere map), their texture
 // transforms (16 + stage), their colour and alpha operations, the texture factor, the alpha test, linear fog and one
 // user clip plane, with the choices of its key made constant. Its uniform locations are read once when it is linked.
 struct pfGLFixedProgram
@@ -71,11 +75,13 @@ struct pfGLFixedProgram
     struct LightBlock
     {
         float m_Material[16];
+        float m_Power;
         float m_Ambient[4];
         int32_t m_Count;
         int32_t m_Types[MaxLights];
         float m_Diffuse[MaxLights][4];
         float m_Ambients[MaxLights][4];
+        float m_Speculars[MaxLights][4];
         float m_Positions[MaxLights][3];
         float m_Directions[MaxLights][3];
         float m_Attenuation[MaxLights][4];
@@ -88,7 +94,7 @@ struct pfGLFixedProgram
 
     uint32_t m_Program = 0;
     int32_t m_World = -1, m_View = -1, m_Projection = -1, m_Screen = -1;
-    int32_t m_Material = -1, m_Ambient = -1;
+    int32_t m_Material = -1, m_Power = -1, m_Ambient = -1, m_LightSpecular = -1;
     int32_t m_LightCount = -1, m_LightType = -1, m_LightDiffuse = -1, m_LightAmbient = -1, m_LightPosition = -1;
     int32_t m_LightDirection = -1, m_LightAttenuation = -1;
     int32_t m_FogRange = -1, m_FogColour = -1, m_ClipPlane = -1;

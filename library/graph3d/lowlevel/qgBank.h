@@ -136,15 +136,10 @@ protected:
             made.reset();
         return made;
     }
-    // Stores an object the bank class made under its key (replacing what the key held) and returns the entry.
-    Ref& Store(const std::string& key, const Ref& made)
-    {
-        Ref& entry = m_Table[key];
-        entry = made;
-        return entry;
-    }
     // Drops the entry of a key, so that the next request builds it again.
     void Erase(const std::string& key) { m_Table.erase(key); }
+    // Holds an object the bank class built itself under a key, in place of the entry there.
+    void Store(const std::string& key, const Ref& object) { m_Table[key] = object; }
     // A new empty object, through the core memory manager.
     virtual Ref Create()
     {

@@ -72,7 +72,10 @@ public:
     // nothing changed.
     bool AdjustToDeviceRequirements(qgImageInfo& info) const;
 
-    // Converting loaders (keys and cache entries: key + ".dds" in the cache folder; levels 0: a full chain).
+    // Converting loaders (keys and cache entries: key + ".dds" in the cache folder; levels 0: a full chain). A
+    // source named as the commercial-at sign and the red, green, blue and alpha bytes in decimal ("@ 255 0 0
+    // 255") is a plain colour; LoadTexture gives the colour texture of such a name.
+    static bool IsColourName(const qkString& name);
     void LoadTexture(Texture& result, const qkString& name, uint32_t levels);
     void LoadTextureRGBX(Texture& result, const qkString& name, uint32_t levels);
     void LoadTextureDXT5(Texture& result, const qkString& name, uint32_t levels);

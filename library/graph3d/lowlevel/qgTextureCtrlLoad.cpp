@@ -127,14 +127,22 @@ void qgTextureCtrl::LoadConverted(Texture& result, const qkString& key, const st
     }
     // The entry is named after the key, so that each format and constant of a source has its own.
     qkString entry = CacheEntryOf(key);
-    const bool cached = sources.size() == 1 ? TryToLoadDDSFile(sources[0], *texture, entry)
-                                            : TryToLoadDDSFileMulti(sources, *texture, entry);
+    // A source named by a colour ("@ r g b a") is made, not read, and its texture is not cached.
+    bool colourNamed = false;
+    for (const qkString& source : sources)
+        colourNamed = colourNamed || IsColourName(source);
+    const bool cached = !colourNamed && (sources.size() == 1 ? TryToLoadDDSFile(sources[0], *texture, entry)
+                                                             : TryToLoadDDSFileMulti(sources, *texture, entry));
     if (!cached)
     {
         Surfaces surfaces;
         for (const qkString& source : sources)
         {
-            surfaces.push_back(qgTextureUtils::LoadSurfaceFromFile(source.c_str()));
+            uint32_t colour = 0;
+            if (IsColourName(source))
+                qgUtils::ColorFromText(source.c_str(), colour);
+            surfaces.push_back(IsColourName(source) ? qgTextureUtils::CreateColorSurface(colour)
+                                                    : qgTextureUtils::LoadSurfaceFromFile(source.c_str()));
             if (!surfaces.back())
             {
                 result = GetMissingTexture();
@@ -147,17 +155,30 @@ void qgTextureCtrl::LoadConverted(Texture& result, const qkString& key, const st
             result = GetMissingTexture();
             return;
         }
-        if (sources.size() == 1)
+        if (!colourNamed && sources.size() == 1)
             GenerateDDS(entry, *texture, sources[0]);
-        else
+        else if (!colourNamed)
             GenerateDDSMulti(entry, *texture, sources);
     }
     Store(key, texture);
     result = texture;
 }
 
+bool qgTextureCtrl::IsColourName(const qkString& name)
+{
+    return name.c_str()[0] == '@';
+}
+
 void qgTextureCtrl::LoadTexture(Texture& result, const qkString& name, uint32_t levels)
 {
+    if (IsColourName(name))
+    {
+        // The colour texture of the name, its alpha kept.
+        uint32_t colour = 0;
+        qgUtils::ColorFromText(name.c_str(), colour);
+        CreateColorTexture(result, colour);
+        return;
+    }
     qkString key = Title(name);
     key.Append("_DXT1");
     LoadConverted(result, key, {name}, ToDXT1, 0, 0.0f, levels, true);

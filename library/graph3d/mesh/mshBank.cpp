@@ -72,5 +72,6 @@ mshBank::Ref mshBank::GetMesh(const char* path, const mshLoadParams& params)
     }
     Ref made = qkSHARED_NEW(qkMEM_CAT_DEFAULT, mshMesh, file.c_str(), params);
     m_Paths[key] = file;
-    return Store(key, made);
+    Store(key, made);
+    return made;
 }

@@ -34,7 +34,9 @@ boost::shared_ptr<shdShader> AskShaderBank(const qkString& name, shdContext& con
     shdBank* bank = shdBank::GetEngineBank();
     if (bank == nullptr)
         return boost::shared_ptr<shdShader>();
-    return bank->GetShaderObject(name.c_str(), false, 0, &context);
+    boost::shared_ptr<shdShader> shader;
+    bank->Get(shader, name.c_str(), shdBank::CONTEXT_MAIN, 0, false, &context);
+    return shader;
 }
 
 // Whether the kind of a settings record goes to the shaders' OnSetting.
@@ -153,9 +155,9 @@ bool mshMesh::LoadShader(const qkString& shaderFolder, const mshLoadParams& para
         shdContext context;
         context.m_Name = params.m_Name;
         context.m_Path = params.m_Path;
-        context.m_MeshDataFile = &triMesh.GetMeshDataFile();
+        context.m_MeshDataFileName = &triMesh.GetMeshDataFile();
         context.m_MeshData = meshData;
-        context.m_DrawData = meshData;
+        context.m_MeshData2 = meshData;
         context.m_FirstIndex = triMesh.GetIndexRange(i).first;
         context.m_EndIndex = triMesh.GetIndexRange(i).second;
         context.m_FirstVertex = triMesh.GetVertexRange(i).first;
@@ -166,7 +168,7 @@ bool mshMesh::LoadShader(const qkString& shaderFolder, const mshLoadParams& para
             context.m_Box[c] = corners[c];
         context.m_SubMeshCount = count;
         context.m_InstanceCount = params.m_InstanceCount;
-        context.m_SkinModel = m_SkinModel;
+        context.m_SkinMdl = m_SkinModel;
         context.m_BoneMatrices = m_SkinInstance != nullptr ? &m_SkinInstance->GetPalette() : nullptr;
         context.m_Morph = m_Morph;
         context.m_Flags = params.m_Flags;

@@ -8,15 +8,17 @@
 #include "qkFile.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "shdContext.h"
 #include "shdLoader.h"
 #include "shdPass.h"
 #include "shdStdmat.h"
 #include "shdStdmatLoader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
-shdBank::shdBank() = default;
+shdBank::shdBank() : m_DefaultShader(CreateDefaultShaderObject()) {}
 
 shdBank::~shdBank()
 {
@@ -97,86 +99,132 @@ shdLoader* shdBank::GetLoader(uint32_t index) const
     return index < m_Loaders.size() ? m_Loaders[index].get() : nullptr;
 }
 
-shdBank::Ref shdBank::GetShaderObject(const char* name, bool rebuild, uint32_t start, void* instance)
+qkString shdBank::MakeObjectName(const char* fileName, uint32_t context, uint32_t index,
+                                 const shdContext* shaderContext)
 {
-    const std::string key = MakeKey(name);
-    if (!rebuild && Contains(key))
+    std::string name = MakeKey(fileName);
+    if (context == CONTEXT_MAIN)
+        name += "Main";
+    else if (context == CONTEXT_ADD)
+        name += "Add";
+    else
+        qkREPORT(qkERR_ASSERT, "unknown shader context, failed to build object name");
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", int32_t(index));
+    name += number;
+    if (shaderContext != nullptr)
+    {
+        if (shaderContext->m_MeshDataFileName != nullptr)
+            name += shaderContext->m_MeshDataFileName->c_str();
+        if (shaderContext->m_InstanceCount > 1)
+            name += "inst";
+    }
+    return qkString(name.c_str());
+}
+
+shdBank::Ref shdBank::Get(Ref& out, const char* fileName, uint32_t context, uint32_t index, bool forceReload,
+                          const shdContext* shaderContext)
+{
+    const qkString objectName = MakeObjectName(fileName, context, index, shaderContext);
+    const std::string key = objectName.c_str();
+    bool rebuild = forceReload;
+    if (!rebuild)
         for (const auto& loader : m_Loaders)
-            if (loader->MustRebuild(nullptr))
+            if (loader->MustRebuild(shaderContext))
             {
                 rebuild = true;
                 break;
             }
     if (rebuild)
         Erase(key);
-    m_Start = start;
-    m_Instance = instance;
-    Ref made = Get(name);
-    m_Start = 0;
-    m_Instance = nullptr;
-    return made;
+    else if (Ref held = Find(key))
+    {
+        out = held;
+        return out;
+    }
+    return LoadShader(out, fileName, objectName, context, index, shaderContext);
 }
 
-shdBank::Ref shdBank::Make(const qkString& name)
+shdBank::Ref shdBank::LoadShader(Ref& out, const char* fileName, const qkString& objectName, uint32_t context,
+                                 uint32_t index, const shdContext* shaderContext)
 {
-    // A material file is read first: the listed loaders build from it (the composite loader looks at its
-    // maps), and when none does, a standard-material loader made for this one load builds its shader.
-    std::unique_ptr<shdStdmat> material;
+    // The bank works on the upper-cased file name, as its loaders always saw it.
+    std::string upper(fileName != nullptr ? fileName : "");
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const qkString name(upper.c_str());
+
+    // A loader may ask the bank for another shader while it builds: the material and folder of this load are
+    // put back afterwards.
     const shdStdmat* previousMaterial = m_CurrentMaterial;
     const qkString previousFolder = m_TextureFolder;
-    if (shdStdmatLoader::IsMaterialFile(name.c_str()))
+    m_TextureFolder = shdStdmatLoader::TextureFolderOf(name.c_str());
+    auto material = std::make_unique<shdStdmat>();
+    bool read = false;
     {
-        material = std::make_unique<shdStdmat>();
         qkFile file;
-        if (!file.Open(name.c_str(), "rb") || !material->Serialize(file))
+        if (!file.Open(name.c_str(), "rb"))
+            qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", name.c_str());
+        else if (!(read = material->Serialize(file)))
         {
+            // What a broken file left half read is not built from.
             qkREPORT(qkERR_FAILED, "shdBank: the material %s cannot be read", name.c_str());
-            return Ref();
+            material = std::make_unique<shdStdmat>();
         }
-        m_CurrentMaterial = material.get();
-        m_TextureFolder = shdStdmatLoader::TextureFolderOf(name.c_str());
     }
+    m_CurrentMaterial = material.get();
+
     Ref result;
-    for (size_t i = m_Start; i < m_Loaders.size() && !result; ++i)
-        m_Loaders[i]->Load(result, name, 0, m_Instance);
-    if (!result && material)
+    bool byLoader = false;
+    if (context == CONTEXT_ADD)
     {
-        qgEngineDx* engine = qgEngineDx::Get();
-        shdStdmatLoader loader(engine != nullptr && engine->IsStarted() ? &engine->GetDispDev() : nullptr, *material);
-        loader.SetTextureFolder(m_TextureFolder);
-        loader.Load(result, name, 0, m_Instance);
+        if (shdLoader* loader = GetAdditionalLoader(index, name.c_str()))
+            loader->Load(result, name, CONTEXT_ADD, shaderContext);
+        byLoader = bool(result);
     }
-    if (material)
+    else if (context == CONTEXT_MAIN)
     {
-        m_CurrentMaterial = previousMaterial;
-        m_TextureFolder = previousFolder;
-        // What was built from the material may point at it (the composite effect does): it stays with the bank.
-        if (result)
-            m_Materials.push_back(std::move(material));
+        for (size_t i = index; i < m_Loaders.size() && !result; ++i)
+            m_Loaders[i]->Load(result, name, CONTEXT_MAIN, shaderContext);
+        byLoader = bool(result);
+        if (!result && read && shdStdmatLoader::IsMaterialFile(name.c_str()))
+        {
+            qgEngineDx* engine = qgEngineDx::Get();
+            shdStdmatLoader builder(engine != nullptr && engine->IsStarted() ? &engine->GetDispDev() : nullptr);
+            builder.SetTextureFolder(m_TextureFolder);
+            builder.Build(result, *material, shaderContext);
+        }
     }
-    // Without a loader that makes it the name stays a failed entry, which the bank does not report.
-    return result;
+
+    m_CurrentMaterial = previousMaterial;
+    m_TextureFolder = previousFolder;
+    if (!result)
+    {
+        out = m_DefaultShader;
+        return out;
+    }
+    // A loader's shader may point at the material it was made from (the composite effect does): the material
+    // then stays with the bank. The standard-material builder copies what it needs.
+    if (byLoader)
+        m_Materials.push_back(std::move(material));
+    Store(objectName.c_str(), result);
+    out = result;
+    return out;
 }
 
-shdBank::Ref shdBank::GetAdditionalObject(const char* name, uint32_t n, void* instance)
+shdLoader* shdBank::GetAdditionalLoader(uint32_t index, const char* fileName) const
 {
-    Ref result;
     if (m_Loaders.empty())
-        return result;
-    const qkString text(name != nullptr ? name : "");
-    uint32_t accepted = 0;
-    shdLoader* chosen = nullptr;
-    for (const auto& loader : m_Loaders)
-        if (loader->Accepts(text) && accepted++ == n)
-        {
-            chosen = loader.get();
-            break;
-        }
-    if (chosen == nullptr)
     {
         qkREPORT(qkERR_ASSERT, "invalid additional loader index");
-        chosen = m_Loaders.front().get();
+        return nullptr;
     }
-    chosen->Load(result, text, 1, instance);
-    return result;
+    const qkString text(fileName != nullptr ? fileName : "");
+    uint32_t accepted = 0;
+    for (const auto& loader : m_Loaders)
+        if (loader->Accepts(text) && accepted++ == index)
+            return loader.get();
+    qkREPORT(qkERR_ASSERT, "invalid additional loader index");
+    return m_Loaders.front().get();
 }

@@ -11,11 +11,12 @@ class qgFontManager;
 class qgShape3D;
 class shdLoader;
 class shdStdmat;
+struct shdContext;
 
-// The shader objects the engine's drawers share by name, built by the loaders of its list: for the main
-// object of a name the loaders are asked in list order (from a start index) and the first that makes one
-// wins; an additional object n comes from the n-th loader that accepts the name. Before a held object is
-// handed out every loader is asked whether it must be built again. The bank keeps its loaders for its life.
+// The shaders the engine's meshes share, one per object name (file, usage context, index, mesh data and
+// instancing), built by the loaders of its list or, for a standard material no loader takes, by the
+// standard-material builder. Before a held shader is handed out every loader is asked whether it must be
+// built again. Requests always receive a usable shader. The bank keeps its loaders for its life.
 class shdBank : public qgBank<shdShader>
 {
 public:
@@ -40,28 +41,44 @@ public:
     void MakeTextShader(qgFontManager& fonts);
     const boost::shared_ptr<shdShader>& GetTextShader() const { return m_TextShader; }
 
+    // The usage contexts of a request: the ordinary shader and an additional one.
+    enum : uint32_t
+    {
+        CONTEXT_MAIN = 0,
+        CONTEXT_ADD = 1,
+    };
+
     void AddLoader(const boost::shared_ptr<shdLoader>& loader);
     uint32_t GetLoaderCount() const { return uint32_t(m_Loaders.size()); }
     shdLoader* GetLoader(uint32_t index) const;
 
-    // The main object of the name: held, unless a loader asks for a rebuild (or rebuild is set), else built
-    // from the loaders beginning at start. For a material file (extension "stdmat") the bank reads the
-    // material first and makes it the current one, with the textures' folder beside the file's folder
-    // ("/../Textures/"), while the loaders build; when none builds, a standard-material loader made for that
-    // load does. A material that cannot be read is reported and builds nothing.
-    Ref GetShaderObject(const char* name, bool rebuild, uint32_t start, void* instance);
-    // The n-th additional object of the name (from 0), made by the n-th loader that accepts the name; with
-    // fewer, reported ("invalid additional loader index") and made by the first loader. Not held.
-    Ref GetAdditionalObject(const char* name, uint32_t n, void* instance);
+    // The object name of a request: the upper-cased file name without its folder, "Main" or "Add" by the
+    // context (another context is reported and adds nothing), the index in decimal, then, with a shader
+    // context, the mesh data file name it points to and "inst" when it draws more than one instance.
+    static qkString MakeObjectName(const char* fileName, uint32_t context, uint32_t index,
+                                   const shdContext* shaderContext);
+    // The shared shader of a request (also written to out): built again when forceReload is set or a loader
+    // must rebuild it for the shader context, else the held one, else built by LoadShader.
+    Ref Get(Ref& out, const char* fileName, uint32_t context, uint32_t index, bool forceReload,
+            const shdContext* shaderContext);
+    // Builds the shader of a request and holds it under the object name (also written to out). The file is
+    // read as a standard material first (the current material, an empty one when it cannot be read), with the
+    // textures' folder beside the file's folder ("/../Textures/"). "Main": the loaders from position index
+    // on, the first that makes one wins; when none does and the file is a "stdmat" file that was read, the
+    // standard-material builder builds it. "Add": the loader GetAdditionalLoader picks. When nothing was
+    // built the default shader is given and nothing is held.
+    Ref LoadShader(Ref& out, const char* fileName, const qkString& objectName, uint32_t context, uint32_t index,
+                   const shdContext* shaderContext);
+    // The index-th loader (from 0) that accepts the file; with fewer, reported ("invalid additional loader
+    // index") and the first loader; null, reported, when the list is empty.
+    shdLoader* GetAdditionalLoader(uint32_t index, const char* fileName) const;
+    // The shader given when nothing could be built: one without passes, which draws nothing.
+    const Ref& GetDefaultShader() const { return m_DefaultShader; }
 
-    // The material the loaders build for (the one read from the named file), and the textures' folder.
-    void SetCurrentMaterial(const shdStdmat* material) { m_CurrentMaterial = material; }
+    // The material the loaders build from (the one read from the requested file), and the textures' folder;
+    // both belong to the load in progress.
     const shdStdmat* GetCurrentMaterial() const { return m_CurrentMaterial; }
-    void SetTextureFolder(const qkString& folder) { m_TextureFolder = folder; }
     const qkString& GetTextureFolder() const { return m_TextureFolder; }
-
-protected:
-    Ref Make(const qkString& name) override;
 
 private:
     std::vector<boost::shared_ptr<shdLoader>> m_Loaders;
@@ -71,6 +88,5 @@ private:
     boost::shared_ptr<shdShader> m_TextShader;
     const shdStdmat* m_CurrentMaterial = nullptr;
     qkString m_TextureFolder;
-    uint32_t m_Start = 0;
-    void* m_Instance = nullptr;
+    Ref m_DefaultShader;
 };

@@ -20,14 +20,16 @@ dispDev* EngineDev()
 
 shdCompositeLoader::shdCompositeLoader() : shdLoader(EngineDev()) {}
 
-void shdCompositeLoader::Load(Ref& result, const qkString&, uint32_t additional, void* instance)
+void shdCompositeLoader::Load(Ref& result, const qkString&, uint32_t context, const shdContext* shaderContext)
 {
     result.reset();
     shdBank* bank = shdBank::GetEngineBank();
     const shdStdmat* material = bank != nullptr ? bank->GetCurrentMaterial() : nullptr;
-    if (additional != 0 || material == nullptr || material->GetMapKind5(0) == nullptr)
+    if (context != shdBank::CONTEXT_MAIN || material == nullptr || material->GetMapKind5(0) == nullptr)
         return;
     boost::shared_ptr<shdFXComposite> composite = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdFXComposite);
-    composite->Load("Data/Shader/Composite.fx", material, instance, bank->GetTextureFolder(), shdFXDefines());
+    // The effect notes the sub-mesh it was made for beside its material.
+    composite->Load("Data/Shader/Composite.fx", material, const_cast<void*>(static_cast<const void*>(shaderContext)),
+                    bank->GetTextureFolder(), shdFXDefines());
     result = composite;
 }

@@ -14,7 +14,7 @@ shdLoader::~shdLoader()
     m_Shader.reset();
 }
 
-bool shdLoader::MustRebuild(const void*)
+bool shdLoader::MustRebuild(const shdContext*)
 {
     return false;
 }

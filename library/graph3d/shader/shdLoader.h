@@ -9,10 +9,12 @@
 class dispDev;
 class shdPass;
 class shdShader;
+struct shdContext;
 
-// A loader builds the shader object of a name for the shader bank: the main object (additional 0) or an
-// additional one (additional 1) for the names it accepts. A loader that does not make the object writes an
-// empty reference. It keeps the shader and the pass it is building, and the folder of a material's textures.
+// A loader builds a shader for the shader bank: for the "Main" context (0) when the bank asks every loader in
+// turn, for the "Add" context (1) when it is the loader the bank picked among those that accept the file. A
+// loader that does not make the shader writes an empty reference. It keeps the shader and the pass it is
+// building, and the folder of a material's textures.
 class shdLoader
 {
 public:
@@ -23,12 +25,13 @@ public:
     shdLoader(const shdLoader&) = delete;
     shdLoader& operator=(const shdLoader&) = delete;
 
-    // instance: the bank's description of the drawn instance, may be null.
-    virtual void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) = 0;
-    // Whether the loader serves the name as an additional object.
-    virtual bool Accepts(const qkString& name) = 0;
-    // Whether a main object the bank holds must be built again; the base answers false.
-    virtual bool MustRebuild(const void* record);
+    // The shader of the file for the usage context (0 "Main", 1 "Add"); shaderContext: the sub-mesh the
+    // shader draws, may be null.
+    virtual void Load(Ref& result, const qkString& fileName, uint32_t context, const shdContext* shaderContext) = 0;
+    // Whether the loader serves "Add" requests for the file.
+    virtual bool Accepts(const qkString& fileName) = 0;
+    // Whether a shader the bank holds must be built again for the sub-mesh (may be null); the base answers false.
+    virtual bool MustRebuild(const shdContext* shaderContext);
 
     // A new standard shader (shdStdShader) kept as the one under construction (the previous one released);
     // result shares it.

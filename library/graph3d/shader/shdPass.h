@@ -21,6 +21,15 @@ class shdPass
 {
 public:
     static constexpr uint32_t MAX_STAGES = 8;
+    // The material's layout: diffuse, ambient, specular and emissive colours (RGBA each), then the power.
+    enum : uint32_t
+    {
+        MATERIAL_DIFFUSE = 0,
+        MATERIAL_AMBIENT = 4,
+        MATERIAL_SPECULAR = 8,
+        MATERIAL_EMISSIVE = 12,
+        MATERIAL_POWER = 16,
+    };
     using StageRef = boost::shared_ptr<shdStage>;
 
     // Every stage the device offers reads the coordinate set of its own number, else set 0.

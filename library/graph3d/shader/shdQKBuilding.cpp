@@ -18,7 +18,7 @@ bool shdQKBuilding::Load(const shdStdmat* material, const char* effectFile, cons
     if (m_HasMeshPart)
     {
         m_MeshPart = *meshPart;
-        m_MeshPart.m_MeshDataFile = nullptr;
+        m_MeshPart.m_MeshDataFileName = nullptr;
     }
     m_EffectFile = "Data/Shader/QKBuilding.fx";
     m_TextureFolder = textureFolder;

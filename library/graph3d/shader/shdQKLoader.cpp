@@ -84,10 +84,9 @@ shdQKLoader* shdQKLoader::GetRegistered()
     return s_Registered;
 }
 
-void shdQKLoader::Load(Ref& result, const qkString&, uint32_t, void* instance)
+void shdQKLoader::Load(Ref& result, const qkString&, uint32_t, const shdContext* context)
 {
     result.reset();
-    const auto* context = static_cast<const shdContext*>(instance);
     if (context == nullptr || context->m_MeshData == nullptr)
         return;
     const uint32_t kind = KindOf(context->m_MeshData->m_Name);
@@ -145,7 +144,7 @@ bool shdQKLoader::Accepts(const qkString&)
     return false;
 }
 
-bool shdQKLoader::MustRebuild(const void*)
+bool shdQKLoader::MustRebuild(const shdContext*)
 {
     return false;
 }

@@ -35,9 +35,9 @@ public:
     shdQKLoader();
     ~shdQKLoader() override;
 
-    void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) override;
+    void Load(Ref& result, const qkString& fileName, uint32_t context, const shdContext* shaderContext) override;
     bool Accepts(const qkString& name) override;
-    bool MustRebuild(const void* record) override;
+    bool MustRebuild(const shdContext* shaderContext) override;
     void OnLostDevice() override;
 
     // The loader's property table: the settings under "Settings", then "Mobilier/Shadow".

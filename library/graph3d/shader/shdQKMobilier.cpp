@@ -48,7 +48,7 @@ bool shdQKMobilier::Load(const shdStdmat* material, const shdContext* meshPart, 
     if (m_HasMeshPart)
     {
         m_MeshPart = *meshPart;
-        m_MeshPart.m_MeshDataFile = nullptr;
+        m_MeshPart.m_MeshDataFileName = nullptr;
     }
     m_EffectFile = "Data/Shader/QKMobilier.fx";
     m_TextureFolder = textureFolder;

@@ -18,7 +18,7 @@ bool shdQKPeople::Load(const shdStdmat* material, const shdContext* meshPart, co
     if (m_HasMeshPart)
     {
         m_MeshPart = *meshPart;
-        m_MeshPart.m_MeshDataFile = nullptr;
+        m_MeshPart.m_MeshDataFileName = nullptr;
     }
     m_EffectFile = effectFile != nullptr ? effectFile : "";
     m_TextureFolder = textureFolder;

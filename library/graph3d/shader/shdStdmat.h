@@ -31,6 +31,7 @@ public:
     shdTexmap* GetMapKind1(uint32_t i) const { return MapOfKind(i, 1); }
     shdTexmap* GetMapKind3(uint32_t i) const { return MapOfKind(i, 3); }
     shdTexmap* GetCubeMap(uint32_t i) const { return MapOfKind(i, 4); }
+    // The composite map of slot i (kind 5), else null: the composite slot.
     shdTexmap* GetMapKind5(uint32_t i) const { return MapOfKind(i, 5); }
     // 4 x 2^(10 x gloss): 4 for gloss 0, 4096 for the default 1.
     float GetSpecularPower() const;

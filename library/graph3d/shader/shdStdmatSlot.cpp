@@ -3,6 +3,7 @@
 
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "shdTexmapBlend.h"
 #include "shdTexmapUtil.h"
 
 bool shdStdmatSlot::Serialize(qkStreamIO& stream)
@@ -32,4 +33,14 @@ bool shdStdmatSlot::Serialize(qkStreamIO& stream)
         }
     }
     return m_Map->Serialize(stream);
+}
+
+bool shdStdmatSlot::IsVertexColour() const
+{
+    if (HoldsKind(shdTexmap::Kind_Plain))
+        return true;
+    if (!IsBlend())
+        return false;
+    const auto& blend = static_cast<const shdTexmapBlend&>(*m_Map);
+    return blend.m_Slots[0].HoldsKind(shdTexmap::Kind_Plain) || blend.m_Slots[1].HoldsKind(shdTexmap::Kind_Plain);
 }

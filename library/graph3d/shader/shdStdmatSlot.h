@@ -18,6 +18,20 @@ public:
     // short stream or a kind the factory makes no record of (reported).
     bool Serialize(qkStreamIO& stream);
 
+    // What the slot holds: nothing, or a map of one kind.
+    bool IsEmpty() const { return !m_Map; }
+    bool IsBitmap() const { return HoldsKind(shdTexmap::Kind_Bitmap); }
+    bool IsBlend() const { return HoldsKind(shdTexmap::Kind_Blend); }
+    bool IsNamed() const { return HoldsKind(shdTexmap::Kind_Named); }
+    bool IsCube() const { return HoldsKind(shdTexmap::Kind_Cube); }
+    bool IsComposite() const { return HoldsKind(shdTexmap::Kind_Composite); }
+    // A plain map (kind 2), or a blend one of whose two sub-slots holds one: the material's builder takes the
+    // slot as a source of vertex colours.
+    bool IsVertexColour() const;
+
     float m_Amount = 1.0f;
     std::unique_ptr<shdTexmap> m_Map;
+
+private:
+    bool HoldsKind(uint32_t kind) const { return m_Map && m_Map->GetKind() == kind; }
 };

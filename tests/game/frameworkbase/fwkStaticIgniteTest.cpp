@@ -34,7 +34,7 @@ class NamedLoader : public shdLoader
 {
 public:
     explicit NamedLoader(const char* name) : shdLoader(nullptr), m_Name(name) {}
-    void Load(Ref& result, const qkString&, uint32_t, void*) override { result.reset(); }
+    void Load(Ref& result, const qkString&, uint32_t, const shdContext*) override { result.reset(); }
     bool Accepts(const qkString&) override { return false; }
     ~NamedLoader() override { s_Calls.push_back(std::string("free ") + m_Name); }
     std::string m_Name;

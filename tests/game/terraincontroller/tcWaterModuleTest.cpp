@@ -97,7 +97,7 @@ class MakesEverything : public shdLoader
 {
 public:
     MakesEverything() : shdLoader(nullptr) {}
-    void Load(Ref& result, const qkString&, uint32_t, void*) override { CreateShader(result); }
+    void Load(Ref& result, const qkString&, uint32_t, const shdContext*) override { CreateShader(result); }
     bool Accepts(const qkString&) override { return true; }
 };
 
@@ -121,8 +121,10 @@ TEST(tcWaterShaderLoader, TheTerrainRegistersTheWaterLoaderWhichLeavesEveryNameT
     bank.AddLoader(water);
     const boost::shared_ptr<MakesEverything> next(new MakesEverything);
     bank.AddLoader(next);
-    EXPECT_TRUE(bank.GetShaderObject("Data/Game.shd", false, 0, nullptr));
-    EXPECT_TRUE(bank.GetAdditionalObject("x.shd", 0, nullptr));
+    shdBank::Ref shader;
+    EXPECT_NE(bank.Get(shader, "Data/Game.shd", shdBank::CONTEXT_MAIN, 0, false, nullptr).get(),
+              bank.GetDefaultShader().get());
+    EXPECT_NE(bank.Get(shader, "x.shd", shdBank::CONTEXT_ADD, 0, false, nullptr).get(), bank.GetDefaultShader().get());
 }
 
 TEST_F(tcWaterModuleTest, BlocksOfEveryVersionAreReadWholeAndOlderOnesResetTheLevel)

@@ -35,7 +35,7 @@ class SettingsLoader : public shdLoader
 {
 public:
     SettingsLoader() : shdLoader(nullptr) {}
-    void Load(Ref& result, const qkString&, uint32_t, void*) override { result.reset(new SettingsShader); }
+    void Load(Ref& result, const qkString&, uint32_t, const shdContext*) override { result.reset(new SettingsShader); }
     bool Accepts(const qkString&) override { return false; }
 };
 

@@ -62,7 +62,7 @@ class CountingLoader : public shdLoader
 {
 public:
     CountingLoader() : shdLoader(nullptr) {}
-    void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) override
+    void Load(Ref& result, const qkString& name, uint32_t additional, const shdContext* instance) override
     {
         result.reset();
         if (additional != 0)
@@ -74,7 +74,7 @@ public:
         if (text.find("SKINNING") != std::string::npos)
             shader->m_TakesSkin = shader->m_TakesMorph = true;
         if (instance != nullptr)
-            m_Contexts.push_back(*static_cast<const shdContext*>(instance));
+            m_Contexts.push_back(*instance);
         m_Names.push_back(text);
         result = shader;
     }
@@ -205,7 +205,7 @@ TEST_F(mshMeshTest, DeformersStayOnTheProcessorOnlyWhereAShaderNeedsThem)
         EXPECT_EQ(right.m_SubMeshCount, 2u);
         EXPECT_EQ(right.m_Flags, 7u);
         EXPECT_FLOAT_EQ(right.m_Box[3], 3.0f);
-        EXPECT_STREQ(right.m_MeshDataFile->c_str(), "two.trdt");
+        EXPECT_STREQ(right.m_MeshDataFileName->c_str(), "two.trdt");
         EXPECT_EQ(right.m_BoneMatrices != nullptr, c.m_SkinInstance);
     }
 }

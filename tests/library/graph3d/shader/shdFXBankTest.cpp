@@ -260,7 +260,7 @@ class NamedLoader : public shdLoader
 {
 public:
     NamedLoader(const char* makes, bool accepts) : shdLoader(nullptr), m_Makes(makes), m_Accepts(accepts) {}
-    void Load(Ref& result, const qkString& name, uint32_t additional, void*) override
+    void Load(Ref& result, const qkString& name, uint32_t additional, const shdContext*) override
     {
         m_Calls.push_back(std::string(name.c_str()) + (additional != 0 ? "+" : ""));
         result.reset();
@@ -268,7 +268,7 @@ public:
             CreateShader(result);
     }
     bool Accepts(const qkString&) override { return m_Accepts; }
-    bool MustRebuild(const void*) override { return m_Rebuild; }
+    bool MustRebuild(const shdContext*) override { return m_Rebuild; }
     std::string m_Makes;
     bool m_Accepts = false;
     bool m_Rebuild = false;
@@ -285,25 +285,28 @@ TEST_F(shdFXBankTest, TheShaderBankAsksItsLoadersInListOrder)
     bank.AddLoader(composite);
     bank.AddLoader(game);
     EXPECT_EQ(bank.GetLoaderCount(), 3u);
-    shdBank::Ref made = bank.GetShaderObject("Data/Game.shd", false, 0, nullptr);
+    shdBank::Ref made;
+    bank.Get(made, "Data/Game.shd", shdBank::CONTEXT_MAIN, 0, false, nullptr);
     ASSERT_TRUE(made);
     EXPECT_EQ(water->m_Calls, std::vector<std::string>{"DATA/GAME.SHD"});
     EXPECT_EQ(game->m_Calls, std::vector<std::string>{"DATA/GAME.SHD"});
     // Held: no loader is asked again while none must rebuild; a start index skips the first loaders.
-    EXPECT_EQ(bank.GetShaderObject("Data/Game.shd", false, 0, nullptr).get(), made.get());
+    shdBank::Ref again;
+    EXPECT_EQ(bank.Get(again, "Data/Game.shd", shdBank::CONTEXT_MAIN, 0, false, nullptr).get(), made.get());
     EXPECT_EQ(water->m_Calls.size(), 1u);
     game->m_Rebuild = true;
-    EXPECT_NE(bank.GetShaderObject("Data/Game.shd", false, 2, nullptr).get(), made.get());
+    // Index 2 names another object, built by the loaders from the third on.
+    EXPECT_NE(bank.Get(again, "Data/Game.shd", shdBank::CONTEXT_MAIN, 2, false, nullptr).get(), made.get());
     EXPECT_EQ(water->m_Calls.size(), 1u);
     EXPECT_EQ(game->m_Calls.size(), 2u);
 
     // Additional objects: the n-th accepting loader; the composite loader never accepts.
     EXPECT_FALSE(composite->Accepts(qkString("anything")));
-    EXPECT_TRUE(bank.GetAdditionalObject("x.shd", 0, nullptr));
-    EXPECT_EQ(game->m_Calls.back(), "x.shd+");
+    EXPECT_NE(bank.Get(again, "x.shd", shdBank::CONTEXT_ADD, 0, false, nullptr).get(), bank.GetDefaultShader().get());
+    EXPECT_EQ(game->m_Calls.back(), "X.SHD+");
     // Past the accepting loaders the first loader is used, with a report.
-    bank.GetAdditionalObject("y.shd", 1, nullptr);
-    EXPECT_EQ(water->m_Calls.back(), "y.shd+");
+    bank.Get(again, "y.shd", shdBank::CONTEXT_ADD, 1, false, nullptr);
+    EXPECT_EQ(water->m_Calls.back(), "Y.SHD+");
 }
 
 TEST_F(shdFXBankTest, TheCompositeLoaderMakesNothingWithoutACompositeMaterial)
