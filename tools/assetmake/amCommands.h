@@ -12,3 +12,4 @@ int amRampMain(int argc, char** argv);
 int amPuffMain(int argc, char** argv);
 int amBillboardMain(int argc, char** argv);
 int amLightMain(int argc, char** argv);
+int amMaterialMain(int argc, char** argv);

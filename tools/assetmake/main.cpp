@@ -14,18 +14,19 @@ struct amCommand
 
 // One line per subcommand.
 const amCommand s_Commands[] = {
-    {"meshdata", amMeshdataMain},   {"trimesh", amTrimeshMain}, {"skin", amSkinMain}, {"morph", amMorphMain},
-    {"particle", amParticleMain},   {"force", amForceMain},     {"ramp", amRampMain}, {"puff", amPuffMain},
-    {"billboard", amBillboardMain}, {"light", amLightMain},
+    {"meshdata", amMeshdataMain},   {"trimesh", amTrimeshMain}, {"skin", amSkinMain},         {"morph", amMorphMain},
+    {"particle", amParticleMain},   {"force", amForceMain},     {"ramp", amRampMain},         {"puff", amPuffMain},
+    {"billboard", amBillboardMain}, {"light", amLightMain},     {"material", amMaterialMain},
 };
 
-const qkProgramUsage s_Usage("assetmake",
-                             "usage: assetmake KIND DESCRIPTION OUTPUT\n"
-                             "Writes the asset file OUTPUT from the text DESCRIPTION. KIND is one of: meshdata,\n"
-                             "trimesh, skin, morph, particle, force, ramp, puff, billboard, light. Each description\n"
-                             "is a list of lines, a keyword and its values;\n"
-                             "blank lines and lines beginning with '#' are skipped; \"assetmake KIND --help\" tells\n"
-                             "a kind's keywords.\n");
+const qkProgramUsage
+    s_Usage("assetmake",
+            "usage: assetmake KIND DESCRIPTION OUTPUT\n"
+            "Writes the asset file OUTPUT from the text DESCRIPTION. KIND is one of: meshdata,\n"
+            "trimesh, skin, morph, particle, force, ramp, puff, billboard, light, material. Each description\n"
+            "is a list of lines, a keyword and its values;\n"
+            "blank lines and lines beginning with '#' are skipped; \"assetmake KIND --help\" tells\n"
+            "a kind's keywords.\n");
 
 } // namespace
 
