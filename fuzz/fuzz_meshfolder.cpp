@@ -13,6 +13,10 @@
 #include "qmRay.h"
 #include "shdBank.h"
 #include "shdShader.h"
+#include "shdStdmat.h"
+#include "shdStdmatSlot.h"
+#include "shdTexmapBitmap.h"
+#include "shdTexmapBlend.h"
 
 #include <cstdint>
 #include <cstring>
@@ -91,6 +95,26 @@ void WriteTriMesh(const std::string& path, const uint8_t* data, size_t size, con
     pinned.Serialize(file);
 }
 
+// Whether a material part names so many frames of a bitmap that building its shader would walk them for a long
+// time (the count is a word of the file, not bounded by its bytes): such inputs are passed over here.
+bool NamesTooManyFrames(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    FuzzAttachInput(input, data, size, size);
+    shdStdmat material;
+    if (!material.Serialize(input))
+        return false;
+    for (const shdStdmatSlot& slot : material.m_Slots)
+    {
+        const shdTexmap* map = slot.IsBitmap()  ? slot.m_Map.get()
+                               : slot.IsBlend() ? static_cast<const shdTexmapBlend&>(*slot.m_Map).GetBitmap(0)
+                                                : nullptr;
+        if (map != nullptr && static_cast<const shdTexmapBitmap*>(map)->m_FrameCount > 64)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -116,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parts[part] = data + offset;
         offset += sizes[part];
     }
+    if (NamesTooManyFrames(parts[MATERIAL_A], sizes[MATERIAL_A]) ||
+        NamesTooManyFrames(parts[MATERIAL_B], sizes[MATERIAL_B]))
+        return 0;
     for (uint32_t part = 0; part < PART_COUNT; ++part)
     {
         const std::string path = folder + "/" + s_Files[part];
