@@ -8,11 +8,13 @@
 // a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
 // mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
-// with them.
+// with them. With --meshes bank, the city's meshes alone written as mesh folders, loaded through the mesh bank
+// and drawn by mshMesh::Render; gl_peer draws the same meshes with its plain program.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N]
+//             [--shader base|fx] [--fires N] [--meshes bank]
 #include "pfWindowSystem.h"
+#include "renderCityMeshes.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -357,6 +359,7 @@ int main(int argc, char** argv)
     // Both devices unless one is named (the null device alone, for a profile of the processor's share).
     std::string only;
     std::string shader;
+    std::string meshes;
     uint32_t fires = 0;
     for (int i = 1; i < argc; ++i)
     {
@@ -381,12 +384,14 @@ int main(int argc, char** argv)
         else if (arg == "--shader" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
             shader = argv[++i];
+        else if (arg == "--meshes" && i + 1 < argc && std::strcmp(argv[i + 1], "bank") == 0)
+            meshes = argv[++i];
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] [--meshes bank]\n");
             return 2;
         }
     }
@@ -402,7 +407,17 @@ int main(int argc, char** argv)
                     shader == "fx" ? "an effect shader lit by 8 lights" : "a two-pass shdShader");
     for (const rcCity::Size* size : sizes)
     {
-        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
+        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty() && meshes.empty());
+        if (!meshes.empty())
+        {
+            const std::string to = (std::filesystem::temp_directory_path() / "render_city_meshes").string();
+            rcCity::RunMeshBankMode(size->m_Name, scene, frames, only, to, [&](const std::string& folder) {
+                const Figures plain = RunPeer(folder, frames, std::string());
+                return std::pair<double, double>(plain.m_Ran ? plain.m_P50 : 0.0, plain.m_P99);
+            });
+            std::filesystem::remove_all(to);
+            continue;
+        }
         if (fires != 0)
         {
             // The processor's share of the fires: the same city on the null device without and with them.
