@@ -9,6 +9,8 @@
 // mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
 // with them. With --bb, the billboards load their look from the sample ".bb" settings files and face the camera.
+// With --meshes bank, the city's meshes alone written as mesh folders, loaded through the mesh bank and drawn by
+// mshMesh::Render; gl_peer draws the same meshes with its plain program.
 //
 // With --perfview MODE, the effect shader mode's meshes under the performance view in that mode (drawcalls,
 // optimal, delta, wire, filled); gl_peer runs the effect shader mode beside it.
@@ -17,13 +19,14 @@
 // draws them with one lit, textured program and the same pictures.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--materials] [--fires N] [--bb] [--perfview MODE] [--post]
+//             [--shader base|fx] [--materials] [--fires N] [--bb] [--meshes bank] [--perfview MODE] [--post]
 //
 // With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
 // and its occlusion queries; gl_peer --post draws the same passes.
 #include "pfWindowSystem.h"
 #include "renderCityBillboards.h"
 #include "renderCityMaterials.h"
+#include "renderCityMeshes.h"
 #include "renderCityParticles.h"
 #include "renderCityPerfView.h"
 #include "renderCityPost.h"
@@ -388,6 +391,7 @@ int main(int argc, char** argv)
     // Both devices unless one is named (the null device alone, for a profile of the processor's share).
     std::string only;
     std::string shader;
+    std::string meshes;
     uint32_t fires = 0;
     std::string perfView;
     rcCity::PerfViewer::Mode perfMode = rcCity::PerfViewer::Mode::DrawCalls;
@@ -419,6 +423,8 @@ int main(int argc, char** argv)
             shader = "materials";
         else if (arg == "--bb")
             s_BillboardSettings = true;
+        else if (arg == "--meshes" && i + 1 < argc && std::strcmp(argv[i + 1], "bank") == 0)
+            meshes = argv[++i];
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
@@ -433,7 +439,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
                          "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] [--bb] "
-                         "[--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
+                         "[--meshes bank] [--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
             return 2;
         }
     }
@@ -456,7 +462,17 @@ int main(int argc, char** argv)
                     perfView.c_str());
     for (const rcCity::Size* size : sizes)
     {
-        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
+        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty() && meshes.empty());
+        if (!meshes.empty())
+        {
+            const std::string to = (std::filesystem::temp_directory_path() / "render_city_meshes").string();
+            rcCity::RunMeshBankMode(size->m_Name, scene, frames, only, to, [&](const std::string& folder) {
+                const Figures plain = RunPeer(folder, frames, std::string());
+                return std::pair<double, double>(plain.m_Ran ? plain.m_P50 : 0.0, plain.m_P99);
+            });
+            std::filesystem::remove_all(to);
+            continue;
+        }
         if (fires != 0)
         {
             rcCity::EnableParticleDraw();

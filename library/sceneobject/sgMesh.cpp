@@ -2,14 +2,19 @@
 #include "sgMesh.h"
 
 #include "dispDev.h"
+#include "mshBank.h"
+#include "mshMesh.h"
 #include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
 #include "qgBufferEpoch.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
+#include "qgRenderContext.h"
 #include "qgVBCtrl.h"
 #include "qgVBDx.h"
+#include "qkBoost.h"
 #include "qkMem.h"
+#include "qkPath.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +26,8 @@ constexpr uint32_t s_WriteOnly = 0x8;
 constexpr uint32_t s_TriangleList = 4;
 constexpr uint32_t s_Lighting = 137;
 } // namespace
+
+template class qkSharedSlot<mshMesh>;
 
 struct sgMesh::DeviceBuffers
 {
@@ -99,10 +106,37 @@ bool sgMesh::PrepareBuffers()
     return true;
 }
 
-bool sgMesh::Load(const qkString& meshFile)
+bool sgMesh::Load(const qkString& meshFile, const mshLoadParams& params)
 {
     m_MeshFile = meshFile;
-    return !meshFile.IsEmpty();
+    if (meshFile.IsEmpty())
+        return false;
+    qkString title;
+    qkGetFileTitle(title, meshFile);
+    SetName(title);
+    mshBank* bank = mshBank::GetEngineBank();
+    if (bank == nullptr)
+        return true;
+    mshLoadParams named = params;
+    named.m_Name = title;
+    named.m_Path = meshFile;
+    m_Mesh.Set(bank->GetMesh(meshFile.c_str(), named));
+    const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
+    if (!mesh)
+        return false;
+    const qmSphere& sphere = mesh->GetBoundingSphere();
+    SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+    const qmBox3f& box = mesh->GetBoundingBox();
+    SetLocalBoundingBox(box.m_Min.x, box.m_Min.y, box.m_Min.z, box.m_Max.x, box.m_Max.y, box.m_Max.z);
+    SetDrawable(!mesh->GetShaders().empty());
+    return true;
+}
+
+uint32_t sgMesh::GetPassMask() const
+{
+    if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
+        return mesh->GetPassMask();
+    return m_HasAlpha && m_Alpha < 1.0f ? 2u : 1u;
 }
 
 bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount)
@@ -146,8 +180,18 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
     return true;
 }
 
-void sgMesh::Draw(qgRenderContext&)
+void sgMesh::Draw(qgRenderContext& context)
 {
+    if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
+    {
+        if (mesh->HasSkin())
+            mesh->MarkDeformersDirty();
+        shdLocalShaderSettings* previous = context.m_LocalSettings;
+        context.m_LocalSettings = &m_LocalSettings;
+        mesh->Render(context, GetCachedWorldMatrix());
+        context.m_LocalSettings = previous;
+        return;
+    }
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || m_DrawList.empty())
         return;

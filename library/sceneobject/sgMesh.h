@@ -1,23 +1,32 @@
 // sgMesh: a graphic node that draws a mesh: its file's name and the vertex and index buffers it draws from.
 #pragma once
 
+#include "mshLoadParams.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "sgGraphic.h"
+#include "shdLocalShaderSettings.h"
 
 #include <cstdint>
 
 class pfRenderBuffer;
 
 class lgtLightMdl;
+class mshMesh;
 class sgNode;
 
-// A mesh node: the mesh file it was loaded from, its geometry (positions with a packed colour, and the
-// triangles' indices), its lights with their weights, its alpha attribute and its shading record (tint switch,
-// tint colour, flags). It draws its triangles through the engine's device with its world matrix; a mesh whose
-// alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass (kind 1). The geometry
-// goes up to the device once, into a vertex and an index buffer made with the geometry when a device runs, else
-// at the first draw on one (and filled again when the device lost them); without them it is drawn from memory.
+extern template class qkSharedSlot<mshMesh>;
+
+// A mesh node: the mesh file it was loaded from and the shared mesh the mesh bank gives for it, its per-object
+// drawing options (handed to the mesh's shaders through the render context), its lights with their weights, its
+// alpha attribute and its shading record (tint switch, tint colour, flags). A loaded mesh draws through its
+// shaders (mshMesh::Render). A mesh built in code takes its geometry by SetGeometry (positions with a packed
+// colour, and the triangles' indices) and draws its triangles through the engine's device with its world
+// matrix; such a mesh whose alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass
+// (kind 1). That geometry goes up to the device once, into a vertex and an index buffer made with the geometry
+// when a device runs, else at the first draw on one (and filled again when the device lost them); without them
+// it is drawn from memory.
 class sgMesh : public sgGraphic
 {
 public:
@@ -41,9 +50,16 @@ public:
     bool IsType(int32_t type) const override { return type == Type_Mesh || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgMesh"; }
 
-    // Takes the mesh of the file; the node keeps the file's name, which the mesh bank resolves when it draws.
-    bool Load(const qkString& meshFile);
+    // Names the node by the file title, puts the title and the path into the load parameters and takes the
+    // mesh bank's mesh of the file with its bounding sphere and box. Without an engine (and so without its
+    // bank) the node keeps the file's name only. False for an empty name.
+    bool Load(const qkString& meshFile, const mshLoadParams& params);
+    bool Load(const qkString& meshFile) { return Load(meshFile, mshLoadParams()); }
     const qkString& GetMeshFile() const { return m_MeshFile; }
+    // The shared mesh of the file, or null (not loaded, or built in code).
+    const boost::shared_ptr<mshMesh>& GetMesh() const { return m_Mesh.Get(); }
+    shdLocalShaderSettings& GetLocalShaderSettings() { return m_LocalSettings; }
+    const shdLocalShaderSettings& GetLocalShaderSettings() const { return m_LocalSettings; }
 
     // Copies the vertices and the triangles' indices (three a triangle; an index past the vertices, or a
     // count that is not a multiple of three, is refused with nothing changed). The bounding sphere becomes
@@ -52,9 +68,10 @@ public:
     uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
     uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
 
-    uint32_t GetPassMask() const override { return m_HasAlpha && m_Alpha < 1.0f ? 2u : 1u; }
-    // Sets the world matrix the last walk kept and draws the triangles as one indexed list from the mesh's
-    // buffers.
+    uint32_t GetPassMask() const override;
+    // A loaded mesh: marks its deformers dirty when it has a skin and draws it with the world matrix the last
+    // walk kept, the node's drawing options in the context. A mesh built in code: sets that world matrix and
+    // draws the triangles as one indexed list from the node's buffers.
     void Draw(qgRenderContext& context) override;
     // Whether the mesh's geometry is held in device buffers.
     bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
@@ -101,6 +118,8 @@ private:
     void ReleaseBuffers();
 
     qkString m_MeshFile;
+    qkSharedSlot<mshMesh> m_Mesh;
+    shdLocalShaderSettings m_LocalSettings;
     qkVector<Vertex> m_Vertices;
     qkVector<uint16_t> m_Indices;
     // The triangles' vertices one after another, as the device draws them from memory.

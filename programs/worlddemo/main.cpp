@@ -2,6 +2,7 @@
 // the sample script project, runs frames, saves and loads.
 #include "DemoTown.h"
 #include "PosingRoadPiece.h"
+#include "ShaderSetHooks.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
@@ -340,6 +341,7 @@ void FillHooks()
     smoFillLightMapInfoHooks();
     uniUnitController::Register();
     simSimulationController::Register();
+    FillShaderSetHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };

@@ -13,3 +13,4 @@ int amPuffMain(int argc, char** argv);
 int amBillboardMain(int argc, char** argv);
 int amLightMain(int argc, char** argv);
 int amParticleMaterialMain(int argc, char** argv);
+int amMaterialMain(int argc, char** argv);

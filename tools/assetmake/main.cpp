@@ -25,13 +25,14 @@ const amCommand s_Commands[] = {
     {"billboard", amBillboardMain},
     {"light", amLightMain},
     {"particlematerial", amParticleMaterialMain},
+    {"material", amMaterialMain},
 };
 
 const qkProgramUsage s_Usage("assetmake",
                              "usage: assetmake KIND DESCRIPTION OUTPUT\n"
                              "Writes the asset file OUTPUT from the text DESCRIPTION. KIND is one of: meshdata,\n"
-                             "trimesh, skin, morph, particle, force, ramp, puff, billboard, light. Each description\n"
-                             "is a list of lines, a keyword and its values;\n"
+                             "trimesh, skin, morph, particle, force, ramp, puff, billboard, light, particlematerial,\n"
+                             "material. Each description is a list of lines, a keyword and its values;\n"
                              "blank lines and lines beginning with '#' are skipped; \"assetmake KIND --help\" tells\n"
                              "a kind's keywords.\n");
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class qgRenderAttribute;
+class shdLocalShaderSettings;
 
 // The pass data of a draw (pass kind, eye position, cull mode, flags) and the attributes by kind through which
 // the code that prepares a draw hands data to the shaders. The context makers size the table to
@@ -54,6 +55,8 @@ public:
     bool m_Flag8 = false;
     // Set by a mesh whose vertex data its deformer changed: the shaders refill their first vertex buffer.
     bool m_RefillVertexData = false;
+    // The drawn object's own drawing options (grayed, highlight, opacity), or null; not owned.
+    shdLocalShaderSettings* m_LocalSettings = nullptr;
 
 private:
     qkVector<boost::shared_ptr<qgRenderAttribute>> m_Attributes;

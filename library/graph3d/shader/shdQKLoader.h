@@ -1,26 +1,73 @@
-// shdQKLoader: the global inputs of the game's shader set.
+// shdQKLoader: the game shader set's loader, and the inputs and settings every game shader shares.
 #pragma once
 
+#include "qgDeviceListener.h"
 #include "qkSharedRef.h"
+#include "qpIteratorMaster.h"
+#include "shdLoader.h"
+#include "shdQKInstanceBatchList.h"
+#include "shdQKSettings.h"
 
 #include <cstdint>
 
+class qgRenderContext;
 class qgTextureDx;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 
-// The values every shader of the game's set reads: the water reflection's wave texture, the weather's water
-// parameter block and the time, the street furniture's light map with the inverse terrain extent, and the
-// global matrix parameters (5 is the reflection texture matrix). One program-wide object (GetShdQKLoader).
-class shdQKLoader
+// The one object that knows the game's six shader classes. Added to the shader bank as an additional loader, it
+// makes the shader of a sub-mesh whose mesh data is named after one of them ("QKBuilding", "QKCar", "QKPeople",
+// "QKWaterReflection", "QKMobilier", "QKBridge", in any case); it never serves "Add" requests nor asks for
+// rebuilds. It is also the home of what those shaders share: the render settings (published as "Settings"), the
+// sun vectors, the reflection and waves-bump textures (a device loss empties the reflection), the
+// "Mobilier/Shadow" switch, the street-furniture and bridge batch lists, and the water reflection's global
+// inputs (wave texture, water parameter block and time, light map, inverse terrain extent, global matrices;
+// 5 is the reflection texture matrix).
+class shdQKLoader : public shdLoader, public qgDeviceListener, public qpIteratorMaster
 {
 public:
     static constexpr uint32_t WATER_PARAMETER_COUNT = 12;
     static constexpr uint32_t GLOBAL_MATRIX_COUNT = 8;
     static constexpr uint32_t REFLECTION_MATRIX = 5;
 
+    // Becomes the program's loader (GetShdQKLoader) and joins the engine's device listeners.
     shdQKLoader();
-    ~shdQKLoader();
-    shdQKLoader(const shdQKLoader&) = delete;
-    shdQKLoader& operator=(const shdQKLoader&) = delete;
+    ~shdQKLoader() override;
+
+    void Load(Ref& result, const qkString& fileName, uint32_t context, const shdContext* shaderContext) override;
+    bool Accepts(const qkString& name) override;
+    bool MustRebuild(const shdContext* shaderContext) override;
+    void OnLostDevice() override;
+
+    // The loader's property table: the settings under "Settings", then "Mobilier/Shadow".
+    static qpPropertySet<shdQKLoader>* GetPropertySet();
+    static void DescribeProperties(qpPropertySet<shdQKLoader>& set);
+    virtual qpIterator GetIterator();
+    // The variable of the path bound to this loader, or null when the table lacks the path.
+    virtual qpVariable* GetVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+
+    shdQKSettings& GetSettings() { return m_Settings; }
+    const shdQKSettings& GetSettings() const { return m_Settings; }
+
+    void SetReflectionTexture(const boost::shared_ptr<qgTextureDx>& texture) { m_ReflectionTexture.Set(texture); }
+    void GetReflectionTexture(boost::shared_ptr<qgTextureDx>& result) const;
+    void SetWavesBumpTexture(const boost::shared_ptr<qgTextureDx>& texture) { m_WavesBumpTexture.Set(texture); }
+    void GetWavesBumpTexture(boost::shared_ptr<qgTextureDx>& result) const;
+
+    // Direction (stored negated by the sector renderer), colour and ambient of the day light.
+    void SetSunLight(const float direction[3], const float colour[3], const float ambient[3]);
+    const float* GetSunDirection() const { return m_SunDirection; }
+    const float* GetSunColor() const { return m_SunColor; }
+    const float* GetSunAmbient() const { return m_SunAmbient; }
+
+    bool m_StreetFurnitureShadow = true;
+    shdQKInstanceBatchList& GetStreetFurnitureBatches() { return m_StreetFurnitureBatches; }
+    shdQKInstanceBatchList& GetBridgeBatches() { return m_BridgeBatches; }
+    // Flush or clear the street-furniture list, then the bridge list.
+    void FlushInstanceBatches(qgRenderContext& context);
+    void ClearInstanceBatches();
 
     void SetWaterWaveTexture(const boost::shared_ptr<qgTextureDx>& texture) { m_WaveTexture.Set(texture); }
     qgTextureDx* GetWaterWaveTexture() const;
@@ -41,7 +88,20 @@ public:
     void SetGlobalMatrix(uint32_t index, const float* matrix16);
     const float* GetGlobalMatrix(uint32_t index) const;
 
+    // The program's loader: the one the start-up made, else none (null).
+    static shdQKLoader* GetRegistered();
+
 private:
+    shdQKSettings m_Settings;
+    qkSharedSlot<qgTextureDx> m_ReflectionTexture;
+    qkSharedSlot<qgTextureDx> m_WavesBumpTexture;
+    // Left open until the sector renderer writes them before the first draw; zero until then.
+    float m_SunDirection[3] = {};
+    float m_SunColor[3] = {};
+    float m_SunAmbient[3] = {};
+    // Members end in the reverse order: the street-furniture list goes before the bridge list.
+    shdQKInstanceBatchList m_BridgeBatches;
+    shdQKInstanceBatchList m_StreetFurnitureBatches;
     qkSharedSlot<qgTextureDx> m_WaveTexture;
     qkSharedSlot<qgTextureDx> m_LightMap;
     float m_WaterParameters[WATER_PARAMETER_COUNT] = {};
@@ -50,7 +110,10 @@ private:
     float m_GlobalMatrices[GLOBAL_MATRIX_COUNT][16] = {};
 };
 
-// The program's one object.
+// The program's loader: the one the start-up made; before it (and in runs without a start-up) a loader made on
+// first use, which the program keeps to its end.
 shdQKLoader& GetShdQKLoader();
 
-extern template class qkSharedSlot<qgTextureDx>;
+// Builds the game shader set's property tables in the register's order (water block, texture LOD block, snow
+// block, fog layer, render settings, loader); the register's "shdRegisterShaderSetClasses".
+void shdQKShaderClassRegistration();

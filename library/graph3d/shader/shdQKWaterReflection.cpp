@@ -44,6 +44,11 @@ bool shdQKWaterReflection::Init(const char* path)
     return loaded && technique != nullptr;
 }
 
+bool shdQKWaterReflection::Load(const shdContext*)
+{
+    return Init("Data/Shader/QKWaterReflection.fx");
+}
+
 void shdQKWaterReflection::GetHandles()
 {
     shdFXShader::GetHandles();

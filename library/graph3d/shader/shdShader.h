@@ -27,6 +27,8 @@ struct shdSettings
     uint32_t m_Kind = 0;
     uint32_t m_Value = 0;
     qkVector<Entry> m_Entries;
+    // Kind 4 handed to a mesh: its morph's target weights in percent (not owned).
+    const qkVector<float>* m_Weights = nullptr;
 };
 
 // The part of a mesh a shader's buffers hold: its vertex data, the inclusive vertex range and the index
@@ -121,6 +123,10 @@ public:
     virtual bool Slot28() { return true; }
     virtual bool HandlesDeformer(uint32_t) const { return false; }
     virtual void Dump(qkString& out) const;
+
+    // The mesh data the first vertex buffer is refilled from (a deformed mesh points it at its deformer's output).
+    void SetVertexData(const qgTriMeshdata* data) { m_VertexData = data; }
+    const qgTriMeshdata* GetVertexData() const { return m_VertexData; }
 
     uint32_t GetFirstVertex() const { return m_FirstVertex; }
     uint32_t GetLastVertex() const { return m_LastVertex; }

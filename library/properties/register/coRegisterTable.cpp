@@ -10,7 +10,9 @@
 #include "proScenePrototype.h"
 #include "qgStats.h"
 #include "qpPropertySet.h"
+#include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
+#include "shdQKLoader.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -53,6 +55,7 @@ void RegisterEngineClasses()
     sysPCloud::GetPropertySet();
     sysSuperSprayMdl::GetPropertySet();
     qgRegisterGraphicsPropertySets();
+    shdLocalShaderSettings::GetPropertySet();
 }
 
 // The engine libraries' groups. Each library, when it exists, gives its function here.
@@ -60,7 +63,7 @@ const coGroupEntry s_EngineGroups[] = {
     {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
     {"sgRegisterClasses", nullptr},                                   // scene-graph nodes
-    {"shdRegisterShaderSetClasses", nullptr},                         // the game shader set's settings
+    {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
     {"stRegisterClasses", nullptr},                                   // the tree controller's settings
 };
 

@@ -82,28 +82,28 @@ TEST(qgRenderContext, SettingAKindTwiceReleasesTheFirstAndShrinkingReleasesTheCu
     EXPECT_EQ(context.GetAttribute(19), nullptr);
 }
 
-TEST(qgLightsAttribute, PassesRoundTheLightCountUp)
+TEST(qgLightsAttribute, DrawCallsRoundTheInstanceCountUp)
 {
     struct Case
     {
-        uint32_t m_Lights;
-        uint32_t m_PerPass;
-        uint32_t m_Passes;
+        uint32_t m_Matrices;
+        uint32_t m_BatchSize;
+        uint32_t m_Draws;
     };
     const Case cases[] = {
         {5, 4, 2}, {4, 4, 1}, {0, 4, 0}, {1, 4, 1}, {8, 4, 2}, {9, 1, 9}, {3, 0, 0},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.m_Lights << " lights, " << c.m_PerPass << " per pass");
-        qgLightsAttribute::LightList list(c.m_Lights, nullptr);
+        SCOPED_TRACE(testing::Message() << c.m_Matrices << " matrices, " << c.m_BatchSize << " a draw");
+        qgLightsAttribute::MatrixList list(c.m_Matrices);
         qgLightsAttribute attribute;
-        attribute.m_Lights = &list;
-        EXPECT_EQ(attribute.GetPassCount(c.m_PerPass), c.m_Passes);
+        attribute.m_Matrices = &list;
+        EXPECT_EQ(attribute.GetDrawCount(c.m_BatchSize), c.m_Draws);
     }
     const qgLightsAttribute none;
-    EXPECT_EQ(none.GetPassCount(4), 0u);
-    EXPECT_EQ(none.m_SecondLights, nullptr);
+    EXPECT_EQ(none.GetDrawCount(4), 0u);
+    EXPECT_EQ(none.m_Values, nullptr);
 }
 
 TEST(qgRenderAttribute, EachKindStartsAtItsDefaults)

@@ -16,7 +16,6 @@ const std::map<std::string, std::string>& WaitingEntries()
 {
     static const std::map<std::string, std::string> s_Waiting = {
         {"sgRegisterClasses", "scene graph"},
-        {"shdRegisterShaderSetClasses", "shaders"},
         {"stRegisterClasses", "environment and trees"},
         {"genCameraOptionGraph", "general: cameras"},
         {"genCameraEx", "general: cameras"},

@@ -1,0 +1,42 @@
+// ShaderSetHooks: the game shader set's loader at start-up, and the sun vectors and batch flush of the main pass.
+#include "ShaderSetHooks.h"
+
+#include "qkMem.h"
+#include "secEnvironmentHooks.h"
+#include "shdQKLoader.h"
+#include "wdProgramHooks.h"
+
+namespace {
+
+// The day light as the game shaders take it: its direction negated, its diffuse colour times its intensity and
+// its ambient colour, each channel 0 to 1.
+void SetSceneLighting(qgRenderContext& context)
+{
+    shdQKLoader* loader = shdQKLoader::GetRegistered();
+    if (loader == nullptr)
+        return;
+    secDayEffectValues day;
+    secGetEnvironmentHooks().m_GetDayEffect(day);
+    const float direction[3] = {-day.m_SunDirection[0], -day.m_SunDirection[1], -day.m_SunDirection[2]};
+    auto channel = [](uint32_t colour, uint32_t shift) { return float((colour >> shift) & 0xFFu) / 255.0f; };
+    const float colour[3] = {channel(day.m_Diffuse, 16) * day.m_Intensity, channel(day.m_Diffuse, 8) * day.m_Intensity,
+                             channel(day.m_Diffuse, 0) * day.m_Intensity};
+    const float ambient[3] = {channel(day.m_Ambient, 16), channel(day.m_Ambient, 8), channel(day.m_Ambient, 0)};
+    loader->SetSunLight(direction, colour, ambient);
+    loader->FlushInstanceBatches(context);
+}
+
+} // namespace
+
+void FillShaderSetHooks()
+{
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateShaderSetLoader = []() -> shdLoader* { return qkNEW(0, shdQKLoader); };
+    // The frame hands the snow threshold the start-up gives (2.0) and the start-up flag.
+    program.m_SetUpShaderSetLoader = [](shdLoader& loader, float threshold, bool on) {
+        shdQKSettings& settings = static_cast<shdQKLoader&>(loader).GetSettings();
+        settings.m_Snow.m_Threshold = threshold;
+        settings.m_StartUp = on;
+    };
+    secGetEnvironmentHooks().m_SetSceneLighting = SetSceneLighting;
+}

@@ -1,0 +1,95 @@
+// Tests of the mesh node's load through the mesh bank and its draw through the shared mesh, on the null device.
+#include "mshBank.h"
+#include "mshMesh.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qkMem.h"
+#include "sgMesh.h"
+#include "shdBank.h"
+#include "shdLoader.h"
+#include "shdShader.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A shader that notes the drawn object's settings its Begin is handed.
+class SettingsShader : public shdShader
+{
+public:
+    uint32_t Begin(qgRenderContext* context) override
+    {
+        s_Seen.push_back(context->m_LocalSettings);
+        return 1;
+    }
+    bool RenderPass(uint32_t) const override { return true; }
+    static inline std::vector<const shdLocalShaderSettings*> s_Seen;
+};
+
+class SettingsLoader : public shdLoader
+{
+public:
+    SettingsLoader() : shdLoader(nullptr) {}
+    void Load(Ref& result, const qkString&, uint32_t, const shdContext*) override { result.reset(new SettingsShader); }
+    bool Accepts(const qkString&) override { return false; }
+};
+
+class sgMeshLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Engine = qgEngineDx::Create();
+        m_Engine->UseNullMachine(pfDefaultNullMachine());
+        ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+        shdBank::GetEngineBank()->AddLoader(boost::shared_ptr<shdLoader>(new SettingsLoader));
+        SettingsShader::s_Seen.clear();
+    }
+    void TearDown() override
+    {
+        m_Engine->End3D();
+        qgEngineDx::Destroy();
+    }
+    qgEngineDx* m_Engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(sgMeshLoadTest, NodesOfOneFileShareTheBanksMeshAndTakeItsBounds)
+{
+    const qkString path((std::string(VH_FIXTURES_DIR) + "/mesh/two.tmsh").c_str());
+    sgMesh first, second;
+    ASSERT_TRUE(first.Load(path));
+    ASSERT_TRUE(second.Load(path));
+    EXPECT_STREQ(first.GetName().c_str(), "two");
+    ASSERT_TRUE(first.GetMesh());
+    EXPECT_EQ(first.GetMesh(), second.GetMesh());
+    EXPECT_EQ(mshBank::GetEngineBank()->Find("two"), first.GetMesh());
+    EXPECT_FLOAT_EQ(first.GetBoundingSphere().m_Radius, 1.6f);
+    EXPECT_FLOAT_EQ(first.GetBoundingSphere().m_Center.x, 1.5f);
+    EXPECT_TRUE(first.IsDrawable());
+    EXPECT_EQ(first.GetPassMask(), 1u);
+    EXPECT_FALSE(sgMesh().Load(qkString("")));
+
+    // The draw hands the node's own settings to the shaders and gives the context back as it was.
+    first.GetLocalShaderSettings().m_Highlight = true;
+    qgRenderContext context;
+    first.Draw(context);
+    ASSERT_EQ(SettingsShader::s_Seen.size(), 2u);
+    EXPECT_EQ(SettingsShader::s_Seen[0], &first.GetLocalShaderSettings());
+    EXPECT_EQ(context.m_LocalSettings, nullptr);
+}
+
+TEST(sgMeshLoad, WithoutAnEngineTheNodeKeepsTheNameOnly)
+{
+    sgMesh mesh;
+    EXPECT_TRUE(mesh.Load(qkString("data\\house.tmsh")));
+    EXPECT_STREQ(mesh.GetMeshFile().c_str(), "data\\house.tmsh");
+    EXPECT_FALSE(mesh.GetMesh());
+    EXPECT_FALSE(mesh.IsDrawable());
+}
