@@ -83,6 +83,9 @@ void sgCullTable::Rebuild()
         record.m_Father = node == m_Root ? slot : node->GetFather()->m_CullSlot;
         // The subtree's size first; its end below.
         record.m_End = 1;
+        // Pre-order: the father's world matrix is already true, so the node's is written in the same visit.
+        node->UpdateWorldMatrixFrom(node->GetFather());
+        record.m_Position = node->GetCachedWorldMatrix().GetTranslation();
         m_Records.push_back(record);
         node->m_CullTable = this;
         node->m_CullSlot = slot;
@@ -95,7 +98,6 @@ void sgCullTable::Rebuild()
     for (size_t i = 0; i < m_Records.size(); ++i)
         m_Records[i].m_End += uint32_t(i);
     m_Stale = false;
-    WriteWorlds(0, uint32_t(m_Records.size()));
 }
 
 void sgCullTable::WriteWorlds(uint32_t first, uint32_t end)
