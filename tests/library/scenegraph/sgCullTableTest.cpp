@@ -339,3 +339,36 @@ TEST(sgCullTable, ANodeOutlivesItsGraphAndAGraphItsNodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(sgCullTable, ASortAfterAnotherWalkReadTheTreeAgainTakesTheNodesOfItsOwnWalk)
+{
+    qmFrustum volume;
+    sgActionController main(49), other(49);
+    sgGraphEngine engine(&main);
+    TableDrawable* first = qkNEW(sgNode::s_MemCategory, TableDrawable, 1u);
+    first->SetFather(engine.GetRoot());
+    TableDrawable* second = qkNEW(sgNode::s_MemCategory, TableDrawable, 2u);
+    second->SetFather(engine.GetRoot());
+    // Settled: the main walk reads the table.
+    main.GetCulling().Traverse(engine.GetRoot(), volume);
+    main.GetCulling().Traverse(engine.GetRoot(), volume);
+    ASSERT_NE(main.GetCulling().GetCollectedTable(), nullptr);
+    // A node attached below the first moves the second's record; another action's walks read the tree again
+    // before the main walk's list is sorted.
+    qkNEW(sgNode::s_MemCategory, TableDrawable, 4u)->SetFather(first);
+    other.GetCulling().Traverse(engine.GetRoot(), volume);
+    other.GetCulling().Traverse(engine.GetRoot(), volume);
+    ASSERT_NE(other.GetCulling().GetCollectedTable(), nullptr);
+    const float eye[3] = {0, 0, 0};
+    qkVector<sgActionDepthSort::Entry> entries;
+    main.GetDepthSort().Run(main.GetCulling(), eye, entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Node, first);
+    EXPECT_EQ(entries[0].m_PassMask, 1u);
+    EXPECT_EQ(entries[1].m_Node, second);
+    EXPECT_EQ(entries[1].m_PassMask, 2u);
+}
+
+} // namespace
