@@ -393,7 +393,6 @@ int main(int argc, char** argv)
         else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
         {
             perfView = argv[++i];
-            shader = "fx";
         }
         else
         {
@@ -403,6 +402,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The view draws the effect shaders' city, beside the peer's effect shader mode.
+    if (!perfView.empty())
+        shader = "fx";
     if (sizes.empty())
         for (const rcCity::Size& size : rcCity::kSizes)
             sizes.push_back(&size);
