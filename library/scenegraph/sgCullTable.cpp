@@ -36,7 +36,7 @@ uint32_t sgCullTable::GetSlot(const sgNode& node)
 void sgCullTable::Release()
 {
     for (const sgCullRecord& record : m_Records)
-        if (record.m_Node != nullptr)
+        if (record.m_Node != nullptr && record.m_Node->m_CullTable == this)
             record.m_Node->m_CullTable = nullptr;
     m_Records.clear();
     m_Moved.clear();
@@ -87,6 +87,10 @@ void sgCullTable::Rebuild()
         node->UpdateWorldMatrixFrom(node->GetFather());
         record.m_Position = node->GetCachedWorldMatrix().GetTranslation();
         m_Records.push_back(record);
+        // A node that came from another graph leaves that graph's records, which would otherwise keep it
+        // after it is destroyed.
+        if (node->m_CullTable != nullptr && node->m_CullTable != this)
+            node->m_CullTable->OnForgotten(node->m_CullSlot);
         node->m_CullTable = this;
         node->m_CullSlot = slot;
         for (uint32_t i = node->GetNbSons(); i > 0; --i)

@@ -329,6 +329,24 @@ TEST(sgCullTable, ANodeOutlivesItsGraphAndAGraphItsNodes)
     actions.GetCulling().Traverse(engine.GetRoot(), volume);
     EXPECT_TRUE(actions.GetCulling().GetCollected().empty());
 
+    // A node moved from one graph to another and destroyed there is gone from the first graph's records too.
+    {
+        sgGraphEngine first(&actions), second(&actions);
+        TableDrawable* moved = qkNEW(sgNode::s_MemCategory, TableDrawable);
+        moved->SetFather(first.GetRoot());
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(first.GetRoot(), volume);
+        ASSERT_NE(actions.GetCulling().GetCollectedTable(), nullptr);
+        moved->SetFather(second.GetRoot());
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(second.GetRoot(), volume);
+        ASSERT_NE(actions.GetCulling().GetCollectedTable(), nullptr);
+        qkDELETE(moved);
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(first.GetRoot(), volume);
+        EXPECT_TRUE(actions.GetCulling().GetCollected().empty());
+    }
+
     // A graph below no root that keeps a table is walked over its nodes.
     sgNode* loose = qkNEW(sgNode::s_MemCategory, sgNode);
     qkNEW(sgNode::s_MemCategory, TableDrawable)->SetFather(loose);
