@@ -428,10 +428,7 @@ int main(int argc, char** argv)
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
-        {
             perfView = argv[++i];
-            shader = "fx";
-        }
         else if (arg == "--post")
             post = true;
         else
@@ -445,6 +442,9 @@ int main(int argc, char** argv)
     }
     if (post)
         return rcCity::RunPost(frames, peer, only);
+    // The view draws the effect shaders' city, beside the peer's effect shader mode.
+    if (!perfView.empty())
+        shader = "fx";
     if (sizes.empty())
         for (const rcCity::Size& size : rcCity::kSizes)
             sizes.push_back(&size);

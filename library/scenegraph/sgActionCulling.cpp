@@ -18,6 +18,7 @@ void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
         if (TraverseTable(*table, start, volume))
         {
             m_Table = table;
+            m_Reading = table->GetRebuildCount();
             return;
         }
         m_Collected.clear();

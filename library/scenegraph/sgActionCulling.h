@@ -31,8 +31,10 @@ public:
     // world matrix is computed once).
     void Traverse(sgNode* start, const qmFrustum& volume);
     const qkVector<sgNode*>& GetCollected() const { return m_Collected; }
-    // The table the last walk read (null: it walked the nodes) and each listed node's record in it.
+    // The table the last walk read (null: it walked the nodes), which of its readings of the tree the walk read
+    // (the records' places hold while the table is not read again), and each listed node's record in it.
     sgCullTable* GetCollectedTable() const { return m_Table; }
+    uint32_t GetCollectedReading() const { return m_Reading; }
     const qkVector<uint32_t>& GetCollectedSlots() const { return m_CollectedSlots; }
     // Makes room in the walk's lists for a graph of that many nodes, so that a walk allocates nothing.
     void Reserve(uint32_t nodes)
@@ -54,6 +56,7 @@ private:
     qkVector<sgNode*> m_Collected;
     qkVector<uint32_t> m_CollectedSlots;
     sgCullTable* m_Table = nullptr;
+    uint32_t m_Reading = 0;
     qkVector<sgNode*> m_Work;
     uint32_t m_Tested = 0;
 };

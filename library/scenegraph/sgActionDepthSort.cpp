@@ -44,7 +44,8 @@ void sgActionDepthSort::Run(const sgActionCulling& culling, const float eye[3], 
 {
     const sgCullTable* table = culling.GetCollectedTable();
     const qkVector<sgNode*>& list = culling.GetCollected();
-    if (table == nullptr || table->IsStale())
+    // Another walk may have read the tree again since (the records moved): the nodes answer then.
+    if (table == nullptr || table->IsStale() || table->GetRebuildCount() != culling.GetCollectedReading())
     {
         Run(list, eye, out);
         return;

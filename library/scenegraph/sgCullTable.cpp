@@ -36,7 +36,7 @@ uint32_t sgCullTable::GetSlot(const sgNode& node)
 void sgCullTable::Release()
 {
     for (const sgCullRecord& record : m_Records)
-        if (record.m_Node != nullptr)
+        if (record.m_Node != nullptr && record.m_Node->m_CullTable == this)
             record.m_Node->m_CullTable = nullptr;
     m_Records.clear();
     m_Moved.clear();
@@ -83,7 +83,14 @@ void sgCullTable::Rebuild()
         record.m_Father = node == m_Root ? slot : node->GetFather()->m_CullSlot;
         // The subtree's size first; its end below.
         record.m_End = 1;
+        // Pre-order: the father's world matrix is already true, so the node's is written in the same visit.
+        node->UpdateWorldMatrixFrom(node->GetFather());
+        record.m_Position = node->GetCachedWorldMatrix().GetTranslation();
         m_Records.push_back(record);
+        // A node that came from another graph leaves that graph's records, which would otherwise keep it
+        // after it is destroyed.
+        if (node->m_CullTable != nullptr && node->m_CullTable != this)
+            node->m_CullTable->OnForgotten(node->m_CullSlot);
         node->m_CullTable = this;
         node->m_CullSlot = slot;
         for (uint32_t i = node->GetNbSons(); i > 0; --i)
@@ -95,7 +102,6 @@ void sgCullTable::Rebuild()
     for (size_t i = 0; i < m_Records.size(); ++i)
         m_Records[i].m_End += uint32_t(i);
     m_Stale = false;
-    WriteWorlds(0, uint32_t(m_Records.size()));
 }
 
 void sgCullTable::WriteWorlds(uint32_t first, uint32_t end)

@@ -329,6 +329,24 @@ TEST(sgCullTable, ANodeOutlivesItsGraphAndAGraphItsNodes)
     actions.GetCulling().Traverse(engine.GetRoot(), volume);
     EXPECT_TRUE(actions.GetCulling().GetCollected().empty());
 
+    // A node moved from one graph to another and destroyed there is gone from the first graph's records too.
+    {
+        sgGraphEngine first(&actions), second(&actions);
+        TableDrawable* moved = qkNEW(sgNode::s_MemCategory, TableDrawable);
+        moved->SetFather(first.GetRoot());
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(first.GetRoot(), volume);
+        ASSERT_NE(actions.GetCulling().GetCollectedTable(), nullptr);
+        moved->SetFather(second.GetRoot());
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(second.GetRoot(), volume);
+        ASSERT_NE(actions.GetCulling().GetCollectedTable(), nullptr);
+        qkDELETE(moved);
+        for (int i = 0; i < 2; ++i)
+            actions.GetCulling().Traverse(first.GetRoot(), volume);
+        EXPECT_TRUE(actions.GetCulling().GetCollected().empty());
+    }
+
     // A graph below no root that keeps a table is walked over its nodes.
     sgNode* loose = qkNEW(sgNode::s_MemCategory, sgNode);
     qkNEW(sgNode::s_MemCategory, TableDrawable)->SetFather(loose);
@@ -336,6 +354,39 @@ TEST(sgCullTable, ANodeOutlivesItsGraphAndAGraphItsNodes)
     EXPECT_EQ(actions.GetCulling().GetCollected().size(), 1u);
     EXPECT_EQ(actions.GetCulling().GetCollectedTable(), nullptr);
     qkDELETE(loose);
+}
+
+} // namespace
+
+namespace {
+
+TEST(sgCullTable, ASortAfterAnotherWalkReadTheTreeAgainTakesTheNodesOfItsOwnWalk)
+{
+    qmFrustum volume;
+    sgActionController main(49), other(49);
+    sgGraphEngine engine(&main);
+    TableDrawable* first = qkNEW(sgNode::s_MemCategory, TableDrawable, 1u);
+    first->SetFather(engine.GetRoot());
+    TableDrawable* second = qkNEW(sgNode::s_MemCategory, TableDrawable, 2u);
+    second->SetFather(engine.GetRoot());
+    // Settled: the main walk reads the table.
+    main.GetCulling().Traverse(engine.GetRoot(), volume);
+    main.GetCulling().Traverse(engine.GetRoot(), volume);
+    ASSERT_NE(main.GetCulling().GetCollectedTable(), nullptr);
+    // A node attached below the first moves the second's record; another action's walks read the tree again
+    // before the main walk's list is sorted.
+    qkNEW(sgNode::s_MemCategory, TableDrawable, 4u)->SetFather(first);
+    other.GetCulling().Traverse(engine.GetRoot(), volume);
+    other.GetCulling().Traverse(engine.GetRoot(), volume);
+    ASSERT_NE(other.GetCulling().GetCollectedTable(), nullptr);
+    const float eye[3] = {0, 0, 0};
+    qkVector<sgActionDepthSort::Entry> entries;
+    main.GetDepthSort().Run(main.GetCulling(), eye, entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Node, first);
+    EXPECT_EQ(entries[0].m_PassMask, 1u);
+    EXPECT_EQ(entries[1].m_Node, second);
+    EXPECT_EQ(entries[1].m_PassMask, 2u);
 }
 
 } // namespace
