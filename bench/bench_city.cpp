@@ -3,7 +3,8 @@
 // each profiled function's share, and the memory per citizen; against the peer, the memory-bound floor of one
 // pass over every citizen and building record per tick. Aims (native formulas, one core of the reference
 // machine): 40 ticks a second at 100,000 citizens, a p99 tick of at most 16 ms at 10,000 and 33 ms at 100,000,
-// at most 1 KB per citizen. SIMCITY_TICKS sets the ticks timed (600 by default; 10 game years are 18,000 at x1).
+// at most 1 KB per citizen (the buildings counted apart), a fill of L in at most 30 s. SIMCITY_TICKS sets the ticks
+// timed (600 by default; 10 game years are 18,000 at x1).
 #include "entBase.h"
 #include "entManager.h"
 #include "genScriptFunction.h"
@@ -97,11 +98,15 @@ struct BenchCity
         if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))
             return;
         simCityGenerator::LinkToRoads(placed);
+        const long built = ResidentKilobytes();
+        m_BuildingKilobytes = built - before;
+        const auto start = std::chrono::steady_clock::now();
         m_Citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] {
             Tick();
             return true;
         });
-        m_Kilobytes = ResidentKilobytes() - before;
+        m_FillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_Kilobytes = ResidentKilobytes() - built;
         m_Ok = m_Citizens > 0;
     }
     ~BenchCity()
@@ -125,7 +130,9 @@ struct BenchCity
 
     std::string m_Work;
     int32_t m_Citizens = 0;
-    long m_Kilobytes = 0;
+    long m_Kilobytes = 0;         // what the fill added: the citizens and what the city keeps of them
+    long m_BuildingKilobytes = 0; // the roads and buildings placed, counted apart
+    double m_FillSeconds = 0.0;
 };
 
 // The labelled samples two levels deep, each with its share of the whole time profiled.
@@ -185,6 +192,8 @@ void BM_CityTicks(benchmark::State& state)
     Percentiles(state, ticks);
     state.counters["citizens"] = double(simRunWorld::GetCity()->GetCitizenCount());
     state.counters["bytes_per_citizen"] = double(city.m_Kilobytes) * 1024.0 / double(std::max(city.m_Citizens, 1));
+    state.counters["building_kb"] = double(city.m_BuildingKilobytes);
+    state.counters["fill_s"] = city.m_FillSeconds;
     // Each profiled function's share of the time, printed once per run.
     std::printf("bench_city %s x%d %s:", s_Sizes[state.range(0)], int(state.range(1)),
                 state.range(2) != 0 ? "native" : "script");

@@ -166,6 +166,10 @@ void FillRoadQueries()
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->TransmitEntity(activity, culture, building, single);
     };
+    hooks.m_MarkBuildingSpread = [](int32_t activity, int32_t culture, entBase* building, bool single) {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->MarkEntitySpread(activity, culture, building, single);
+    };
     simGetCityHooks().m_GetSiteClock = [](uint64_t& time) {
         const entConstructionManager* sites = entConstructionManager::Get();
         time = 0;
@@ -356,6 +360,7 @@ void entClearSimulationQueries()
     hooks.m_ResolvePlace = nullptr;
     hooks.m_ResetRoadValues = nullptr;
     hooks.m_SpreadBuildingValue = nullptr;
+    hooks.m_MarkBuildingSpread = nullptr;
     hooks.m_SetHouseAttraction = nullptr;
     hooks.m_FindResidentToEvict = nullptr;
     hooks.m_GetHouseLevel = nullptr;

@@ -269,11 +269,37 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
     const float strength = sim.m_GetCultureStrength(culture);
     if (!(strength > 0.0f))
         return nullptr;
+    const float expulsion = Parameter("SIM/FactorExpulsion");
+    // The occupants are taken by decreasing satisfaction (equal ones in their order) and the first that the
+    // newcomer outweighs goes: that is the most satisfied of those it outweighs, the first of them on a tie. One
+    // pass finds it without sorting a copy; a satisfaction that is not a number has no such order, and then the
+    // sorted copy is walked.
+    simCitoyen* found = nullptr;
+    float foundSatisfaction = 0.0f;
+    bool ordered = true;
+    for (simCitoyen* occupant : m_Occupants)
+    {
+        const float value = sim.m_GetCitizenSatisfaction(occupant);
+        if (value != value)
+        {
+            ordered = false;
+            break;
+        }
+        const int32_t other = sim.m_GetCitizenCulture(occupant);
+        if (other == culture || !(satisfaction > sim.m_GetCultureStrength(other) / strength * expulsion * value))
+            continue;
+        if (found == nullptr || value > foundSatisfaction)
+        {
+            found = occupant;
+            foundSatisfaction = value;
+        }
+    }
+    if (ordered)
+        return found;
     qkVector<simCitoyen*> sorted = m_Occupants;
     std::stable_sort(sorted.begin(), sorted.end(), [&sim](const simCitoyen* a, const simCitoyen* b) {
         return sim.m_GetCitizenSatisfaction(a) > sim.m_GetCitizenSatisfaction(b);
     });
-    const float expulsion = Parameter("SIM/FactorExpulsion");
     for (simCitoyen* occupant : sorted)
     {
         const int32_t other = sim.m_GetCitizenCulture(occupant);

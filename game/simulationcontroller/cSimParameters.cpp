@@ -186,16 +186,95 @@ using cSimParametersTable = simPropertyTable<cSimParameters>;
 
 } // namespace
 
+// An open-addressed table of the numeric parameters: the hash of the case-folded path, the path, the value's
+// address and how to read it as a float. A path given twice keeps its first parameter in table order, as the
+// walk of the table found it.
+struct cSimParameters::PathIndex
+{
+    struct Slot
+    {
+        uint64_t m_Hash = 0;
+        const char* m_Path = nullptr;
+        const void* m_Value = nullptr;
+        float (*m_Read)(const void*) = nullptr;
+    };
+    qkVector<Slot> m_Slots;
+    size_t m_Mask = 0;
+
+    static uint64_t Hash(const char* path)
+    {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (const char* at = path; *at != 0; ++at)
+        {
+            const unsigned char c = static_cast<unsigned char>(*at);
+            hash = (hash ^ (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 0x100000001b3ull;
+        }
+        return hash;
+    }
+    const Slot* Find(const char* path) const
+    {
+        const uint64_t hash = Hash(path);
+        for (size_t i = size_t(hash) & m_Mask;; i = (i + 1) & m_Mask)
+        {
+            const Slot& slot = m_Slots[i];
+            if (slot.m_Path == nullptr)
+                return nullptr;
+            if (slot.m_Hash == hash && strcasecmp(slot.m_Path, path) == 0)
+                return &slot;
+        }
+    }
+};
+
+namespace {
+
+template <class T> float ReadAsFloat(const void* value)
+{
+    return float(*static_cast<const T*>(value));
+}
+
+} // namespace
+
 cSimParameters::cSimParameters()
 {
     s_Parameters = this;
     Init();
+    BuildPathIndex();
 }
 
 cSimParameters::~cSimParameters()
 {
     if (s_Parameters == this)
         s_Parameters = nullptr;
+    delete m_PathIndex;
+}
+
+void cSimParameters::BuildPathIndex()
+{
+    size_t count = 0;
+    Visit([&](const char*, auto& value) {
+        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(value)>>)
+            ++count;
+    });
+    auto* index = new PathIndex;
+    size_t size = 16;
+    while (size < count * 2)
+        size *= 2;
+    index->m_Slots.resize(size);
+    index->m_Mask = size - 1;
+    Visit([index](const char* path, auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            if (path == nullptr || index->Find(path) != nullptr)
+                return;
+            const uint64_t hash = PathIndex::Hash(path);
+            size_t i = size_t(hash) & index->m_Mask;
+            while (index->m_Slots[i].m_Path != nullptr)
+                i = (i + 1) & index->m_Mask;
+            index->m_Slots[i] = PathIndex::Slot{hash, path, &value, &ReadAsFloat<T>};
+        }
+    });
+    m_PathIndex = index;
 }
 
 cSimParameters* cSimParameters::Get()
@@ -322,6 +401,14 @@ template <class Visitor> void cSimParameters::Visit(Visitor&& visitor) const
 
 float cSimParameters::GetFloat(const char* path, float defaultValue) const
 {
+    if (path == nullptr)
+        return defaultValue;
+    const PathIndex::Slot* slot = m_PathIndex != nullptr ? m_PathIndex->Find(path) : nullptr;
+    return slot != nullptr ? slot->m_Read(slot->m_Value) : defaultValue;
+}
+
+float cSimParameters::GetFloatByWalk(const char* path, float defaultValue) const
+{
     float result = defaultValue;
     bool found = false;
     Visit([&](const char* name, auto& value) {
@@ -334,6 +421,16 @@ float cSimParameters::GetFloat(const char* path, float defaultValue) const
             }
     });
     return result;
+}
+
+qkVector<const char*> cSimParameters::GetNumericPaths() const
+{
+    qkVector<const char*> paths;
+    Visit([&](const char* name, auto& value) {
+        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(value)>>)
+            paths.push_back(name);
+    });
+    return paths;
 }
 
 bool cSimParameters::SetFloat(const char* path, float number)

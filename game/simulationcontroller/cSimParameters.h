@@ -231,6 +231,10 @@ public:
 
     // Any numeric parameter by path (case-insensitive), as a float; the default when no parameter has that path.
     float GetFloat(const char* path, float defaultValue) const;
+    // The same answer by a walk of the whole table, as GetFloat gave it before its index; and the paths of every
+    // numeric parameter in table order. For the test that compares the two.
+    float GetFloatByWalk(const char* path, float defaultValue) const;
+    qkVector<const char*> GetNumericPaths() const;
     // Stores a numeric parameter by path through the same conversion as the file; false for an unknown path.
     bool SetFloat(const char* path, float value);
     void SetBool(const char* path, bool value) { SetFloat(path, value ? 1.0f : 0.0f); }
@@ -310,6 +314,12 @@ public:
 
 private:
     template <class Visitor> void Visit(Visitor&& visitor) const;
+    // The numeric parameters by case-folded path, for GetFloat: made once with the object (the values are
+    // read through it at each call, so it never goes stale).
+    struct PathIndex;
+    void BuildPathIndex();
+
+    PathIndex* m_PathIndex = nullptr;
 
     qkVector<DisplayStep> m_DisplaySteps;
     int32_t m_HelicoStartMode = 1;

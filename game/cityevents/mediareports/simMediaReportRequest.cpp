@@ -642,9 +642,10 @@ void simMediaReportRequest::CheckServiceNoRecruit()
     if (candidate == nullptr)
         return;
     const int64_t now = RequestClock();
-    if (candidate != m_WatchedService)
+    const uint32_t id = hooks.m_GetEntityId(candidate);
+    if (id != m_WatchedService)
     {
-        m_WatchedService = candidate;
+        m_WatchedService = id;
         m_WatchedSince = now;
         return;
     }
@@ -1218,7 +1219,7 @@ void simMediaReportRequest::AddToHash(simStateHash& hash) const
     hash.AddValue(m_NextRequestId);
     hash.AddValue(m_HousingReported);
     hash.AddValue(m_WatchedSince);
-    hash.AddValue(m_WatchedService != nullptr ? simGetCitizenHooks().m_GetEntityId(m_WatchedService) : 0u);
+    hash.AddValue(m_WatchedService);
 }
 
 void simMediaReportRequest::HashPart(const simCity&, simStateHash& hash)
@@ -1238,8 +1239,7 @@ bool simMediaReportRequest::SaveStep(simCity&, qkStreamIO& out)
     {
         for (int32_t c = 0; c < 6; ++c)
             flags[c] = requests->m_HousingReported[c] ? 1 : 0;
-        if (requests->m_WatchedService != nullptr)
-            watched = simGetCitizenHooks().m_GetEntityId(requests->m_WatchedService);
+        watched = requests->m_WatchedService;
         since = requests->m_WatchedSince;
     }
     return out.Write(flags, 1, 6) == 6 && out.Write(&watched, 4, 1) == 1 && out.Write(&since, 8, 1) == 1;
@@ -1256,7 +1256,7 @@ bool simMediaReportRequest::LoadStep(simCity&, qkStreamIO& in)
     {
         for (int32_t c = 0; c < 6; ++c)
             requests->m_HousingReported[c] = flags[c] != 0;
-        requests->m_WatchedService = watched != 0 ? simGetCitizenHooks().m_FindEntityById(watched) : nullptr;
+        requests->m_WatchedService = watched;
         requests->m_WatchedSince = since;
     }
     return true;

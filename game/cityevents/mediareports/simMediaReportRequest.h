@@ -188,9 +188,10 @@ public:
     int32_t m_SizeThresholds[THRESHOLDS] = {};
     float m_MoneyThresholds[THRESHOLDS] = {};
     float m_IncomeThresholds[THRESHOLDS] = {};
-    // The service-recruitment check: the watched building and the step-clock time it was first seen. Not saved;
-    // the watched building's identifier is kept in the step-state entry.
-    entBase* m_WatchedService = nullptr;
+    // The service-recruitment check: the watched building's identifier (0: none) and the step-clock time it was
+    // first seen, kept in the step-state entry. By identifier, not by address: the building may be destroyed
+    // while it is watched; its identifier, which no other building takes, then matches no candidate.
+    uint32_t m_WatchedService = 0;
     int64_t m_WatchedSince = 0;
 
 private:

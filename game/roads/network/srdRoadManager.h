@@ -210,7 +210,12 @@ public:
     // Values spread along roads. A value index is 6 × kind + culture.
     void TransmitPoint(srdRoadMeshPoint* point, float value, int32_t source, int32_t index);
     void SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value);
+    // The start of SpreadFromLink before its values: false (nothing done) for a link without a usable segment.
+    bool BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link);
     void TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview);
+    // What TransmitEntity leaves besides the values it spreads (the preview's re-evaluate flag, the work distance
+    // of the link's segment ends), for a caller whose spread would be cleared before anything reads it.
+    void MarkEntitySpread(int32_t kind, int32_t culture, entBase* entity, bool preview);
     void ResetValues(int32_t kind, int32_t culture);
     void RecomputeKind(int32_t kind, int32_t culture);
     void RetransmitAround(entBase* entity);

@@ -124,16 +124,24 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
     point->m_fSpreadDistance = 0.0f;
 }
 
-void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value)
+bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link)
 {
     srdMeshSegment* segment = link.GetSegment();
     if (!Usable(segment) || kind < 0 || kind > 4 || culture < 0 || culture > 5)
-        return;
+        return false;
     if (kind == 4 && culture == m_nPreviewIndex)
         m_bReevaluate = 1;
+    segment->GetStart()->m_fWorkDistance = 0.0f;
+    segment->GetEnd()->m_fWorkDistance = 0.0f;
+    return true;
+}
+
+void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value)
+{
+    if (!BeginSpread(kind, culture, link))
+        return;
+    srdMeshSegment* segment = link.GetSegment();
     srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
-    ends[0]->m_fWorkDistance = 0.0f;
-    ends[1]->m_fWorkDistance = 0.0f;
     const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
     const float factor = CostFactor();
     const int32_t index = 6 * kind + culture;
@@ -166,6 +174,12 @@ void srdRoadManager::TransmitEntity(int32_t kind, int32_t culture, entBase* enti
     else if (v < 0.0f)
         v = 0.0f;
     SpreadFromLink(preview ? 4 : kind, culture, IdOf(entity), entity->GetRoadLink(), v);
+}
+
+void srdRoadManager::MarkEntitySpread(int32_t kind, int32_t culture, entBase* entity, bool preview)
+{
+    if (entity != nullptr)
+        BeginSpread(preview ? 4 : kind, culture, entity->GetRoadLink());
 }
 
 void srdRoadManager::ResetValues(int32_t kind, int32_t culture)

@@ -26,51 +26,53 @@ bool IsFull(entBase* house)
 
 } // namespace
 
+bool simArrivalIndex::Order::operator()(const Entry& a, const Entry& b) const
+{
+    return Before(a.m_Attraction, a.m_Position, b.m_Attraction, b.m_Position);
+}
+
 simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(houses)
 {
+    for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
+        m_Plain = !m_Positions.emplace(houses[i], i).second || m_Plain;
+    if (m_Plain)
+        return;
     simCitizenHooks& hooks = simGetCitizenHooks();
     for (int32_t c = 0; c < 6; ++c)
     {
-        std::vector<Entry>& list = m_Lists[c];
-        list.reserve(houses.size());
+        List& list = m_Lists[c];
+        m_Entries[c].assign(houses.size(), list.end());
         for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
         {
             const float attraction = hooks.m_GetHomeAttractiveness(houses[i], c);
             // A house whose attraction is not a number never beats the best.
             if (attraction == attraction)
-                list.push_back(Entry{attraction, i, houses[i]});
+                m_Entries[c][i] = list.insert(list.end(), Entry{attraction, i, houses[i]});
         }
-        std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-            return Before(a.m_Attraction, a.m_Position, b.m_Attraction, b.m_Position);
-        });
     }
 }
 
 void simArrivalIndex::Place(int32_t culture, entBase* house, uint32_t position)
 {
-    std::vector<Entry>& list = m_Lists[culture];
-    list.erase(std::remove_if(list.begin(), list.end(), [house](const Entry& e) { return e.m_House == house; }),
-               list.end());
+    List& list = m_Lists[culture];
+    List::iterator& entry = m_Entries[culture][position];
+    if (entry != list.end())
+        list.erase(entry);
+    entry = list.end();
     const float attraction = simGetCitizenHooks().m_GetHomeAttractiveness(house, culture);
     if (attraction != attraction)
         return;
-    const auto at = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
-        return Before(attraction, position, e.m_Attraction, e.m_Position);
-    });
-    list.insert(at, Entry{attraction, position, house});
+    entry = list.insert(Entry{attraction, position, house}).first;
 }
 
 // A house that took a newcomer is tested again, at the place its attraction now gives it.
 void simArrivalIndex::Changed(entBase* house)
 {
-    const auto found = std::find(m_Houses.begin(), m_Houses.end(), house);
-    if (found == m_Houses.end())
+    const auto found = m_Positions.find(house);
+    if (found == m_Positions.end())
         return;
-    const uint32_t position = uint32_t(found - m_Houses.begin());
     for (int32_t c = 0; c < 6; ++c)
-    {
-        Place(c, house, position);
-    }
+        Place(c, house, found->second);
 }
 
 entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best)
@@ -98,11 +100,11 @@ entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* cit
 
 entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens)
 {
-    if (m_Last != nullptr && citizens > m_CitizensAtLast)
+    if (m_Last != nullptr && citizens > m_CitizensAtLast && !m_Plain)
         Changed(m_Last);
     const int32_t culture = citizen->GetCulture();
     entBase* result = nullptr;
-    if (culture >= 0 && culture < 6 && citizen->GetHome() != nullptr)
+    if (culture >= 0 && culture < 6 && (citizen->GetHome() != nullptr || m_Plain))
     {
         // A citizen with a home is answered by its satisfaction there: no list holds that.
         result = Scan(m_Houses, citizen, -1, best);
@@ -111,10 +113,10 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
     else if (culture >= 0 && culture < 6)
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
-        std::vector<Entry>& list = m_Lists[culture];
-        for (size_t i = 0; i < list.size();)
+        List& list = m_Lists[culture];
+        for (auto at = list.begin(); at != list.end();)
         {
-            const Entry entry = list[i];
+            const Entry entry = *at;
             // By decreasing attraction: none after this one beats the best either.
             if (!(entry.m_Attraction > best))
                 break;
@@ -122,7 +124,8 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
             if (!hooks.m_HouseHasRoomFor(entry.m_House, culture) || IsFull(entry.m_House) ||
                 !hooks.m_IsAGoodCandidate(entry.m_House, citizen, citizen->GetSatisfaction()))
             {
-                list.erase(list.begin() + std::ptrdiff_t(i));
+                m_Entries[culture][entry.m_Position] = list.end();
+                at = list.erase(at);
                 continue;
             }
             best = entry.m_Attraction;

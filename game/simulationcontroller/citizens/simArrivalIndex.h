@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 class entBase;
@@ -16,7 +18,8 @@ class simCitoyen;
 // citizen without a home), leaves the culture's list until it changes, where the plain search tests every house on
 // every arrival. A citizen with a home is searched for as the plain search does. It gives the plain search's house and
 // best, and Settle makes the room tests the walks skipped, so that every house ends with the answer of the plain
-// search's last test.
+// search's last test. Each list is an ordered set of (attraction, housing-list position), so that a house leaves
+// and comes back without shifting the others; a housing list that names a house twice is searched plainly.
 class simArrivalIndex
 {
 public:
@@ -38,11 +41,21 @@ private:
         uint32_t m_Position;
         entBase* m_House;
     };
+    // By decreasing attraction, then by position in the housing list.
+    struct Order
+    {
+        bool operator()(const Entry& a, const Entry& b) const;
+    };
+    using List = std::set<Entry, Order>;
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
 
     qkVector<entBase*> m_Houses;
-    std::vector<Entry> m_Lists[6];
+    std::unordered_map<const entBase*, uint32_t> m_Positions;
+    bool m_Plain = false;
+    List m_Lists[6];
+    // Per culture and housing-list position, the house's entry in the list, or the list's end.
+    std::vector<List::iterator> m_Entries[6];
     entBase* m_Last = nullptr;
     int32_t m_LastCulture = -1;
     size_t m_CitizensAtLast = 0;

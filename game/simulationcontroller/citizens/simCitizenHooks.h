@@ -170,6 +170,9 @@ struct simCitizenHooks
     qkHook<void(int32_t activity, int32_t culture)> m_ResetRoadValues{TABLE, "ResetRoadValues"};
     qkHook<void(int32_t activity, int32_t culture, entBase* building, bool single)> m_SpreadBuildingValue{
         TABLE, "SpreadBuildingValue"};
+    // What that spread leaves besides its values, for a spread that would be cleared before it is read.
+    qkHook<void(int32_t activity, int32_t culture, entBase* building, bool single)> m_MarkBuildingSpread{
+        TABLE, "MarkBuildingSpread"};
     // Training: the entity manager's list of training buildings (0 towards Suits, 1 towards Bobos), a training
     // building's students (its prototype's IDENTITY/TrainingBuildingNbStudents) and its training-active flag.
     qkHook<const qkVector<entBase*>*(int32_t list)> m_GetTrainingBuildings{TABLE, "GetTrainingBuildings", nullptr};

@@ -401,29 +401,51 @@ void simCitoyenManager::AllHomelessFindAHome()
     for (const auto& list : m_Homeless)
         atStart.insert(list.begin(), list.end());
     qkVector<simCitoyen*> moved;
-    // A taken house leaves all six lists at once; it is marked rather than erased, and each list keeps a cursor
-    // past its leading taken houses, so that a pass of many arrivals does not shift the lists at every move.
+    // A taken house leaves all six lists at once; it is marked rather than erased. Within a culture's turn a
+    // house that a homeless citizen was refused by refuses every later one too: the tests read only the house,
+    // which changes only when it is taken, and the culture (a homeless citizen is judged by the house's
+    // satisfaction for its culture, not by a home of its own). Such a house is passed over without its tests,
+    // which would give what they gave the first time (the availability test keeps the answer it gives, and the
+    // turn tests no other culture). A skip chain over the taken and refused houses keeps each walk short.
     std::unordered_set<const entBase*> taken;
-    size_t first[simCULTURE_COUNT] = {};
+    qkVector<uint32_t> skip;
     for (int32_t g : PASS_ORDER)
     {
         const qkVector<entBase*>& list = lists.m_Lists[g];
         const qkVector<simCitoyen*> copy = m_Homeless[g];
+        // skip[i]: a position at or before the next house from i on that is neither taken nor refused.
+        skip.resize(list.size() + 1);
+        for (uint32_t i = 0; i <= uint32_t(list.size()); ++i)
+            skip[i] = i < list.size() && taken.count(list[i]) != 0 ? i + 1 : i;
+        auto next = [&skip, &list](uint32_t i) {
+            uint32_t at = i;
+            while (at < list.size() && skip[at] != at)
+                at = skip[at];
+            while (i != at)
+            {
+                const uint32_t following = skip[i];
+                skip[i] = at;
+                i = following;
+            }
+            return at;
+        };
         for (simCitoyen* z : copy)
         {
             if (z->GetHome() != nullptr || !Contains(z) || z->IsLeaving())
                 continue;
-            while (first[g] < list.size() && taken.count(list[first[g]]) != 0)
-                ++first[g];
-            if (first[g] >= list.size())
+            uint32_t i = next(0);
+            if (i >= list.size())
                 break;
-            for (size_t i = first[g]; i < list.size(); ++i)
+            for (; i < list.size(); i = next(i + 1))
             {
                 entBase* house = list[i];
-                if (taken.count(house) != 0 || !hooks.m_HouseHasRoomFor(house, g) ||
-                    !hooks.m_IsAGoodCandidate(house, z, 0.0f))
+                if (!hooks.m_HouseHasRoomFor(house, g) || !hooks.m_IsAGoodCandidate(house, z, 0.0f))
+                {
+                    skip[i] = i + 1;
                     continue;
+                }
                 taken.insert(house);
+                skip[i] = i + 1;
                 moved.push_back(z);
                 TracePass(house, "+1 %s (hmls) 0x%x", z);
                 if (MoveIntoHouse(z, house))

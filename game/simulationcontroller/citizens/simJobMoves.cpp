@@ -10,6 +10,7 @@
 #include "simCulture.h"
 #include "simMapManagerModule.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -144,11 +145,28 @@ void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
     const cSimParameters* p = cSimParameters::Get();
     const float honesty = p != nullptr ? p->m_HonestyJob : 1.0f;
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+    {
+        // Each workplace's raw job value is spread alone into the preview slot of the culture, cleared first, and
+        // its workers of the culture read it. A workplace without such workers reads nothing of it and the next
+        // spread clears it: its spread is left out (what it leaves besides the values is marked), and only the
+        // culture's last one, whose values stay, is made at the end of the culture's turn.
+        entBase* last = nullptr;
         for (entBase* workplace : workplaces)
         {
             simJobComponent* job = hooks.m_GetJobComponent(workplace);
             if (job == nullptr)
                 continue;
+            const qkVector<simCitoyen*>& staff = job->GetWorkers();
+            const bool read = std::any_of(staff.begin(), staff.end(),
+                                          [c](const simCitoyen* worker) { return worker->GetCulture() == c; });
+            if (!read)
+            {
+                hooks.m_MarkBuildingSpread(3, c, workplace, true);
+                last = workplace;
+                TryCultureUpgradeAtWork(job, c);
+                continue;
+            }
+            last = nullptr;
             hooks.m_ResetRoadValues(4, c);
             hooks.m_SpreadBuildingValue(3, c, workplace, true);
             TryCultureUpgradeAtWork(job, c);
@@ -175,6 +193,12 @@ void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
                     ChangeJob(worker, workplace, "Job -1 %s (better) 0x%x", "Job +1 %s (better) 0x%x");
             }
         }
+        if (last != nullptr)
+        {
+            hooks.m_ResetRoadValues(4, c);
+            hooks.m_SpreadBuildingValue(3, c, last, true);
+        }
+    }
     if (simCitoyenManager* manager = simCitoyenManager::Get())
         manager->ResetHires();
 }

@@ -13,9 +13,11 @@
 #include "simCitizenHooks.h"
 #include "vhTestPath.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -160,6 +162,64 @@ TEST_F(entStandingTest, TheResidentsStandInTheOrderOfTheirIdentifiersHoweverThey
         EXPECT_EQ(order, (std::vector<uint32_t>{1010, 1020, 1030}));
     }
     entGetSimulationHooks().m_GetCitizenGuid = nullptr;
+}
+
+// The resident that a newcomer of a friendly culture evicts is the first, by decreasing satisfaction (equal ones in
+// their order), that the newcomer outweighs: the search gives what that walk of a sorted copy gives, for houses of
+// ties, of the newcomer's own culture, of cultures of other strengths, and with a satisfaction that is not a number.
+TEST_F(entStandingTest, TheEvictedResidentIsTheFirstOutweighedInTheOrderOfSatisfaction)
+{
+    m_Parameters.SetFloat("SIM/FactorExpulsion", 1.25f);
+    const float levels[] = {10.0f, 20.0f, 20.0f, 35.0f, 50.0f, 50.0f, 80.0f, 0.0f};
+    const float strengths[] = {0.5f, 1.0f, 2.0f};
+    uint32_t state = 12345u;
+    auto next = [&state](uint32_t range) {
+        state = state * 214013u + 2531011u;
+        return (state >> 16 & 0x7FFFu) % range;
+    };
+    auto expected = [](entStanding* house, simCitoyen* newcomer, float satisfaction) -> simCitoyen* {
+        entSimulationHooks& sim = entGetSimulationHooks();
+        const int32_t culture = sim.m_GetCitizenCulture(newcomer);
+        const float strength = sim.m_GetCultureStrength(culture);
+        if (!(strength > 0.0f))
+            return nullptr;
+        std::vector<simCitoyen*> sorted(house->GetOccupants().begin(), house->GetOccupants().end());
+        std::stable_sort(sorted.begin(), sorted.end(), [&sim](const simCitoyen* a, const simCitoyen* b) {
+            return sim.m_GetCitizenSatisfaction(a) > sim.m_GetCitizenSatisfaction(b);
+        });
+        for (simCitoyen* occupant : sorted)
+        {
+            const int32_t other = sim.m_GetCitizenCulture(occupant);
+            if (other != culture && satisfaction > sim.m_GetCultureStrength(other) / strength * 1.25f *
+                                                       sim.m_GetCitizenSatisfaction(occupant))
+                return occupant;
+        }
+        return nullptr;
+    };
+    uint32_t evicted = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (float& strength : Citizens::s_Strength)
+            strength = strengths[next(3)];
+        entStanding* house = MakeHouse();
+        const uint32_t count = 1 + next(8);
+        for (uint32_t i = 0; i < count; ++i)
+            house->AddOccupant(Citizens::Make(int32_t(next(6)), levels[next(8)]), true);
+        simCitoyen* newcomer = Citizens::Make(int32_t(next(6)));
+        const float satisfaction = levels[next(8)] * 1.5f;
+        simCitoyen* found = house->FindCitoyenToEjectFriendCulture(newcomer, satisfaction);
+        EXPECT_EQ(found, expected(house, newcomer, satisfaction));
+        evicted += found != nullptr ? 1u : 0u;
+    }
+    EXPECT_GT(evicted, 50u);
+    // A satisfaction that is not a number: the sorted walk's answer still.
+    entStanding* house = MakeHouse();
+    house->AddOccupant(Citizens::Make(1, 30.0f), true);
+    house->AddOccupant(Citizens::Make(2, std::numeric_limits<float>::quiet_NaN()), true);
+    house->AddOccupant(Citizens::Make(3, 10.0f), true);
+    simCitoyen* newcomer = Citizens::Make(0);
+    EXPECT_EQ(house->FindCitoyenToEjectFriendCulture(newcomer, 60.0f), expected(house, newcomer, 60.0f));
 }
 
 TEST_F(entStandingTest, AHouseWithoutPlacesIsNeverAvailableAndABurningOneKeepsItsAnswer)

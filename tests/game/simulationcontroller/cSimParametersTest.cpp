@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -286,6 +287,41 @@ TEST_F(cSimParametersTest, TheSpecificLevelSettingsPublishTheCitysTourismAttract
     SpecificLevelSettings unbound;
     unbound.SetTourismMapAttraction(3.0f);
     EXPECT_FLOAT_EQ(unbound.GetTourismMapAttraction(), 1.0f);
+}
+
+// The path index gives what the walk of the table gives: every numeric path as written, folded either way and
+// cut short, after every value was set apart, and paths that name nothing.
+TEST_F(cSimParametersTest, ThePathIndexAnswersAsTheWalkOfTheTable)
+{
+    cSimParameters parameters;
+    const qkVector<const char*> paths = parameters.GetNumericPaths();
+    ASSERT_GT(paths.size(), 100u);
+    for (size_t i = 0; i < paths.size(); ++i)
+        parameters.SetFloat(paths[i], float(i % 250) + 0.25f);
+    size_t compared = 0;
+    for (const char* path : paths)
+    {
+        std::string lower(path);
+        std::string upper(path);
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string shorter(path, std::string(path).size() - 1);
+        for (const std::string& asked : {std::string(path), lower, upper, shorter, std::string(path) + "x"})
+        {
+            SCOPED_TRACE(asked);
+            EXPECT_EQ(parameters.GetFloat(asked.c_str(), -7.5f), parameters.GetFloatByWalk(asked.c_str(), -7.5f));
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, paths.size() * 5);
+    for (const char* nothing : {"", "SIM", "SIM/", "/", "No/Such"})
+        EXPECT_EQ(parameters.GetFloat(nothing, 3.0f), parameters.GetFloatByWalk(nothing, 3.0f)) << nothing;
+    EXPECT_EQ(parameters.GetFloat(nullptr, 2.0f), 2.0f);
+    // A value changed after the index was made is read through it.
+    parameters.m_TimeOnYear = 987.0f;
+    EXPECT_EQ(parameters.GetFloat("sim/timeonyear", 0.0f), 987.0f);
 }
 
 TEST_F(cSimParametersTest, SaveWritesEveryPropertyBack)

@@ -217,6 +217,33 @@ TEST_F(simMediaReportRequestTest, AWorstNeedOfLuxuryReportsOnTimerSeven)
     EXPECT_EQ(Queued().size(), 1u) << "timer 7 is not ready again";
 }
 
+// The watched service building is kept by its identifier: a building that takes the place (and the memory) of a
+// destroyed watched one is watched from its own first sighting, and the destroyed one's identifier stays in the
+// hash and the step record as it was.
+TEST_F(simMediaReportRequestTest, AServiceThatTakesAWatchedOnesPlaceIsWatchedAnew)
+{
+    simFakeBuilding& clinic = m_Town.AddWorkplace({4, 4, 4});
+    static simTransmitter s_Service;
+    s_Service.m_Impact[3] = 1.0f;
+    simGetCityHooks().m_GetTransmitter = [](const entBase*) -> const simTransmitter* { return &s_Service; };
+    ASSERT_TRUE(s_Service.IsService());
+    SetClock(6000000);
+    m_Requests->CheckServiceNoRecruit();
+    const uint32_t first = clinic.m_Id;
+    EXPECT_EQ(m_Requests->m_WatchedService, first);
+    EXPECT_EQ(m_Requests->m_WatchedSince, 6000000);
+    // Destroyed and built again in the same memory: another building, of another identifier.
+    clinic.m_Id = first + 1000u;
+    SetClock(6000000 + 30001);
+    m_Requests->CheckServiceNoRecruit();
+    EXPECT_TRUE(Queued().empty()) << "the new building was not watched for the delay";
+    EXPECT_EQ(m_Requests->m_WatchedService, first + 1000u);
+    EXPECT_EQ(m_Requests->m_WatchedSince, 6000000 + 30001);
+    SetClock(6000000 + 60002);
+    m_Requests->CheckServiceNoRecruit();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"MR_SERVICE_NO_RECRUIT_@A"}));
+}
+
 TEST_F(simMediaReportRequestTest, HousingFlagsStartSetAndOneWaitingCultureIsReported)
 {
     People(100);
