@@ -7,6 +7,7 @@
 #include "mshSkinMdl.h"
 #include "mshTriMesh.h"
 #include "qgTriMeshdata.h"
+#include "qkBoost.h"
 #include "qkFile.h"
 #include "qmRay.h"
 #include "vhTestPath.h"
