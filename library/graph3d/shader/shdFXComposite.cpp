@@ -168,8 +168,9 @@ uint32_t shdFXComposite::Begin(qgRenderContext* context)
     const char* technique = "t0";
     if (context != nullptr && (context->m_PassKind & s_ShadowPass) != 0 && shadows != nullptr)
         technique = shadows->IsRenderPath1() ? "tGF3ShadowMap" : shadows->IsRenderPath0() ? "tR9700ShadowMap" : "t0";
+    // Kept as the shader's technique: the base makes it current on the shared effect.
     if (const pfEffectHandle handle = effect->GetTechniqueByName(technique))
-        effect->SetTechnique(handle);
+        SetTechniqueHandle(handle);
     return shdFXShader::Begin(context);
 }
 
