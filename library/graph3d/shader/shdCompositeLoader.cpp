@@ -4,6 +4,7 @@
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "shdBank.h"
+#include "shdContext.h"
 #include "shdFXComposite.h"
 #include "shdFXDefines.h"
 #include "shdStdmat.h"
@@ -28,8 +29,9 @@ void shdCompositeLoader::Load(Ref& result, const qkString&, uint32_t context, co
     if (context != shdBank::CONTEXT_MAIN || material == nullptr || material->GetMapKind5(0) == nullptr)
         return;
     boost::shared_ptr<shdFXComposite> composite = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdFXComposite);
-    // The effect notes the sub-mesh it was made for beside its material.
-    composite->Load("Data/Shader/Composite.fx", material, const_cast<void*>(static_cast<const void*>(shaderContext)),
-                    bank->GetTextureFolder(), shdFXDefines());
+    // The buffers hold the sub-mesh of the shader context when one is given.
+    const shdMeshPart part = shaderContext != nullptr ? shaderContext->GetMeshPart() : shdMeshPart();
+    composite->LoadComposite(material, shaderContext != nullptr ? &part : nullptr, "Data/Shader/Composite.fx",
+                             bank->GetTextureFolder(), shdFXDefines());
     result = composite;
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 qkSHARED_DECLARE(shdFXComposite);
 
@@ -38,11 +39,16 @@ const qgShadowMapCtrl* ShadowControl()
     return engine != nullptr ? &engine->GetShadowMapCtrl() : nullptr;
 }
 
-// The file name of entry i of a composite map (empty when it is not a bitmap).
+// The file part of entry i of a composite map, its name in the texture folder (empty when it is not a bitmap):
+// the exporter stores the paths of its own machine.
 qkString EntryFile(const shdComposite* composite, uint32_t i)
 {
-    const auto* bitmap = composite != nullptr ? static_cast<const shdTexmapBitmap*>(composite->GetSubMap(i)) : nullptr;
-    return bitmap != nullptr ? bitmap->m_Path : qkString();
+    const auto* bitmap = composite != nullptr ? dynamic_cast<const shdTexmapBitmap*>(composite->GetSubMap(i)) : nullptr;
+    if (bitmap == nullptr)
+        return qkString();
+    const std::string path = bitmap->m_Path.c_str();
+    const size_t separator = path.find_last_of("/\\");
+    return qkString(separator == std::string::npos ? path.c_str() : path.c_str() + separator + 1);
 }
 
 } // namespace

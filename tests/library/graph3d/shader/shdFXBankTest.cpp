@@ -8,14 +8,21 @@
 #include "pfRenderSystem.h"
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
+#include "qgIBDx.h"
+#include "qgTriMeshdata.h"
+#include "qgVBDx.h"
 #include "qkErrorManager.h"
+#include "qkFileSystem.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "shdBank.h"
 #include "shdCompositeLoader.h"
+#include "shdContext.h"
+#include "shdFXComposite.h"
 #include "shdFXShader.h"
 #include "shdLoader.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +341,54 @@ TEST_F(shdFXBankTest, TheCompositeLoaderMakesNothingWithoutACompositeMaterial)
         EXPECT_FALSE(empty.GetCurrentPass());
         EXPECT_TRUE(empty.GetTextureFolder().IsEmpty());
     }
+}
+
+TEST_F(shdFXBankTest, TheCompositeLoaderBuildsTheBuffersOfTheShaderContext)
+{
+    // The sample composite material through the engine's bank, its effect from the data's Data/Shader.
+    shdBank* bank = shdBank::GetEngineBank();
+    ASSERT_NE(bank, nullptr);
+    bank->AddLoader(boost::shared_ptr<shdLoader>(new shdCompositeLoader()));
+    qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
+    const std::string file =
+        (std::filesystem::path(VH_DATA_DIR) / "Mesh" / "Materials" / "Shaders" / "Composite.stdmat").string();
+    qgTriMeshdata quad;
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        quad.m_Positions.push_back(P3f(float(i & 1), float(i >> 1), 1.0f));
+        quad.m_Normals.push_back(P3f(0.0f, 0.0f, -1.0f));
+        quad.m_TexCoords[0].push_back(P2f(float(i & 1), float(i >> 1)));
+    }
+    for (uint16_t index : {0, 1, 2, 2, 1, 3})
+        quad.m_Indices.push_back(index);
+    const qkString meshName("QUAD");
+    shdContext context;
+    context.m_MeshDataFileName = &meshName;
+    context.m_MeshData = context.m_MeshData2 = &quad;
+    context.m_LastVertex = 3;
+    context.m_EndIndex = 6;
+    const struct
+    {
+        const shdContext* m_Context;
+        uint32_t m_Buffers;
+    } kCases[] = {{&context, 1}, {nullptr, 0}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_Context != nullptr ? "with a shader context" : "without one");
+        shdBank::Ref shader;
+        bank->Get(shader, file.c_str(), shdBank::CONTEXT_MAIN, 0, true, c.m_Context);
+        const auto* composite = dynamic_cast<const shdFXComposite*>(shader.get());
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->GetTextureCount(), 4u);
+        ASSERT_EQ(composite->GetVertexBuffers().size(), c.m_Buffers);
+        ASSERT_EQ(composite->GetIndexBuffers().size(), c.m_Buffers);
+        if (c.m_Buffers != 0)
+        {
+            EXPECT_EQ(composite->GetVertexBuffers()[0]->GetVertexCount(), 4u);
+            EXPECT_EQ(composite->GetIndexBuffers()[0]->GetCount(), 6u);
+        }
+    }
+    qkGetSearchFolders().pop_back();
 }
 
 } // namespace

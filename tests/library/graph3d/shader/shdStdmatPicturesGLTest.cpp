@@ -1,14 +1,24 @@
-// Pictures of the sample standard materials on the GL device: a quad lit by one directional light, drawn with
-// the shader the engine's shader bank builds for each material of the sample data, each within 2 of its expected
-// picture; headless through EGL and again in a window on the test's own Xvfb. VH_MATERIAL_PICTURES names a
-// folder to write the pictures drawn into instead.
+// Pictures of the sample standard materials on the GL device: a quad lit by one light, drawn with the shader
+// the engine's shader bank builds for each material of the sample data (the composite material's through the
+// composite loader's effect shader, halfway along its four layers), each within 2 of its expected picture;
+// headless through EGL and again in a window on the test's own Xvfb. VH_MATERIAL_PICTURES names a folder to
+// write the pictures drawn into instead.
+#include "dispDev.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgPointerAttribute.h"
+#include "qgRenderContext.h"
+#include "qgTextureDx.h"
 #include "qgTriMeshdata.h"
+#include "qkFileSystem.h"
 #include "qkMem.h"
+#include "qmMatrix.h"
 #include "shdBank.h"
+#include "shdCompositeLoader.h"
 #include "shdContext.h"
+#include "shdFXComposite.h"
 #include "vhBmpFile.h"
 #include "vhKeptSetting.h"
 #include "vhTestPath.h"
@@ -25,9 +35,8 @@ namespace {
 
 constexpr uint32_t kSide = 64;
 constexpr uint32_t kBackground = 0x406080u;
-// The composite material is drawn by the composite effect shader, whose pictures its own tests take.
-const char* const s_Materials[] = {"Colour",   "Diffuse",  "Opacity",      "Cutout",
-                                   "Additive", "LightMap", "VertexColour", "Reflection"};
+const char* const s_Materials[] = {"Colour",   "Diffuse",      "Opacity",    "Cutout",   "Additive",
+                                   "LightMap", "VertexColour", "Reflection", "Composite"};
 
 // A quad of two triangles facing the camera over the middle of the picture, with two coordinate sets (the
 // second turned a quarter) and a vertex colour at each corner.
@@ -96,11 +105,33 @@ TEST(shdStdmatPicturesGLTest, EachSampleMaterialLightsItsQuadAsItsPictureShows)
     context.m_SubMeshCount = 1;
     shdBank* bank = shdBank::GetEngineBank();
     ASSERT_NE(bank, nullptr);
+    // The composite material goes to the composite loader, as in the game; its effect loads from Data/Shader
+    // under the folder above the sample data, searched as the program's own folder is.
+    bank->AddLoader(boost::shared_ptr<shdLoader>(new shdCompositeLoader()));
+    qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
+    // The effect shader's light: the frame's first light, white, far along the view behind the camera.
+    lgtLightMdl effectLight;
+    effectLight.SetPosition(0.0f, 0.0f, -1000.0f);
+    effectLight.SetDiffuse(0xFFFFFFFFu);
+    // Halfway along the composite's list: its second and third layers at one half each.
+    float blendPosition = 0.5f;
+    qgRenderContext renderContext;
+    renderContext.SetNbAttributes(14);
+    boost::shared_ptr<qgPointerAttribute> blend = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgPointerAttribute);
+    blend->m_Pointer = &blendPosition;
+    renderContext.SetAttribute(blend);
 
     pfRenderDevice& device = engine->GetDevice();
     // Row vectors: x and y as they are, depths 0 to 4 onto 0 to 1, the camera at the origin looking along +z.
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 1};
+    // The same matrices as the engine's own, which effect shaders read.
+    qmMatrix engineIdentity, engineProjection;
+    engineIdentity.SetIdentity();
+    std::copy(std::begin(projection), std::end(projection), engineProjection.GetElements());
+    engine->SetWorldMatrix(engineIdentity, false);
+    engine->SetViewMatrix(engineIdentity, false);
+    engine->SetProjectionMatrix(engineProjection, false);
     const char* folder = std::getenv("VH_MATERIAL_PICTURES");
     for (const char* name : s_Materials)
     {
@@ -110,6 +141,16 @@ TEST(shdStdmatPicturesGLTest, EachSampleMaterialLightsItsQuadAsItsPictureShows)
         bank->Get(shader, path.c_str(), shdBank::CONTEXT_MAIN, 0, false, &context);
         ASSERT_TRUE(shader);
         ASSERT_NE(shader.get(), bank->GetDefaultShader().get());
+        const auto* composite = dynamic_cast<const shdFXComposite*>(shader.get());
+        const bool effect = std::string(name) == "Composite";
+        EXPECT_EQ(composite != nullptr, effect) << "the composite material alone is drawn by the effect shader";
+        if (composite != nullptr)
+        {
+            // The four layers, each found in the texture folder under the file part of its exported path.
+            ASSERT_EQ(composite->GetTextureCount(), 4u);
+            for (uint32_t i = 0; i < 4; ++i)
+                EXPECT_TRUE(composite->GetTexture(i) && composite->GetTexture(i)->GetLevelCount() > 0) << "layer " << i;
+        }
         device.SetTransform(pfD3DTS_WORLD, identity);
         device.SetTransform(pfD3DTS_VIEW, identity);
         device.SetTransform(pfD3DTS_PROJECTION, projection);
@@ -124,7 +165,10 @@ TEST(shdStdmatPicturesGLTest, EachSampleMaterialLightsItsQuadAsItsPictureShows)
         device.SetRenderState(139, 0xFF202020u); // AMBIENT
         device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u | kBackground, 1.0f, 0);
         device.BeginScene();
-        const uint32_t passes = shader->Begin(nullptr);
+        engine->GetDispDev().ResetLights(false);
+        if (effect)
+            engine->GetDispDev().AddLight(&effectLight, false);
+        const uint32_t passes = shader->Begin(effect ? &renderContext : nullptr);
         for (uint32_t p = 0; p < passes; ++p)
             EXPECT_TRUE(shader->RenderPass(p));
         if (passes > 0)
@@ -153,6 +197,8 @@ TEST(shdStdmatPicturesGLTest, EachSampleMaterialLightsItsQuadAsItsPictureShows)
         EXPECT_EQ(CountDifferent(pixels, expected), 0u);
     }
     device.LightEnable(0, false);
+    engine->GetDispDev().ResetLights(false);
+    qkGetSearchFolders().pop_back();
     qgEngineDx::Destroy();
     pfWindowShutdown();
 }
