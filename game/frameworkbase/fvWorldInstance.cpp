@@ -487,7 +487,9 @@ void fvWorldInstance::RenderReflection()
     engine->DisableClipPlanes();
     if (begun)
         target.End();
-    wdGetShaderHooks().m_SetReflectionTexture(target.GetTexture());
+    boost::shared_ptr<qgTextureDx> texture;
+    target.GetSharedTexture(texture);
+    wdGetShaderHooks().m_SetReflectionTexture(texture);
     engine->SetViewMatrix(view, true);
     engine->EndScene();
 }

@@ -184,6 +184,7 @@ void sgMesh::Draw(qgRenderContext& context)
 {
     if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
     {
+        m_LightSet.UpdateRenderDevice(context, mesh->IsFixedFunction());
         if (mesh->HasSkin())
             mesh->MarkDeformersDirty();
         shdLocalShaderSettings* previous = context.m_LocalSettings;

@@ -6,6 +6,7 @@
 #include "qkString.h"
 #include "qkVector.h"
 #include "sgGraphic.h"
+#include "sgLightSet.h"
 #include "shdLocalShaderSettings.h"
 
 #include <cstdint>
@@ -40,11 +41,7 @@ public:
         uint32_t m_Colour;
     };
     // One light of the mesh and its weight.
-    struct LightEntry
-    {
-        sgNode* m_Light = nullptr;
-        float m_Weight = 1.0f;
-    };
+    using LightEntry = sgLightSet::Entry;
 
     int32_t GetType() const override { return Type_Mesh; }
     bool IsType(int32_t type) const override { return type == Type_Mesh || sgGraphic::IsType(type); }
@@ -69,16 +66,18 @@ public:
     uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
 
     uint32_t GetPassMask() const override;
-    // A loaded mesh: marks its deformers dirty when it has a skin and draws it with the world matrix the last
-    // walk kept, the node's drawing options in the context. A mesh built in code: sets that world matrix and
+    // A loaded mesh: hands the node's lights to the device wrapper with the mesh's fixed-function flag (the
+    // light set), marks its deformers dirty when it has a skin and draws it with the world matrix the last walk
+    // kept, the node's drawing options in the context. A mesh built in code: sets that world matrix and
     // draws the triangles as one indexed list from the node's buffers.
     void Draw(qgRenderContext& context) override;
     // Whether the mesh's geometry is held in device buffers.
     bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
 
-    void ClearLight() { m_Lights.clear(); }
-    void AddLight(sgNode* light, float weight) { m_Lights.push_back({light, weight}); }
-    const qkVector<LightEntry>& GetLights() const { return m_Lights; }
+    void ClearLight() { m_LightSet.Clear(); }
+    void AddLight(sgNode* light, float weight) { m_LightSet.Add(weight, light); }
+    const qkVector<LightEntry>& GetLights() const { return m_LightSet.GetEntries(); }
+    sgLightSet& GetLightSet() { return m_LightSet; }
 
     // The alpha attribute: absent until made; its value is the mesh's alpha.
     bool HasAlphaAttribute() const { return m_HasAlpha; }
@@ -124,7 +123,7 @@ private:
     qkVector<uint16_t> m_Indices;
     // The triangles' vertices one after another, as the device draws them from memory.
     qkVector<Vertex> m_DrawList;
-    qkVector<LightEntry> m_Lights;
+    sgLightSet m_LightSet;
     DeviceBuffers* m_Buffers = nullptr;
     // What the last draw bound, kept beside the node's own data so that the next draw binds it without
     // visiting the buffer objects: valid on that device while the buffer epoch is the one read then.

@@ -1,10 +1,12 @@
 // ShaderSetHooks: the game shader set's loader at start-up, and the sun vectors and batch flush of the main pass.
 #include "ShaderSetHooks.h"
 
+#include "qgTextureDx.h"
 #include "qkMem.h"
 #include "secEnvironmentHooks.h"
 #include "shdQKLoader.h"
 #include "wdProgramHooks.h"
+#include "wdShaderHooks.h"
 
 namespace {
 
@@ -39,4 +41,10 @@ void FillShaderSetHooks()
         settings.m_StartUp = on;
     };
     secGetEnvironmentHooks().m_SetSceneLighting = SetSceneLighting;
+    // The loader takes its own count of the reflection target's texture (released at the next one or on device
+    // loss), so the water reflection never reads a texture that the target has let go.
+    wdGetShaderHooks().m_SetReflectionTexture = [](const boost::shared_ptr<qgTextureDx>& texture) {
+        if (shdQKLoader* loader = shdQKLoader::GetRegistered())
+            loader->SetReflectionTexture(texture);
+    };
 }

@@ -2,5 +2,6 @@
 #pragma once
 
 // Fills the start-up's two entries of the game shader set (the loader made, then set up) and the sectors' scene
-// lighting entry, which hands the day light's vectors to the loader and flushes its instancing batches.
+// lighting entry, which hands the day light's vectors to the loader and flushes its instancing batches, and the
+// framework's reflection texture entry, which hands the loader the reflection target's texture.
 void FillShaderSetHooks();

@@ -2,6 +2,10 @@
 #include "qgRenderTargetDx.h"
 
 #include "qgRenderTextureDx.h"
+#include "qkBoost.h"
+#include "qkMem.h"
+
+template class qkSharedSlot<qgRenderTextureDx>;
 
 qgRenderTargetDx::qgRenderTargetDx(qgEngineDx& engine, const char* name) : m_Engine(engine), m_Name(name) {}
 
@@ -11,24 +15,40 @@ qgRenderTargetDx::~qgRenderTargetDx()
     ReleaseTexture();
 }
 
+qgRenderTextureDx* qgRenderTargetDx::GetRenderTexture() const
+{
+    return m_Texture.Get().get();
+}
+
 const void* qgRenderTargetDx::GetTexture() const
 {
-    if (m_Texture && m_Texture->GetD3DTexture() != nullptr)
-        return m_Texture->GetD3DTexture();
+    const qgRenderTextureDx* texture = GetRenderTexture();
+    if (texture != nullptr && texture->GetD3DTexture() != nullptr)
+        return texture->GetD3DTexture();
     return this;
+}
+
+void qgRenderTargetDx::GetSharedTexture(boost::shared_ptr<qgTextureDx>& result) const
+{
+    const boost::shared_ptr<qgRenderTextureDx>& texture = m_Texture.Get();
+    if (texture && texture->GetD3DTexture() != nullptr)
+        result = texture;
+    else
+        result.reset();
 }
 
 const void* qgRenderTargetDx::GetDepthTexture() const
 {
-    return m_Texture ? static_cast<const void*>(m_Texture->GetDepthTexture()) : nullptr;
+    const qgRenderTextureDx* texture = GetRenderTexture();
+    return texture != nullptr ? static_cast<const void*>(texture->GetDepthTexture()) : nullptr;
 }
 
 void qgRenderTargetDx::ReleaseTexture()
 {
-    if (m_Rendering && m_Texture)
-        m_Texture->EndRender();
+    if (m_Rendering && GetRenderTexture() != nullptr)
+        GetRenderTexture()->EndRender();
     m_Rendering = false;
-    m_Texture.reset();
+    m_Texture.Set(boost::shared_ptr<qgRenderTextureDx>());
 }
 
 void qgRenderTargetDx::SetUp(uint32_t width, uint32_t height, uint32_t clearColour)
@@ -50,19 +70,26 @@ bool qgRenderTargetDx::Begin()
     // The texture lives on a started engine's device only; it follows the target's size.
     if (m_Engine.IsStarted() && m_Width != 0 && m_Height != 0)
     {
-        if (m_Texture && (m_Texture->GetTargetWidth() != m_Width || m_Texture->GetTargetHeight() != m_Height ||
-                          m_Texture->GetD3DTexture() == nullptr))
-            m_Texture.reset();
-        if (!m_Texture)
+        qgRenderTextureDx* texture = GetRenderTexture();
+        // A texture of another size, or one without its device texture, is let go (a holder of a count
+        // keeps its own); the target makes a new one.
+        if (texture != nullptr && (texture->GetTargetWidth() != m_Width || texture->GetTargetHeight() != m_Height ||
+                                   texture->GetD3DTexture() == nullptr))
         {
-            m_Texture = std::make_unique<qgRenderTextureDx>(m_Name.c_str());
-            m_Texture->SetDepthAsTexture(m_DepthAsTexture);
-            m_Texture->Create(m_Width, m_Height, qgRenderTextureDx::DisplayColorType, m_Engine.GetDepthBufferType());
+            m_Texture.Set(boost::shared_ptr<qgRenderTextureDx>());
+            texture = nullptr;
         }
-        if (m_Texture->GetD3DTexture() != nullptr)
+        if (texture == nullptr)
         {
-            m_Texture->SetClearColor(m_ClearColour);
-            m_Texture->BeginRender(nullptr, false, false, false);
+            m_Texture.Set(qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgRenderTextureDx, m_Name.c_str()));
+            texture = GetRenderTexture();
+            texture->SetDepthAsTexture(m_DepthAsTexture);
+            texture->Create(m_Width, m_Height, qgRenderTextureDx::DisplayColorType, m_Engine.GetDepthBufferType());
+        }
+        if (texture->GetD3DTexture() != nullptr)
+        {
+            texture->SetClearColor(m_ClearColour);
+            texture->BeginRender(nullptr, false, false, false);
             m_Rendering = true;
         }
     }
@@ -76,8 +103,8 @@ void qgRenderTargetDx::End()
         return;
     m_Begun = false;
     ++m_Ends;
-    if (m_Rendering && m_Texture)
-        m_Texture->EndRender();
+    if (m_Rendering && GetRenderTexture() != nullptr)
+        GetRenderTexture()->EndRender();
     m_Rendering = false;
     m_Engine.SetCurrentRenderTarget(m_Previous);
     m_Engine.SetViewPort(m_PreviousViewPort);

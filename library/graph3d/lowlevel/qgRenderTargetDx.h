@@ -2,12 +2,15 @@
 #pragma once
 
 #include "qgEngineDx.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 
 #include <cstdint>
-#include <memory>
 
 class qgRenderTextureDx;
+class qgTextureDx;
+
+extern template class qkSharedSlot<qgRenderTextureDx>;
 
 // A render target of the engine: a render-target texture of its own size (in the display's format, with a
 // depth surface of the engine's depth type) that the drawing goes to between Begin and End, with the
@@ -41,7 +44,10 @@ public:
     // The texture the target renders into, as the shaders that read it take it (the device texture once
     // made, the target itself before).
     const void* GetTexture() const;
-    qgRenderTextureDx* GetRenderTexture() const { return m_Texture.get(); }
+    qgRenderTextureDx* GetRenderTexture() const;
+    // The texture with a count of its own, for a holder that keeps it past the target's next remaking (a size
+    // change or a device loss lets the target's texture go); empty until the device texture is made.
+    void GetSharedTexture(boost::shared_ptr<qgTextureDx>& result) const;
     // The target's depth is a depth texture the shaders sample (asked before the first Begin); the texture
     // once made, else null.
     void SetDepthAsTexture(bool on) { m_DepthAsTexture = on; }
@@ -64,7 +70,7 @@ private:
     uint32_t m_Ends = 0;
     qgRenderTargetDx* m_Previous = nullptr;
     qgViewPortDx m_PreviousViewPort;
-    std::unique_ptr<qgRenderTextureDx> m_Texture;
+    qkSharedSlot<qgRenderTextureDx> m_Texture;
     bool m_Rendering = false;
     bool m_DepthAsTexture = false;
 };

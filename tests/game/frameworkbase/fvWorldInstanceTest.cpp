@@ -11,6 +11,7 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgRenderTargetDx.h"
+#include "qgRenderTextureDx.h"
 #include "qgScreenshooter.h"
 #include "qgTextureCtrl.h"
 #include "qkFileZipDir.h"
@@ -531,7 +532,7 @@ struct fvReflectionSeen
     qmMatrix m_TerrainView;
     P3f m_ReflectedEye;
     bool m_SectorReflection = false;
-    const void* m_Texture = nullptr;
+    boost::shared_ptr<qgTextureDx> m_Texture;
     bool m_Terrain = false;
     bool m_Buildings = false;
 };
@@ -575,7 +576,7 @@ TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMi
         LogEntry("sector");
         s_Seen.m_SectorReflection = qgEngineDx::Get()->IsReflection();
     };
-    wdGetShaderHooks().m_SetReflectionTexture = [](const void* texture) {
+    wdGetShaderHooks().m_SetReflectionTexture = [](const boost::shared_ptr<qgTextureDx>& texture) {
         LogEntry("texture");
         s_Seen.m_Texture = texture;
     };
@@ -609,7 +610,9 @@ TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMi
         EXPECT_EQ(target.GetHeight(), 384u);
         EXPECT_EQ(target.GetClearColour(), 0xFF0000FFu);
         EXPECT_FALSE(target.IsBegun());
-        EXPECT_EQ(s_Seen.m_Texture, target.GetTexture());
+        // The loader is handed the target's own texture with a count of its own (none here: the engine is not
+        // started, so the target makes no device texture).
+        EXPECT_EQ(s_Seen.m_Texture.get(), static_cast<qgTextureDx*>(target.GetRenderTexture()));
         // The sky is seen from the camera mirrored in the water at height 10.
         qmMatrix mirrored;
         mirrored.Inverse(s_Seen.m_SkyView);

@@ -1,10 +1,13 @@
 // Tests of the mesh node's load through the mesh bank and its draw through the shared mesh, on the null device.
+#include "dispDev.h"
 #include "mshBank.h"
 #include "mshMesh.h"
+#include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
+#include "sgLight.h"
 #include "sgMesh.h"
 #include "shdBank.h"
 #include "shdLoader.h"
@@ -28,7 +31,9 @@ public:
         return 1;
     }
     bool RenderPass(uint32_t) const override { return true; }
+    bool IsFixedFunction() const override { return s_FixedFunction; }
     static inline std::vector<const shdLocalShaderSettings*> s_Seen;
+    static inline bool s_FixedFunction = true;
 };
 
 class SettingsLoader : public shdLoader
@@ -49,6 +54,7 @@ protected:
         ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
         shdBank::GetEngineBank()->AddLoader(boost::shared_ptr<shdLoader>(new SettingsLoader));
         SettingsShader::s_Seen.clear();
+        SettingsShader::s_FixedFunction = true;
     }
     void TearDown() override
     {
@@ -83,6 +89,38 @@ TEST_F(sgMeshLoadTest, NodesOfOneFileShareTheBanksMeshAndTakeItsBounds)
     ASSERT_EQ(SettingsShader::s_Seen.size(), 2u);
     EXPECT_EQ(SettingsShader::s_Seen[0], &first.GetLocalShaderSettings());
     EXPECT_EQ(context.m_LocalSettings, nullptr);
+}
+
+// The draw hands the node's lights to the device wrapper with the mesh's fixed-function flag: a mesh whose
+// shaders draw through the fixed-function pipeline gets them switched on on the device, one drawn by shaders only
+// in the wrapper's lists.
+TEST_F(sgMeshLoadTest, TheDrawHandsTheLightsOnWithTheMeshsFixedFunctionFlag)
+{
+    const qkString path((std::string(VH_FIXTURES_DIR) + "/mesh/two.tmsh").c_str());
+    for (const bool fixedFunction : {true, false})
+    {
+        SCOPED_TRACE(fixedFunction);
+        mshBank::GetEngineBank()->RemoveUnused();
+        SettingsShader::s_FixedFunction = fixedFunction;
+        sgLight light;
+        light.GetModel().SetType(lgtLightMdl::Directional);
+        {
+            sgMesh mesh;
+            ASSERT_TRUE(mesh.Load(path));
+            ASSERT_EQ(mesh.GetMesh()->IsFixedFunction(), fixedFunction);
+            mesh.AddLight(&light, 1.0f);
+            qgRenderContext context;
+            mesh.Draw(context);
+        }
+        dispDev& device = m_Engine->GetDispDev();
+        ASSERT_EQ(device.GetLitLightCount(), 1u);
+        EXPECT_EQ(device.GetLitLight(0), &light.GetModel());
+        const int32_t index = light.GetModel().GetDeviceLightIndex();
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(m_Engine->GetDevice().GetLightEnable(uint32_t(index)), fixedFunction);
+        device.ResetLights(true);
+        device.ForgetLight(&light.GetModel());
+    }
 }
 
 TEST(sgMeshLoad, WithoutAnEngineTheNodeKeepsTheNameOnly)

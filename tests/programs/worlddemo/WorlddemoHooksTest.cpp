@@ -69,7 +69,6 @@ const struct
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"wdShaderHooks.BeginPostEffects", "shaders"},
     {"wdShaderHooks.EndPostEffects", "shaders"},
-    {"wdShaderHooks.SetReflectionTexture", "shaders"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were

@@ -175,3 +175,42 @@ TEST_F(qgRenderTextureDxTest, TheEngineTargetsRenderIntoTexturesOfTheirSize)
     Device().GetRenderTarget(0, current);
     EXPECT_EQ(current, Device().GetBackBuffer(0, 0));
 }
+
+// A holder of the target's counted texture (the shader set's reflection) keeps a whole texture when the target
+// lets its own go: at a size change the target makes a new one, at a device loss it has none until its next
+// Begin.
+TEST_F(qgRenderTextureDxTest, ACountedHolderKeepsTheTargetsTextureWhenTheTargetLetsItGo)
+{
+    qgRenderTargetDx& scaled = m_Engine->GetScaledRenderTarget(0.5f, 0xFF0000FFu);
+    boost::shared_ptr<qgTextureDx> held;
+    scaled.GetSharedTexture(held);
+    EXPECT_FALSE(held) << "no texture before the first Begin";
+
+    ASSERT_TRUE(scaled.Begin());
+    scaled.End();
+    scaled.GetSharedTexture(held);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held.get(), static_cast<qgTextureDx*>(scaled.GetRenderTexture()));
+    const uint32_t width = held->GetWidth();
+
+    scaled.SetUp(scaled.GetWidth() / 2, scaled.GetHeight() / 2, scaled.GetClearColour());
+    ASSERT_TRUE(scaled.Begin());
+    m_Engine->ClearColor();
+    scaled.End();
+    ASSERT_NE(scaled.GetRenderTexture(), nullptr);
+    EXPECT_NE(held.get(), static_cast<qgTextureDx*>(scaled.GetRenderTexture()));
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_NE(held->GetD3DTexture(), nullptr);
+    EXPECT_EQ(held->GetWidth(), width);
+
+    boost::shared_ptr<qgTextureDx> second;
+    scaled.GetSharedTexture(second);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetWidth(), width / 2);
+    scaled.ReleaseTexture();
+    EXPECT_EQ(scaled.GetRenderTexture(), nullptr);
+    EXPECT_EQ(second.use_count(), 1);
+    boost::shared_ptr<qgTextureDx> none;
+    scaled.GetSharedTexture(none);
+    EXPECT_FALSE(none);
+}
