@@ -12,10 +12,15 @@
 // With --shader materials one lit, textured program draws them with the pictures of "materials.bin" (render_city's
 // --materials).
 //
+// When the folder holds render_city --fires's "particles.bin" or --bb's "billboards.bin" (glPeerParticles.h), the
+// live particles of each frame and the billboards with their settings' look are drawn after the rest, one buffer a
+// shader or kind and one draw a pass (the billboards of "city.bin" give way to those of "billboards.bin").
+//
 // With --post (glPeerPost.h), no folder: the post passes and the flare of render_city --post.
 //
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
 // line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
+#include "glPeerParticles.h"
 #include "glPeerPost.h"
 #include "vhBenchGL.h"
 
@@ -509,6 +514,16 @@ int main(int argc, char** argv)
     }
     if (shader == "materials")
         return RunMaterialsPeer(city, folder, frames);
+    glPeerParticles::Peer extras;
+    const bool drawExtras = extras.Read(folder);
+    if (extras.HasBillboards())
+    {
+        city.m_BillboardTextures = 0;
+        for (Object& object : city.m_Objects)
+            object.m_Billboards.clear();
+    }
+    if (drawExtras && !extras.Start())
+        return 1;
     const bool twice = shader == "base", lit = shader == "fx";
     std::vector<Light> lights;
     if (lit && !ReadLights(folder, lights))
@@ -857,6 +872,12 @@ int main(int argc, char** argv)
             glDisable(GL_BLEND);
             glUseProgram(program);
             states += 3;
+        }
+        if (drawExtras)
+        {
+            extras.Draw(f, m, frame.m_View, frame.m_Eye, planes, drawCalls, triangles, states);
+            glUseProgram(program);
+            ++states;
         }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -54,6 +54,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rcCity {
@@ -632,6 +633,8 @@ public:
     uint32_t GetInserted() const { return m_Inserted; }
     // The fire and smoke nodes lent to the burning buildings.
     uint32_t GetFireNodes() const { return m_FireNodes; }
+    // Those nodes, each with 0 for a fire and 1 for a smoke.
+    const std::vector<std::pair<sgPCloud*, uint32_t>>& GetFireClouds() const { return m_FireClouds; }
 
     // One frame: clear, the scene with the graph's main pass seen from the frame's camera, its end, present and
     // the wait for the device (so that a frame's time is the device's too).
@@ -732,6 +735,7 @@ private:
                     continue;
                 node->SetFather(graphics[i * stride]);
                 controller->UpdateParticle(node, low, high, object.m_Position, 1.0f);
+                m_FireClouds.emplace_back(node, type == uint32_t(secEFireSystemType_FIRE) ? 0u : 1u);
                 ++m_FireNodes;
             }
         }
@@ -783,6 +787,7 @@ private:
     std::unique_ptr<scaCarpetManager> m_Carpets;
     bool m_MadeFiles = false;
     uint32_t m_FireNodes = 0;
+    std::vector<std::pair<sgPCloud*, uint32_t>> m_FireClouds;
     int64_t m_FireTime = 0;
 };
 

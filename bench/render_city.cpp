@@ -8,7 +8,8 @@
 // a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
 // mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
-// with them. With --bb, the billboards load their look from the sample ".bb" settings files and face the camera.
+// with them, then the GL device with them beside gl_peer, which draws the same live particles frame by frame. With
+// --bb, the billboards load their look from the sample ".bb" settings files and face the camera.
 // With --meshes bank, the city's meshes alone written as mesh folders, loaded through the mesh bank and drawn by
 // mshMesh::Render; gl_peer draws the same meshes with its plain program.
 //
@@ -124,6 +125,16 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
             std::printf("%s: the carpets were not made\n", device);
         pfRenderDevice& dev = engine->GetDevice();
+        // With fires and a folder, each frame's live particles are written for the peer, after the frame's time.
+        std::FILE* particles =
+            fires != 0 && !folder.empty() ? std::fopen((folder + "/particles.bin").c_str(), "wb") : nullptr;
+        if (particles != nullptr)
+        {
+            const uint32_t header[2] = {1, frames};
+            std::fwrite("VHPT", 1, 4, particles);
+            std::fwrite(header, 4, 2, particles);
+        }
+        std::vector<uint32_t> queued;
         std::vector<double> times;
         for (uint32_t f = 0; f < frames; ++f)
         {
@@ -134,6 +145,8 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             viewer.Frame(scene.m_Path[f % scene.m_Path.size()], &split);
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             const uint64_t made = rcCity::CountAllocations() - allocations;
+            if (particles != nullptr)
+                rcCity::WriteParticleFrame(particles, viewer.GetFireClouds(), queued);
             const pfDeviceCounters& after = dev.GetCounters();
             figures.m_Draws += after.m_DrawCalls - before.m_DrawCalls;
             figures.m_Triangles += after.m_Primitives - before.m_Primitives;
@@ -173,6 +186,10 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         if (!folder.empty() && viewer.GetCarpetDraw() != nullptr &&
             !rcCity::WriteCarpets(*viewer.GetCarpetDraw(), folder))
             std::printf("%s: the carpets cannot be written to %s\n", device, folder.c_str());
+        if (particles != nullptr && std::fclose(particles) != 0)
+            std::printf("%s: the particles cannot be written to %s\n", device, folder.c_str());
+        if (!folder.empty() && s_BillboardSettings && !rcCity::WriteBillboards(folder))
+            std::printf("%s: the billboards cannot be written to %s\n", device, folder.c_str());
     }
     qgEngineDx::Destroy();
     pfWindowShutdown();
@@ -477,16 +494,45 @@ int main(int argc, char** argv)
         {
             rcCity::EnableParticleDraw();
             // The processor's share of the fires: the same city on the null device without and with them.
-            const Figures without = RunEngine(scene, "null", frames, std::string());
-            const Figures with = RunEngine(scene, "null", frames, std::string(), fires);
-            if (without.m_Ran && with.m_Ran)
+            if (only != "gl")
             {
-                Print(size->m_Name, "null", without, true);
-                Print(size->m_Name, "null+", with, true);
-                std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (%+.2f), p99 %.2f -> "
-                            "%.2f ms (%+.2f)\n",
-                            size->m_Name, fires, without.m_P50, with.m_P50, with.m_P50 - without.m_P50, without.m_P99,
-                            with.m_P99, with.m_P99 - without.m_P99);
+                const Figures without = RunEngine(scene, "null", frames, std::string());
+                const Figures with = RunEngine(scene, "null", frames, std::string(), fires);
+                if (without.m_Ran && with.m_Ran)
+                {
+                    Print(size->m_Name, "null", without, true);
+                    Print(size->m_Name, "null+", with, true);
+                    std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (%+.2f), p99 %.2f "
+                                "-> %.2f ms (%+.2f)\n",
+                                size->m_Name, fires, without.m_P50, with.m_P50, with.m_P50 - without.m_P50,
+                                without.m_P99, with.m_P99, with.m_P99 - without.m_P99);
+                }
+            }
+            // On the GL device beside the peer, which draws the same particles (and with --bb the same
+            // billboards) from the folder.
+            if (only != "null")
+            {
+                const std::string folder =
+                    (std::filesystem::temp_directory_path() / ("render_city_fires_" + std::string(size->m_Name)))
+                        .string();
+                std::filesystem::create_directories(folder);
+                const Figures gl = RunEngine(scene, "gl", frames, folder, fires);
+                if (gl.m_Ran)
+                    Print(size->m_Name, "gl+", gl, true);
+                const Figures plain = gl.m_Ran && peer && rcCity::WriteFolder(scene, folder, 1024, 768)
+                                          ? RunPeer(folder, frames, std::string())
+                                          : Figures();
+                if (plain.m_Ran)
+                {
+                    Print(size->m_Name, "gl_peer", plain, false);
+                    std::printf("%-2s engine / peer with %u burning buildings%s: %.2f at p50, %.2f at p99 (goal at M: "
+                                "1.5 at most)\n",
+                                size->m_Name, fires, s_BillboardSettings ? " and the billboards' settings" : "",
+                                gl.m_P50 / plain.m_P50, gl.m_P99 / plain.m_P99);
+                }
+                else if (gl.m_Ran && peer)
+                    std::printf("%-2s gl_peer did not run\n", size->m_Name);
+                std::filesystem::remove_all(folder);
             }
             continue;
         }
