@@ -14,6 +14,9 @@
 //
 // With --post (glPeerPost.h), no folder: the post passes and the flare of render_city --post.
 //
+// With --shadows depth|float (glPeerShadows.h), the casters in the sun's volume of "shadows.bin" depth-only into a
+// map each frame, then the meshes and the ground comparing with the map (render_city --shadows).
+//
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
 // line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
 #include "glPeerPost.h"
@@ -468,6 +471,7 @@ double Percentile(std::vector<double> values, double p)
 } // namespace
 
 #include "glPeerMaterials.h"
+#include "glPeerShadows.h"
 
 int main(int argc, char** argv)
 {
@@ -475,6 +479,7 @@ int main(int argc, char** argv)
     std::string folder;
     std::string shader;
     bool post = false;
+    std::string shadows;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -484,6 +489,8 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--post")
             post = true;
+        else if (arg == "--shadows" && i + 1 < argc)
+            shadows = argv[++i];
         else
             folder = arg;
     }
@@ -509,6 +516,8 @@ int main(int argc, char** argv)
     }
     if (shader == "materials")
         return RunMaterialsPeer(city, folder, frames);
+    if (!shadows.empty())
+        return RunShadowsPeer(city, folder, frames, shadows == "float");
     const bool twice = shader == "base", lit = shader == "fx";
     std::vector<Light> lights;
     if (lit && !ReadLights(folder, lights))
