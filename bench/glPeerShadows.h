@@ -220,7 +220,7 @@ int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool 
     std::vector<Draw> draws;
     draws.reserve(city.m_Objects.size() * 2);
     std::vector<double> times;
-    double drawCalls = 0, triangles = 0, states = 0, casters = 0;
+    double drawCalls = 0, triangles = 0, states = 0, casters = 0, castTime = 0;
     const uint32_t lights = uint32_t(light.size() / 32);
     for (uint32_t f = 0; f < frames; ++f)
     {
@@ -261,6 +261,9 @@ int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool 
                 triangles += double(mesh.m_Indices.size() / 3);
             }
         }
+        // The cast pass's share of the frame, waited for so that it is the device's too.
+        glFinish();
+        castTime += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, GLsizei(city.m_Width), GLsizei(city.m_Height));
         // The city from the frame's camera, as the plain program draws it.
@@ -310,6 +313,8 @@ int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool 
     }
     const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
     const double max = *std::max_element(times.begin(), times.end());
+    std::printf("gl_peer: %.0f casters a frame into the %s map, the cast pass %.2f ms a frame's mean (waited for)\n",
+                casters / frames, floatPath ? "float" : "depth", castTime / frames);
     std::printf("gl_peer: %u frames, %s map, %.0f casters a frame, p50 %.2f ms, p99 %.2f ms, max %.2f ms, per frame "
                 "%.0f draws, %.0f triangles, %.0f state changes\n",
                 frames, floatPath ? "float" : "depth", casters / frames, p50, p99, max, drawCalls / frames,

@@ -366,9 +366,14 @@ void RunShadowMode(const char* sizeName, const Scene& scene, uint32_t frames, bo
         {
             char line[512];
             while (std::fgets(line, sizeof line, pipe) != nullptr)
+            {
                 if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf", &plain.m_P50, &plain.m_P99, &plain.m_Max,
                                 &plain.m_Draws, &plain.m_Triangles, &plain.m_States) == 6)
                     plain.m_Ran = true;
+                // The peer's casters and its cast pass's time.
+                else if (std::strncmp(line, "gl_peer: ", 9) == 0 && std::strstr(line, "casters") != nullptr)
+                    std::fputs(line, stdout);
+            }
             pclose(pipe);
         }
     }
