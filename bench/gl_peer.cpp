@@ -18,6 +18,9 @@
 //
 // With --post (glPeerPost.h), no folder: the post passes and the flare of render_city --post.
 //
+// With --shadows depth|float (glPeerShadows.h), the casters in the sun's volume of "shadows.bin" depth-only into a
+// map each frame, then the meshes and the ground comparing with the map (render_city --shadows).
+//
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
 // line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
 #include "glPeerParticles.h"
@@ -473,6 +476,7 @@ double Percentile(std::vector<double> values, double p)
 } // namespace
 
 #include "glPeerMaterials.h"
+#include "glPeerShadows.h"
 
 int main(int argc, char** argv)
 {
@@ -480,6 +484,7 @@ int main(int argc, char** argv)
     std::string folder;
     std::string shader;
     bool post = false;
+    std::string shadows;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -489,6 +494,8 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--post")
             post = true;
+        else if (arg == "--shadows" && i + 1 < argc)
+            shadows = argv[++i];
         else
             folder = arg;
     }
@@ -514,6 +521,8 @@ int main(int argc, char** argv)
     }
     if (shader == "materials")
         return RunMaterialsPeer(city, folder, frames);
+    if (!shadows.empty())
+        return RunShadowsPeer(city, folder, frames, shadows == "float");
     glPeerParticles::Peer extras;
     const bool drawExtras = extras.Read(folder);
     if (extras.HasBillboards())

@@ -24,6 +24,9 @@
 //
 // With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
 // and its occlusion queries; gl_peer --post draws the same passes.
+//
+// With --shadows depth|float (renderCityShadows.h), the meshes alone on GL with the sun's shadow map on that path
+// each frame and the ground receiving it; gl_peer --shadows draws the same casters depth-only into a map.
 #include "pfWindowSystem.h"
 #include "renderCityBillboards.h"
 #include "renderCityMaterials.h"
@@ -33,6 +36,7 @@
 #include "renderCityPost.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
+#include "renderCityShadows.h"
 
 #include <algorithm>
 #include <array>
@@ -413,6 +417,7 @@ int main(int argc, char** argv)
     std::string perfView;
     rcCity::PerfViewer::Mode perfMode = rcCity::PerfViewer::Mode::DrawCalls;
     bool post = false;
+    std::string shadows;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -448,12 +453,16 @@ int main(int argc, char** argv)
             perfView = argv[++i];
         else if (arg == "--post")
             post = true;
+        else if (arg == "--shadows" && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "depth") == 0 || std::strcmp(argv[i + 1], "float") == 0))
+            shadows = argv[++i];
         else
         {
             std::fprintf(stderr,
                          "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
                          "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] [--bb] "
-                         "[--meshes bank] [--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
+                         "[--meshes bank] [--perfview drawcalls|optimal|delta|wire|filled] [--post] "
+                         "[--shadows depth|float]\n");
             return 2;
         }
     }
@@ -479,7 +488,12 @@ int main(int argc, char** argv)
                     perfView.c_str());
     for (const rcCity::Size* size : sizes)
     {
-        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty() && meshes.empty());
+        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty() && meshes.empty() && shadows.empty());
+        if (!shadows.empty())
+        {
+            rcCity::RunShadowMode<Figures>(size->m_Name, scene, frames, shadows == "float", peer, Print);
+            continue;
+        }
         if (!meshes.empty())
         {
             const std::string to = (std::filesystem::temp_directory_path() / "render_city_meshes").string();
@@ -583,7 +597,7 @@ int main(int argc, char** argv)
         if (written.empty())
             std::filesystem::remove_all(folder);
     }
-    if (only != "null" && shader.empty() && fires == 0)
+    if (only != "null" && shader.empty() && fires == 0 && shadows.empty())
         MeasureDeviceCosts();
     if (s_Trace != nullptr)
         std::fclose(s_Trace);

@@ -130,6 +130,8 @@ void secShadowFitter::Fit(lgtLightMdl& light, const qgCamera& camera, const P3f&
     light.SetPosition(position.x, position.y, position.z);
     light.SetShadowTarget(m_Centre);
     light.SetProjectionSize(r * 1.5f);
-    const float far = std::max(1.1f * (m_Centre - m_FarPoint).Length(), 2500.0f);
+    // The far distance reaches as far past the centre when the light stands back at its least distance as when
+    // it stands twice the distance away: without the step back the volume would end before the centre.
+    const float far = std::max(1.1f * (m_Centre - m_FarPoint).Length(), 2500.0f) + (lightDistance - 2.0f * distance);
     light.SetNearFar(100.0f, far);
 }

@@ -123,7 +123,10 @@ TEST(secShadowFitterTest, TheLightLooksAtTheCentreFromAtLeastFortyThousandAway)
     EXPECT_NEAR(light.GetShadowTarget().x, r, 0.01f);
     EXPECT_FLOAT_EQ(light.GetProjectionSize(), r * 1.5f);
     EXPECT_FLOAT_EQ(light.GetNearDistance(), 100.0f);
-    EXPECT_FLOAT_EQ(light.GetFarDistance(), 2500.0f) << "1.1 x 2000 is raised to 2500";
+    // 1.1 x 2000 is raised to 2500, past the light's step back to 40000 (38000 more than twice the distance):
+    // the volume reaches past the centre, which a far distance of 2500 from a light 40000 away never did.
+    EXPECT_FLOAT_EQ(light.GetFarDistance(), 2500.0f + 38000.0f);
+    EXPECT_GT(light.GetFarDistance(), (position - fitter.GetCentre()).Length());
     // A large distance: twice the distance away, the far distance 1.1 x twice the distance.
     fitter.Fit(light, camera, sun, 30000.0f);
     const P3f far(light.GetWorldPosition()[0], light.GetWorldPosition()[1], light.GetWorldPosition()[2]);
