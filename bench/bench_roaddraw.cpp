@@ -35,6 +35,10 @@ namespace {
 std::atomic<uint64_t> s_Allocations{0};
 } // namespace
 
+// The replacements pair malloc with free; inlined into a caller, the compiler sees the replaced operator new's
+// pointer reach free and warns, which does not apply to a replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     s_Allocations.fetch_add(1, std::memory_order_relaxed);
@@ -79,6 +83,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
