@@ -43,6 +43,7 @@ public:
     virtual bool LoadComposite(const shdStdmat* material, const shdMeshPart* context, const char* effectFile,
                                const qkString& textureFolder, const shdFXDefines& defines);
     // The older entry with its arguments in their first order.
+    using shdFXShader::Load;
     bool Load(const char* file, const shdStdmat* material, void* instance, const qkString& textureFolder,
               const shdFXDefines& definitions);
 

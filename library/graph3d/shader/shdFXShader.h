@@ -109,6 +109,7 @@ public:
     void SetFloat(pfEffectHandle handle, float value);
     void SetMatrix(pfEffectHandle handle, const float* matrix16);
     // The engine texture's device texture, its size to the override; nothing for no texture.
+    using shdShader::SetTexture;
     void SetTexture(pfEffectHandle handle, const qgTextureDx* texture);
     void SetTextureD3D(pfEffectHandle handle, const void* deviceTexture);
     // (x, y, 0, 1), (x, y, z, 1), the four floats, and an ARGB colour as (R, G, B, A) / 255.

@@ -24,6 +24,7 @@ public:
 
     // The settings of one attribute by its kind (none: nothing); then of every kind 7 to 12 of a context.
     virtual void ApplySetting(const qgRenderAttribute* attribute);
+    using shdShader::ApplySettings;
     virtual void ApplySettings(const qgRenderContext& context);
     // On, and in one of its modes (draw calls, optimal size, delta texture, or wireframe enabled).
     bool IsActive() const;

@@ -19,6 +19,7 @@ public:
 
     shdShader* NewInstance() const override;
     // What the loader hands over; true once given a mesh part.
+    using shdFXShader::Load;
     bool Load(const shdStdmat* material, const shdContext* meshPart, const qkString& textureFolder);
     uint32_t Begin(qgRenderContext* context) override;
     // Kind 11: the batch list is going; the shader forgets its batch.

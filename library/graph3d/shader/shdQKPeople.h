@@ -18,6 +18,7 @@ public:
 
     shdShader* NewInstance() const override;
     // What the loader hands over; true once given a mesh part.
+    using shdFXShader::Load;
     bool Load(const shdStdmat* material, const shdContext* meshPart, const char* effectFile,
               const qkString& textureFolder);
     uint32_t Begin(qgRenderContext* context) override;

@@ -34,6 +34,7 @@ public:
     // Compiles the effect file and builds the pass; false when the file did not compile.
     bool Init(const char* path);
     // The game shader loader's load: its own effect file ("Data/Shader/QKWaterReflection.fx").
+    using shdFXShader::Load;
     bool Load(const struct shdContext* meshPart);
     void GetHandles() override;
     // The values of the next draw from the game's shader set and the world's reflection target.
