@@ -114,7 +114,7 @@ private:
 
     entHelicoType* m_Type = nullptr;
     entHelicoPath m_Path;
-    sgNode* m_Actor = nullptr;
+    [[maybe_unused]] sgNode* m_Actor = nullptr;
     entBase* m_Home = nullptr;
     int32_t m_Mode = MODE_AUTOMATIC;
     P3f m_SavedPosition;

@@ -79,7 +79,7 @@ private:
     entHelicoType* m_Types[6] = {};
     qkVector<entHelicoInst*> m_Instances;
     float m_UnitScale = 3.0f;
-    int32_t m_CameraType = -1;
+    [[maybe_unused]] int32_t m_CameraType = -1;
     simPeriodCounter m_PoliceInterventions{COUNTER_PERIODS};
     simPeriodCounter m_FiremenInterventions{COUNTER_PERIODS};
     simHelicoTable m_Settings;

@@ -27,6 +27,7 @@ public:
     ~shdFXInfluence() override = default;
     static shdFXInfluence* Create();
 
+    using shdFXShader::Load;
     bool Load(const char* path);
     void GetHandles() override;
     // The values of a draw over a map of cells x by cells y samples.

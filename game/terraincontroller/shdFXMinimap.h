@@ -16,6 +16,7 @@ public:
     ~shdFXMinimap() override = default;
     static shdFXMinimap* Create();
 
+    using shdFXShader::Load;
     bool Load(const char* path);
     static const char* GetTechniqueName();
     pfEffectHandle GetTechnique() const { return m_Technique; }

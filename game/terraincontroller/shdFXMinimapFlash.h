@@ -21,6 +21,7 @@ public:
     void GetHandles() override;
     // Both names are looked up in the virtual file table: a missing effect reports "Can't find fx file", a
     // missing texture "Can't find texture file", and loading goes on without it.
+    using shdFXShader::Load;
     bool Load(const char* effectName, const char* textureName);
     // The matrices and the texture, activated on stage 0.
     void SetParameters();

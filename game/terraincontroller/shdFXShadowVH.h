@@ -47,6 +47,7 @@ public:
     void GetHandles() override;
     // The technique's name for the inputs' path and capability, or null (reported) when there is none.
     static const char* ChooseTechniqueName(const tcCloudShadowInputs& inputs);
+    using shdFXShader::Load;
     bool Load(const char* path, const tcCloudShadowInputs& inputs);
     // The base Begin, then the shadow attribute's values; the number of passes (0 without a shadow map).
     uint32_t BeginShadow(const tcCloudShadowInputs& inputs);

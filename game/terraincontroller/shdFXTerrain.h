@@ -55,6 +55,7 @@ public:
     static shdFXTerrain* Create();
 
     // Loads the file, chooses the technique, fetches the handles and makes the pass; false when it failed.
+    using shdFXShader::Load;
     bool Load(const char* path);
     void SelectTechnique();
     void GetHandles() override;

@@ -37,6 +37,7 @@ public:
     void GetHandles() override;
     // The pass, the fill texture (null when the file is missing; the pass still draws), then the effect file with
     // its technique and handles; false when the effect did not compile.
+    using shdFXShader::Load;
     bool Load(const char* path);
     // The values of a draw.
     void SetDrawParameters(float cellSize, float heightScale, float waterLevel);

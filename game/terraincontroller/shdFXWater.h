@@ -39,6 +39,7 @@ public:
     ~shdFXWater() override = default;
     static shdFXWater* Create();
 
+    using shdFXShader::Load;
     bool Load(const char* path);
     void GetHandles() override;
     // The wave normal map (or the program-wide water texture when it holds one), the sky and the water

@@ -37,7 +37,7 @@ constexpr uint32_t s_TriangleList = 4;
 constexpr uint32_t s_PixelShader11 = 0xFFFF0101u;
 // Render and stage states of the foam's pass that the render types do not name.
 constexpr uint32_t s_ColourVertex = 141, s_DiffuseSource = 145, s_SpecularEnable = 29, s_Ambient = 139;
-constexpr uint32_t s_ColourArg1 = 2, s_ColourArg2 = 3, s_AlphaOp = 4, s_AlphaArg1 = 5, s_AlphaArg2 = 6;
+[[maybe_unused]] constexpr uint32_t s_ColourArg1 = 2, s_ColourArg2 = 3, s_AlphaOp = 4, s_AlphaArg1 = 5, s_AlphaArg2 = 6;
 constexpr uint32_t s_TexCoordIndex = 11, s_TransformFlags = 24;
 constexpr uint32_t s_ArgDiffuse = 0, s_ArgCurrent = 1, s_ArgTexture = 2;
 constexpr uint32_t s_OpModulate = 4, s_OpAdd = 7;

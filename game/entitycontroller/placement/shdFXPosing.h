@@ -46,6 +46,7 @@ public:
     static shdFXPosing* Create();
 
     // The effect of the name, then its pass; false when the effect did not load.
+    using shdFXShader::Load;
     bool Load(const char* name);
     // "Tex0" and "Tex1" with pixel shaders 1.1; both on stage 0 otherwise (the second last).
     void SetTextures(const qgTextureDx* first, const qgTextureDx* second);

@@ -18,6 +18,7 @@ public:
 
     // The effect, its declaration and pass, and the texture of the name (through the virtual file table, the
     // previous one released); false when the effect did not load.
+    using shdFXShader::Load;
     bool Load(const char* effectName, const char* textureName);
     void SetParameters();
 

@@ -22,6 +22,7 @@ public:
 
     // The effect file, the vertex format, the pass and the spot texture (found through the virtual file table);
     // false when the effect did not compile.
+    using shdFXShader::Load;
     bool Load(const char* name);
     void GetHandles() override;
     // "v2TerrainSize" = the inverse terrain extent, "LightTex" = the spot texture.

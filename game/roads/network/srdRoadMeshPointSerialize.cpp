@@ -17,7 +17,7 @@ constexpr uint32_t s_CrossroadsVersion = 4;
 // bytes (one in the old layout, four since).
 constexpr uint32_t s_CornerBytes = 180;
 constexpr uint32_t s_OldCornerBytes = 177;
-constexpr uint32_t s_SpecialBytes = 192;
+[[maybe_unused]] constexpr uint32_t s_SpecialBytes = 192;
 
 bool Reading(qkStreamIO& stream)
 {

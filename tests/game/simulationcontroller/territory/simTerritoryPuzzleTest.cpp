@@ -193,7 +193,7 @@ TEST_F(simTerritoryTest, TooShortASegmentIsIgnored)
 
 TEST_F(simTerritoryTest, TheSameEditsGiveTheSameIdentifiersAndPolygons)
 {
-    auto draw = [this](simTerritoryModule& module) {
+    auto draw = [](simTerritoryModule& module) {
         module.Reset();
         module.AddSegment(P3f(0, 4000, 0), P3f(MAX, 4000, 0));
         module.AddSegment(P3f(5000, 0, 0), P3f(5000, MAX, 0));

@@ -159,7 +159,8 @@ TEST(qkBoost, ASlotCountsItsReferenceLikeTheReferenceItself)
         EXPECT_EQ(object.use_count(), 3);
         qkSharedSlot<Tracked> assigned;
         assigned = copy;
-        assigned = assigned; // a self-assignment keeps the object
+        qkSharedSlot<Tracked>& same = assigned;
+        assigned = same; // a self-assignment keeps the object
         EXPECT_EQ(object.use_count(), 4);
         copy.Set(boost::shared_ptr<Tracked>());
         EXPECT_EQ(object.use_count(), 3);

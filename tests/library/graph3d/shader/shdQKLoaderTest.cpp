@@ -114,7 +114,8 @@ TEST_F(shdQKLoaderTest, MeshDataNamesChooseTheGameShaderWithoutRegardToCase)
             continue;
         }
         ASSERT_TRUE(made);
-        EXPECT_STREQ(typeid(*made).name(), c.m_Class);
+        const auto& shader = *made;
+        EXPECT_STREQ(typeid(shader).name(), c.m_Class);
         EXPECT_EQ(made->Begin(nullptr), 0u) << "the game shaders draw nothing yet";
         kept.push_back(made);
     }
