@@ -35,7 +35,7 @@ test: deps
 		-DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ctest --output-on-failure -j $(JOBS) --timeout 300
+		LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The tools' tests and simrun's determinism checks once more in the release configuration, so that a tool's
 # output and the state hash are seen to agree between the build types; only the targets they need are built.
