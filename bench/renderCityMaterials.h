@@ -186,16 +186,7 @@ public:
         device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF8098B0u, 1.0f, 0);
         engine.BeginScene();
         SetMaterialLight(device);
-        qmFrustum volume;
-        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
-        m_Draws.clear();
-        for (uint32_t o = 0; o < m_Scene.m_Objects.size(); ++o)
-            if (volume.IsAxisBoxVisible(m_Boxes[o]))
-                for (uint32_t m : m_Scene.m_Objects[o].m_Meshes)
-                    m_Draws.push_back({m, o});
-        std::sort(m_Draws.begin(), m_Draws.end(), [](const Draw& a, const Draw& b) {
-            return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
-        });
+        CollectVisibleDraws(m_Scene, m_Boxes, m_Draws);
         float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         for (const Draw& draw : m_Draws)
         {
@@ -237,10 +228,7 @@ public:
     }
 
 private:
-    struct Draw
-    {
-        uint32_t m_Mesh, m_Object;
-    };
+    using Draw = MeshDraw;
 
     const Scene& m_Scene;
     bool m_Ready = false;

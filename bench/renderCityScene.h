@@ -347,6 +347,29 @@ inline void SetCamera(qgCamera& camera, const Scene::Camera& frame, float aspect
     camera.UpdateMatrices();
 }
 
+// One draw of the viewers that draw the meshes alone: a mesh of an object.
+struct MeshDraw
+{
+    uint32_t m_Mesh, m_Object;
+};
+
+// The objects whose box is in the engine's current view volume, as their meshes' draws sorted by mesh, then by
+// object (the order gl_peer draws them in).
+inline void CollectVisibleDraws(const Scene& scene, const std::vector<qmBox3f>& boxes, std::vector<MeshDraw>& draws)
+{
+    const qgEngineDx& engine = *qgEngineDx::Get();
+    qmFrustum volume;
+    secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
+    draws.clear();
+    for (uint32_t o = 0; o < scene.m_Objects.size(); ++o)
+        if (volume.IsAxisBoxVisible(boxes[o]))
+            for (uint32_t m : scene.m_Objects[o].m_Meshes)
+                draws.push_back({m, o});
+    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
+    });
+}
+
 // The folder the peer reads: "city.bin" holds the magic "VHRC", version 1, the back buffer's size, the meshes
 // (vertex and index counts, vertices of 16 bytes, 16-bit indices), the objects (position, mesh count, mesh
 // indices), the frames (view and projection, row vectors, depth 0 to 1, and the eye) and the billboards.

@@ -200,16 +200,7 @@ public:
         device.SetRenderState(pfD3DRS_ZENABLE, 1);
         device.SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
         device.SetRenderState(kLightingState, 0);
-        qmFrustum volume;
-        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
-        m_Draws.clear();
-        for (uint32_t o = 0; o < m_Scene.m_Objects.size(); ++o)
-            if (volume.IsAxisBoxVisible(m_Boxes[o]))
-                for (uint32_t m : m_Scene.m_Objects[o].m_Meshes)
-                    m_Draws.push_back({m, o});
-        std::sort(m_Draws.begin(), m_Draws.end(), [](const Draw& a, const Draw& b) {
-            return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
-        });
+        CollectVisibleDraws(m_Scene, m_Boxes, m_Draws);
         float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         qmMatrix toObject;
         toObject.SetIdentity();
@@ -236,10 +227,7 @@ public:
     }
 
 private:
-    struct Draw
-    {
-        uint32_t m_Mesh, m_Object;
-    };
+    using Draw = MeshDraw;
 
     // Two passes over the mesh's positions and colours, unlit: the opaque one, then the same triangles blended
     // over it without writing depth.
