@@ -4,6 +4,7 @@
 #include "coDebugMenu.h"
 #include "dispDev.h"
 #include "fvEditorFrameWndMenu.h"
+#include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "pfDebugOutput.h"
 #include "pfMessage.h"
@@ -174,6 +175,15 @@ int fvEditorFrameWnd::Create(int)
         qkFileZipDir archive;
         if (archive.OpenZip(start, "rb"))
             s_World->ArchiveQueryA(archive);
+    }
+    // The situation the command line names is loaded once the world stands; a failed load is told and the
+    // program goes on with the empty world.
+    if (const char* situation = GetSituationName())
+    {
+        if (fvLoadSituationFile(*s_World, situation))
+            qkREPORT(wdMSG_INFO, "[fvEditorFrameWnd] situation %s loaded", situation);
+        else
+            qkREPORT(wdMSG_ERROR, "[fvEditorFrameWnd] the situation %s could not be loaded", situation);
     }
     // Textures are sampled one mip-map level sharper than the device would choose: the level-of-detail bias
     // (sampler state 8, a float), which the state cache never puts back.

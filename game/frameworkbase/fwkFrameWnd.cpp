@@ -24,6 +24,7 @@
 #include "qkINI.h"
 #include "qkInstruction.h"
 #include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkUniDesc.h"
 #include "qoWidgetManager.h"
@@ -35,7 +36,9 @@
 #include "wdProgramHooks.h"
 #include "wdRenderHooks.h"
 
+#include <cstdlib>
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -55,6 +58,12 @@ struct FrameState
     fvWin32Manager* m_Manager = nullptr;
     qkString m_StartArchive;
     bool m_HasStartArchive = false;
+    qkString m_Situation;
+    bool m_HasSituation = false;
+    // While the frame creates its world a request to show the window waits, and is carried out afterwards.
+    bool m_Creating = false;
+    bool m_ShowPending = false;
+    uint32_t m_IdlePasses = 0;
     bool m_OwnsWindow = false;
     std::deque<fwkFrameMessage>* m_Messages = nullptr;
     fwkFrameWnd* m_ActiveFrame = nullptr;
@@ -181,10 +190,16 @@ void fwkFrameWnd::ShutdownModule()
         s_Frame.m_GlobalSettings != nullptr || s_Frame.m_LoadingPicture != nullptr || qgEngineDx::Get() != nullptr)
         StaticShutdown();
     SetStartArchivePath(nullptr);
+    SetSituationName(nullptr);
 }
 
 bool fwkFrameWnd::Show(bool show)
 {
+    if (show && s_Frame.m_Creating)
+    {
+        s_Frame.m_ShowPending = true;
+        return true;
+    }
     if (s_Frame.m_MainWindow != nullptr)
         pfShowWindow(s_Frame.m_MainWindow, show ? pfSW_SHOW : pfSW_HIDE);
     return true;
@@ -880,4 +895,117 @@ void fwkFrameWnd::SetStartArchivePath(const char* path)
 {
     s_Frame.m_HasStartArchive = path != nullptr;
     s_Frame.m_StartArchive = path != nullptr ? path : "";
+}
+
+const char* fwkFrameWnd::GetSituationName()
+{
+    return s_Frame.m_HasSituation ? s_Frame.m_Situation.c_str() : nullptr;
+}
+
+void fwkFrameWnd::SetSituationName(const char* name)
+{
+    s_Frame.m_HasSituation = name != nullptr;
+    s_Frame.m_Situation = name != nullptr ? name : "";
+}
+
+int fwkFrameWnd::Run(fwkFrameWnd* frame)
+{
+    FlushFrameMessages();
+    if (s_Frame.m_MainWindow != nullptr)
+        pfSetWindowUserData(s_Frame.m_MainWindow, reinterpret_cast<intptr_t>(frame));
+    s_Frame.m_Creating = true;
+    s_Frame.m_ShowPending = false;
+    const int created = frame->Create(0);
+    s_Frame.m_Creating = false;
+    if (created != 0)
+    {
+        qkREPORT(wdMSG_ERROR, "[fwkFrameWnd] the frame could not be created (%d)", created);
+        s_Frame.m_ShowPending = false;
+        return 1;
+    }
+    if (s_Frame.m_ShowPending)
+    {
+        s_Frame.m_ShowPending = false;
+        frame->Show(true);
+        ShowLoadingProgress(100);
+    }
+    s_Frame.m_ActiveFrame = frame;
+    if (s_Frame.m_LoadingPicture != nullptr)
+    {
+        if (qgEngineDx* engine = qgEngineDx::Get())
+            engine->SetLoadingPicture(nullptr);
+        qkDELETE(s_Frame.m_LoadingPicture);
+        s_Frame.m_LoadingPicture = nullptr;
+    }
+    wdGetGeneralHooks().m_ShowSystemCursor(true);
+    frame->MessageLoop();
+    frame->Shutdown();
+    s_Frame.m_ActiveFrame = nullptr;
+    s_Frame.m_Creating = false;
+    return 0;
+}
+
+uint32_t fwkFrameWnd::GetIdlePasses()
+{
+    return s_Frame.m_IdlePasses;
+}
+
+void fwkFrameWnd::MessageLoop()
+{
+    // The test settings: close after so many idle passes, and the picture of one pass.
+    const char* quitAfter = std::getenv("VH_QUIT_AFTER");
+    const long quitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
+    long shotPass = 0;
+    std::string shotFile;
+    if (const char* shot = std::getenv("VH_SCREENSHOT"))
+    {
+        char* end = nullptr;
+        shotPass = std::strtol(shot, &end, 10);
+        if (end != nullptr && *end == ',' && end[1] != 0)
+            shotFile = end + 1;
+        else
+        {
+            qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] VH_SCREENSHOT is not pass,file: %s", shot);
+            shotPass = 0;
+        }
+    }
+    s_Frame.m_IdlePasses = 0;
+    pfMsg msg;
+    for (;;)
+    {
+        if (pfPeekMessage(msg, true))
+        {
+            if (msg.m_Message == pfWM_QUIT)
+                break;
+            if (s_Frame.m_Accelerators != nullptr &&
+                pfTranslateAccelerator(s_Frame.m_MainWindow, s_Frame.m_Accelerators, msg))
+                continue;
+            pfTranslateMessage(msg);
+            pfDispatchMessage(msg);
+            continue;
+        }
+        // The queue is empty: one idle pass. Frame messages posted since the last pass go first, in order.
+        fwkFrameMessage message;
+        while (PopFrameMessage(message))
+            OnMessage(message.m_Id, message.m_Type, reinterpret_cast<intptr_t>(message.m_Text.c_str()));
+        if (qiInputDx8* input = qiInputDx8::Get())
+            input->Update();
+        // The profiler's frame step is the world's, at the end of each frame it draws (once a frame, not twice).
+        ProfileApplyRequests();
+        const uint32_t pass = ++s_Frame.m_IdlePasses;
+        if (shotPass > 0 && pass == uint32_t(shotPass))
+            if (qgEngineDx* engine = qgEngineDx::Get())
+                engine->RequestScreenshot(shotFile.c_str(), nullptr, 1);
+        {
+            qkPROBASE_SCOPE("MainLoop");
+            Update();
+        }
+        if (quitPasses > 0 && pass == uint32_t(quitPasses))
+        {
+            if (s_Frame.m_MainWindow != nullptr && pfIsWindow(s_Frame.m_MainWindow))
+                pfPostMessage(s_Frame.m_MainWindow, pfWM_CLOSE, 0, 0);
+            else
+                pfPostQuitMessage(0);
+        }
+    }
 }

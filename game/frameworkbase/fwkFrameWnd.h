@@ -71,6 +71,17 @@ public:
     virtual void OnMouseLeave() {}
     virtual void OnCommand(int /*command*/, bool /*accelerator*/) {}
 
+    // The program's run: creates the world through the frame, runs the main loop until the window closes and
+    // shuts the frame down; 1 when the frame could not be created (no loop, no shutdown), else 0.
+    static int Run(fwkFrameWnd* frame);
+    // The main loop: window messages first; whenever the queue is empty, one idle pass (the queued frame
+    // messages, the input, the profiler's frame, the pending requests, the frame's update). Returns on the
+    // quit message. Test settings: VH_QUIT_AFTER=N closes the main window after N idle passes, and
+    // VH_SCREENSHOT=N,file takes the picture of idle pass N.
+    void MessageLoop();
+    // How many idle passes the last main loop ran.
+    static uint32_t GetIdlePasses();
+
     // The static start-up: 0, or 4 when no 3-D device could be made. A null window makes the main window.
     static int StaticIgnite(pfInstance instance, pfInstance previous, int showCommand, const char* commandLine,
                             pfWnd window);
@@ -129,6 +140,9 @@ public:
     // The loading picture "CID.bmp" as the start-up decoded and sized it to the screen; null until then.
     static const qgImageClass* GetLoadingPicture();
     static void SetStartArchivePath(const char* path);
+    // The situation the command line names (null when none); the frame loads it once the world is built.
+    static const char* GetSituationName();
+    static void SetSituationName(const char* name);
 
 protected:
     // The device start and its fallback to the closest mode the adapter offers.

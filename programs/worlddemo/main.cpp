@@ -2,10 +2,10 @@
 // the sample script project, runs frames, saves and loads.
 #include "DemoTown.h"
 #include "PosingRoadPiece.h"
-#include "ShaderSetHooks.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
+#include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -83,53 +83,13 @@
 
 namespace {
 
-const char* const s_Names[wdCTRL_COUNT] = {"general",     "entity",   "overlay",   "terrain", "sector",
-                                           "environment", "gamemode", "prototype", "unit",    "simulation"};
-
-// A module that counts the frames it was processed in and keeps a reference to the general controller's
-// module, so that a save and a load show its block and its relinked reference.
-class DemoModule : public wdModuleBase
-{
-public:
-    DemoModule(wdControllerBase* controller, std::string name) : wdModuleBase(controller), m_Name(std::move(name)) {}
-    const char* GetName() override { return m_Name.c_str(); }
-    void Process() override { ++m_Frames; }
-    void Reset() override { m_Frames = 0; }
-    bool Serialize(qkStreamIO& stream) override
-    {
-        cLinkTable* links = cLinkTable::Get();
-        return links->SerializePointer(stream, this, cLinkKind::Module) &&
-               links->SerializeReference(stream, m_Partner) && stream.Serialize(&m_Frames, 4, 1) == 1;
-    }
-    bool m_bLinkSituation() override
-    {
-        cLinkTable::Get()->LinkReference(m_Partner, cLinkKind::Module);
-        return true;
-    }
-
-    std::string m_Name;
-    uint32_t m_Frames = 0;
-    void* m_Partner = nullptr;
-};
-
-DemoModule* s_Modules[wdCTRL_COUNT] = {};
-
-// The script project of the data folder; its lines name the scripts relative to the data folder.
-const char* const s_DataFolder = "../DATA";
-const char* const s_ScriptProject = "scripts\\game.spj";
-// The time a frame advances the scripts' clock by, in milliseconds: a fixed step keeps the runs alike.
-const int32_t s_FrameTime = 40;
-
-// The script of the two message lines, compiled after the project, and its process.
-const char* const s_ConsoleScript = "scripts\\console.scp";
-
 // The frames run so far; the message lines' clock reads them.
 int32_t s_FramesRun = 0;
+const int32_t s_FrameTime = fvSTAND_IN_FRAME_TIME;
 
 // With --view the frame draws the world's 3-D view itself through a camera over the map, and the loading screen
-// stands only while a situation loads (s_Loading).
+// stands only while a situation loads.
 bool s_View = false;
-bool s_Loading = false;
 
 // The message lines' clock: the fixed frame time of each frame run, so that which lines are still shown in a
 // frame does not hang on how fast the machine draws.
@@ -138,220 +98,6 @@ class FrameClock : public qkClock
 public:
     uint64_t GetTime() override { return uint64_t(s_FramesRun) * uint64_t(s_FrameTime); }
 };
-
-// Stands in for the general controller's script module: at its start it loads the script project through
-// the script editor, as the game does whether the editor window is shown or not; once the world is built it
-// runs InitGame, and then the scripts' processes once a frame.
-class DemoScriptModule : public wdModuleBase
-{
-public:
-    explicit DemoScriptModule(wdControllerBase* controller) : wdModuleBase(controller) {}
-    const char* GetName() override { return "scriptDemo"; }
-
-    bool Ignite(const char* name) override
-    {
-        wdModuleBase::Ignite(name);
-        m_Runtime = &qscInit();
-        // The scripts call the widget functions too (the console script's PrintConsole among them).
-        qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
-        // And the city's: the date, the objectives and the events.
-        simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
-        // The editor stays hidden: its headless host answers boxes by the message box's policy.
-        qseMain::Create(*m_Runtime, &m_Host);
-        const std::string programFolder = pfGetCurrentFolder();
-        if (!pfSetCurrentFolder(s_DataFolder))
-        {
-            std::fprintf(stderr, "worlddemo: cannot enter the data folder %s\n", s_DataFolder);
-            m_Failed = true;
-            return true;
-        }
-        qseMain::OpenProject(s_ScriptProject);
-        const bool console = m_Runtime->m_Compiler.Compile(s_ConsoleScript);
-        pfSetCurrentFolder(programFolder.c_str());
-        if (!console)
-            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", s_ConsoleScript);
-        const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
-        const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
-        for (const qkString& file : failed)
-            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", qscShownPath(file.c_str()).c_str());
-        m_Failed = files == 0 || !failed.empty() || !console;
-        std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
-                    m_Failed ? " with errors" : "");
-        return true;
-    }
-    // Runs InitGame once: the world and its prototypes exist by now.
-    void Start()
-    {
-        if (m_Runtime == nullptr)
-            return;
-        qscScriptRunner& runner = m_Runtime->m_Runner;
-        const int32_t function = runner.FindFunctionByTypeNames("InitGame", qkVString());
-        if (function < 0 || !m_Runtime->m_Functions.IsScriptFunction(function))
-        {
-            std::fprintf(stderr, "worlddemo: the scripts have no function InitGame ()\n");
-            m_Failed = true;
-            return;
-        }
-        runner.ExecFunction(function);
-        std::fflush(stdout);
-        const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
-        if (lines < 0 || runner.AddLatent(lines) == 0)
-        {
-            std::fprintf(stderr, "worlddemo: the scripts have no process ConsoleLines ()\n");
-            m_Failed = true;
-        }
-    }
-    void Process() override
-    {
-        if (m_Runtime == nullptr)
-            return;
-        m_Runtime->m_Runner.RunLatents(m_Frame * s_FrameTime);
-        ++m_Frame;
-    }
-    bool Shutdown() override
-    {
-        if (m_Runtime != nullptr)
-        {
-            std::fflush(stdout);
-            qseMain::Destroy();
-            qseMain::ClearHooks();
-            qscShutdown();
-            m_Runtime = nullptr;
-        }
-        return wdModuleBase::Shutdown();
-    }
-    // Whether the module failed to start its scripts, or a script run ended on a fault of the interpreter
-    // (told on the error output once, when it is first seen).
-    bool HasFailed()
-    {
-        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
-        {
-            std::fflush(stdout);
-            std::fprintf(stderr, "worlddemo: a script run ended on an error: %s\n",
-                         m_Runtime->m_Runner.GetLastFailure().c_str());
-            m_FaultTold = true;
-        }
-        return m_Failed || m_FaultTold;
-    }
-
-private:
-    qseEditorHost m_Host;
-    qscRuntime* m_Runtime = nullptr;
-    int32_t m_Frame = 0;
-    bool m_Failed = false;
-    bool m_FaultTold = false;
-};
-
-DemoScriptModule* s_Scripts = nullptr;
-
-// A controller of the demo world with its one module; the general one also holds the script module.
-class DemoController : public wdControllerBase
-{
-public:
-    explicit DemoController(int kind) : m_Kind(kind) {}
-    bool Ignite(const char* name) override
-    {
-        wdControllerBase::Ignite(name);
-        m_Module = std::make_unique<DemoModule>(this, std::string(s_Names[m_Kind]) + "Demo");
-        m_Module->Ignite("");
-        s_Modules[m_Kind] = m_Module.get();
-        // The demo's game mode always shows its loading screen, so that a load draws it.
-        if (m_Kind == wdCTRL_GAME_MODE)
-            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
-        if (m_Kind == wdCTRL_GENERAL)
-        {
-            // The current camera that the roads and the traffic read, with the view of the 3-D view.
-            if (s_View)
-            {
-                m_Camera = std::make_unique<genCameraModule>(this);
-                m_Camera->Ignite("");
-            }
-            // The game clock, which the frame loop advances by the fixed frame time.
-            m_Chrono = std::make_unique<genModuleChrono>(this);
-            m_Chrono->Ignite("");
-            m_Scripts = std::make_unique<DemoScriptModule>(this);
-            m_Scripts->Ignite("");
-            s_Scripts = m_Scripts.get();
-        }
-        return true;
-    }
-    bool PostIgnite() override
-    {
-        if (m_Scripts != nullptr)
-            m_Scripts->Start();
-        return true;
-    }
-    void Shutdown() override
-    {
-        s_Modules[m_Kind] = nullptr;
-        if (m_Scripts != nullptr)
-        {
-            s_Scripts = nullptr;
-            m_Scripts->Shutdown();
-        }
-        if (m_Module != nullptr)
-            m_Module->Shutdown();
-        if (m_Chrono != nullptr)
-            m_Chrono->Shutdown();
-        if (m_Camera != nullptr)
-            m_Camera->Shutdown();
-        if (m_Kind == wdCTRL_GAME_MODE)
-            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
-        wdControllerBase::Shutdown();
-    }
-    void Process() override
-    {
-        m_Module->Process();
-        if (m_Chrono != nullptr)
-            m_Chrono->Advance(s_FrameTime);
-        if (m_Scripts != nullptr)
-            m_Scripts->Process();
-    }
-    void Reset() override { m_Module->Reset(); }
-
-private:
-    int m_Kind;
-    std::unique_ptr<DemoModule> m_Module;
-    std::unique_ptr<DemoScriptModule> m_Scripts;
-    std::unique_ptr<genModuleChrono> m_Chrono;
-    std::unique_ptr<genCameraModule> m_Camera;
-};
-
-template <int Kind> wdControllerBase* Make()
-{
-    return new DemoController(Kind);
-}
-
-// The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget, terrain, sector, game-mode, prototype, unit and simulation controllers are the real ones: the
-// prototypes load the sample design set, and the game mode makes the city that the simulation runs.
-void FillHooks()
-{
-    wdProgramHooks& program = wdGetProgramHooks();
-    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    entController::Register();
-    ovwOverlayWidgetController::Register();
-    tcTerrainController::Register();
-    secSectorController::Register();
-    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    gmoGameModeController::Register();
-    proPrototypeController::Register();
-    // The prototypes read their bridge patterns and light descriptions before the simulation controller exists.
-    srdFillBridgePatternHooks();
-    smoFillLightMapInfoHooks();
-    uniUnitController::Register();
-    simSimulationController::Register();
-    FillShaderSetHooks();
-    program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
-        return new srdRoadManager(controller);
-    };
-    program.m_CreateStreetFurniture = [](wdControllerBase* controller) -> wdModuleBase* {
-        return new smoMobilierManager(controller);
-    };
-    // The demo shows its loading screen always, or with --view while it loads, so that a load draws it; the game
-    // mode's own loading screen comes with the game-mode interface.
-    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
-}
 
 // The entries of the hooks tables that no subsystem of this program filled, one line each, then their count
 // (at this moment: some subsystems fill entries once their data is loaded, after the world's start).
@@ -471,32 +217,6 @@ void ReportTerrain(const char* when)
         double(terrain->GetHeight(x / 4, y / 3)), double(terrain->GetHeight(0.0f, 0.0f)),
         double(terrain->GetHeightField()->GetLandRatio()), picked ? "hits" : "misses", double(hit.x), double(hit.y),
         double(hit.z), water ? " (water)" : "", double(terrain->GetWaterHeight()));
-}
-
-// The camera of --view: south of the map's centre and above it, looking down at the centre, with a horizontal
-// field of 60 degrees on the 4:3 screen; given to the engine and the camera module before every frame, as a
-// camera controller would.
-void PlaceViewCamera()
-{
-    const tcTerrainController* terrain = tcTerrainController::Get();
-    qgEngineDx* engine = qgEngineDx::Get();
-    if (terrain == nullptr || terrain->GetHeightField() == nullptr || engine == nullptr)
-        return;
-    const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
-    const P3f target(x, y, terrain->GetHeight(x, y));
-    const P3f eye = target + P3f(0.0f, -26000.0f, 22000.0f);
-    qmMatrix view(true);
-    view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
-    qmMatrix projection(true);
-    projection.PerspectiveFovRH(1.0471976f, 1024.0f / 768.0f, 100.0f, 400000.0f);
-    engine->SetViewMatrix(view, true);
-    engine->SetProjectionMatrix(projection, true);
-    if (genCameraModule* camera = genCameraModule::Get())
-    {
-        camera->SetCurrentCameraPosition(eye);
-        camera->SetCurrentCameraTarget(target);
-        camera->SetView(view, projection);
-    }
 }
 
 // The roads of --roads around the map's centre, laid through the road network's edits: an avenue from west to
@@ -699,7 +419,10 @@ int main(int argc, char** argv)
     // The classes and value types are registered before any controller exists (the prototypes read their
     // designs through the property table).
     coRegister::RegisterClasses();
-    FillHooks();
+    fvCompositionSettings composition;
+    composition.m_Program = "worlddemo";
+    composition.m_View = s_View;
+    fvComposeWorld(composition);
     // The data archives, the virtual file table, the situation work folder and the link table.
     if (!coRegister::StartLibrary())
     {
@@ -747,11 +470,11 @@ int main(int argc, char** argv)
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;
-        if (s_Scripts == nullptr || s_Scripts->HasFailed())
+        if (fvStandInScriptsFailed())
             result = 1;
         if (!mapPath.empty())
         {
-            s_Loading = true;
+            fvSetSituationLoading(true);
             if (fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), mapPath.c_str()))
                 std::printf("worlddemo: map %s loaded\n", mapPath.c_str());
             else
@@ -759,7 +482,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "worlddemo: the map %s could not be loaded\n", mapPath.c_str());
                 result = 1;
             }
-            s_Loading = false;
+            fvSetSituationLoading(false);
             // A load leaves the world not ready until the game mode has shown it; the demo's 3-D view shows it.
             if (s_View)
                 fvWorldInstance::SetWorldNotReady(false);
@@ -799,7 +522,7 @@ int main(int argc, char** argv)
                 if (qgEngineDx* engine = qgEngineDx::Get())
                     engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
             if (s_View)
-                PlaceViewCamera();
+                fvPlaceViewCamera();
             if (i == censusFrame)
                 DrawCensus::Begin();
             frame.Update();
@@ -813,7 +536,7 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
-        if (s_Scripts != nullptr && s_Scripts->HasFailed())
+        if (fvStandInScriptsFailed())
             result = 1;
         if (simulation != nullptr && simCity::Get() != nullptr)
             std::printf("worlddemo: in game state %d the simulation ran its modules in %u frames, the city %u steps\n",
@@ -829,10 +552,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "worlddemo: %s was not loaded: the run failed before\n", loadPath.c_str());
         if (result == 0 && !savePath.empty())
         {
-            s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = s_Modules[wdCTRL_GENERAL];
+            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = fvGetStandInModule(wdCTRL_GENERAL);
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
-                if (s_Modules[kind] != nullptr)
-                    saved[kind] = s_Modules[kind]->m_Frames;
+                if (fvGetStandInModule(kind) != nullptr)
+                    saved[kind] = fvGetStandInModule(kind)->m_Frames;
             world->SetSituationName(qkToWideString(qkString(savePath.c_str())));
             ReportTerrain("when saved");
             ReportCity("when saved");
@@ -846,10 +569,10 @@ int main(int argc, char** argv)
         }
         if (result == 0 && !loadPath.empty())
         {
-            s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = nullptr;
-            s_Loading = true;
+            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = nullptr;
+            fvSetSituationLoading(true);
             const bool loaded = fvLoadSituationFile(*world, loadPath.c_str());
-            s_Loading = false;
+            fvSetSituationLoading(false);
             if (s_View)
                 fvWorldInstance::SetWorldNotReady(false);
             if (!loaded)
@@ -860,9 +583,9 @@ int main(int argc, char** argv)
             else if (!savePath.empty() && loadPath == savePath)
             {
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
-                    if (s_Modules[kind] != nullptr && s_Modules[kind]->m_Frames != saved[kind])
+                    if (fvGetStandInModule(kind) != nullptr && fvGetStandInModule(kind)->m_Frames != saved[kind])
                         result = 1;
-                if (s_Modules[wdCTRL_ENVIRONMENT]->m_Partner != s_Modules[wdCTRL_GENERAL])
+                if (fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner != fvGetStandInModule(wdCTRL_GENERAL))
                     result = 1;
             }
             // The prototypes are design data, not part of a situation: a load keeps the controller and its table.

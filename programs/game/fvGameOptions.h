@@ -1,0 +1,34 @@
+// fvGameOptions: the game program's command-line options, read through the command-line tokenizer.
+#pragma once
+
+#include "qkString.h"
+
+#include <cstdint>
+
+// What the command line asks of the start-up.
+struct fvGameOptions
+{
+    // The screen size: 1024 x 768 unless "width:" and "height:" give a size from 320 to 16,384.
+    uint32_t m_Width = 1024;
+    uint32_t m_Height = 768;
+    // The game always runs full screen; "fullscreen" sets it once more.
+    bool m_FullScreen = true;
+    // "situation:" names a situation file, and as that name without its extension followed by
+    // "_level.zip" its level archive.
+    bool m_HasSituation = false;
+    qkString m_Situation;
+    qkString m_LevelArchive;
+    // "ingame": the game state 13, in game.
+    bool m_InGame = false;
+    // "autodesign": the batch runs and the program ends; nothing after it is read.
+    bool m_AutoDesign = false;
+    // The warnings logged ("[main] error while decoding command line: ...").
+    uint32_t m_Warnings = 0;
+};
+
+// The game program's long options in their order (codes -1 to -9), ended by an empty name.
+extern const char* const fvGAME_LONG_OPTIONS[];
+// Reads the arguments with the tokenizer (no short options): a plain argument, the program path among them,
+// is passed over; a missing value, an unknown option and a size out of range are logged as warnings and the
+// reading goes on; "load" takes the next token, whatever it is, and does nothing with it.
+void fvReadGameOptions(int argc, const char* const* argv, fvGameOptions& options);
