@@ -1,6 +1,6 @@
-# Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the world demo
-# (headless when there is no display) twice on the build's copy of the data folder: first on the sample map with
-# the simulation running, saving and loading the city, then from the prototype cache that the first run wrote;
+# Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the game Varnholm
+# on the build's copy of the data folder: the sample map in game (headless when there is no display), the city
+# stepping for 300 idle passes of the main loop, after which the program closes its window and ends by itself;
 # `make test` checks the headers and the layout of the sources, builds with the sanitizers and with warnings as
 # errors, and runs every test through CTest; `make test-release` runs the tools' tests and simrun's in the
 # release configuration; `make fuzz` builds the fuzz targets with clang and libFuzzer under the sanitizers and runs
@@ -24,9 +24,8 @@ run: deps build/release/build.ninja
 	build/release/bin/Crateforge data build/release/data.pak
 	build/release/bin/Crateforge build/release/data.pak
 	unzip -l build/release/data.zip
-	build/release/bin/worlddemo --frames 500 --map data/maps/sample.vhs --game-state 13 \
-		--save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
-	build/release/bin/worlddemo --frames 10 --cache
+	VH_QUIT_AFTER=300 $(if $(DISPLAY),,VH_WINDOW=headless) VH_MESSAGEBOX=headless \
+		build/release/bin/Varnholm -situation ../DATA/maps/sample.vhs -ingame
 
 test: deps
 	tools/check-headers

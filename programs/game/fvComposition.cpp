@@ -217,9 +217,8 @@ public:
         // What the run did, told when the world ends: the frames the world processed and the city's steps.
         if (m_Kind == wdCTRL_GENERAL && m_Module != nullptr)
         {
-            const simCity* city = simCity::Get();
             std::printf("%s: the world ended after %u frames, the city after %u steps\n", s_Program, m_Module->m_Frames,
-                        city != nullptr ? city->m_FrameCounter : 0u);
+                        m_CitySteps);
             std::fflush(stdout);
         }
         s_Modules[m_Kind] = nullptr;
@@ -251,6 +250,9 @@ public:
             fvPlaceViewCamera();
         }
         m_Module->Process();
+        // The city's steps so far (the simulation ends before this controller does).
+        if (const simCity* city = simCity::Get(); city != nullptr && m_Kind == wdCTRL_GENERAL)
+            m_CitySteps = city->m_FrameCounter;
         if (m_Chrono != nullptr)
             m_Chrono->Advance(s_FrameTime);
         if (m_Scripts != nullptr)
@@ -264,6 +266,7 @@ private:
     std::unique_ptr<StandInScriptModule> m_Scripts;
     std::unique_ptr<genModuleChrono> m_Chrono;
     std::unique_ptr<genCameraModule> m_Camera;
+    uint32_t m_CitySteps = 0;
 };
 
 template <int Kind> wdControllerBase* Make()
