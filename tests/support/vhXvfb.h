@@ -38,8 +38,9 @@ public:
         return false;
     }
 
-    // Starts the server; the display name (":N") once it is ready, empty when it did not start in time.
-    std::string Start()
+    // Starts the server with one screen of the size and depth given ("WxHxD"); the display name (":N") once it
+    // is ready, empty when it did not start in time.
+    std::string Start(const char* screen = "1024x768x24")
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -49,7 +50,7 @@ public:
         {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -195,8 +195,9 @@ TEST_F(VarnholmPicture, TheSampleMapInGameInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    // The game runs full screen: the server's one screen is the size the game asks for.
     vhXvfb server;
-    const std::string display = server.Start();
+    const std::string display = server.Start("800x600x24");
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("VH_WINDOW");
