@@ -3,6 +3,7 @@
 // time the queue is empty), against a bare loop of SDL_PollEvent on SDL's dummy video driver.
 #include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
+#include "qkErrorManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -35,6 +36,8 @@ public:
         setenv("VH_WINDOW", "headless", 1);
         setenv("VH_RENDER", "null", 1);
         setenv("VH_MESSAGEBOX", "headless", 1);
+        // The start-up tells what its empty folder lacks (settings, font); the benchmark does not show it.
+        qkErrorManager::Get()->SetDefaultHandler(nullptr);
         fwkFrameWnd::SetRequestedMode(1024, 768, 32, true);
         if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
             std::abort();
