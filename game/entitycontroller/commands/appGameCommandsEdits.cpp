@@ -26,8 +26,7 @@ bool appGameCommandsManager::WorldEdit(const entWorldEditCommand& edit)
     {
         entWorldEditCommand copy = edit;
         copy.Serialize(m_Stream);
-        Send();
-        return true;
+        return Send();
     }
     return edit.Run();
 }

@@ -59,7 +59,7 @@ bool appGameCommandsManager::Records(int32_t id)
     return true;
 }
 
-void appGameCommandsManager::Send()
+bool appGameCommandsManager::Send()
 {
     // A command larger than a packet's stream is refused here, whole, rather than cut on its way.
     const uint32_t bytes = m_Stream.Tell();
@@ -68,9 +68,10 @@ void appGameCommandsManager::Send()
         qkREPORT(wdMSG_WARNING, "Huge command buffer! %d bytes", int(bytes));
         m_Stream.Empty();
         m_Stream.SetMode(qkSTREAM_MODE_WRITE);
-        return;
+        return false;
     }
     m_Send(m_Stream);
+    return true;
 }
 
 void appGameCommandsManager::SetSpeed(int32_t speed)

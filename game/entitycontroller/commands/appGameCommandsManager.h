@@ -90,7 +90,7 @@ public:
     void SendReversedPair(int32_t a, int32_t b);
     bool MoveCitizen(const simCitizenArrival& payload);
     // A world edit (command 13): sent while recording, else run here. True when sent, or when it ran here and
-    // was not refused.
+    // was not refused; false when it was too large to send.
     bool WorldEdit(const entWorldEditCommand& edit);
     // The two world edits the placement tool fills as records: a carpet field with its building, and a housing
     // block, sent as command 13 of their kinds. False when sent, or when the edit was refused here.
@@ -126,8 +126,8 @@ public:
 private:
     // Whether the command must go to the stream; BeginCommand has then been run.
     bool Records(int32_t id);
-    // Hands the stream to the callback; a command over the stream's capacity is refused with an error.
-    void Send();
+    // Hands the stream to the callback; a command over the stream's capacity is refused with an error (false).
+    bool Send();
     // One record of the stream after its id, read whole, then checked against its sender (-1: none) and run;
     // false when it cannot be read.
     bool ExecOne(int32_t id, qkStreamBin& stream, int32_t sender, int32_t hostPlayer);
