@@ -28,7 +28,8 @@ bool appGameCommandsManager::WorldEdit(const entWorldEditCommand& edit)
         copy.Serialize(m_Stream);
         return Send();
     }
-    return edit.Run();
+    m_LastEditMade = edit.Run();
+    return m_LastEditMade;
 }
 
 bool appGameCommandsManager::LayCarpetField(const entCarpetFieldRecord& record)

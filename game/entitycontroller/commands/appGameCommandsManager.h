@@ -92,6 +92,8 @@ public:
     // A world edit (command 13): sent while recording, else run here. True when sent, or when it ran here and
     // was not refused; false when it was too large to send.
     bool WorldEdit(const entWorldEditCommand& edit);
+    // Whether the last world edit run here, at once or from a stream, was made rather than refused.
+    bool WasLastEditMade() const { return m_LastEditMade; }
     // The two world edits the placement tool fills as records: a carpet field with its building, and a housing
     // block, sent as command 13 of their kinds. False when sent, or when the edit was refused here.
     bool LayCarpetField(const entCarpetFieldRecord& record);
@@ -139,4 +141,5 @@ private:
     uint32_t m_FrameCounter = 0;
     // The commands of the running stream dropped for their sender.
     uint32_t m_Dropped = 0;
+    bool m_LastEditMade = false;
 };
