@@ -1,5 +1,5 @@
 // Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record (0 to
-// 63), a whole game-command stream (64 to 127: every id 0 to 14, run by the command-stream executor), or one of
+// 63), a whole game-command stream (64 to 127: every id 0 to 13, run by the command-stream executor), or one of
 // placement's edits (128 and up: edit (byte - 128) modulo the edit count, in the order of s_Edits), whose
 // parameters the rest of the input gives; each runs on a world of two players with a city, its citizen manager,
 // a game clock and lived-in houses, so that the speed and citizen commands run too. Nothing may crash, no entity

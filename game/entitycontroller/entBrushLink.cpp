@@ -9,7 +9,7 @@
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entSimulationHooks.h"
-#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "genCameraModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "proFindPrototype.h"
@@ -148,6 +148,12 @@ qkINI* ForestSetIni()
     return brushes != nullptr ? brushes->GetForestSetIni() : nullptr;
 }
 
+// A stroke goes through the game commands: sent while they record, else applied here.
+bool IssueStroke(const tcBrushStroke& stroke)
+{
+    return entWorldEditCommand::ApplyBrushStroke(stroke).Issue();
+}
+
 void LoadForestBrushSet()
 {
     if (tcBrushModule* brushes = Brushes())
@@ -165,7 +171,7 @@ void StopBrush()
 void entBrushLink::Fill()
 {
     tcBrushHooks& hooks = tcGetBrushHooks();
-    hooks.m_ApplyStroke = &entWorldEdit::ApplyBrushStroke;
+    hooks.m_ApplyStroke = &IssueStroke;
     hooks.m_FindTreePrototype = &FindTreePrototype;
     hooks.m_IsSpotFree = &IsSpotFree;
     hooks.m_IsSpotBlocked = &IsSpotBlocked;

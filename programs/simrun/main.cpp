@@ -5,6 +5,8 @@
 #include "entGameCommandPayloads.h"
 #include "entManager.h"
 #include "entPosingCommand.h"
+#include "entPosingPieceList.h"
+#include "entWorldEditCommand.h"
 #include "genFuncScript.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
@@ -14,6 +16,7 @@
 #include "qkProgramUsage.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
+#include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -33,12 +36,16 @@
 #include "simRunWorld.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
 #include "wdMessageCodes.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,8 +58,8 @@ namespace {
 const qkProgramUsage s_Usage(
     "simrun",
     "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
-    "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts] [--cultures]\n"
-    "              [--scan-fill]\n"
+    "              [--seed N] [--native | --script] [--commands FILE [--via-stream]] [--hash-every K]\n"
+    "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
@@ -63,7 +70,9 @@ const qkProgramUsage s_Usage(
     "player 1, who owns the town (--parts adds each part's hash by its id; --cultures adds a line per\n"
     "culture: its citizens, those with a job, the mean satisfaction of both groups, the mean the city keeps and\n"
     "the population cap). --commands replays a command\n"
-    "script through the game commands. --save writes a situation after that tick; --load reads one after the\n"
+    "script through the game commands; with --via-stream each command is recorded as a network game sends it,\n"
+    "then decoded from its bytes and run, which must print the same hashes. --save writes a situation after that tick; "
+    "--load reads one after the\n"
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
     "the program unless --data names one; the working copy goes in a temporary folder unless --work names\n"
@@ -93,7 +102,49 @@ struct Options
     std::string m_Work;
     bool m_View = false;
     simRunView::Kind m_ViewKind = simRunView::Kind::Street;
+    bool m_ViaStream = false;
 };
+
+// With --via-stream, what the game commands sent: one record a command.
+std::vector<std::vector<uint8_t>> s_Recorded;
+
+void RecordCommand(qkStreamBin& stream)
+{
+    s_Recorded.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell());
+}
+
+// The serial identifier of the road segment whose middle lies nearest the point (0: no road).
+uint32_t SegmentNear(float x, float y)
+{
+    const srdRoadManager* roads = srdRoadManager::Get();
+    uint32_t best = 0;
+    float bestDistance = 0.0f;
+    for (const srdMeshSegment* segment : roads != nullptr ? roads->GetSegments() : qkVector<srdMeshSegment*>())
+    {
+        const P3f a = segment->GetStart()->GetPosition();
+        const P3f b = segment->GetEnd()->GetPosition();
+        const float dx = 0.5f * (a.x + b.x) - x;
+        const float dy = 0.5f * (a.y + b.y) - y;
+        const float distance = dx * dx + dy * dy;
+        if (best == 0 || distance < bestDistance)
+        {
+            best = segment->m_nSerial;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// A prototype's index in the prototype table, -1 for none of that name.
+int32_t PrototypeIndex(const char* name)
+{
+    const proPrototype* prototype = proFindPrototype(name);
+    const proPrototypeController* prototypes = proPrototypeController::Get();
+    for (uint32_t i = 0; prototype != nullptr && prototypes != nullptr && i < prototypes->GetPrototypeCount(); ++i)
+        if (prototypes->GetPrototype(i) == prototype)
+            return int32_t(i);
+    return -1;
+}
 
 bool ParseFrames(const char* text, std::vector<int64_t>& frames)
 {
@@ -158,6 +209,11 @@ private:
     bool CompileScripts(qscRuntime& runtime) const;
     bool BuildCity();
     bool RunCommand(const simRunScript::Command& command);
+    // Issues through the game commands: at once, or with --via-stream recorded, then decoded from the recorded
+    // bytes and run, as a network game runs it. False when a recorded command could not be read back.
+    bool Issue(const std::function<void()>& issue);
+    // A world edit of the town's owner issued so; whether it was made.
+    bool Edit(const entWorldEditCommand& edit);
     // Frames until the tick count reaches that tick; every finished tick reported and saved as asked.
     bool RunTo(uint32_t tick, bool report);
     uint32_t CurrentTick() const;
@@ -361,64 +417,81 @@ bool Run::BuildCity()
     return true;
 }
 
+bool Run::Issue(const std::function<void()>& issue)
+{
+    if (!m_Options.m_ViaStream)
+    {
+        issue();
+        return true;
+    }
+    s_Recorded.clear();
+    m_Commands->SetSendCallback(RecordCommand);
+    m_Commands->SetRecording(true);
+    issue();
+    m_Commands->SetRecording(false);
+    m_Commands->SetSendCallback(nullptr);
+    bool read = !s_Recorded.empty();
+    for (const std::vector<uint8_t>& bytes : s_Recorded)
+    {
+        qkStreamBin stream;
+        stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+        read = m_Commands->ExecCommands(stream) == 1 && read;
+    }
+    return read;
+}
+
+bool Run::Edit(const entWorldEditCommand& edit)
+{
+    bool made = false;
+    const bool read = Issue([&] { made = m_Commands->WorldEdit(edit); });
+    return read && (m_Options.m_ViaStream ? m_Commands->WasLastEditMade() : made);
+}
+
 bool Run::RunCommand(const simRunScript::Command& command)
 {
     const std::vector<std::string>& a = command.m_Arguments;
+    auto number = [&](size_t i) { return std::strtof(a[i].c_str(), nullptr); };
+    auto whole = [&](size_t i) { return int32_t(std::strtol(a[i].c_str(), nullptr, 10)); };
+    // The building standing on that lot of the plan (or of a placement), found by its place, so that the lot
+    // means the same building after a load.
+    auto atLot = [&](size_t i) {
+        const size_t lot = std::strtoul(a[i].c_str(), nullptr, 10);
+        return lot < m_Lots.size() ? FindAt(m_Lots[lot].m_X, m_Lots[lot].m_Y) : nullptr;
+    };
+    const int32_t owner = simCityGenerator::OWNER;
     simCity* city = simRunWorld::GetCity();
     if (command.m_Name == "place")
     {
-        const proPrototype* prototype = proFindPrototype(a[0].c_str());
-        const proPrototypeController* prototypes = proPrototypeController::Get();
-        int32_t index = -1;
-        for (uint32_t i = 0; prototype != nullptr && prototypes != nullptr && i < prototypes->GetPrototypeCount(); ++i)
-            if (prototypes->GetPrototype(i) == prototype)
-                index = int32_t(i);
         entPosingCommand placement;
-        placement.m_PrototypeIndex = index;
-        placement.m_Owner = simCityGenerator::OWNER;
-        placement.m_Transform.SetTranslationMatrix(
-            P3f(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr), 0.0f));
-        entBase* placed = m_Commands->Place(placement);
+        placement.m_PrototypeIndex = PrototypeIndex(a[0].c_str());
+        placement.m_Owner = owner;
+        placement.m_Transform.SetTranslationMatrix(P3f(number(1), number(2), 0.0f));
+        entBase* placed = nullptr;
+        Issue([&] { placed = m_Commands->Place(placement); });
+        if (m_Options.m_ViaStream)
+            placed = FindAt(number(1), number(2));
         simCityGenerator::LinkToRoads({placed});
-        m_Lots.push_back({simCityGenerator::Kind::House, a[0], std::strtof(a[1].c_str(), nullptr),
-                          std::strtof(a[2].c_str(), nullptr)});
+        m_Lots.push_back({simCityGenerator::Kind::House, a[0], number(1), number(2)});
         return placed != nullptr;
     }
     if (command.m_Name == "demolish")
     {
-        // The building standing on that lot of the plan (or of a placement), found by its place, so that the
-        // lot means the same building after a load.
-        const size_t lot = std::strtoul(a[0].c_str(), nullptr, 10);
-        entBase* entity = lot < m_Lots.size() ? FindAt(m_Lots[lot].m_X, m_Lots[lot].m_Y) : nullptr;
+        entBase* entity = atLot(0);
         if (entity == nullptr)
             return false;
-        m_Commands->DestroyEntity(entCommandWords::MakeDestroy(0, entity->GetGuid(), entity->GetDestructionCost()));
-        return true;
+        const entCommandWords words =
+            entCommandWords::MakeDestroy(owner, entity->GetGuid(), entity->GetDestructionCost());
+        return Issue([&] { m_Commands->DestroyEntity(words); });
     }
     if (command.m_Name == "loan")
-    {
-        simEmpruntManager* loans = city->GetLoans();
-        const float amount = std::strtof(a[0].c_str(), nullptr);
-        if (loans == nullptr || amount <= 0.0f || amount > loans->GetAvailableAmount())
-            return false;
-        loans->AddLoan(loans->CreateLoan(amount));
-        simEmpruntManager::CreditPlayer(0, amount);
-        return true;
-    }
+        return Edit(entWorldEditCommand::TakeLoan(0, number(0)));
     if (command.m_Name == "district")
     {
-        simTerritoryModule* territory = simTerritoryModule::Get();
-        const simPlayerManager* players = simPlayerManager::Get();
-        if (territory == nullptr || players == nullptr)
-            return false;
-        const float x = std::strtof(a[0].c_str(), nullptr);
-        const float y = std::strtof(a[1].c_str(), nullptr);
-        for (simTerritoryCell* cell : territory->GetCells())
-            if (cell != nullptr && cell->ContainsPoint(x, y))
-            {
-                territory->SetSelectedCell(cell);
-                return territory->BuySelectedCell(players->GetPlayer(0));
-            }
+        const simTerritoryModule* territory = simTerritoryModule::Get();
+        for (const simTerritoryCell* cell :
+             territory != nullptr ? territory->GetCells() : qkVector<simTerritoryCell*>())
+            if (cell != nullptr && cell->ContainsPoint(number(0), number(1)))
+                return Edit(entWorldEditCommand::TradeDistrict(0, cell->m_Identifier.c_str(), true, cell->m_Cost));
         return false;
     }
     if (command.m_Name == "event")
@@ -427,6 +500,90 @@ bool Run::RunCommand(const simRunScript::Command& command)
         return events != nullptr &&
                events->AddDayEvent(qkString(a[0].c_str()), int32_t(std::strtol(a[1].c_str(), nullptr, 10)),
                                    qkVector<float>());
+    }
+    if (command.m_Name == "speed")
+        return Issue([&] { m_Commands->SetSpeed(whole(0)); });
+    if (command.m_Name == "noop")
+    {
+        // Commands no operation issues in a game: they travel and change nothing.
+        const int32_t id = whole(0);
+        entPosingPieceList pieces;
+        return Issue([&] {
+            if (id == appGameCommandsManager::CMD_PAIR)
+                m_Commands->SendPair(1, 2);
+            else if (id == appGameCommandsManager::CMD_PLACEMENT_RECORD)
+                m_Commands->SendPlacementRecord(pieces);
+            else if (id == appGameCommandsManager::CMD_WORDS)
+                m_Commands->SendWords(entCommandWords());
+            else if (id == appGameCommandsManager::CMD_WORDS_AND_POINTS)
+                m_Commands->SendWordsAndPoints(entCommandWordsAndPoints());
+            else
+                m_Commands->SendReversedPair(1, 2);
+        });
+    }
+    if (command.m_Name == "action")
+    {
+        const entBase* entity = atLot(0);
+        return entity != nullptr && Issue([&] { m_Commands->EntityAction(owner, entity->GetGuid(), whole(1)); });
+    }
+    if (command.m_Name == "citizen")
+    {
+        const entBase* home = atLot(1);
+        if (home == nullptr)
+            return false;
+        simCitizenArrival arrival;
+        arrival.m_Culture = whole(0);
+        arrival.m_Home = home->GetGuid();
+        bool moved = false;
+        Issue([&] { moved = m_Commands->MoveCitizen(arrival); });
+        return m_Options.m_ViaStream || moved;
+    }
+    if (command.m_Name == "road")
+        return Edit(entWorldEditCommand::LayRoadChain(
+            owner, {{P3f(number(0), number(1), 0.0f), P3f(number(2), number(3), 0.0f)}}, 0, false, false, false, 0.0f));
+    if (command.m_Name == "retype")
+        return Edit(entWorldEditCommand::RetypeRoadSegment(owner, SegmentNear(number(0), number(1)), whole(2), 0.0f));
+    if (command.m_Name == "removeroad")
+        return Edit(entWorldEditCommand::RemoveRoadSegment(owner, SegmentNear(number(0), number(1)), 0.0f));
+    if (command.m_Name == "demolishroad")
+        return Edit(entWorldEditCommand::DemolishRoadSegment(owner, SegmentNear(number(0), number(1))));
+    if (command.m_Name == "border")
+        return Edit(
+            entWorldEditCommand::LayBorder(owner, P3f(number(0), number(1), 0.0f), P3f(number(2), number(3), 0.0f)));
+    if (command.m_Name == "tree")
+        return Edit(
+            entWorldEditCommand::PlantTree(owner, PrototypeIndex(a[0].c_str()), P3f(number(1), number(2), 0.0f), 0.0f));
+    if (command.m_Name == "flatten")
+    {
+        entFootprintRect square;
+        square.InitAxisAligned(P2f(number(0), number(1)), number(2), number(2));
+        return Edit(entWorldEditCommand::FlattenTerrain(owner, square, 0.0f, 0.0f, -1.0f, 0.0f));
+    }
+    if (command.m_Name == "housing")
+    {
+        qkVector<qmMatrix> houses(1, qmMatrix(true));
+        houses[0].SetTranslation(P3f(number(1), number(2), 0.0f));
+        entFootprintRect block;
+        block.InitAxisAligned(P2f(number(1), number(2)), 2000.0f, 2000.0f);
+        const bool made = Edit(
+            entWorldEditCommand::BuildHousingBlock(owner, PrototypeIndex(a[0].c_str()), {}, 0, houses, block, 0.0f));
+        m_Lots.push_back({simCityGenerator::Kind::House, a[0], number(1), number(2)});
+        return made;
+    }
+    if (command.m_Name == "clear")
+        return Edit(entWorldEditCommand::RemoveCoveredEntities(
+            owner, PosingRoadPiece{P3f(number(0), number(1), 0.0f), P3f(number(2), number(3), 0.0f)}, number(4)));
+    if (command.m_Name == "remove")
+    {
+        const entBase* entity = atLot(0);
+        return entity != nullptr && Edit(entWorldEditCommand::RemoveEntity(owner, entity->GetGuid()));
+    }
+    if (command.m_Name == "carpet")
+    {
+        const float x = number(0), y = number(1), half = 0.5f * number(2);
+        return Edit(entWorldEditCommand::LayCarpet(
+            owner, {P2f(x - half, y - half), P2f(x + half, y - half), P2f(x + half, y + half), P2f(x - half, y + half)},
+            0.0f, qkString(), -1, 0.0f, false, 0.0f, 0));
     }
     return false;
 }
@@ -662,6 +819,8 @@ int main(int argc, char** argv)
             options.m_Native = false;
         else if (std::strcmp(option, "--commands") == 0 && hasValue)
             options.m_Commands = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--via-stream") == 0)
+            options.m_ViaStream = true;
         else if (std::strcmp(option, "--hash-every") == 0 && hasValue)
         {
             if (!ParseCount(argv[++i], options.m_HashEvery, 1))

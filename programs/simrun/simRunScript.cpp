@@ -12,7 +12,21 @@ const struct
 {
     const char* m_Name;
     size_t m_Arguments;
-} s_Commands[] = {{"place", 3}, {"demolish", 1}, {"loan", 1}, {"district", 2}, {"event", 2}};
+} s_Commands[] = {{"place", 3},   {"demolish", 1},   {"loan", 1},         {"district", 2}, {"event", 2},
+                  {"speed", 1},   {"noop", 1},       {"action", 2},       {"citizen", 2},  {"road", 4},
+                  {"retype", 3},  {"removeroad", 2}, {"demolishroad", 2}, {"border", 4},   {"tree", 3},
+                  {"flatten", 3}, {"housing", 3},    {"clear", 5},        {"remove", 1},   {"carpet", 3}};
+
+// The commands whose first argument is a name, and those whose arguments are all whole numbers.
+bool IsNamed(const std::string& command)
+{
+    return command == "place" || command == "event" || command == "tree" || command == "housing";
+}
+bool IsInteger(const std::string& command)
+{
+    return command == "demolish" || command == "speed" || command == "noop" || command == "action" ||
+           command == "citizen" || command == "remove";
+}
 
 bool IsNumber(const std::string& text, bool integer)
 {
@@ -83,8 +97,9 @@ bool simRunScript::Parse(const std::string& text, std::string& error)
         // Every argument but a prototype's and an event's name is a number.
         for (size_t i = 0; i < command.m_Arguments.size(); ++i)
         {
-            const bool named = (command.m_Name == "place" || command.m_Name == "event") && i == 0;
-            if (!named && !IsNumber(command.m_Arguments[i], command.m_Name == "demolish"))
+            const bool named = IsNamed(command.m_Name) && i == 0;
+            const bool integer = IsInteger(command.m_Name) || (command.m_Name == "retype" && i == 2);
+            if (!named && !IsNumber(command.m_Arguments[i], integer))
             {
                 error = where + "\"" + command.m_Arguments[i] + "\" is not a number";
                 return false;

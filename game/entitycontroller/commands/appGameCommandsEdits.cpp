@@ -1,34 +1,42 @@
-// appGameCommandsEdits: the world edits that travel whole as one game command: the carpet field, the housing block.
+// appGameCommandsEdits: the world edits as game command 13: sent while recording, else run here.
 #include "appGameCommandsManager.h"
 
-#include "entPosing.h"
-#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "entWorldEditRecords.h"
-#include "qkReportError.h"
-#include "wdMessageCodes.h"
-
-#include <cmath>
 
 namespace {
 
-// This machine's price of an edit, the one sent logged when it differs; the sent one without a placement object.
-float OwnPrice(const char* edit, int32_t player, float sent, float own)
+entWorldEditCommand FromRecord(const entCarpetFieldRecord& r)
 {
-    if (own != sent)
-        qkREPORT(wdMSG_INFO, "%s for player %d was sent at %.0f; it costs %.0f", edit, player, double(sent),
-                 double(own));
-    return own;
+    return entWorldEditCommand::LayCarpet(r.m_Player, r.m_Polygon, r.m_Height, r.m_Motif, r.m_PrototypeIndex,
+                                          r.m_Rotation, r.m_RemoveInside != 0, r.m_Cost, r.m_CarpetId);
+}
+
+entWorldEditCommand FromRecord(const entHousingBlockRecord& r)
+{
+    return entWorldEditCommand::BuildHousingBlock(r.m_Player, r.m_PrototypeIndex, r.m_Roads, r.m_RoadType, r.m_Houses,
+                                                  r.m_Block, r.m_Cost);
 }
 
 } // namespace
 
+bool appGameCommandsManager::WorldEdit(const entWorldEditCommand& edit)
+{
+    if (Records(CMD_WORLD_EDIT))
+    {
+        entWorldEditCommand copy = edit;
+        copy.Serialize(m_Stream);
+        return Send();
+    }
+    m_LastEditMade = edit.Run();
+    return m_LastEditMade;
+}
+
 bool appGameCommandsManager::LayCarpetField(const entCarpetFieldRecord& record)
 {
-    if (Records(CMD_CARPET_FIELD))
+    if (m_Recording != 0 && m_Send != nullptr)
     {
-        entCarpetFieldRecord copy = record;
-        copy.Serialize(m_Stream);
-        Send();
+        WorldEdit(FromRecord(record));
         return false;
     }
     return LayCarpetFieldNow(record);
@@ -36,35 +44,20 @@ bool appGameCommandsManager::LayCarpetField(const entCarpetFieldRecord& record)
 
 bool appGameCommandsManager::BuildHousingBlock(const entHousingBlockRecord& record)
 {
-    if (Records(CMD_HOUSING_BLOCK))
+    if (m_Recording != 0 && m_Send != nullptr)
     {
-        entHousingBlockRecord copy = record;
-        copy.Serialize(m_Stream);
-        Send();
+        WorldEdit(FromRecord(record));
         return false;
     }
     return BuildHousingBlockNow(record);
 }
 
-bool appGameCommandsManager::LayCarpetFieldNow(const entCarpetFieldRecord& r)
+bool appGameCommandsManager::LayCarpetFieldNow(const entCarpetFieldRecord& record)
 {
-    const entPosing* posing = entPosing::Get();
-    float cost = r.m_Cost;
-    if (posing != nullptr && std::isfinite(cost) && cost >= 0.0f)
-        cost = OwnPrice("A carpet field", r.m_Player, r.m_Cost,
-                        posing->PriceCarpetField(entPosing::FindPrototypeByIndex(r.m_PrototypeIndex), r.m_Polygon));
-    return entWorldEdit::LayCarpet(r.m_Player, r.m_Polygon, r.m_Height, r.m_Motif, r.m_PrototypeIndex, r.m_Rotation,
-                                   r.m_RemoveInside != 0, cost, r.m_CarpetId);
+    return FromRecord(record).Run();
 }
 
-bool appGameCommandsManager::BuildHousingBlockNow(const entHousingBlockRecord& r)
+bool appGameCommandsManager::BuildHousingBlockNow(const entHousingBlockRecord& record)
 {
-    const entPosing* posing = entPosing::Get();
-    const proPrototype* prototype = entPosing::FindPrototypeByIndex(r.m_PrototypeIndex);
-    float cost = r.m_Cost;
-    if (posing != nullptr && prototype != nullptr && std::isfinite(cost) && cost >= 0.0f)
-        cost = OwnPrice("A housing block", r.m_Player, r.m_Cost,
-                        posing->PriceHousingBlock(*prototype, r.m_Houses.size(), r.m_Roads));
-    return entWorldEdit::BuildHousingBlock(r.m_Player, r.m_PrototypeIndex, r.m_Roads, r.m_RoadType, r.m_Houses,
-                                           r.m_Block, cost);
+    return FromRecord(record).Run();
 }

@@ -1,6 +1,7 @@
 // appGameCommandsExec: the local executions of the game commands and the command-stream executor.
 #include "appGameCommandsManager.h"
 
+#include "appGameCommandsHooks.h"
 #include "entBase.h"
 #include "entConstructionManager.h"
 #include "entGameCommandPayloads.h"
@@ -10,7 +11,7 @@
 #include "entPosingCommand.h"
 #include "entPosingPieceList.h"
 #include "entSimulationHooks.h"
-#include "entWorldEditRecords.h"
+#include "entWorldEditCommand.h"
 #include "qkReportError.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
@@ -213,8 +214,22 @@ bool appGameCommandsManager::MoveCitizenNow(const simCitizenArrival& payload)
     return citizens->HouseHomeless(citizen);
 }
 
-bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
+bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream, int32_t sender, int32_t host)
 {
+    // Each record is read whole before anything runs, then checked against its sender when it has one (-1: none;
+    // -2: a sender the city does not know, whose every command is dropped).
+    const bool checked = sender != -1;
+    const char* refused = sender == -2 ? "the sender is no player of the city" : nullptr;
+    auto mayRun = [&](bool ok, const char* why) {
+        if (checked && !ok && refused == nullptr)
+            refused = why;
+        if (refused == nullptr)
+            return true;
+        ++m_Dropped;
+        qkREPORT(wdMSG_WARNING, "appGameCommandsManager: command %d from player %d is dropped: %s", id, sender,
+                 refused);
+        return false;
+    };
     switch (id)
     {
     case CMD_SET_SPEED: {
@@ -226,7 +241,8 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
             qkREPORT(wdMSG_WARNING, "appGameCommandsManager: speed %d is not one of 0 to 3; dropped", speed);
             return true;
         }
-        SetSpeed(speed);
+        if (mayRun(true, nullptr))
+            SetSpeed(speed);
         return true;
     }
     case CMD_PAIR: {
@@ -240,7 +256,8 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         entPosingCommand command;
         if (!command.Serialize(stream))
             return false;
-        Place(command);
+        if (mayRun(command.m_Owner == sender, "it places for another player"))
+            Place(command);
         return true;
     }
     case CMD_PLACEMENT_RECORD: {
@@ -255,10 +272,10 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         entCommandWords words;
         if (!words.Serialize(stream))
             return false;
-        if (id == CMD_DESTROY_ENTITY)
-            DestroyEntity(words);
-        else
+        if (id == CMD_WORDS)
             SendWords(words);
+        else if (mayRun(words.GetPlayer() == sender, "it demolishes for another player"))
+            DestroyEntity(words);
         return true;
     }
     case CMD_WORDS_AND_POINTS: {
@@ -272,14 +289,18 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         entCommandAction record;
         if (!record.Serialize(stream))
             return false;
-        EntityAction(record.m_Player, record.m_Entity, record.m_Action);
+        const entBase* entity = checked ? FindEntity(record.m_Entity) : nullptr;
+        if (mayRun(record.m_Player == sender, "it acts for another player") &&
+            mayRun(entity == nullptr || entity->GetPlayerID() == sender, "the entity is another player's"))
+            EntityAction(record.m_Player, record.m_Entity, record.m_Action);
         return true;
     }
     case CMD_SAVE_SITUATION: {
         qkString name;
         if (!name.Serialize(stream))
             return false;
-        SaveSituation(name);
+        if (mayRun(sender == host, "only the host saves"))
+            SaveSituation(name);
         return true;
     }
     case CMD_REVERSED_PAIR: {
@@ -293,21 +314,17 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         simCitizenArrival record;
         if (!record.Serialize(stream))
             return false;
-        MoveCitizen(record);
+        if (mayRun(sender == host, "only the host moves citizens"))
+            MoveCitizen(record);
         return true;
     }
-    case CMD_CARPET_FIELD: {
-        entCarpetFieldRecord record;
-        if (!record.Serialize(stream))
+    case CMD_WORLD_EDIT: {
+        entWorldEditCommand edit;
+        if (!edit.Serialize(stream))
             return false;
-        LayCarpetField(record);
-        return true;
-    }
-    case CMD_HOUSING_BLOCK: {
-        entHousingBlockRecord record;
-        if (!record.Serialize(stream))
-            return false;
-        BuildHousingBlock(record);
+        const char* why = checked ? edit.RefusalFor(sender) : nullptr;
+        if (mayRun(why == nullptr, why))
+            WorldEdit(edit);
         return true;
     }
     default:
@@ -317,11 +334,31 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
 
 uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)
 {
+    return Execute(stream, false, -1);
+}
+
+uint32_t appGameCommandsManager::ExecDispatch(qkStreamBin& stream, int32_t hostPlayer)
+{
+    return Execute(stream, true, hostPlayer);
+}
+
+uint32_t appGameCommandsManager::Execute(qkStreamBin& stream, bool withSenders, int32_t host)
+{
     RecordingOff off(*this);
     stream.SetMode(qkSTREAM_MODE_READ);
+    const entSimulationHooks& sim = entGetSimulationHooks();
     uint32_t done = 0;
+    m_Dropped = 0;
     while (stream.Tell() < stream.GetLength())
     {
+        int32_t sender = -1;
+        if (withSenders)
+        {
+            uint8_t player = 0;
+            if (stream.Read(&player, 1, 1) != 1)
+                break;
+            sender = player;
+        }
         int32_t id = CMD_FILLER;
         if (stream.Read(&id, 4, 1) != 1)
         {
@@ -335,12 +372,19 @@ uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)
             qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): Unknown command: %d", id);
             break;
         }
-        if (!ExecOne(id, stream))
+        char line[32];
+        std::snprintf(line, sizeof line, "EXEC Command %d", id);
+        appGetGameCommandsHooks().m_LogNetwork(line);
+        // A sender the city does not know has its command read and dropped: it makes nothing for nobody.
+        const bool known = !withSenders || !sim.m_PlayerExists.IsFilled() || sim.m_PlayerExists(sender);
+        if (!known)
+            sender = -2;
+        if (!ExecOne(id, stream, sender, host))
         {
             qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): command %d is short or bad; dropped", id);
             break;
         }
         ++done;
     }
-    return done;
+    return done - m_Dropped;
 }

@@ -59,9 +59,19 @@ bool appGameCommandsManager::Records(int32_t id)
     return true;
 }
 
-void appGameCommandsManager::Send()
+bool appGameCommandsManager::Send()
 {
+    // A command larger than a packet's stream is refused here, whole, rather than cut on its way.
+    const uint32_t bytes = m_Stream.Tell();
+    if (bytes > STREAM_CAPACITY)
+    {
+        qkREPORT(wdMSG_WARNING, "Huge command buffer! %d bytes", int(bytes));
+        m_Stream.Empty();
+        m_Stream.SetMode(qkSTREAM_MODE_WRITE);
+        return false;
+    }
     m_Send(m_Stream);
+    return true;
 }
 
 void appGameCommandsManager::SetSpeed(int32_t speed)

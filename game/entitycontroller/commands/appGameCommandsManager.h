@@ -15,6 +15,7 @@ struct entCommandWordsAndPoints;
 struct entCarpetFieldRecord;
 struct entHousingBlockRecord;
 struct simCitizenArrival;
+class entWorldEditCommand;
 
 // Everything a player does that changes the shared game state goes through here, so that the same action runs
 // at once in a game of one player, or is recorded into the game-command stream of a network game, whose
@@ -41,10 +42,10 @@ public:
         CMD_REVERSED_PAIR = 10,
         CMD_MOVE_CITIZEN = 11,
         CMD_FILLER = 12,
-        CMD_CARPET_FIELD = 13,
-        CMD_HOUSING_BLOCK = 14,
-        CMD_LAST = CMD_HOUSING_BLOCK,
+        CMD_WORLD_EDIT = 13,
+        CMD_LAST = CMD_WORLD_EDIT,
     };
+    // The most bytes one command may take: a larger one is refused at issue.
     static constexpr uint32_t STREAM_CAPACITY = 1500;
     // The budget category of demolitions.
     static constexpr int32_t BUDGET_DEMOLITION = 2;
@@ -88,8 +89,13 @@ public:
     void SaveSituation(const qkString& name);
     void SendReversedPair(int32_t a, int32_t b);
     bool MoveCitizen(const simCitizenArrival& payload);
-    // The two world edits that travel whole: a carpet field with its building, and a housing block. False when
-    // sent, or when the edit was refused here.
+    // A world edit (command 13): sent while recording, else run here. True when sent, or when it ran here and
+    // was not refused; false when it was too large to send.
+    bool WorldEdit(const entWorldEditCommand& edit);
+    // Whether the last world edit run here, at once or from a stream, was made rather than refused.
+    bool WasLastEditMade() const { return m_LastEditMade; }
+    // The two world edits the placement tool fills as records: a carpet field with its building, and a housing
+    // block, sent as command 13 of their kinds. False when sent, or when the edit was refused here.
     bool LayCarpetField(const entCarpetFieldRecord& record);
     bool BuildHousingBlock(const entHousingBlockRecord& record);
 
@@ -108,21 +114,32 @@ public:
     static bool IsPlainSaveName(const qkString& name);
 
     // The command-stream executor: reads records from the stream's position until its end and carries each out
-    // through the issue operations, recording switched off meanwhile; ids 0 and 12 are fillers, 1 to 11, 13 and
-    // 14 commands. A short or bad
-    // record, or an unknown id, ends the stream with a line in the log (the commands run so far stay done).
-    // The number of commands run.
+    // through the issue operations, recording switched off meanwhile; ids 0 and 12 are fillers, 1 to 11 and 13
+    // commands. A short or bad record, or an unknown id, ends the stream with a line in the log (the commands
+    // run so far stay done; the one that failed runs nothing). The number of commands run.
     uint32_t ExecCommands(qkStreamBin& stream);
+    // The network's executor: as ExecCommands, but each command is preceded by the u8 player that sent it, and
+    // runs only when it may come from that sender: a player the city knows; commands 3, 5, 8 and 13 naming the
+    // sender as their player (8's entity and 13's segment or district the sender's, or free where the edit
+    // allows); 9 and 11 from the host's player alone. A command that may not is read whole and dropped, with a
+    // line in the log, alike on every machine, and the stream goes on. The number of commands run.
+    uint32_t ExecDispatch(qkStreamBin& stream, int32_t hostPlayer);
 
 private:
     // Whether the command must go to the stream; BeginCommand has then been run.
     bool Records(int32_t id);
-    void Send();
-    // One record of the stream after its id; false when it cannot be read.
-    bool ExecOne(int32_t id, qkStreamBin& stream);
+    // Hands the stream to the callback; a command over the stream's capacity is refused with an error (false).
+    bool Send();
+    // One record of the stream after its id, read whole, then checked against its sender (-1: none) and run;
+    // false when it cannot be read.
+    bool ExecOne(int32_t id, qkStreamBin& stream, int32_t sender, int32_t hostPlayer);
+    uint32_t Execute(qkStreamBin& stream, bool withSenders, int32_t hostPlayer);
 
     uint8_t m_Recording = 0;
     SendCallback m_Send = nullptr;
     qkStreamBin m_Stream;
     uint32_t m_FrameCounter = 0;
+    // The commands of the running stream dropped for their sender.
+    uint32_t m_Dropped = 0;
+    bool m_LastEditMade = false;
 };

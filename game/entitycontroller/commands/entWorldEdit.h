@@ -1,4 +1,4 @@
-// entWorldEdit: the changes of the world that a player makes, one function per edit kind; so far the roads'.
+// entWorldEdit: the changes of the world that a player makes, one function per edit kind.
 #pragma once
 
 #include "P2f.h"
@@ -85,4 +85,8 @@ public:
     // changed) for an unknown player or brush, a value that is not a finite number or a footprint that covers
     // no sample; a tree whose prototype or point is bad is skipped.
     static bool ApplyBrushStroke(const tcBrushStroke& stroke);
+
+    // A loan of the amount on the loan book's terms for the player, the amount credited to its money. Refused
+    // for an unknown player, an amount that is not a finite number above 0 or beyond what the book still lends.
+    static bool TakeLoan(int32_t player, float amount);
 };

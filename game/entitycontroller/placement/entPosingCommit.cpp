@@ -13,7 +13,7 @@
 #include "entPosingHooks.h"
 #include "entPosingRules.h"
 #include "entSimulationHooks.h"
-#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "entWorldEditRecords.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
@@ -268,8 +268,9 @@ void entPosing::LayCarpetAndSendBuilding(int32_t player, const qkVector<P2f>& po
     if (appGameCommandsManager* commands = appGameCommandsManager::Get())
         commands->LayCarpetField(record);
     else
-        entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, motif, record.m_PrototypeIndex, m_RotationAngle,
-                                removeInside, m_Cost, target);
+        entWorldEditCommand::LayCarpet(player, polygon, m_PolygonHeight, motif, record.m_PrototypeIndex,
+                                       m_RotationAngle, removeInside, m_Cost, target)
+            .Run();
 }
 
 void entPosing::CommitRoadConnections()
@@ -277,11 +278,11 @@ void entPosing::CommitRoadConnections()
     if (m_ConnectionPieces.empty())
         return;
     const int32_t player = entGetSimulationHooks().m_GetCurrentPlayer();
-    if (!entWorldEdit::LayRoadChain(player, m_ConnectionPieces, 0, false, false, false, 0.0f))
+    if (!entWorldEditCommand::LayRoadChain(player, m_ConnectionPieces, 0, false, false, false, 0.0f).Issue())
         return;
     const float clear = 0.5f * RoadWidth() + m_Params.m_BBoxCollisionDoodadExt;
     for (const PosingRoadPiece& piece : m_ConnectionPieces)
-        entWorldEdit::RemoveCoveredEntities(player, piece, clear);
+        entWorldEditCommand::RemoveCoveredEntities(player, piece, clear).Issue();
 }
 
 void entPosing::PlaceEntity(int32_t x, int32_t y)
@@ -295,7 +296,7 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
     {
         // A tree is placed without payment; its turn is cosmetic, drawn here and handed to the edit.
         const float rotation = float(sim.m_FxRandom()) / 32768.0f * 6.2831853f;
-        entWorldEdit::PlantTree(player, m_Prototype->m_InternalID, m_Ghost->GetPosition(), rotation);
+        entWorldEditCommand::PlantTree(player, m_Prototype->m_InternalID, m_Ghost->GetPosition(), rotation).Issue();
     }
     else
     {
@@ -484,8 +485,9 @@ void entPosing::BuildHousingBlock(bool preview)
     if (appGameCommandsManager* commands = appGameCommandsManager::Get())
         commands->BuildHousingBlock(record);
     else
-        entWorldEdit::BuildHousingBlock(record.m_Player, record.m_PrototypeIndex, record.m_Roads, record.m_RoadType,
-                                        record.m_Houses, record.m_Block, m_Cost);
+        entWorldEditCommand::BuildHousingBlock(record.m_Player, record.m_PrototypeIndex, record.m_Roads,
+                                               record.m_RoadType, record.m_Houses, record.m_Block, m_Cost)
+            .Run();
     hooks.m_RefreshTerrainShader();
     hooks.m_SetHousingFlag(false);
 }

@@ -6,7 +6,7 @@
 #include "entPosingHooks.h"
 #include "entPosingRules.h"
 #include "entSimulationHooks.h"
-#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "pfAsyncInput.h"
@@ -395,8 +395,9 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
             srdRoadSubPiece deck;
             deck.m_Start = m_RoadPieces[0].m_Start;
             deck.m_End = m_RoadPieces[0].m_End;
-            if (entWorldEdit::LayBridge(player, m_Prototype, m_Prototype->m_BridgePattern->m_nRoadSegmentType, deck,
-                                        m_Cost))
+            if (entWorldEditCommand::LayBridge(player, m_Prototype->m_InternalID,
+                                               m_Prototype->m_BridgePattern->m_nRoadSegmentType, deck, m_Cost)
+                    .Issue())
                 hooks.m_ShowFloatingCost(m_CostPosition, m_Cost);
         }
         for (entBase* element : m_BridgeElements)
@@ -435,7 +436,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
             const bool sale = cell->m_Owner != nullptr;
             const float price = cell->m_Cost;
             // The price floats up only when the trade went through: a refused one costs nothing.
-            if (entWorldEdit::TradeDistrict(player, cell->m_Identifier.c_str(), !sale, price))
+            if (entWorldEditCommand::TradeDistrict(player, cell->m_Identifier.c_str(), !sale, price).Issue())
                 hooks.m_ShowFloatingCost(m_CostPosition, price);
             territory->SetSelectedCell(nullptr);
             territory->SetNeedUpdate();
@@ -452,7 +453,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
     case entPOSING_BORDER:
         if (!m_Points.empty())
         {
-            entWorldEdit::LayBorder(player, m_Points[0], m_Position);
+            entWorldEditCommand::LayBorder(player, m_Points[0], m_Position).Issue();
             m_Points[0] = m_Position;
             if (m_Snaps.empty())
                 m_Snaps.resize(1);
@@ -466,12 +467,12 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
     case entPOSING_ROAD: {
         srdRoadManager* roads = srdRoadManager::Get();
         const int32_t type = roads != nullptr ? roads->GetCurrentRoadType() : 0;
-        if (entWorldEdit::LayRoadChain(player, m_RoadPieces, type, false, false, false, m_Cost))
+        if (entWorldEditCommand::LayRoadChain(player, m_RoadPieces, type, false, false, false, m_Cost).Issue())
         {
             const float clear = (roads != nullptr ? roads->GetParameters().m_OuterHalfWidth : 1000.0f) +
                                 m_Params.m_BBoxCollisionDoodadExt;
             for (const PosingRoadPiece& piece : m_RoadPieces)
-                entWorldEdit::RemoveCoveredEntities(player, piece, clear);
+                entWorldEditCommand::RemoveCoveredEntities(player, piece, clear).Issue();
             hooks.m_ShowFloatingCost(m_CostPosition, m_Cost);
         }
         if (m_Points.empty())
@@ -513,8 +514,9 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
     case entPOSING_TERRAIN:
         if (m_Ghost != nullptr && !m_Ghost->IsKindOf(entCLASS_RESOURCE) && m_Prototype != nullptr &&
             m_Prototype->m_PosingType == E_POSING_TYPE_FLATTEN)
-            entWorldEdit::FlattenTerrain(player, m_Footprint, m_Params.m_TerrainLevelBoxExt,
-                                         m_Params.m_LevelSmoothStrength, -1.0f, 0.0f);
+            entWorldEditCommand::FlattenTerrain(player, m_Footprint, m_Params.m_TerrainLevelBoxExt,
+                                                m_Params.m_LevelSmoothStrength, -1.0f, 0.0f)
+                .Issue();
         break;
     default:
         break;
@@ -527,10 +529,10 @@ void entPosing::RemoveCollected()
 {
     const int32_t player = entGetSimulationHooks().m_GetCurrentPlayer();
     for (entBase* entity : m_ToRemove)
-        entWorldEdit::RemoveEntity(player, entity != nullptr ? entity->GetGuid() : 0);
+        entWorldEditCommand::RemoveEntity(player, entity != nullptr ? entity->GetGuid() : 0).Issue();
     m_ToRemove.clear();
     for (entBase* entity : m_ResourcesDestroyed)
-        entWorldEdit::RemoveEntity(player, entity != nullptr ? entity->GetGuid() : 0);
+        entWorldEditCommand::RemoveEntity(player, entity != nullptr ? entity->GetGuid() : 0).Issue();
     m_ResourcesDestroyed.clear();
 }
 

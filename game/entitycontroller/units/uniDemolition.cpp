@@ -6,7 +6,7 @@
 #include "entClassRegister.h"
 #include "entPosingHooks.h"
 #include "entSimulationHooks.h"
-#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "proPrototype.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
@@ -77,7 +77,7 @@ bool uniDemolition::DemolishSelection()
     srdRoadManager* roads = srdRoadManager::Get();
     if (roads != nullptr && roads->GetCurrentSegment() != nullptr)
     {
-        entWorldEdit::DemolishRoadSegment(player, roads->GetCurrentSegment()->m_nSerial);
+        entWorldEditCommand::DemolishRoadSegment(player, roads->GetCurrentSegment()->m_nSerial).Issue();
         if (uniSelectionModule* selection = uniSelectionModule::Get())
             selection->Unselect(nullptr, true);
         return false;
@@ -85,7 +85,8 @@ bool uniDemolition::DemolishSelection()
     scaCarpetManager* carpets = scaCarpetManager::Get();
     if (carpets != nullptr && carpets->GetSelectedCarpet() != nullptr)
     {
-        entWorldEdit::DemolishCarpet(player, static_cast<scaCarpet*>(carpets->GetSelectedCarpet())->GetSerial());
+        entWorldEditCommand::DemolishCarpet(player, static_cast<scaCarpet*>(carpets->GetSelectedCarpet())->GetSerial())
+            .Issue();
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entTestSupport.h"
+#include "entWorldEditCommand.h"
 #include "qgImageClass.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
@@ -190,13 +191,18 @@ TEST_F(entSampleMapBuildingTest, AHouseFarFromTheRoadLaysItsAccessRoadAndIsBuilt
     PlaceHouseAt(360, y);
     ASSERT_GT(m_Pieces, 0u);
     EXPECT_EQ(m_Linked, m_Roads.GetSegments()[0]);
-    // The access road is laid at once; the house waits for its command behind its ghost.
-    EXPECT_GT(m_Roads.GetSegments().size(), 1u);
-    ASSERT_EQ(s_Sent.size(), 1u);
+    // The access road and its clearing go out as world edits before the house's command, the house waits behind
+    // its ghost, and nothing is laid until the commands run.
+    EXPECT_EQ(m_Roads.GetSegments().size(), 1u);
+    ASSERT_GE(s_Sent.size(), 2u);
+    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_WORLD_EDIT));
+    EXPECT_EQ(s_Sent[0][4], uint8_t(entEDIT_LAY_ROAD_CHAIN));
+    EXPECT_EQ(s_Sent.back()[0], uint8_t(appGameCommandsManager::CMD_PLACE));
     EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
 
     entBase* house = RunSent();
     ASSERT_NE(house, nullptr);
+    EXPECT_GT(m_Roads.GetSegments().size(), 1u);
     EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
     // The house stands on the dry plain, north of the road, farther than a house turned to it.
     const P3f at = house->GetPosition();
@@ -246,8 +252,9 @@ TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndCo
     EXPECT_EQ(m_Posing.m_Mode, entPOSING_ENTITY);
     // The whole block is one record: nothing of it is made at the click, everything when the record runs.
     ASSERT_EQ(s_Sent.size(), 1u);
-    ASSERT_GE(s_Sent[0].size(), 4u);
-    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_HOUSING_BLOCK));
+    ASSERT_GE(s_Sent[0].size(), 8u);
+    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_WORLD_EDIT));
+    EXPECT_EQ(s_Sent[0][4], uint8_t(entEDIT_BUILD_HOUSING_BLOCK));
     EXPECT_EQ(m_Roads.GetSegments().size(), roadsBefore);
     EXPECT_EQ(m_Manager.GetCount(), 0u);
     EXPECT_EQ(RunAllSent(), 1u);
@@ -290,8 +297,9 @@ TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsSendsTheCarpetAndIts
     entPosing::OnUpLeft(px, py);
     EXPECT_TRUE(carpets.GetSurfaceCarpets().empty()) << "nothing is laid at the click";
     ASSERT_EQ(s_Sent.size(), 1u);
-    ASSERT_GE(s_Sent[0].size(), 4u);
-    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_CARPET_FIELD));
+    ASSERT_GE(s_Sent[0].size(), 8u);
+    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_WORLD_EDIT));
+    EXPECT_EQ(s_Sent[0][4], uint8_t(entEDIT_LAY_CARPET));
 
     entBase* house = RunSent();
     ASSERT_NE(house, nullptr);

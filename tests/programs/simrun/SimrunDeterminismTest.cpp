@@ -114,6 +114,44 @@ TEST_F(SimrunDeterminismTest, TwoRunsOfOneSeedAndScriptAgreeAtEveryTickAndSaveTh
     EXPECT_TRUE(saved == Read("B1215.vhs")) << "the two saves differ";
 }
 
+// Each command run from its encoding, as a network game runs it, gives the direct run's hashes: the script of
+// these checks, and the sample script that issues every command and edit kind a script names.
+TEST_F(SimrunDeterminismTest, CommandsRunFromTheirEncodingPrintTheDirectRunsHashes)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const vhRunResult stream = Simrun("stream", {"--via-stream"});
+    ASSERT_EQ(stream.m_Exit, 0) << stream.m_Output;
+    EXPECT_EQ(HashLines(stream.m_Output), HashLines(s_First->m_Output));
+
+    const std::filesystem::path root = s_Temp->Path();
+    const std::string script = (std::filesystem::path(VH_DATA_DIR) / "Simrun" / "EveryCommand.txt").string();
+    std::vector<vhRunResult> runs;
+    for (const char* mode : {"direct", "via-stream"})
+    {
+        std::vector<std::string> args = {VH_SIMRUN,
+                                         "--city",
+                                         "tiny",
+                                         "--ticks",
+                                         "1260",
+                                         "--hash-every",
+                                         "5",
+                                         "--commands",
+                                         script,
+                                         "--data",
+                                         VH_DATA_DIR,
+                                         "--work",
+                                         (root / (std::string("work-every-") + mode)).string()};
+        if (std::string(mode) == "via-stream")
+            args.push_back("--via-stream");
+        runs.push_back(vhRunProgram(args, root, root));
+        ASSERT_EQ(runs.back().m_Exit, 0) << runs.back().m_Output;
+        EXPECT_EQ(runs.back().m_Output.find("refused"), std::string::npos) << mode << ": " << runs.back().m_Output;
+    }
+    const std::vector<std::string> direct = HashLines(runs[0].m_Output);
+    EXPECT_GE(direct.size(), 150u);
+    EXPECT_EQ(HashLines(runs[1].m_Output), direct);
+}
+
 // The fill's indexed best-house search gives the plain search's answers: the same hashes at every tick and the
 // same save, the houses' room tests included.
 TEST_F(SimrunDeterminismTest, TheIndexedFillGivesWhatThePlainSearchGives)

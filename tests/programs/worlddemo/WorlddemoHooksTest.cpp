@@ -194,6 +194,7 @@ const struct
     {"uniUnitHooks.GetWidgetTexture", "overlay widget"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
     {"appGameCommandsHooks.SaveSituation", "game mode"},
+    {"appGameCommandsHooks.LogNetwork", "network"},
     {"entInterfaceHooks.ClearTownPanelRefresh", "game mode"},
     {"entInterfaceHooks.ShowAdvisorPopup", "game mode"},
     {"entInterfaceHooks.HasSelectedBuildingPrototype", "game mode"},

@@ -1,12 +1,14 @@
 // Tests of the terrain brushes' world edit: a stroke of every kind applied to two worlds leaves them equal,
 // buildings under a height stroke become demolition sites, trees keep their spacing and stay off roads and
 // buildings, a click plants on top of a tree, and the clear-forest brush empties its circle.
+#include "appGameCommandsManager.h"
 #include "entBrushLink.h"
 #include "entConstructionManager.h"
 #include "entForest.h"
 #include "entForestModule.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "qkINI.h"
 #include "qkRandom.h"
 #include "secGraphicVH.h"
@@ -230,6 +232,48 @@ TEST_F(entWorldEditBrushTest, AStrokeOfEveryKindLeavesTwoWorldsEqual)
     for (const tcBrushStroke& stroke : strokes)
         ASSERT_TRUE(entWorldEdit::ApplyBrushStroke(stroke));
     EXPECT_TRUE(second.Take() == first);
+}
+
+// While the game commands record, the brush tool's strokes go out as command 13 and change nothing; a third world
+// that runs the sent bytes ends as the first.
+TEST_F(entWorldEditBrushTest, TheBrushToolSendsItsStrokesAsWorldEditsThatChangeNothingUntilTheyRun)
+{
+    std::vector<tcBrushStroke> strokes;
+    Snapshot first;
+    {
+        BrushWorld world;
+        tcForestBrush::SetCredit(0.0f);
+        for (const auto& [id, x, y] : {std::tuple{0, 20000.0f, 20000.0f}, std::tuple{27, 35000.0f, 35000.0f},
+                                       std::tuple{55, 30000.0f, 12000.0f}})
+        {
+            const tcBrushStroke stroke = Paint(world, id, P2f(x, y), 50.0f, 1000.0f);
+            ASSERT_TRUE(world.Brushes().SendStroke(stroke));
+            strokes.push_back(stroke);
+        }
+        first = world.Take();
+        EXPECT_FALSE(first.m_Trees.empty());
+    }
+    BrushWorld third;
+    const Snapshot untouched = third.Take();
+    static std::vector<std::vector<uint8_t>> s_Strokes;
+    s_Strokes.clear();
+    m_Commands.SetSendCallback(
+        [](qkStreamBin& stream) { s_Strokes.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell()); });
+    m_Commands.SetRecording(true);
+    for (const tcBrushStroke& stroke : strokes)
+        EXPECT_TRUE(third.Brushes().SendStroke(stroke));
+    m_Commands.SetRecording(false);
+    EXPECT_TRUE(third.Take() == untouched) << "nothing changes until the commands run";
+    ASSERT_EQ(s_Strokes.size(), strokes.size());
+    for (const std::vector<uint8_t>& bytes : s_Strokes)
+    {
+        EXPECT_EQ(bytes[0], uint8_t(appGameCommandsManager::CMD_WORLD_EDIT));
+        EXPECT_EQ(bytes[4], uint8_t(entEDIT_APPLY_BRUSH_STROKE));
+        qkStreamBin stream;
+        stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(m_Commands.ExecCommands(stream), 1u);
+    }
+    EXPECT_TRUE(third.Take() == first);
 }
 
 TEST_F(entWorldEditBrushTest, BuildingsUnderAHeightStrokeBecomeDemolitionSites)

@@ -1,9 +1,11 @@
 // Tests of the selection on a small world: picking and its order, the pointer's classes, clicks, the band around
 // the selected object, demolition with its refusals and edits, the destruction cost label, the developer keys and
 // the module's block.
+#include "appGameCommandsManager.h"
 #include "entBuilding.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entWorldEditCommand.h"
 #include "linkParticle.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -277,6 +280,38 @@ TEST_F(uniSelectionTest, ARoadDemolishedByPlayerTwoGoesAndItsCostIsBookedToTheir
         EXPECT_FLOAT_EQ(entTestCity::s_Money[2], 1000.0f - cost);
     }
     EXPECT_FLOAT_EQ(entTestCity::s_Money[0], 1000.0f);
+}
+
+// While the game commands record, the demolition tool sends a road's and a carpet's demolition as command 13 and
+// nothing goes until the commands run.
+TEST_F(uniSelectionTest, TheDemolitionToolSendsRoadAndCarpetDemolitionsThatChangeNothingUntilTheyRun)
+{
+    ASSERT_NE(Road(20000.0f, 5000.0f, 30000.0f, 5000.0f), nullptr);
+    Carpet(Square(10000.0f, 10000.0f, 2000.0f));
+    static std::vector<std::vector<uint8_t>> s_Demolitions;
+    s_Demolitions.clear();
+    m_Commands.SetSendCallback([](qkStreamBin& stream) {
+        s_Demolitions.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell());
+    });
+    m_Commands.SetRecording(true);
+    uniSeen::s_Demolition = true;
+    Click(250, 50);
+    Click(110, 110);
+    m_Commands.SetRecording(false);
+    EXPECT_EQ(m_Roads.GetSegments().size(), 1u);
+    EXPECT_EQ(m_Carpets->GetSurfaceCarpets().size(), 1u);
+    ASSERT_EQ(s_Demolitions.size(), 2u);
+    const uint8_t kinds[2] = {uint8_t(entEDIT_DEMOLISH_ROAD_SEGMENT), uint8_t(entEDIT_DEMOLISH_CARPET)};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(s_Demolitions[i][0], uint8_t(appGameCommandsManager::CMD_WORLD_EDIT));
+        EXPECT_EQ(s_Demolitions[i][4], kinds[i]);
+        qkStreamBin stream;
+        stream.CreateCopy(s_Demolitions[i].data(), uint32_t(s_Demolitions[i].size()));
+        EXPECT_EQ(m_Commands.ExecCommands(stream), 1u);
+    }
+    EXPECT_TRUE(m_Roads.GetSegments().empty());
+    EXPECT_TRUE(m_Carpets->GetSurfaceCarpets().empty());
 }
 
 TEST_F(uniSelectionTest, AFreeCarpetUnderTheDemolitionToolGoes)
