@@ -56,7 +56,6 @@ int main(int, char**)
     if (!pfDesktopApp::Start())
         return 0;
 
-    int32_t exitCode = 0;
     {
         pfDesktopRect screen{0, 0, 1024, 768};
         pfDesktopGetWorkArea(screen);
@@ -73,5 +72,6 @@ int main(int, char**)
         }
     }
     pfDesktopApp::Shutdown();
-    return exitCode;
+    // The quit message's code.
+    return 0;
 }
