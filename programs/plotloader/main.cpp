@@ -9,20 +9,24 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 
-// One importer runs at a time for the user: the lock of a file in the user's runtime folder (the temporary
-// folder without one) stands for the named mutex of the single instance. The system lets it go when the
+// One importer runs at a time for the user: the lock of a file in the user's runtime folder (the system's
+// temporary folder without one) stands for the named mutex of the single instance. The system lets it go when the
 // process ends in any way.
 bool TakeSingleInstanceLock(pfFileLock& lock)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == 0)
-        runtime = std::getenv("TMPDIR");
-    std::string name = (runtime != nullptr && *runtime != 0) ? runtime : "/tmp";
+    std::error_code error;
+    std::string name = (runtime != nullptr && *runtime != 0) ? std::string(runtime)
+                                                             : std::filesystem::temp_directory_path(error).string();
+    if (name.empty())
+        return false;
     name += "/Quellbrook Plotloader.lock";
     const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
