@@ -6,8 +6,10 @@
 #include "qkFile.h"
 #include "qkFileSystem.h"
 #include "qkFileZipDir.h"
+#include "qkIsContainedName.h"
 #include "qkMountedArchiveLookup.h"
 #include "qkPath.h"
+#include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkVString.h"
 
@@ -120,26 +122,62 @@ bool qkFileZipDirTable::AddArchive(const char* archivePath)
     qkString title;
     qkGetFileTitle(title, path);
 
+    // The whole directory is walked and checked before anything is registered, so that an archive past the
+    // limits leaves the table as it was.
+    struct Pending
+    {
+        qkString m_Name;
+        qkZipEntryInfo m_Info;
+    };
+    qkVector<Pending> pending;
+    uint64_t inflated = 0;
     qkZipEntryInfo info;
     qkString entryName;
     do
     {
         if (!archive->GetCurrentFileInfo(info, entryName))
             return false;
+        inflated += info.m_UncompressedSize;
+        if ((m_MaxEntries != 0 && pending.size() >= m_MaxEntries) ||
+            (m_MaxInflatedBytes != 0 && inflated > m_MaxInflatedBytes))
+        {
+            qkREPORT(qkERR_CORRUPT_DATA,
+                     "qkFileZipDirTable: %s holds more than %u entries or %llu inflated bytes; it is not mounted",
+                     path.c_str(), m_MaxEntries, static_cast<unsigned long long>(m_MaxInflatedBytes));
+            return false;
+        }
+        if (!qkIsContainedName(entryName.c_str()))
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "qkFileZipDirTable: the entry <%s> of %s leaves the archive's folder; skipped",
+                     entryName.c_str(), path.c_str());
+            continue;
+        }
+        try
+        {
+            pending.push_back(Pending{entryName, info});
+        }
+        catch (const std::exception&)
+        {
+            return false;
+        }
+    } while (archive->GoToNextFile());
+
+    for (const Pending& item : pending)
+    {
         qkString full = base;
         qkPathAppend(full, title);
         qkAddTrailingBackslash(full);
-        full.Append(entryName);
+        full.Append(item.m_Name);
         qkNormalizeFull(full);
         if (!m_DiskFirst || !qkPathExists(full, true))
         {
             if (auto* node = m_Files.FindOrInsert(full))
             {
                 node->m_Value.m_Archive = archive;
-                node->m_Value.m_Info = info;
+                node->m_Value.m_Info = item.m_Info;
             }
         }
-    } while (archive->GoToNextFile());
+    }
     return true;
 }
 

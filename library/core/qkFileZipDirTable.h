@@ -35,8 +35,20 @@ public:
     qkFileZipDirTable& operator=(const qkFileZipDirTable&) = delete;
 
     // Mounts one archive; false when it cannot be opened or an entry cannot be read (the entries registered
-    // before stay visible). With disk first, a name that exists on disk is not registered.
+    // before stay visible). With disk first, a name that exists on disk is not registered. An entry whose name
+    // would leave the archive's folder (a "..", a root or a drive) is never registered, and is reported. An
+    // archive past the limits is refused whole: nothing of it is registered.
     bool AddArchive(const char* archivePath);
+    // With disk first (the default) files on disk hide the entries of the same name of archives added later;
+    // without it every entry is registered.
+    void SetDiskFirst(bool diskFirst) { m_DiskFirst = diskFirst; }
+    // The most entries and inflated bytes that one archive may hold to be mounted; 0 is no limit (the
+    // default). An archive from outside the game is mounted with limits.
+    void SetLimits(uint32_t maxEntries, uint64_t maxInflatedBytes)
+    {
+        m_MaxEntries = maxEntries;
+        m_MaxInflatedBytes = maxInflatedBytes;
+    }
     // The entry of the name (normalised first), or null.
     const Entry* Find(const qkString& name) const;
     bool Contains(const qkString& name) const { return Find(name) != nullptr; }
@@ -59,6 +71,8 @@ private:
     qkVector<boost::shared_ptr<qkFileZipDir>> m_Archives;
     qkStringHashTable<Entry> m_Files{100};
     bool m_DiskFirst = true;
+    uint32_t m_MaxEntries = 0;
+    uint64_t m_MaxInflatedBytes = 0;
 };
 
 // The library's table, or null when there is none.

@@ -368,8 +368,10 @@ int main(int argc, char** argv)
     const qkString input(argv[1]);
     qkString lowered = input;
     lowered.MakeLower();
+    // A folder is packed whatever its name holds ("packs\\empty", "art.bank.src"): only a file is converted.
     const bool convert =
-        std::strstr(lowered.c_str(), "pak") != nullptr || std::strstr(lowered.c_str(), "bank") != nullptr;
+        (std::strstr(lowered.c_str(), "pak") != nullptr || std::strstr(lowered.c_str(), "bank") != nullptr) &&
+        !qkIsDirectoryPath(input);
     const int result = convert ? Convert(input, options) : PackFolder(input, options);
     std::fflush(stdout);
     return result;

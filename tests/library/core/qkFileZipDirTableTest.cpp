@@ -198,3 +198,46 @@ TEST_F(qkFileZipDirTableTest, DestroyingTheTableMakesTheFileFunctionsDiskOnly)
     EXPECT_FALSE(qkFileExists("../data/pack/root.dds", false));
     EXPECT_EQ(ReadThroughFile("../data/pack/root.dds"), "<not open>");
 }
+
+TEST_F(qkFileZipDirTableTest, WithoutDiskFirstEveryEntryIsMapped)
+{
+    WriteBytes((m_Folder / "data" / "pack" / "tex" / "a.dds").string(), TextBytes("from disk"));
+    Table().SetDiskFirst(false);
+    MountPack();
+    EXPECT_FALSE(Table().IsDiskFirst());
+    EXPECT_EQ(Table().GetFileCount(), 3u);
+    EXPECT_EQ(ReadThroughFile("../data/pack/tex/a.dds"), "texture a");
+}
+
+TEST_F(qkFileZipDirTableTest, EntriesLeavingTheArchivesFolderAreNeverMapped)
+{
+    WriteArchive("pack.pak", {{"../up.txt", "a"},
+                              {"/root.txt", "b"},
+                              {"c:\\drive.txt", "c"},
+                              {"in/../../out.txt", "d"},
+                              {"in/ok.txt", "e"}});
+    ASSERT_TRUE(Table().AddArchive("..\\data\\pack.pak"));
+    EXPECT_EQ(Table().GetFileCount(), 1u);
+    EXPECT_TRUE(Table().Contains("..\\data\\pack\\in\\ok.txt"));
+    EXPECT_FALSE(qkFileExists("..\\data\\up.txt", false));
+    EXPECT_EQ(m_Reports.Count(), 4u);
+}
+
+TEST_F(qkFileZipDirTableTest, ArchivesPastTheLimitsAreRefusedWhole)
+{
+    WriteArchive("pack.pak", {{"a", "1234"}, {"b", "5678"}, {"c", "9"}});
+    const struct
+    {
+        uint32_t m_Entries;
+        uint64_t m_Bytes;
+        bool m_Mounted;
+    } cases[] = {{0, 0, true}, {3, 9, true}, {2, 0, false}, {0, 8, false}, {3, 0, true}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(std::to_string(row.m_Entries) + " " + std::to_string(row.m_Bytes));
+        m_Table.reset();
+        Table().SetLimits(row.m_Entries, row.m_Bytes);
+        EXPECT_EQ(Table().AddArchive("..\\data\\pack.pak"), row.m_Mounted);
+        EXPECT_EQ(Table().GetFileCount(), row.m_Mounted ? 3u : 0u);
+    }
+}

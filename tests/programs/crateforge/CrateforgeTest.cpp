@@ -266,6 +266,20 @@ TEST_F(CrateforgeTest, AnEmptyFolderStillGivesAnArchive)
     EXPECT_EQ(Read("Empty.pak").substr(0, 4), std::string("QL\x05\x06"));
 }
 
+TEST_F(CrateforgeTest, AFolderWhoseNameHoldsPakOrBankIsPacked)
+{
+    for (const char* folder : {"packs/empty", "Paks/art", "sound.bank.src"})
+    {
+        SCOPED_TRACE(folder);
+        fs::create_directories(m_Folder / folder);
+        std::ofstream(m_Folder / folder / "main.ini") << "; pack\n";
+        const vhRunResult run = Crateforge({folder, "out.pkb"});
+        EXPECT_EQ(run.m_Exit, 0);
+        EXPECT_EQ(run.m_Output.find("convert to zip file..."), std::string::npos);
+        EXPECT_EQ(Names("out.pkb"), std::vector<std::string>{"main.ini"});
+    }
+}
+
 TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
 {
     MakeTextures();
@@ -325,9 +339,9 @@ TEST_F(CrateforgeTest, AnEntryThatCannotBeExtractedIsNamedAndTheOthersAreKept)
 
 TEST_F(CrateforgeTest, ExitCodesTellWhatWentWrong)
 {
-    // A folder whose name holds "pak" is taken for an archive, which cannot be opened.
-    Write("Paks/Art/a.txt", "a");
-    EXPECT_NE(Crateforge({"Paks/Art"}).m_Exit, 0);
+    // A file whose path holds "pak" is taken for an archive, which cannot be opened (a folder is packed).
+    Write("Paks/Art.txt", "a");
+    EXPECT_NE(Crateforge({"Paks/Art.txt"}).m_Exit, 0);
 
     // A listed file that cannot be read: -1, and the entries before it stay readable.
     Write("Broken/a.txt", "a");

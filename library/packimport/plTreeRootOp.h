@@ -1,0 +1,21 @@
+// plTreeRootOp: the operation that adds a prototype to a section of a construction-tree list.
+#pragma once
+
+#include "plImportOperation.h"
+
+// The operation that adds a prototype to a section of a construction-tree list (kind TreeRoot). Its keys are read and
+// checked here; applying it reports that its body is still to come, and fails without writing.
+class plTreeRootOp final : public plImportOperation
+{
+public:
+    void Read(int32_t kind, const qkString& section, qkINI& ini) override;
+    int32_t Check() override;
+    int32_t Apply(const qkString& packFolder) override;
+
+    const qkString& GetIniSection() const { return m_IniSection; }
+    const qkString& GetAddPrototype() const { return m_AddPrototype; }
+
+private:
+    qkString m_IniSection;
+    qkString m_AddPrototype;
+};
