@@ -1,6 +1,7 @@
-# Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the game Varnholm
-# on the build's copy of the data folder: the sample map in game (headless when there is no display), the city
-# stepping for 300 idle passes of the main loop, after which the program closes its window and ends by itself;
+# Quick start: `make run` builds the programs, packs the bundled data with Crateforge, imports the empty sample
+# pack with Plotloader (headless) and runs the game Varnholm on the build's copy of the data folder: the sample map
+# in game (headless when there is no display), the city stepping for 300 idle passes of the main loop, after which
+# the program closes its window and ends by itself;
 # `make test` checks the headers and the layout of the sources, builds with the sanitizers and with warnings as
 # errors, and runs every test through CTest; `make test-release` runs the tools' tests and simrun's in the
 # release configuration; `make fuzz` builds the fuzz targets with clang and libFuzzer under the sanitizers and runs
