@@ -38,6 +38,11 @@ struct pfTreeComputed
     std::vector<float> m_LeafSizeAdjustments; // one a leaf level
     std::vector<float> m_ClusterSizes;        // width and height of each cluster's quad in world units
     float m_Materials[3][13] = {};
+    // The leaf corner table for the current camera and time, shared by the model and its instances (all on the
+    // one render thread): 16 floats a cluster, and what it was computed for.
+    mutable float m_LeafTable[16 * 12] = {};
+    mutable uint64_t m_LeafTableGeneration = 0;
+    mutable uint32_t m_LeafTableKey = 0;
 };
 
 // Grows the tree of a description for a generator seed and a height. transform: a 4 x 4 row-vector matrix or

@@ -20,6 +20,8 @@ struct TreeGlobals
     float m_Eye[3] = {0.0f, 0.0f, 0.0f};
     float m_Direction[3] = {0.0f, 1.0f, 0.0f};
     float m_Time = 0.0f;
+    // Counts the changes of camera and time, so that each tree recomputes its leaf table once per change.
+    uint64_t m_ViewGeneration = 1;
     std::string m_Error;
 };
 
@@ -34,6 +36,8 @@ constexpr float AlphaShown = 84.0f;
 constexpr float AlphaFaded = 254.0f;
 // The share of the LOD range, just below the billboard start, over which the leaves give way to the billboard.
 constexpr float BillboardFade = 0.05f;
+// The leaf table of a tree that has none.
+const float s_NoLeafTable[16] = {};
 
 } // namespace
 
@@ -70,11 +74,13 @@ void pfTreeRuntime::SetCamera(const float eye[3], const float direction[3])
         g.m_Eye[i] = std::isfinite(eye[i]) ? eye[i] : 0.0f;
         g.m_Direction[i] = std::isfinite(direction[i]) ? direction[i] : 0.0f;
     }
+    ++g.m_ViewGeneration;
 }
 
 void pfTreeRuntime::SetTime(float seconds)
 {
     Globals().m_Time = std::isfinite(seconds) ? seconds : 0.0f;
+    ++Globals().m_ViewGeneration;
 }
 
 const char* pfTreeRuntime::GetCurrentError()
@@ -278,12 +284,18 @@ float pfTreeRuntime::GetLeafLightingAdjustment() const
     return m_Computed != nullptr ? m_Computed->m_Description.m_LeafLighting : 0.75f;
 }
 
-void pfTreeRuntime::ComputeLeafTable()
+void pfTreeRuntime::ComputeLeafTable() const
 {
-    std::fill(std::begin(m_LeafTable), std::end(m_LeafTable), 0.0f);
     if (m_Computed == nullptr)
         return;
     const TreeGlobals& g = Globals();
+    const uint32_t key = (m_LeafRocking ? 0x100u : 0u) | m_RockingGroups;
+    if (m_Computed->m_LeafTableGeneration == g.m_ViewGeneration && m_Computed->m_LeafTableKey == key)
+        return;
+    m_Computed->m_LeafTableGeneration = g.m_ViewGeneration;
+    m_Computed->m_LeafTableKey = key;
+    float* table = m_Computed->m_LeafTable;
+    std::fill(table, table + 16 * 12, 0.0f);
     float dir[3] = {g.m_Direction[0], g.m_Direction[1], g.m_Direction[2]};
     const float dl = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (dl > 1e-12f)
@@ -318,7 +330,7 @@ void pfTreeRuntime::ComputeLeafTable()
         const float sx[4] = {-w, w, w, -w}, sy[4] = {h, h, -h, -h};
         for (int k = 0; k < 4; ++k)
         {
-            float* out = &m_LeafTable[c * 16 + size_t(k) * 4];
+            float* out = &table[c * 16 + size_t(k) * 4];
             for (int i = 0; i < 3; ++i)
                 out[i] = r[i] * sx[k] + u[i] * sy[k];
             out[3] = 0.0f;
@@ -330,7 +342,7 @@ const float* pfTreeRuntime::GetLeafBillboardTable(uint32_t& count)
 {
     ComputeLeafTable();
     count = m_Computed != nullptr ? uint32_t(m_Computed->m_ClusterSizes.size() / 2) * 16u : 0u;
-    return m_LeafTable;
+    return m_Computed != nullptr ? m_Computed->m_LeafTable : s_NoLeafTable;
 }
 
 const float* pfTreeRuntime::GetBranchMaterial() const
@@ -439,7 +451,7 @@ void pfTreeRuntime::FillLeaves(SGeometry& geometry, int leafLevel, float lod) co
         set.m_WindMatrixIndices = c.m_LeafWindIndices.data();
         set.m_WindWeights = c.m_LeafWindWeights.data();
         set.m_ClusterIndices = c.m_LeafClusters.data();
-        set.m_CornerTable = m_LeafTable;
+        set.m_CornerTable = c.m_LeafTable;
         set.m_SizeAdjustment = c.m_LeafSizeAdjustments[size_t(level)];
     };
     if (leafLevel >= 0)

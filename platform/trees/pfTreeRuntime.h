@@ -163,7 +163,7 @@ private:
     void FillIndexed(SIndexed& out, int part, int level) const;
     void FillLeaves(SGeometry& geometry, int leafLevel, float lod) const;
     void FillBillboards(SGeometry& geometry) const;
-    void ComputeLeafTable();
+    void ComputeLeafTable() const;
 
     std::string m_Name;
     std::string m_Bytes;
@@ -183,7 +183,6 @@ private:
     float m_Near = 0.0f;
     float m_Far = 1.0f;
     float m_Lod = 1.0f;
-    float m_LeafTable[16 * 12] = {};
     // Pointers handed out through SIndexed, one for each part.
     const uint16_t* m_StripPointers[2] = {nullptr, nullptr};
 };
