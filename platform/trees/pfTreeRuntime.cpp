@@ -93,19 +93,29 @@ bool pfTreeRuntime::LoadTree(const uint8_t* data, uint32_t size, const char* nam
     m_Name = name != nullptr && name[0] != '\0' ? name : "tree";
     m_Computed.reset();
     m_LoadError.clear();
-    try
-    {
-        m_Bytes.assign(reinterpret_cast<const char*>(data != nullptr ? data : reinterpret_cast<const uint8_t*>("")),
-                       data != nullptr ? size : 0);
-    }
-    catch (const std::bad_alloc&)
-    {
-        m_Bytes.clear();
+    m_Bytes.clear();
+    if (data == nullptr)
         size = 0;
-    }
+    // A description beyond the bound is refused without keeping its bytes.
     pfTreeDescription description;
-    m_Loaded = pfReadTreeDescription(reinterpret_cast<const uint8_t*>(m_Bytes.data()), m_Bytes.size(), m_Name,
-                                     description, m_LoadError);
+    if (size > pfTreeLimits::MaxBytes)
+        m_Loaded = pfReadTreeDescription(data, size, m_Name, description, m_LoadError);
+    else
+    {
+        try
+        {
+            m_Bytes.assign(reinterpret_cast<const char*>(data), size);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_LoadError = m_Name + ":1: out of memory while loading the description";
+            m_Loaded = false;
+            Globals().m_Error = m_LoadError;
+            return false;
+        }
+        m_Loaded = pfReadTreeDescription(reinterpret_cast<const uint8_t*>(m_Bytes.data()), m_Bytes.size(), m_Name,
+                                         description, m_LoadError);
+    }
     if (!m_Loaded)
         Globals().m_Error = m_LoadError;
     return m_Loaded;
@@ -135,6 +145,11 @@ bool pfTreeRuntime::Compute(const float* transform, uint32_t seed, bool)
     if (m_Name.empty())
     {
         g.m_Error = "tree:1: no description loaded";
+        return false;
+    }
+    if (!m_Loaded)
+    {
+        g.m_Error = m_LoadError;
         return false;
     }
     pfTreeDescription description;

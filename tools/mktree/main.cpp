@@ -37,8 +37,8 @@ struct TreeEntry
     bool m_Rings;
 };
 const TreeEntry s_Trees[] = {
-    {"oak", 52000, 1200.0f, {0.42f, 0.34f, 0.26f}, false},
-    {"pine", 52000, 900.0f, {0.45f, 0.3f, 0.22f}, false},
+    {"oak", 11, 1400.0f, {0.42f, 0.34f, 0.26f}, false},
+    {"pine", 23, 1800.0f, {0.45f, 0.3f, 0.22f}, false},
     {"Birch", 23, 1400.0f, {0.88f, 0.86f, 0.8f}, true},
     {"Mangrove", 41, 900.0f, {0.36f, 0.3f, 0.24f}, false},
 };

@@ -12,6 +12,7 @@
 #include "qkStringTestReports.h"
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,16 @@ TEST_F(stCompositeTextureLoaderTest, ACompositeKeepsTheLevelsOfItsSource)
     // The title alone is the key: a second request reads nothing, even from another folder.
     std::filesystem::remove(path);
     EXPECT_EQ(stCompositeTextureLoader::LoadComposite(Path("elsewhere/Composite_city_tree.tga").c_str()), texture);
+}
+
+TEST_F(stCompositeTextureLoaderTest, TheSampleCompositeGivesEightLevels)
+{
+    const std::string path = std::string(VH_DATA_DIR) + "/Trees/Composite_city_tree.tga";
+    stCompositeTextureLoader::Texture texture = stCompositeTextureLoader::LoadComposite(path.c_str());
+    ASSERT_TRUE(texture && texture->IsCreated());
+    EXPECT_EQ(texture->GetWidth(), 512u);
+    EXPECT_EQ(texture->GetHeight(), 256u);
+    EXPECT_EQ(texture->GetLevelCount(), 8u);
 }
 
 TEST_F(stCompositeTextureLoaderTest, ACompositeThatCannotHoldItsLevelsGivesNoTexture)
