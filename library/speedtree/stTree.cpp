@@ -1,6 +1,7 @@
 // stTree: loading a tree model, its placed trees, their levels of detail and low-detail textures.
 #include "stTree.h"
 
+#include "pfRenderDevice.h"
 #include "pfTreeRuntime.h"
 #include "qgEngineDx.h"
 #include "qgTextureCtrl.h"
@@ -205,4 +206,53 @@ void stTree::GetBoundingSphere(qmSphere& sphere) const
     const float dx = cx - box[0], dy = cy - box[1], dz = cz - box[2];
     sphere.m_Center = P3f(cx, cy, cz);
     sphere.m_Radius = std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void stTree::BeginBranch()
+{
+    qkPROBASE_SCOPE("BeginBranch");
+    if (m_Runtime != nullptr && m_RenderData != nullptr)
+        m_RenderData->BeginBranch(*m_Runtime);
+}
+
+void stTree::BeginFronds()
+{
+    qkPROBASE_SCOPE("BeginFronds");
+    if (m_Runtime != nullptr && m_RenderData != nullptr)
+        m_RenderData->BeginFronds(*m_Runtime);
+}
+
+void stTree::BeginLeaves()
+{
+    qkPROBASE_SCOPE("BeginLeaves");
+    if (m_Runtime != nullptr && m_RenderData != nullptr)
+        m_RenderData->BeginLeaves(*m_Runtime);
+}
+
+void stTree::RenderBranch()
+{
+    qkPROBASE_SCOPE("RenderBranch");
+    if (m_Runtime != nullptr && m_RenderData != nullptr && !m_Billboard)
+        m_RenderData->RenderBranch(*m_Runtime, 0, m_Position);
+}
+
+void stTree::RenderFronds()
+{
+    qkPROBASE_SCOPE("RenderFronds");
+    if (m_Runtime != nullptr && m_RenderData != nullptr && !m_Billboard)
+        m_RenderData->RenderFronds(*m_Runtime, 0.0f, 0, m_Position);
+}
+
+void stTree::RenderLeaves()
+{
+    qkPROBASE_SCOPE("RenderLeaves");
+    if (m_Runtime != nullptr && m_RenderData != nullptr)
+        m_RenderData->RenderLeaves(*m_Runtime, 0.0f, m_Position);
+}
+
+void stTree::SetupVertexShaderWindConstant()
+{
+    qkPROBASE_SCOPE("SetupVertexShaderWindConstant");
+    const float one[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    qgEngineDx::Get()->GetDevice().SetShaderConstantF(false, 86, one, 1);
 }

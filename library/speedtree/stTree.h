@@ -29,6 +29,16 @@ public:
     // A placed tree of this model, sharing its render data; null without a computed model.
     boost::shared_ptr<stTree> MakeInstance() const;
     void SetTreePosition(float x, float y, float z);
+    // The render data's part operations with this tree's runtime object; branches and fronds are skipped while
+    // the tree is a billboard, leaves are always passed on (their alpha test fades them).
+    void BeginBranch();
+    void BeginFronds();
+    void BeginLeaves();
+    void RenderBranch();
+    void RenderFronds();
+    void RenderLeaves();
+    // c86 = (1, 1, 1, 1), the factor of the per-vertex wind weights.
+    void SetupVertexShaderWindConstant();
     // Level-of-detail distances per unit of tree height (not below the controller's "Lod/MinTreeSize").
     void SetLodLimits(const float* nearFar);
     // Chooses the level for this frame; forced: the billboard at once.

@@ -44,6 +44,18 @@ public:
     // texture (folder + the runtime's bark name) and, when the path names a file, the silhouette texture.
     void Init(pfTreeRuntime& runtime, stCtrl* ctrl, const qkString& fileName, const qkString& folder,
               const qkString& silhouettePath, const int32_t silhouetteSize[2]);
+    // Bind the part's buffers, material and constants for the draws of the trees that follow.
+    void BeginBranch(pfTreeRuntime& runtime);
+    void BeginFronds(pfTreeRuntime& runtime);
+    void BeginLeaves(pfTreeRuntime& runtime);
+    // Draw one tree's part at the runtime's level (c52 = the tree's position); fronds and leaves set the alpha
+    // reference from the runtime's alpha-test value plus the extra alpha; a leaf set at 254 or more is faded out.
+    void RenderBranch(pfTreeRuntime& runtime, int32_t levelOffset, const float position[3]);
+    void RenderFronds(pfTreeRuntime& runtime, float extraAlpha, int32_t levelOffset, const float position[3]);
+    void RenderLeaves(pfTreeRuntime& runtime, float extraAlpha, const float position[3]);
+    // c70 = (leaf lighting adjustment, 0, 0, 0), c74 and c75 = the material's diffuse and ambient (with pixel
+    // shaders 1.1 or later).
+    void SetupMaterialConstants(pfTreeRuntime& runtime, const Material& material);
     // The billboard state and alpha of the runtime's current level.
     void GetBillboardingInfos(pfTreeRuntime& runtime, bool& billboard, float& alpha) const;
     // Triangles drawn at the level (the runtime stays at that level): the strips' index counts of the levels
@@ -82,4 +94,6 @@ private:
     void BuildDeclaration(qgVBDeclaration& declaration);
     void BuildIndexedBuffers(pfTreeRuntime& runtime, int part);
     void BuildLeafBuffers(pfTreeRuntime& runtime);
+    // The processor's leaf corners (without vertex programs): each leaf's six vertices at centre + offset.
+    static void FillLeafVertices(const void* set, qgVBDx& buffer);
 };

@@ -2,6 +2,7 @@
 // of detail with the process-wide bounds and the minimum tree size, forced billboards, the bounding sphere by
 // field, low-detail textures, and a model whose computation failed.
 #include "stTree.h"
+#include "pfRenderDevice.h"
 #include "pfTreeRuntime.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
@@ -179,5 +180,77 @@ TEST_F(stTreeTest, AModelWhoseComputationFailedDrawsNothing)
     EXPECT_EQ(instance->GetTriangleCount(1.0f), 0u);
     EXPECT_EQ(model.GetRenderData()->m_BranchVB, nullptr);
 }
+
+// Draws of the parts on the null device: a model without fronds draws branches and leaves, the position goes to
+// c52, fronds clamp their alpha reference at 255, and a leaf set at 254 or more is faded out.
+class stTreeDrawTest : public stTreeTest, public testing::WithParamInterface<uint32_t>
+{
+protected:
+    uint32_t Draws() const { return qgEngineDx::Get()->GetDeviceCounters().m_DrawCalls; }
+};
+
+TEST_P(stTreeDrawTest, PartsDrawAtTheirLevel)
+{
+    qgEngineDx::Get()->SetPixelShaderVersion(GetParam());
+    LoadSample("oak.spt", 1400.0f, 11);
+    auto tree = m_Model->MakeInstance();
+    tree->SetTreePosition(10.0f, 20.0f, 30.0f);
+    LookFrom(10.0f, 0.0f, 30.0f);
+    tree->Advance(false);
+    ASSERT_FALSE(tree->IsBillboard());
+    uint32_t before = Draws();
+    tree->BeginBranch();
+    tree->SetupVertexShaderWindConstant();
+    tree->RenderBranch();
+    EXPECT_EQ(Draws(), before + 1);
+    const float* c52 = qgEngineDx::Get()->GetDevice().GetShaderConstantF(false, 52);
+    ASSERT_NE(c52, nullptr);
+    EXPECT_EQ(c52[0], 10.0f);
+    EXPECT_EQ(c52[2], 30.0f);
+    EXPECT_EQ(qgEngineDx::Get()->GetDevice().GetShaderConstantF(false, 86)[3], 1.0f);
+    before = Draws();
+    tree->BeginFronds();
+    tree->RenderFronds();
+    EXPECT_EQ(Draws(), before) << "the oak has no fronds";
+    tree->BeginLeaves();
+    tree->RenderLeaves();
+    EXPECT_EQ(Draws(), before + 1);
+    // Forced to a billboard: branches are skipped.
+    tree->Advance(true);
+    before = Draws();
+    tree->RenderBranch();
+    tree->RenderLeaves();
+    EXPECT_EQ(Draws(), before);
+}
+
+TEST_P(stTreeDrawTest, AlphaReferencesOfFrondsAndLeaves)
+{
+    qgEngineDx::Get()->SetPixelShaderVersion(GetParam());
+    LoadSample("pine.spt", 1800.0f, 23);
+    pfTreeRuntime& runtime = *m_Model->GetRuntime();
+    stTreeInstanceData& data = *m_Model->GetRenderData();
+    runtime.SetLodLevel(1.0f);
+    const float position[3] = {0.0f, 0.0f, 0.0f};
+    data.BeginFronds(runtime);
+    uint32_t before = Draws();
+    data.RenderFronds(runtime, 250.0f, 0, position);
+    EXPECT_EQ(qgEngineDx::Get()->GetRenderState(24), 255u);
+    EXPECT_EQ(Draws(), before + 1);
+    pfTreeRuntime::SGeometry g;
+    runtime.GetGeometry(g, pfTreeRuntime::LeafGeometry);
+    ASSERT_TRUE(g.m_Leaves0.m_IsActive);
+    ASSERT_FALSE(g.m_Leaves1.m_IsActive);
+    const float alpha = g.m_Leaves0.m_AlphaTestValue;
+    data.BeginLeaves(runtime);
+    before = Draws();
+    data.RenderLeaves(runtime, 254.0f - alpha, position);
+    EXPECT_EQ(Draws(), before) << "a set at 254 is faded out";
+    data.RenderLeaves(runtime, 253.9f - alpha, position);
+    EXPECT_EQ(Draws(), before + 1) << "a set at 253.9 is drawn";
+    EXPECT_EQ(qgEngineDx::Get()->GetRenderState(24), 253u);
+}
+
+// With pixel shaders 1.1, and without (the processor writes the leaf corners).
+INSTANTIATE_TEST_SUITE_P(Devices, stTreeDrawTest, testing::Values(0xFFFF0101u, 0u));
 
 } // namespace
