@@ -1,7 +1,10 @@
 // Fuzz target of the tree descriptions (.spt): the input is loaded and computed as a tree model is, and every
-// tree that computes keeps the runtime's promises at 20 levels of detail; a refused one names its line.
+// tree that computes keeps the runtime's promises at 20 levels of detail, builds its render data and draws each
+// part once on the null device; a refused one names its line.
 #include "FuzzHarness.h"
 #include "pfTreeRuntime.h"
+#include "qgEngineDx.h"
+#include "stTreeInstanceData.h"
 #include "vhTreeInvariants.h"
 
 #include <cstdint>
@@ -13,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 80 * 1024)
         return 0;
+    static bool s_Ready = false;
+    if (!s_Ready)
+    {
+        // The render data draws on the engine's null device with vertex programs; the reports are silenced.
+        FuzzSilenceReports();
+        qgEngineDx::Create();
+        qgEngineDx::Get()->SetPixelShaderVersion(0xFFFF0101u);
+        s_Ready = true;
+    }
     pfTreeRuntime::SetTextureFlip(true);
     pfTreeRuntime tree;
     tree.LoadTree(data, uint32_t(size), "fuzz.spt");
@@ -37,5 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(broken.empty());
     std::unique_ptr<pfTreeRuntime> instance(tree.MakeInstance());
     FUZZ_REQUIRE(instance != nullptr && vhSameTreeBytes(tree, *instance));
+    // The render data of the model, each part drawn once at full detail.
+    stTreeInstanceData renderData;
+    const int32_t silhouette[2] = {0, 0};
+    renderData.Init(tree, nullptr, "fuzz.spt", "", "", silhouette);
+    tree.SetLodLevel(1.0f);
+    const float position[3] = {0.0f, 0.0f, 0.0f};
+    renderData.BeginBranch(tree);
+    renderData.RenderBranch(tree, 0, position);
+    renderData.BeginFronds(tree);
+    renderData.RenderFronds(tree, 0.0f, 0, position);
+    renderData.BeginLeaves(tree);
+    renderData.RenderLeaves(tree, 0.0f, position);
+    FUZZ_REQUIRE(renderData.m_LeafCounts.size() == renderData.m_LeafVBs.size());
+    renderData.ReleaseBuffers();
     return 0;
 }
