@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!s_Ready)
     {
         // The render data draws on the engine's null device with vertex programs; the reports are silenced.
-        FuzzSilenceReports();
+        // The textures the descriptions name are mostly missing: the stream's report of that is silenced too.
+        FuzzSilenceReports({qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, 0x80000020u});
         qgEngineDx::Create();
         qgEngineDx::Get()->SetPixelShaderVersion(0xFFFF0101u);
         s_Ready = true;

@@ -110,9 +110,14 @@ public:
     {
         if (!Arity(1))
             return false;
-        if (m_Words[1].size() > 200)
+        const std::string& name = m_Words[1];
+        if (name.size() > 200)
             return Fail("file name longer than 200 characters");
-        out = m_Words[1];
+        // The texture names are files beside the description: a folder, a drive or a way up is refused, so that
+        // a description cannot make its tree read from elsewhere.
+        if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..")
+            return Fail(("\"" + name + "\" is not a plain file name").c_str());
+        out = name;
         return true;
     }
 

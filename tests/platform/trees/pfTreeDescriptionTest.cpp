@@ -52,6 +52,10 @@ TEST(pfTreeDescriptionTest, RefusedDescriptionsNameTheirLine)
         {"section twice", "VHTREE 1\n[tree]\n[tree]\n", "t.spt:3: section \"[tree]\" given twice"},
         {"zero byte", std::string("VHTREE 1\n[tr\0ee]\n", 17), "t.spt:2: the description holds a zero byte"},
         {"too large", "VHTREE 1\n" + std::string(70000, '#'), "t.spt:1: description larger than 65536 bytes"},
+        {"bark in another folder", "VHTREE 1\n[tree]\nbark ../../etc/bark.tga\n",
+         "t.spt:3: \"../../etc/bark.tga\" is not a plain file name"},
+        {"bark on a drive", "VHTREE 1\n[tree]\ncomposite C:atlas.tga\n",
+         "t.spt:3: \"C:atlas.tga\" is not a plain file name"},
         {"bad material", "VHTREE 1\n[materials]\nbark 1 1 1 1 1 1 1\n", "t.spt:3: unknown material \"bark\""},
     };
     for (const ErrorCase& c : cases)
