@@ -54,6 +54,9 @@ public:
         m_LodFar = farDistance;
     }
     float GetLodNear() const { return m_LodNear; }
+    // "Lod/MinTreeSize": the smallest height the trees' LOD distances are measured in.
+    void SetMinTreeSize(float size) { m_MinTreeSize = size; }
+    float GetMinTreeSize() const { return m_MinTreeSize; }
     float GetLodFar() const { return m_LodFar; }
     // The names of the two lighting sets (0 and 1); other indices are ignored.
     void SetLightingSetName(uint32_t index, const qkString& name)
@@ -97,6 +100,7 @@ private:
     stCtrlSettings m_Settings;
     float m_LodNear = 0.0f;
     float m_LodFar = 0.0f;
+    float m_MinTreeSize = 0.0f;
     qkString m_LightingSetNames[2];
     qkString m_CompositePath;
     qkString m_CompositeName;

@@ -59,7 +59,7 @@ const Program kPrograms[] = {
     {"worlddemo", VH_WORLDDEMO}, {"Crateforge", VH_CRATEFORGE}, {"scriptc", VH_SCRIPTC},
     {"scriptrun", VH_SCRIPTRUN}, {"protolist", VH_PROTOLIST},   {"coredemo", VH_COREDEMO},
     {"mapmake", VH_MAPMAKE},     {"fntmake", VH_FNTMAKE},       {"texmake", VH_TEXMAKE},
-    {"flockmake", VH_FLOCKMAKE}, {"assetmake", VH_ASSETMAKE},
+    {"flockmake", VH_FLOCKMAKE}, {"assetmake", VH_ASSETMAKE},   {"mktree", VH_MKTREE},
 };
 
 } // namespace
