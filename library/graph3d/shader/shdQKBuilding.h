@@ -106,8 +106,8 @@ public:
                     uint32_t count) override;
 
     const std::map<shdQKBuildingKey, Variant>& GetVariants() const { return m_Variants; }
-    const Handles* GetHandles() const { return m_Handles; }
-    using shdFXShader::GetHandles;
+    // The handle table of the variant in use (null before the first).
+    const Handles* GetVariantHandles() const { return m_Handles; }
     const shdStdmat* GetMaterial() const { return m_Material; }
     const shdContext* GetMeshPart() const { return m_HasMeshPart ? &m_MeshPart : nullptr; }
     const qkString& GetTextureFolder() const { return m_TextureFolder; }
