@@ -243,7 +243,7 @@ bool shdQKBuilding::Load(const shdStdmat* material, const char*, const qkString&
         defines.Add("_DIRT_MAP", "1");
         if (textures != nullptr)
             textures->LoadTexture(m_DirtTexture, inFolder(*dirtMap), 0);
-        SetTexCoordMap(1, uint8_t(std::clamp(dirtMap->m_TexCoords.m_MapChannel, 0, 7)));
+        SetTexCoordMap(1, uint8_t(std::clamp(dirtMap->m_TexCoords.m_MapChannel - 1, 0, 7)));
     }
 
     if (material != nullptr && material->m_Slots[3].IsCube())
