@@ -1,6 +1,7 @@
 // DynaGlow.fx: adds the glow of four blurred levels of the frame onto the current target (blended one to one).
 // Stage 0 holds the smallest level (D, weighted by th), stages 1 to 3 the levels A, B and C (weighted by m0, m1
-// and m2); the program halves every weight before it sends it. The quad covers the target's viewport.
+// and m2); the program halves every weight before it sends it. The quad comes in pre-transformed pixels of the
+// target's viewport (ViewPort: x, y, width, height).
 parameter float4 m0 = 0.125 0.125 0.125 0.125;
 parameter float4 m1 = 0.125 0.125 0.125 0.125;
 parameter float4 m2 = 0.125 0.125 0.125 0.125;
@@ -9,6 +10,7 @@ parameter texture TexD;
 parameter texture TexA;
 parameter texture TexB;
 parameter texture TexC;
+parameter float4 ViewPort = 0 0 1 1;
 
 technique t0
 {
@@ -33,7 +35,7 @@ technique t0
             out vec2 vC;
             void main()
             {
-                vec2 unit = floor(vh_TexCoord0.xy + 0.5);
+                vec2 unit = (vh_Position.xy - ViewPort.xy) / max(ViewPort.zw, vec2(1.0));
                 gl_Position = vec4(unit.x * 2.0 - 1.0, 1.0 - unit.y * 2.0, 0.0, 1.0);
                 vD = vh_TexCoord0.xy;
                 vA = vh_TexCoord1.xy;

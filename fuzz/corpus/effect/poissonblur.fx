@@ -1,9 +1,10 @@
 // PoissonBlur.fx: blurs MyTex into the current target with twelve taps of a Poisson disc. Poisson holds the
-// taps already scaled by Radius over the source's size (x, y, 0, 0); the quad covers the target's viewport, its
-// corners known by their texture coordinates (0 or 1, shifted by half a texel of the source).
+// taps already scaled by Radius over the source's size (x, y, 0, 0); the quad comes in pre-transformed pixels of
+// the target's viewport (ViewPort: x, y, width, height).
 parameter float Radius = 4;
 parameter float4 Poisson[12];
 parameter texture MyTex;
+parameter float4 ViewPort = 0 0 1 1;
 
 technique t0
 {
@@ -19,7 +20,7 @@ technique t0
             out vec2 vUV;
             void main()
             {
-                vec2 unit = floor(vh_TexCoord0.xy + 0.5);
+                vec2 unit = (vh_Position.xy - ViewPort.xy) / max(ViewPort.zw, vec2(1.0));
                 gl_Position = vec4(unit.x * 2.0 - 1.0, 1.0 - unit.y * 2.0, 0.0, 1.0);
                 vUV = vh_TexCoord0.xy;
             }

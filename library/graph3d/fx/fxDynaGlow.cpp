@@ -106,6 +106,9 @@ void fxDynaGlow::FillVertexBuffer()
     engine->GetDevice().GetViewport(viewport);
     const float x = float(viewport.X), y = float(viewport.Y);
     const float w = float(viewport.Width), h = float(viewport.Height);
+    // The effect maps the quad's pixels into the viewport it is told of.
+    const float view[4] = {x, y, w, h};
+    SetVector("ViewPort", view);
     const float corners[4][4] = {{x, y, 0, 0}, {x + w, y, 1, 0}, {x + w, y + h, 1, 1}, {x, y + h, 0, 1}};
     for (int i = 0; i < 4; ++i)
     {

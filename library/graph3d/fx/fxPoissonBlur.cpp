@@ -115,6 +115,9 @@ void fxPoissonBlur::FillVertexBuffer()
     engine->GetDevice().GetViewport(viewport);
     const float x = float(viewport.X), y = float(viewport.Y);
     const float w = float(viewport.Width), h = float(viewport.Height);
+    // The effect maps the quad's pixels into the viewport it is told of.
+    const float view[4] = {x, y, w, h};
+    SetVector("ViewPort", view);
     const std::pair<float, float> half = m_Source ? m_Source->GetHalfTexel() : std::pair<float, float>(0.0f, 0.0f);
     const float corners[4][4] = {{x, y, 0, 0}, {x + w, y, 1, 0}, {x + w, y + h, 1, 1}, {x, y + h, 0, 1}};
     for (int i = 0; i < 4; ++i)
