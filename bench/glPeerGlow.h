@@ -59,6 +59,10 @@ public:
     bool Start(uint32_t width, uint32_t height)
     {
         m_Width = width, m_Height = height;
+        // The frame's own framebuffer (without a window the benchmark draws into one of its own).
+        GLint frame = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+        m_Frame = GLuint(frame);
         m_Blur = vhBenchGL::Compile(s_QuadVertex, s_BlurFragment);
         m_Add = vhBenchGL::Compile(s_QuadVertex, s_AddFragment);
         if (m_Blur == 0 || m_Add == 0)
@@ -79,7 +83,7 @@ public:
             glBindFramebuffer(GL_FRAMEBUFFER, m_Buffers[i]);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Textures[i], 0);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Frame);
         const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glGenVertexArrays(1, &m_Array);
         glBindVertexArray(m_Array);
@@ -100,7 +104,7 @@ public:
         glDisable(GL_BLEND);
         glBindVertexArray(m_Array);
         // The copy of the frame into the half-size texture.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Frame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Buffers[0]);
         glBlitFramebuffer(0, 0, GLint(m_Width), GLint(m_Height), 0, 0, GLint(m_Sizes[0][0]), GLint(m_Sizes[0][1]),
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -123,7 +127,7 @@ public:
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             ++draws;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Frame);
         glViewport(0, 0, GLsizei(m_Width), GLsizei(m_Height));
         glUseProgram(m_Add);
         const char* const names[4] = {"uA", "uB", "uC", "uD"};
@@ -161,7 +165,7 @@ private:
     uint32_t m_Width = 0, m_Height = 0;
     uint32_t m_Sizes[6][2] = {};
     GLuint m_Textures[6] = {}, m_Buffers[6] = {};
-    GLuint m_Blur = 0, m_Add = 0, m_Array = 0, m_Quad = 0;
+    GLuint m_Blur = 0, m_Add = 0, m_Array = 0, m_Quad = 0, m_Frame = 0;
 };
 
 } // namespace glPeerGlow

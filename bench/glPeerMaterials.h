@@ -75,8 +75,6 @@ bool ReadMaterialTextures(const std::string& folder, std::vector<GLuint>& textur
 int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, bool glow = false)
 {
     glPeerGlow::Glow chain;
-    if (glow && !chain.Start(city.m_Width, city.m_Height))
-        return 1;
     std::vector<GLuint> textures;
     if (!ReadMaterialTextures(folder, textures))
     {
@@ -108,6 +106,8 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, boo
                      GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
+    if (glow && !chain.Start(city.m_Width, city.m_Height))
+        return 1;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
