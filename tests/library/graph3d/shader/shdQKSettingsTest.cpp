@@ -6,7 +6,10 @@
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
 #include "qkMem.h"
+#include "qpProperty.h"
 #include "qpPropertyManager.h"
+#include "qpPropertySet.h"
+#include "qpRestriction.h"
 #include "qpVariable.h"
 #include "shdQKLoader.h"
 
@@ -120,7 +123,7 @@ TEST_F(shdQKSettingsTest, ThePublishedBlocksHaveTheirDefaults)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsText(settings.GetVariable(c.m_Path)), c.m_Text) << c.m_Path;
-    EXPECT_EQ(settings.GetVariable("Building/Texture LOD/All"), nullptr) << "the shared channel comes with its block";
+    EXPECT_EQ(SettingsText(settings.GetVariable("Building/Texture LOD/All")), "0");
     EXPECT_EQ(settings.GetVariable("Snow/Nothing"), nullptr);
     ASSERT_NE(settings.GetVariable("Building/Texture LOD/Dirt"), nullptr);
     EXPECT_TRUE(settings.GetVariable("Building/Texture LOD/Dirt")->FromString(qkString("3")));
@@ -152,4 +155,41 @@ TEST_F(shdQKSettingsTest, TheLoadersWritersLandInTheSettings)
     EXPECT_EQ(loader.GetShadowMatrixProduct()[10], 2.0f);
     EXPECT_TRUE(loader.GetVariable("Settings/Building/Burning")->FromString(qkString("0.5")));
     EXPECT_FLOAT_EQ(settings.m_Burning, 0.5f) << "the same value the building shader reads";
+}
+
+TEST_F(shdQKSettingsTest, TheTextureLODsAllSetsEveryChannelAndEveryChannelKeepsToZeroToTwelve)
+{
+    shdQKSettings settings;
+    const shdQKBuildingTextureLOD& lod = settings.m_TextureLOD;
+    struct Case
+    {
+        const char* m_Path;
+        const char* m_Value;
+        int32_t m_All, m_Diffuse, m_Specular;
+    };
+    // In order: each row on the block the rows before left.
+    const Case cases[] = {
+        {"All", "5", 5, 5, 5},         {"Diffuse", "3", 5, 3, 5}, {"All", "15", 12, 12, 12},
+        {"Specular", "-1", 12, 12, 0}, {"All", "0", 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_Path << " = " << c.m_Value);
+        qpVariable* variable = settings.GetVariable((std::string("Building/Texture LOD/") + c.m_Path).c_str());
+        ASSERT_NE(variable, nullptr);
+        variable->FromString(qkString(c.m_Value));
+        EXPECT_EQ(lod.m_All, c.m_All);
+        EXPECT_EQ(lod.m_Diffuse, c.m_Diffuse);
+        EXPECT_EQ(lod.m_Specular, c.m_Specular);
+        EXPECT_EQ(SettingsText(settings.GetVariable("Building/Texture LOD/All")), std::to_string(c.m_All));
+    }
+    EXPECT_EQ(lod.m_Dirt, 0);
+    EXPECT_EQ(lod.m_SelfIllum, 0);
+    // The seven properties share one range object.
+    qpPropertySet<shdQKBuildingTextureLOD>* set = shdQKBuildingTextureLOD::GetPropertySet();
+    ASSERT_NE(set, nullptr);
+    const qpRestriction* shared = set->FindProperty("All")->GetVariableField()->GetRestriction().get();
+    ASSERT_NE(shared, nullptr);
+    for (const char* name : {"Diffuse", "Opacity", "Dirt", "Normal", "SelfIllum", "Specular"})
+        EXPECT_EQ(set->FindProperty(name)->GetVariableField()->GetRestriction().get(), shared) << name;
 }
