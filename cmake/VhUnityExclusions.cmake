@@ -8,6 +8,7 @@ set(VH_UNITY_EXCLUDED
     fxDynaGlow.cpp # qkSharedSite<shdPass>, s_Instance (also in fxClearFloatSurface.cpp, fxLayer.cpp, fxPoissonBlur.cpp)
     fxPoissonBlur.cpp # qkSharedSite<shdPass>, s_Instance (also in fxClearFloatSurface.cpp, fxLayer.cpp, fxDynaGlow.cpp)
     shdQKBuilding.cpp # qkSharedSite<shdPass>, FileOf (also in shdStdmatLoader.cpp and the other shaders)
+    shdQKMobilier.cpp # qkSharedSite<shdPass> (also in shdQKBuilding.cpp and the other shaders)
     # game/entitycontroller
     entBuilding.cpp # SerializeValue (also in entBase.cpp)
     entCitizenLink.cpp # CurrentPlayer, IsServiceBuilding (also in entBrushLink.cpp, entBuildingColorLink.cpp, ...)
