@@ -1,7 +1,10 @@
 // glPeerMaterials: gl_peer's materials mode: the city's meshes with one lit, textured program, each mesh with the
 // picture (or the colour) of the sample material render_city gave it, read from the folder's "materials.bin".
-// gl_peer includes it after its own city types, whose reader and helpers it uses.
+// gl_peer includes it after its own city types, whose reader and helpers it uses. With the glow (render_city's
+// --game-shaders buildings --glow), glPeerGlow's chain after each frame's meshes.
 #pragma once
+
+#include "glPeerGlow.h"
 
 namespace {
 
@@ -69,8 +72,9 @@ bool ReadMaterialTextures(const std::string& folder, std::vector<GLuint>& textur
 
 // The materials mode along the frames: the objects in view, sorted by mesh, each mesh's vertex array and texture
 // bound when it changes; prints the figures line as the other modes do. The exit code.
-int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames)
+int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, bool glow = false)
 {
+    glPeerGlow::Glow chain;
     std::vector<GLuint> textures;
     if (!ReadMaterialTextures(folder, textures))
     {
@@ -102,6 +106,8 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames)
                      GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
+    if (glow && !chain.Start(city.m_Width, city.m_Height))
+        return 1;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
@@ -154,6 +160,7 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames)
                     draws.emplace_back(mesh, o);
         }
         std::sort(draws.begin(), draws.end());
+        glUseProgram(program);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUniformMatrix4fv(viewProjection, 1, GL_FALSE, m);
         uint32_t bound = ~0u;
@@ -173,6 +180,12 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames)
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
         }
+        if (glow)
+        {
+            uint32_t passes = 0;
+            chain.Apply(passes);
+            drawCalls += passes;
+        }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -189,6 +202,8 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames)
     }
     glDeleteTextures(GLsizei(textures.size()), textures.data());
     glDeleteProgram(program);
+    if (glow)
+        chain.Stop();
     return 0;
 }
 

@@ -10,7 +10,8 @@
 // lights of the folder's "lights.bin" in object space set as uniforms per object.
 //
 // With --shader materials one lit, textured program draws them with the pictures of "materials.bin" (render_city's
-// --materials).
+// --materials); --shader game the same for render_city --game-shaders buildings, and with --glow the glow chain
+// after each frame (glPeerGlow.h).
 //
 // When the folder holds render_city --fires's "particles.bin" or --bb's "billboards.bin" (glPeerParticles.h), the
 // live particles of each frame and the billboards with their settings' look are drawn after the rest, one buffer a
@@ -484,6 +485,7 @@ int main(int argc, char** argv)
     std::string folder;
     std::string shader;
     bool post = false;
+    bool glow = false;
     std::string shadows;
     for (int i = 1; i < argc; ++i)
     {
@@ -494,6 +496,8 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--post")
             post = true;
+        else if (arg == "--glow")
+            glow = true;
         else if (arg == "--shadows" && i + 1 < argc)
             shadows = argv[++i];
         else
@@ -521,6 +525,9 @@ int main(int argc, char** argv)
     }
     if (shader == "materials")
         return RunMaterialsPeer(city, folder, frames);
+    // The game's building shader (render_city --game-shaders buildings) is the same lit, textured draw.
+    if (shader == "game")
+        return RunMaterialsPeer(city, folder, frames, glow);
     if (!shadows.empty())
         return RunShadowsPeer(city, folder, frames, shadows == "float");
     glPeerParticles::Peer extras;

@@ -27,8 +27,14 @@
 //
 // With --shadows depth|float (renderCityShadows.h), the meshes alone on GL with the sun's shadow map on that path
 // each frame and the ground receiving it; gl_peer --shadows draws the same casters depth-only into a map.
+//
+// With --game-shaders buildings (renderCityGameShaders.h), the meshes alone through the game's building shader with
+// the sample building's materials, and the 256 variants' compile time; with --glow also the frame's glow after the
+// scene. gl_peer --shader game (and --glow) draws them with one lit, textured program (and the same copies, blurs and
+// add).
 #include "pfWindowSystem.h"
 #include "renderCityBillboards.h"
+#include "renderCityGameShaders.h"
 #include "renderCityMaterials.h"
 #include "renderCityMeshes.h"
 #include "renderCityParticles.h"
@@ -418,6 +424,7 @@ int main(int argc, char** argv)
     rcCity::PerfViewer::Mode perfMode = rcCity::PerfViewer::Mode::DrawCalls;
     bool post = false;
     std::string shadows;
+    bool glow = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -453,6 +460,13 @@ int main(int argc, char** argv)
             perfView = argv[++i];
         else if (arg == "--post")
             post = true;
+        else if (arg == "--game-shaders" && i + 1 < argc && std::strcmp(argv[i + 1], "buildings") == 0)
+        {
+            shader = "game";
+            ++i;
+        }
+        else if (arg == "--glow")
+            glow = true;
         else if (arg == "--shadows" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "depth") == 0 || std::strcmp(argv[i + 1], "float") == 0))
             shadows = argv[++i];
@@ -462,7 +476,7 @@ int main(int argc, char** argv)
                          "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
                          "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] [--bb] "
                          "[--meshes bank] [--perfview drawcalls|optimal|delta|wire|filled] [--post] "
-                         "[--shadows depth|float]\n");
+                         "[--shadows depth|float] [--game-shaders buildings] [--glow]\n");
             return 2;
         }
     }
@@ -482,6 +496,7 @@ int main(int argc, char** argv)
         std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
                     shader == "fx"          ? "an effect shader lit by 8 lights"
                     : shader == "materials" ? "a sample material's fixed-function shader"
+                    : shader == "game"      ? (glow ? "the building shader, then the glow" : "the building shader")
                                             : "a two-pass shdShader");
     if (!perfView.empty())
         std::printf("performance view %s over the effect shaders (gl_peer draws the effect shader mode)\n",
@@ -564,6 +579,8 @@ int main(int argc, char** argv)
         auto run = [&](const char* device, const std::string& to) {
             if (shader == "materials")
                 return rcCity::RunMaterials<Figures>(scene, device, frames, to);
+            if (shader == "game")
+                return rcCity::RunGameShaders<Figures>(scene, device, frames, to, glow);
             return shader.empty()     ? RunEngine(scene, device, frames, to)
                    : perfView.empty() ? RunShaded(scene, device, frames, mode)
                                       : RunShaded<rcCity::PerfViewer>(scene, device, frames, perfMode);
@@ -576,13 +593,16 @@ int main(int argc, char** argv)
             std::printf("%-2s gl      no GL device\n", size->m_Name);
         if (null.m_Ran)
             Print(size->m_Name, "null", null, true);
+        if (null.m_Ran && shader == "game" && null.m_Draws > 0.0)
+            std::printf("%-2s null device per building draw: %.2f us at p50\n", size->m_Name,
+                        null.m_P50 * 1000.0 / null.m_Draws);
         if (!only.empty())
             peer = false;
         if (!rcCity::WriteFolder(scene, folder, 1024, 768) || (shader == "fx" && !rcCity::WriteLights(folder)))
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)
         {
-            const Figures plain = RunPeer(folder, frames, shader);
+            const Figures plain = RunPeer(folder, frames, shader + (shader == "game" && glow ? " --glow" : ""));
             if (plain.m_Ran)
             {
                 Print(size->m_Name, "gl_peer", plain, false);

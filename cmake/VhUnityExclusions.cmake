@@ -4,6 +4,11 @@
 # folder free of clashes, whatever batches its sources fall in. A new clash shows as a redefinition error
 # naming both files: list one of them here, or give one of the two names a more particular name.
 set(VH_UNITY_EXCLUDED
+    # library/graph3d/fx and library/graph3d/shader
+    fxDynaGlow.cpp # qkSharedSite<shdPass>, s_Instance (also in fxClearFloatSurface.cpp, fxLayer.cpp, fxPoissonBlur.cpp)
+    fxPoissonBlur.cpp # qkSharedSite<shdPass>, s_Instance (also in fxClearFloatSurface.cpp, fxLayer.cpp, fxDynaGlow.cpp)
+    shdQKBuilding.cpp # qkSharedSite<shdPass>, FileOf (also in shdStdmatLoader.cpp and the other shaders)
+    shdQKMobilier.cpp # qkSharedSite<shdPass> (also in shdQKBuilding.cpp and the other shaders)
     # game/entitycontroller
     entBuilding.cpp # SerializeValue (also in entBase.cpp)
     entCitizenLink.cpp # CurrentPlayer, IsServiceBuilding (also in entBrushLink.cpp, entBuildingColorLink.cpp, ...)

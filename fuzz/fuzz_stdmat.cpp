@@ -3,12 +3,18 @@
 // A material that is read whole is written again, read back from what was written and written once more:
 // both written forms are the same bytes. The lookups into its blends and composites are walked, and the material
 // is built by the standard-material builder on the engine's null device: one pass of two or three stages whose
-// vertices carry a coordinate pair per map channel.
+// vertices carry a coordinate pair per map channel. It is also loaded into the game's building shader, whose
+// defines, textures and vertex layout follow from its maps and opacity.
 #include "FuzzHarness.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgRenderContext.h"
 #include "qgTextureCtrl.h"
+#include "qgTriMeshdata.h"
 #include "shdComposite.h"
+#include "shdContext.h"
+#include "shdQKBuilding.h"
+#include "shdQKLoader.h"
 #include "shdStdShader.h"
 #include "shdStdmat.h"
 #include "shdStdmatLoader.h"
@@ -16,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -86,6 +93,51 @@ void Build(const shdStdmat& material)
     engine.GetTextureCtrl().Clear();
 }
 
+bool HasDefine(shdFXShader& shader, const char* name)
+{
+    const shdFXDefines& defines = shader.GetDefines();
+    for (uint32_t i = 0; i < defines.GetCount(); ++i)
+        if (std::strcmp(defines.GetDefines()[i].first, name) == 0)
+            return true;
+    return false;
+}
+
+// The building shader of the material over a triangle of three heights.
+void BuildBuilding(const shdStdmat& material)
+{
+    qgEngineDx& engine = Engine();
+    static shdQKLoader* s_Loader = new shdQKLoader();
+    (void)s_Loader;
+    qgTriMeshdata data;
+    data.m_Name = "QKBuilding";
+    data.m_Positions = {P3f(0, 0, 0), P3f(1, 0, 5), P3f(0, 1, 10)};
+    data.m_Normals = {P3f(0, 0, 1), P3f(0, 0, 1), P3f(0, 0, 1)};
+    for (auto& set : data.m_TexCoords)
+        set = {P2f(0, 0), P2f(1, 0), P2f(0, 1)};
+    data.m_Colors = {0xFF000000u, 0xFF000000u, 0xFF000000u};
+    data.m_Indices = {0, 1, 2};
+    shdContext part;
+    part.m_Name = "Fuzz_L3";
+    part.m_MeshData = &data;
+    part.m_EndIndex = 3;
+    part.m_LastVertex = 2;
+    part.m_Box[5] = 10.0f;
+    {
+        shdQKBuilding shader;
+        FUZZ_REQUIRE(shader.Load(&material, "", qkString("fuzz-stdmat-no-textures/"), &part));
+        FUZZ_REQUIRE(shader.GetNbPasses() == 1);
+        const bool opacityMap = material.GetBitmapMap(1) != nullptr;
+        FUZZ_REQUIRE(HasDefine(shader, "_USE_OPACITY") == (opacityMap || material.m_Value11 < 0.95f));
+        FUZZ_REQUIRE(HasDefine(shader, "_OPA_MAP") == opacityMap);
+        FUZZ_REQUIRE(HasDefine(shader, "_REFL_CUBEMAP") == material.m_Slots[3].IsCube());
+        FUZZ_REQUIRE(shader.GetVariants().size() >= 2 && shader.GetVariants().size() <= 8);
+        FUZZ_REQUIRE(data.m_Colors[2] == 0xFF000000u);
+        qgRenderContext context;
+        shader.Begin(&context);
+    }
+    engine.GetTextureCtrl().Clear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WalkSlot(material.m_Slots[i]);
     }
     Build(material);
+    BuildBuilding(material);
     shdStdmat again;
     FUZZ_REQUIRE(FuzzRoundTrip(material, again, true));
     FUZZ_REQUIRE(FuzzSameStreamForm(material, again));

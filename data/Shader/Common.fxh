@@ -61,4 +61,10 @@ shared
             return 1.0;
         return mapPosition.z - bias > stored ? 1.0 - density : 1.0;
     }
+
+    // The copy number a batched mesh carries in its blend indices: colour bytes, which arrive as 0 to 1.
+    int CommonBlendIndex(vec4 indices)
+    {
+        return int(floor(indices.x * 255.0 + 0.5));
+    }
 }

@@ -18,6 +18,7 @@
 #include "sgActor.h"
 #include "sgLight.h"
 #include "sgMesh.h"
+#include "shdQKLoader.h"
 #include "wdMessageCodes.h"
 
 #include <cmath>
@@ -147,6 +148,8 @@ bool secGraphicVH::LoadGraphicObject(secGraphicVH* target, const proPrototype* p
     qkPROBASE_SCOPE("LoadGraphicObject");
     if (target == nullptr || prototype == nullptr)
         return false;
+    // Only a far level of detail that a building shader loads itself changes the texture size scale.
+    GetShdQKLoader().GetSettings().m_TextureSizeScale = 1.0f;
     // The temporary root keeps what is built apart until it is known to be whole.
     sgNode* root = qkNEW(sgNode::s_MemCategory, sgNode);
     if (root == nullptr)

@@ -1,9 +1,12 @@
 // ShaderSetHooks: the game shader set's loader at start-up, and the sun vectors and batch flush of the main pass.
 #include "ShaderSetHooks.h"
 
+#include "fxDynaGlow.h"
+#include "fxRenderTarget.h"
 #include "qgTextureDx.h"
 #include "qkMem.h"
 #include "secEnvironmentHooks.h"
+#include "shdQKGlowPass.h"
 #include "shdQKLoader.h"
 #include "wdProgramHooks.h"
 #include "wdShaderHooks.h"
@@ -40,9 +43,30 @@ void FillShaderSetHooks()
         settings.m_Snow.m_Threshold = threshold;
         settings.m_StartUp = on;
     };
-    secGetEnvironmentHooks().m_SetSceneLighting = SetSceneLighting;
+    secEnvironmentHooks& environment = secGetEnvironmentHooks();
+    environment.m_SetSceneLighting = SetSceneLighting;
     // The loader takes its own count of the reflection target's texture (released at the next one or on device
     // loss), so the water reflection never reads a texture that the target has let go.
+    // After the scene the frame glows; the glow then lets its levels go back to the pool for good.
+    wdGetShaderHooks().m_BeginPostEffects = [] {
+        shdQKGlowPass pass;
+        pass.Apply();
+    };
+    wdGetShaderHooks().m_EndPostEffects = [] {
+        if (fxDynaGlow* glow = fxDynaGlow::GetInstance())
+            for (boost::shared_ptr<fxRenderTarget>& level : glow->m_Levels)
+                level.reset();
+    };
+    // The sun's pass: the building shadows follow the first switch; the furniture and bridge batches the
+    // casters queued are drawn into the map with the third, else dropped. The graph draws its casting graphics
+    // through their shaders itself (the answer false).
+    environment.m_SetShaderShadowSwitch = [](bool on) { GetShdQKLoader().GetSettings().m_BuildingShadows = on; };
+    environment.m_SetShadowMatrixProduct = [](const float* matrix) { GetShdQKLoader().SetShadowMatrixProduct(matrix); };
+    environment.m_DrawShadowCasters = [](qgRenderContext& context) {
+        GetShdQKLoader().FlushInstanceBatches(context);
+        return false;
+    };
+    environment.m_DropShadowState = [] { GetShdQKLoader().ClearInstanceBatches(); };
     wdGetShaderHooks().m_SetReflectionTexture = [](const boost::shared_ptr<qgTextureDx>& texture) {
         if (shdQKLoader* loader = shdQKLoader::GetRegistered())
             loader->SetReflectionTexture(texture);

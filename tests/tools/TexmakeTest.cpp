@@ -357,3 +357,50 @@ TEST_F(TexmakeTool, MakesTheSampleMaterialsOfEachKind)
         EXPECT_EQ(Pixels(data / "Textures" / picture, sampleType), made);
     }
 }
+
+// The sample building's materials are what the tool makes, byte for byte, with the maps the building shader
+// takes: a blend with dirt on channel 2, an opacity map, opacity 0.5, self-illumination with specular, specular
+// alone and a cube.
+TEST_F(TexmakeTool, MakesTheSampleBuildingsMaterials)
+{
+    const vhRunResult run = Run({"buildings", "made"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Mesh" / "Samples";
+    struct Case
+    {
+        const char* name;
+        int32_t kinds[4]; // the map kinds of slots 0, 1, 3 and 5 (-1 empty)
+        float opacity;
+    };
+    const Case cases[] = {
+        {"BuildingWall", {1, -1, -1, -1}, 1.0f},  {"BuildingGlass", {0, 0, -1, -1}, 1.0f},
+        {"BuildingFaded", {0, -1, -1, -1}, 0.5f}, {"BuildingWindows", {0, -1, -1, 0}, 1.0f},
+        {"BuildingMetal", {0, -1, -1, 0}, 1.0f},  {"BuildingRoof", {0, -1, 4, -1}, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".stdmat";
+        EXPECT_EQ(Bytes(m_Root / "made" / "Shaders" / file), Bytes(data / "Shaders" / file));
+        qkStreamBin stream;
+        ASSERT_TRUE(stream.Open((m_Root / "made" / "Shaders" / file).string().c_str()));
+        stream.SetMode(qkSTREAM_MODE_READ);
+        shdStdmat material;
+        ASSERT_TRUE(material.Serialize(stream));
+        const uint32_t slots[4] = {0, 1, 3, 5};
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            const shdStdmatSlot& slot = material.m_Slots[slots[i]];
+            EXPECT_EQ(slot.m_Map ? int32_t(slot.m_Map->GetKind()) : -1, c.kinds[i]) << "slot " << slots[i];
+        }
+        EXPECT_FLOAT_EQ(material.m_Value11, c.opacity);
+    }
+    for (const char* picture : {"plaster.tga", "dirt.tga", "panes.tga", "windows.tga", "shine.tga", "sky_rt.png"})
+    {
+        SCOPED_TRACE(picture);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "made" / "Textures" / picture, type);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(Pixels(data / "Textures" / picture, sampleType), made);
+    }
+}

@@ -16,6 +16,7 @@
 #include "shdStdmat.h"
 #include "shdTexmapBitmap.h"
 #include "shdTexmapCube.h"
+#include "texmakeBuildings.h"
 #include "texmakeMaterials.h"
 
 #include <cmath>
@@ -40,6 +41,7 @@ const qkProgramUsage
             "       texmake flare FOLDER\n"
             "       texmake water FOLDER\n"
             "       texmake materials FOLDER\n"
+            "       texmake buildings FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -72,7 +74,12 @@ const qkProgramUsage
             "1.0), Cutout (opacity 0.5), Additive (mode 1), LightMap (a light map on channel 2), VertexColour,\n"
             "Reflection (a cube) and Composite (four layers with alpha), each NAME.stdmat) and their pictures\n"
             "into FOLDER/Textures: checker.tga, opacity.tga, glow.tga, lightmap.tga, env_rt.png to env_dn.png and\n"
-            "layer0.tga to layer3.tga.\n");
+            "layer0.tga to layer3.tga.\n"
+            "buildings writes the sample building's materials for the game's building shader into FOLDER/Shaders\n"
+            "(BuildingWall (dirt on channel 2), BuildingGlass (an opacity map), BuildingFaded (opacity 0.5),\n"
+            "BuildingWindows (self-illumination and specular), BuildingMetal (specular only) and BuildingRoof (a\n"
+            "cube)) and their pictures into FOLDER/Textures: plaster.tga, dirt.tga, panes.tga, windows.tga,\n"
+            "shine.tga and sky_rt.png to sky_dn.png.\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -851,6 +858,14 @@ int main(int argc, char** argv)
             return qkEXIT_FAILED;
         std::printf("texmake: %s: %u materials in Shaders, their pictures in Textures\n", words[1],
                     texmakeMaterialCount());
+        return qkEXIT_DONE;
+    }
+    if (words.size() == 2 && std::strcmp(words[0], "buildings") == 0 && cache == nullptr)
+    {
+        if (!texmakeBuildings(words[1]))
+            return qkEXIT_FAILED;
+        std::printf("texmake: %s: %u building materials in Shaders, their pictures in Textures\n", words[1],
+                    texmakeBuildingCount());
         return qkEXIT_DONE;
     }
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)

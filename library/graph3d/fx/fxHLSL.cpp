@@ -7,6 +7,8 @@
 #include "shdFXShader.h"
 #include "shdPass.h"
 
+#include <string>
+
 qkSHARED_DECLARE(shdFXShader);
 
 fxHLSL::~fxHLSL() = default;
@@ -91,5 +93,15 @@ void fxHLSL::SetVectorArray(const char* name, const float* vectors4, uint32_t co
         return;
     pfEffect* effect = m_Shader->GetEffect();
     if (const pfEffectHandle handle = effect->GetParameterByName(nullptr, name))
+    {
         effect->SetFloatArray(handle, vectors4, count * 4);
+        return;
+    }
+    // The effect format keeps an array as one parameter per element, "name[i]".
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
+        if (const pfEffectHandle handle = effect->GetParameterByName(nullptr, element.c_str()))
+            effect->SetVector(handle, vectors4 + size_t(i) * 4);
+    }
 }

@@ -37,6 +37,7 @@ public:
     void SetVector(const char* name, const float* vector4);
     void SetFloat(const char* name, float value);
     void SetTexture(const char* name, const qgTextureDx* texture);
+    // An array of four-float vectors: one parameter of the name, else its elements "name[0]" onwards.
     void SetVectorArray(const char* name, const float* vectors4, uint32_t count);
 
     shdFXShader* GetShader() const { return m_Shader; }

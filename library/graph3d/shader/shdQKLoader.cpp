@@ -225,7 +225,19 @@ qgTextureDx* shdQKLoader::GetWaterWaveTexture() const
 
 qgTextureDx* shdQKLoader::GetLightMap() const
 {
-    return m_LightMap.Get().get();
+    return m_Settings.m_LightMap.Get().get();
+}
+
+void shdQKLoader::SetTime(uint32_t milliseconds)
+{
+    m_Time = milliseconds;
+    m_Settings.m_Water.m_AnimationTime = float(milliseconds) * 0.001f;
+}
+
+void shdQKLoader::SetShadowMatrixProduct(const float* matrix16)
+{
+    if (matrix16 != nullptr)
+        std::copy(matrix16, matrix16 + 16, m_ShadowMatrixProduct);
 }
 
 void shdQKLoader::SetWaterParameters(const float parameters[WATER_PARAMETER_COUNT])
@@ -258,6 +270,7 @@ shdQKLoader& GetShdQKLoader()
 void shdQKShaderClassRegistration()
 {
     shdQKWaterSettings::GetPropertySet();
+    shdQKBuildingTextureLOD::GetPropertySet();
     shdQKSnowSettings::GetPropertySet();
     shdQKFogLayer::GetPropertySet();
     shdQKSettings::GetPropertySet();

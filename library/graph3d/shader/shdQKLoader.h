@@ -73,17 +73,23 @@ public:
     qgTextureDx* GetWaterWaveTexture() const;
     void SetWaterParameters(const float parameters[WATER_PARAMETER_COUNT]);
     const float* GetWaterParameters() const { return m_WaterParameters; }
-    // The real time in milliseconds.
-    void SetTime(uint32_t milliseconds) { m_Time = milliseconds; }
+    // The real time in milliseconds; the settings' water block takes it in seconds as its animation time.
+    void SetTime(uint32_t milliseconds);
     uint32_t GetTime() const { return m_Time; }
-    void SetLightMap(const boost::shared_ptr<qgTextureDx>& texture) { m_LightMap.Set(texture); }
+    // The street furniture's light map and the terrain's inverse extent go into the settings (the light map
+    // and the terrain UV scale), which a device loss empties of the light map.
+    void SetLightMap(const boost::shared_ptr<qgTextureDx>& texture) { m_Settings.m_LightMap.Set(texture); }
     qgTextureDx* GetLightMap() const;
     void SetInverseTerrainExtent(float x, float y)
     {
-        m_InverseExtent[0] = x;
-        m_InverseExtent[1] = y;
+        m_Settings.m_TerrainUVScale[0] = x;
+        m_Settings.m_TerrainUVScale[1] = y;
     }
-    const float* GetInverseTerrainExtent() const { return m_InverseExtent; }
+    const float* GetInverseTerrainExtent() const { return m_Settings.m_TerrainUVScale; }
+    // The sun's shadow pass: the product of the light's projection and view (16 floats) when the options keep
+    // it; the identity before.
+    void SetShadowMatrixProduct(const float* matrix16);
+    const float* GetShadowMatrixProduct() const { return m_ShadowMatrixProduct; }
     // A global matrix parameter (16 floats); an index past the last is ignored (the identity is read).
     void SetGlobalMatrix(uint32_t index, const float* matrix16);
     const float* GetGlobalMatrix(uint32_t index) const;
@@ -103,10 +109,9 @@ private:
     shdQKInstanceBatchList m_BridgeBatches;
     shdQKInstanceBatchList m_StreetFurnitureBatches;
     qkSharedSlot<qgTextureDx> m_WaveTexture;
-    qkSharedSlot<qgTextureDx> m_LightMap;
     float m_WaterParameters[WATER_PARAMETER_COUNT] = {};
     uint32_t m_Time = 0;
-    float m_InverseExtent[2] = {0.0f, 0.0f};
+    float m_ShadowMatrixProduct[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_GlobalMatrices[GLOBAL_MATRIX_COUNT][16] = {};
 };
 

@@ -69,6 +69,7 @@ void shdQKSettings::DescribeProperties(qpPropertySet<shdQKSettings>& set)
     set.AddProperty("DOF/Bias", &shdQKSettings::m_DOFBias, 0, "");
     set.AddProperty("Building/Disable NormalMap", &shdQKSettings::m_NormalMapOff, 0,
                     "Enable/Disable per pixel lighting.");
+    set.AddAggregation(shdQKBuildingTextureLOD::GetPropertySet(), &shdQKSettings::m_TextureLOD, "Building/Texture LOD");
     set.AddProperty("Building/SelfIllum", &shdQKSettings::m_SelfIllum, 0, "");
     set.AddProperty("Building/Delabrement", &shdQKSettings::m_Dilapidation, 0, "");
     set.AddProperty("Building/Burning", &shdQKSettings::m_Burning, 0, "");

@@ -4,6 +4,7 @@
 #include "qgColor.h"
 #include "qgDeviceListener.h"
 #include "qkSharedRef.h"
+#include "shdQKBuildingTextureLOD.h"
 #include "shdQKFogLayer.h"
 #include "shdQKPropertyObject.h"
 #include "shdQKSnowSettings.h"
@@ -52,6 +53,7 @@ public:
     bool m_NormalMapOff = false;
     float m_SelfIllum = 0.0f;
     float m_Dilapidation = 0.0f;
+    shdQKBuildingTextureLOD m_TextureLOD;
     bool m_BuildingShadows = true;
     float m_WeatherFactor = 1.0f;
     float m_Burning = 0.0f;

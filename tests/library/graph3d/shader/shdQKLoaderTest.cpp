@@ -116,7 +116,7 @@ TEST_F(shdQKLoaderTest, MeshDataNamesChooseTheGameShaderWithoutRegardToCase)
         ASSERT_TRUE(made);
         const auto& shader = *made;
         EXPECT_STREQ(typeid(shader).name(), c.m_Class);
-        EXPECT_EQ(made->Begin(nullptr), 0u) << "the game shaders draw nothing yet";
+        EXPECT_EQ(made->Begin(nullptr), 0u) << "without an effect bank no game shader has an effect to draw";
         kept.push_back(made);
     }
     shdLoader::Ref none;
