@@ -200,6 +200,11 @@ public:
     // The box of the last hint placed by Render (width 0 when none).
     const Box& GetLastHintBox() const { return m_LastHint; }
 
+protected:
+    // The id serial and running count (a derived manager, such as the game's, may read them).
+    uint32_t m_Count = 0;
+    uint16_t m_Serial = 0;
+
 private:
     int32_t NextId();
     void RecordLayout(const qoWidget* widget, qoWidgetLayoutRecord& record) const;
@@ -211,8 +216,6 @@ private:
     qoWidget* m_Root = nullptr;
     int32_t m_RootId = -1;
     std::map<uint32_t, qoWidget*> m_Registry;
-    uint32_t m_Count = 0;
-    uint16_t m_Serial = 0;
     qkStringHashTable<qoWidget*> m_Names{100};
     qkVector<int32_t> m_DeletionQueue;
     qkVector<qoWidget*> m_Replaced;

@@ -182,6 +182,17 @@ public:
     int m_Hidden = 0;
 };
 
+TEST_F(ovwOverlayWidgetControllerTest, TheControllersProcessRunsTheWidgetFrame)
+{
+    qoWidget* box = Add("BOX", 0, 0);
+    m_Widgets.OnMouseMove(10, 10);
+    m_Controller->Process();
+    EXPECT_EQ(m_Widgets.GetHoveredWidget(), box);
+    m_Widgets.DeleteWidget(box);
+    m_Controller->Process();
+    EXPECT_EQ(m_Widgets.FindWidget("BOX"), nullptr);
+}
+
 TEST_F(ovwOverlayWidgetControllerTest, TheControllerAnswersFromItsIgniteToItsShutdown)
 {
     EXPECT_TRUE(wdGetOverlayHooks().m_HasModalWidgets);
