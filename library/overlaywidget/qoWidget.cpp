@@ -132,6 +132,22 @@ void qoWidget::RemoveChild(qoWidget* child)
         m_FocusedChild = nullptr;
 }
 
+void qoWidget::ForgetChild(const qoWidget* widget)
+{
+    if (m_HighlightedChild == widget)
+        m_HighlightedChild = nullptr;
+    if (m_FocusedChild == widget)
+        m_FocusedChild = nullptr;
+}
+
+bool qoWidget::IsInSubtreeOf(const qoWidget* ancestor) const
+{
+    for (const qoWidget* widget = this; widget != nullptr; widget = widget->m_Parent)
+        if (widget == ancestor)
+            return true;
+    return false;
+}
+
 qoWidget* qoWidget::FindChild(const qkString& name) const
 {
     for (qoWidget* child : m_Children)

@@ -138,6 +138,11 @@ public:
     // Appends the child to the children and makes this its parent (taken from its former parent first).
     void AddChild(qoWidget* child);
     void RemoveChild(qoWidget* child);
+    // Drops the highlighted or focused child pointer when it is that widget, without any callback (the root's
+    // focused child may lie at any depth, so a widget going away is forgotten there too).
+    void ForgetChild(const qoWidget* widget);
+    // Whether the widget is this one or lies below it.
+    bool IsInSubtreeOf(const qoWidget* ancestor) const;
     // The first child whose name equals the given one ignoring case (an empty name matches only an empty
     // name); null when none.
     qoWidget* FindChild(const qkString& name) const;

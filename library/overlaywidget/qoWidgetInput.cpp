@@ -214,7 +214,12 @@ void qoWidget::PickUnderCursorIn(float x, float y)
         return;
     const qoWidgetEventRecord& update = m_Events[qoEVENT_UPDATE];
     if (update.m_Function != nullptr || !update.m_Scripts.empty())
+    {
         manager->FireEvent(qoEVENT_UPDATE, 0, this);
+        // The event may have deleted or replaced the widget: what left the tree is neither hovered nor walked.
+        if (!IsInSubtreeOf(manager->GetRoot()))
+            return;
+    }
     const qoWidget* hovered = manager->GetHoveredWidget();
     if (HitTest(x, y) && (hovered == nullptr || m_ZPriority <= hovered->m_ZPriority))
         manager->SetHoveredWidget(this);

@@ -194,6 +194,8 @@ void qoWidgetManager::ForgetWidget(qoWidget* widget)
         m_Drag.m_Target = nullptr;
     if (m_Root == widget)
         m_Root = nullptr;
+    else if (m_Root != nullptr)
+        m_Root->ForgetChild(widget);
     if (const auto* node = m_Names.Find(widget->GetName()); node != nullptr && node->m_Value == widget)
         m_Names.Remove(widget->GetName());
     const auto it = m_Registry.find(static_cast<uint32_t>(widget->GetId()));
@@ -228,6 +230,13 @@ void qoWidgetManager::DeleteWidget(qoWidget* widget)
         widget->ClearHighlight();
         widget->ClearFocus();
     }
+    // The keyboard focus goes straight from the root to its holder at any depth: a holder inside the deleted
+    // subtree loses it too.
+    if (m_Root != nullptr && m_Root->GetFocusedChild() != nullptr && m_Root->GetFocusedChild()->IsInSubtreeOf(widget))
+        m_Root->SetFocusedChild(nullptr, false);
+    if (m_Root != nullptr && m_Root->GetHighlightedChild() != nullptr &&
+        m_Root->GetHighlightedChild()->IsInSubtreeOf(widget))
+        m_Root->SetHighlightedChild(nullptr, false);
     widget->CollectIds(m_DeletionQueue, true);
     m_FocusActive = false;
     m_TreeChanged = true;
@@ -257,6 +266,9 @@ void qoWidgetManager::ProcessDeletions()
 void qoWidgetManager::ReplaceWidget(qoWidget* oldWidget, qoWidget* newWidget)
 {
     if (oldWidget == nullptr || newWidget == nullptr || oldWidget == newWidget || oldWidget == m_Root)
+        return;
+    // A widget cannot take a place below itself: the tree would close into a ring.
+    if (oldWidget->GetParent() != nullptr && oldWidget->GetParent()->IsInSubtreeOf(newWidget))
         return;
     if (qoWidget* parent = oldWidget->GetParent())
         parent->ReplaceChild(oldWidget, newWidget);

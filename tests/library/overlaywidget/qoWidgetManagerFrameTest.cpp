@@ -183,6 +183,29 @@ TEST_F(qoWidgetManagerFrameTest, ACallbackMayDeleteItsOwnWidgetAndItsParent)
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(qoWidgetManagerFrameTest, DeletingTheSubtreeOfAFocusedEditLineFreesTheRootsChain)
+{
+    // The root's focused child is the edit line itself, two levels down.
+    qoWidget* panel = Add("PANEL", 0, 0, 100, 100);
+    qoWidget* group = Add("GROUP", 0, 0, 100, 100, panel);
+    qoWidget* edit = Add("EDIT", 0, 0, 50, 50, group);
+    edit->SetFocus(true);
+    ASSERT_EQ(m_Manager.GetRoot()->GetFocusedChild(), edit);
+    m_Manager.DeleteWidget(group);
+    EXPECT_EQ(m_Manager.GetRoot()->GetFocusedChild(), nullptr);
+    EXPECT_FALSE(m_Manager.IsFocusActive());
+    m_Manager.Process();
+    m_Manager.OnKeyDown(65);
+    m_Manager.OnChar('a');
+    Frame(10, 10);
+    EXPECT_EQ(m_Manager.GetHoveredWidget(), panel);
+    // A widget cannot replace one that lies below it.
+    qoWidget* inner = Add("INNER", 0, 0, 10, 10, panel);
+    m_Manager.ReplaceWidget(inner, panel);
+    EXPECT_EQ(inner->GetParent(), panel);
+    EXPECT_EQ(m_Manager.FindWidget("INNER"), inner);
+}
+
 TEST_F(qoWidgetManagerFrameTest, AReplacedWidgetHandsOverItsPlaceAndIdAndGoesAtTheNextProcess)
 {
     qoWidget* panel = Add("PANEL", 0, 0, 100, 100);
