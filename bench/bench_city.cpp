@@ -56,7 +56,7 @@ uint32_t TimedTicks()
 struct BenchCity
 {
     simRunWorld m_World;
-    int64_t m_PlayTime = 0;
+    int64_t m_GameModeTime = 0;
     float m_Speed = 1.0f;
     bool m_Ok = false;
 
@@ -123,8 +123,8 @@ struct BenchCity
         const int64_t clock = simRunWorld::GetCity()->GetStepClock();
         while (simRunWorld::GetCity()->GetStepClock() == clock)
         {
-            m_PlayTime += 16;
-            m_World.Frame(m_PlayTime, m_Speed);
+            m_GameModeTime += 16;
+            m_World.Frame(m_GameModeTime, m_Speed);
         }
     }
 

@@ -360,7 +360,7 @@ void entController::Process()
     {
         qkPROBASE_SCOPE("entController Particle/Construction");
         const genModuleChrono* chrono = genModuleChrono::Get();
-        const int64_t now = chrono != nullptr ? chrono->GetPlayTime() : 0;
+        const int64_t now = chrono != nullptr ? chrono->GetGameModeTime() : 0;
         const int64_t frame = m_LastPlayTime >= 0 && now >= m_LastPlayTime ? now - m_LastPlayTime : 0;
         m_LastPlayTime = now;
         if (m_Particles != nullptr)

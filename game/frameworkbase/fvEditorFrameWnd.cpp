@@ -429,7 +429,7 @@ void fvEditorFrameWnd::ViewportFocus(qoWidget*, bool focus)
     wdGetGeneralHooks().m_EventFocus(focus);
 }
 
-void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, int32_t code, const qoMouseState*)
+void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, intptr_t code, intptr_t, intptr_t, intptr_t)
 {
     // A key that the frame already delivered as a character does not reach the module a second time.
     if (s_CharPending || (type != 10 && type != 11))

@@ -42,7 +42,7 @@ public:
     static bool ViewportButtonDown(qoWidget* widget, int32_t button, const qoMouseState* state);
     static bool ViewportButtonUp(qoWidget* widget, int32_t button, const qoMouseState* state);
     static void ViewportFocus(qoWidget* widget, bool focus);
-    static void ViewportKey(qoWidget* widget, int32_t type, int32_t code, const qoMouseState* state);
+    static void ViewportKey(qoWidget* widget, int32_t type, intptr_t code, intptr_t state, intptr_t, intptr_t);
     static void ViewportMouseMove(qoWidget* widget, const qoMouseState* state);
     coDebugMenu* GetDebugMenu() const { return m_DebugMenu; }
     // In a program without the game-mode interface, whose VIEWPORT widget draws the 3-D view, the frame draws

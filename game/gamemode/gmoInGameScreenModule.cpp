@@ -69,7 +69,7 @@ void gmoInGameScreenModule::Process()
     const genModuleChrono* clock = genModuleChrono::Get();
     if (city == nullptr || clock == nullptr)
         return;
-    city->Update(clock->GetPlayTime(), clock->GetTimeFactor(), clock->IsPaused());
+    city->Update(clock->GetGameModeTime(), clock->GetTimeFactor(), clock->IsPaused());
     ++m_Updates;
 }
 

@@ -25,7 +25,7 @@ genModuleChrono* genModuleChrono::Get()
 
 void genModuleChrono::Advance(int64_t milliseconds)
 {
-    m_PlayTime += milliseconds;
+    m_GameModeTime += milliseconds;
     m_RealFrameTime = milliseconds;
     m_GameFrameTime = m_Paused ? 0 : static_cast<int64_t>(static_cast<double>(milliseconds) * m_TimeFactor);
     m_GameTime += m_GameFrameTime;

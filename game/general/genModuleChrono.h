@@ -21,10 +21,10 @@ public:
 
     int64_t GetGameTime() const { return m_GameTime; }
     void SetGameTime(int64_t milliseconds) { m_GameTime = milliseconds; }
-    // The in-game real time: real milliseconds, not scaled, paused or not; the city takes its steps from it.
-    int64_t GetPlayTime() const { return m_PlayTime; }
-    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
-    // Advances the game time by real milliseconds times the time factor, unless paused, and the play time by the
+    // The game-mode time: real milliseconds, not scaled, paused or not; the city takes its steps from it.
+    int64_t GetGameModeTime() const { return m_GameModeTime; }
+    void SetGameModeTime(int64_t milliseconds) { m_GameModeTime = milliseconds; }
+    // Advances the game time by real milliseconds times the time factor, unless paused, and the game-mode time by the
     // real milliseconds.
     void Advance(int64_t milliseconds);
     bool IsPaused() const { return m_Paused; }
@@ -44,7 +44,7 @@ public:
 
 private:
     int64_t m_GameTime = 0;
-    int64_t m_PlayTime = 0;
+    int64_t m_GameModeTime = 0;
     int64_t m_GameFrameTime = 0;
     int64_t m_RealFrameTime = 0;
     float m_TimeFactor = 1.0f;

@@ -1,9 +1,14 @@
 // genModuleEvent: declaring actions, binding them to slots, the default copy, and the mouse's dispatch.
 #include "genModuleEvent.h"
 
+#include "coTools.h"
+#include "genEventEvt.h"
+#include "qiKeyTranslator.h"
 #include "qkReportError.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -11,8 +16,10 @@ genModuleEvent* s_Instance = nullptr;
 
 } // namespace
 
-genModuleEvent::genModuleEvent(wdControllerBase* controller) : wdModuleBase(controller)
+genModuleEvent::genModuleEvent(wdControllerBase* controller)
+    : wdModuleBase(controller), m_KeyNames(std::make_unique<qiKeyTranslator>())
 {
+    m_KeyNames->BuildKeyNames();
     for (int32_t i = 0; i < SLOT_COUNT; ++i)
         m_Slots[i] = m_DefaultSlots[i] = -1;
     s_Instance = this;
@@ -36,7 +43,7 @@ int32_t genModuleEvent::DeclareAction(const char* action, genActionCallback call
     const int32_t existing = FindAction(action);
     if (existing >= 0)
     {
-        qkREPORT(qkERR_WARNING, "l'action %s a déjà une CallBack", action);
+        qkREPORT(qkERR_FAILED, "l'action %s a déjà une CallBack", action);
         return existing;
     }
     Action record;

@@ -7,6 +7,9 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <memory>
+
+class qiKeyTranslator;
 
 // What a callback of an action with event data receives for a mouse event: the cursor position.
 struct genEventPosition
@@ -37,8 +40,27 @@ public:
         EVENT_CLICDOWNLEFT = 6,
         EVENT_CLICDOWNRIGHT = 7,
         EVENT_CLICDOWNMIDDLE = 8,
+        EVENT_DOUBLECLICLEFT = 9,
+        EVENT_DOUBLECLICRIGHT = 10,
+        EVENT_DRAGLEFT = 11,
+        EVENT_DRAGRIGHT = 12,
+        EVENT_DRAGMIDDLE = 13,
+        EVENT_DRAGMIDDLETOLEFT = 14,
+        EVENT_DRAGMIDDLETORIGHT = 15,
+        EVENT_CLICREPEATLEFT = 16,
+        EVENT_CLICREPEATRIGHT = 17,
+        EVENT_CLICREPEATMIDDLE = 18,
         EVENT_MOVE = 19,
+        EVENT_WHEEL = 20,
+        EVENT_WHEELFORWARD = 21,
+        EVENT_WHEELBACKWARD = 22,
+        EVENT_ONBORDER = 23,
+        EVENT_ONBORDERRIGHT = 24,
+        EVENT_ONBORDERLEFT = 25,
+        EVENT_ONBORDERTOP = 26,
+        EVENT_ONBORDERBOTTOM = 27,
         EVENT_COUNT = 28,
+        KEY_UNKNOWN = 255,
         MODIFIER_NONE = 3,
         SLOT_COUNT = 4096,
     };
@@ -64,6 +86,15 @@ public:
     // Binding an action to a key event (0 to 2, key code) or to another event, under a modifier.
     void BindKey(const char* action, uint8_t key, int32_t event, int32_t modifier);
     void BindAction(const char* action, int32_t event, int32_t modifier);
+    // Reads a binding file (UTF-8, or UTF-16 with either byte-order mark): one binding a line, "action event
+    // [key] [modifier]", "//" starts a comment. Bad lines are reported and skipped. False, reported, when the
+    // file cannot be read (nothing is bound then).
+    bool ReadBindingFile(const qkString& path);
+    // The same on text already read; the file name goes into the reports.
+    void ReadBindingText(const qkString& text, const char* fileName);
+    uint32_t GetBindingCount() const { return uint32_t(m_Bindings.size()); }
+    // The key code of a key name (any case); 255 when unknown.
+    uint8_t FindKeyByName(const char* name) const;
     // The default copy: taken once the binding file is read (or now), and put back by tools as they end.
     void LoadDefaultBindings();
     void RestoreDefaultBindings();
@@ -103,6 +134,9 @@ private:
     int32_t DeclareAction(const char* action, genActionCallback callback, void* user, int32_t kind);
     void RecordBinding(const char* action, int32_t event, uint8_t key, int32_t modifier);
 
+    void ReadBindingLine(const qkString& line, const char* fileName);
+
+    std::unique_ptr<qiKeyTranslator> m_KeyNames;
     qkVector<Action> m_Actions;
     qkVector<Binding> m_Bindings;
     qkVector<Binding> m_DefaultBindings;

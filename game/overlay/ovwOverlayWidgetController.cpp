@@ -120,6 +120,12 @@ ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
     return s_Controller;
 }
 
+void ovwOverlayWidgetController::Process()
+{
+    if (qoWidgetManager* manager = qoWidgetManager::Get())
+        manager->Process();
+}
+
 bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
 {
     widget = nullptr;

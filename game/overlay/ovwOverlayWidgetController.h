@@ -29,6 +29,9 @@ public:
     // Puts its calls into the overlay's hooks table; Shutdown takes them out.
     bool Ignite(const char* name) override;
     void Shutdown() override;
+    // The frame's work of the widgets: the widget manager's Process (deletions, highlight and focus, the
+    // widget under the cursor, its enter and leave events).
+    void Process() override;
 
     // The modal widgets (not owned): while the list is not empty, a click goes through only over one of them.
     qkVector<qoWidget*>& GetModalWidgets() { return m_ModalWidgets; }

@@ -625,7 +625,7 @@ void simCity::Update()
 {
     const genModuleChrono* clock = genModuleChrono::Get();
     if (clock != nullptr)
-        Update(clock->GetPlayTime(), clock->GetTimeFactor(), clock->IsPaused());
+        Update(clock->GetGameModeTime(), clock->GetTimeFactor(), clock->IsPaused());
 }
 
 void simCity::Update(int64_t playTime, float speedFactor, bool paused)

@@ -5,17 +5,19 @@
 #include "qkUniString.h"
 #include "qkVector.h"
 #include "qoGraphicObject.h"
+#include "qoWidgetEventRecord.h"
 
 #include <cstdint>
 #include <memory>
 
 struct qoMouseState;
 struct qoWidgetCallbacks;
+class qoWidgetLayoutRecord;
 
-// A widget: its kind, name, parent and children (not owned: the widget manager owns every widget), its
-// absolute screen rectangle and z priority, its common flags, its text, the graphic objects of its four
-// behaviour states (state 0 always exists, the others are made on demand), the child under the mouse and the
-// child that has the focus, and its table of native callbacks. Controls derive from it.
+// A widget: its kind, name, parent and children (not owned: the widget manager's registry owns every widget),
+// its absolute screen rectangle and z priority, its common flags, its texts, the graphic objects of its four
+// behaviour states, the child under the mouse and the child that has the focus, its table of native callbacks
+// and its eighteen event records. Controls derive from it and override some of its virtual operations.
 class qoWidget
 {
 public:
@@ -41,11 +43,28 @@ public:
     {
         Flag_Visible = 1u << 0,
         Flag_Enabled = 1u << 1,
+        Flag_VisibleInEditor = 1u << 2,
         Flag_Focused = 1u << 3,
         Flag_Highlighted = 1u << 4,
+        Flag_Movable = 1u << 5,
+        Flag_Draggable = 1u << 6,
+        Flag_HasBorder = 1u << 7,
+        Flag_HasBackground = 1u << 8,
+        Flag_Moving = 1u << 9,
+        Flag_NotSaved = 1u << 10,
+        Flag_CompositePart = 1u << 11,
+        Flag_AlignLeft = 1u << 12,
+        Flag_AlignTop = 1u << 13,
+        Flag_AlignRight = 1u << 14,
+        Flag_AlignBottom = 1u << 15,
+        Flag_AlignCenter = 1u << 16,
+        Flag_AlignCenterX = 1u << 17,
+        Flag_AlignCenterY = 1u << 18,
+        Flag_AlignCenterRelativeX = 1u << 19,
+        Flag_AlignCenterRelativeY = 1u << 20,
     };
 
-    // The kinds of SetState that the base knows; the others only reach the OnStateChange callback.
+    // The kinds of SetState that the base knows; kinds 2 to 9 only reach the notification and callbacks.
     enum StateKind : int32_t
     {
         State_Enable = 0,
@@ -54,22 +73,85 @@ public:
         State_KeyUp = 11,
     };
 
+    // The OnNotify kinds.
+    enum NotifyKind : int32_t
+    {
+        Notify_Highlight = 2,
+        Notify_Focus = 3,
+        Notify_Moved = 4,
+        Notify_Resized = 5,
+        Notify_Changed = 6,
+        Notify_MouseMove = 7,
+        Notify_ButtonDown = 8,
+        Notify_ButtonUp = 9,
+        Notify_State = 14,
+    };
+
+    // The nine sounds, in the order of their SOUND_ON_ keys.
+    enum Sound : int32_t
+    {
+        Sound_Down = 0,
+        Sound_Up,
+        Sound_DownDisabled,
+        Sound_UpDisabled,
+        Sound_Visible,
+        Sound_Hide,
+        Sound_Enable,
+        Sound_Disable,
+        Sound_Focus,
+        Sound_Count,
+    };
+
     qoWidget();
     virtual ~qoWidget();
     qoWidget(const qoWidget&) = delete;
     qoWidget& operator=(const qoWidget&) = delete;
 
     int32_t GetType() const { return m_Type; }
+    void SetTypeId(int32_t type) { m_Type = type; }
     const qkString& GetName() const { return m_Name; }
-    void SetName(const qkString& name) { m_Name = name; }
+    // Renames the widget; a registered widget's entry in the manager's name map follows.
+    void SetName(const qkString& name);
     int32_t GetId() const { return m_Id; }
     void SetId(int32_t id) { m_Id = id; }
+    const qkString& GetTemplateName() const { return m_TemplateName; }
+    void SetTemplateName(const qkString& name) { m_TemplateName = name; }
+    const qkString& GetEquivalentName() const { return m_EquivalentName; }
+    void SetEquivalentName(const qkString& name) { m_EquivalentName = name; }
+    const qkString& GetFontName() const { return m_FontName; }
+    void SetFontName(const qkString& name) { m_FontName = name; }
+    void SetDefinitionFile(const qkString& file) { m_DefinitionFile = file; }
+    // The widget's own definition file name, or else that of its nearest ancestor that has one, stopping at
+    // the manager's root widget (whose own name is given even when empty).
+    const qkString& GetDefinitionFile() const;
+    const qkString& GetSoundName(int32_t sound) const;
+    void SetSoundName(int32_t sound, const qkString& name);
+
+    // The user id: a free pointer-sized value for panel code; -1 = none.
+    intptr_t GetUserId() const { return m_UserId; }
+    void SetUserId(intptr_t id) { m_UserId = id; }
+    template <class T> T* GetUserPointer() const { return reinterpret_cast<T*>(m_UserId); }
+    template <class T> void SetUserPointer(T* pointer) { m_UserId = reinterpret_cast<intptr_t>(pointer); }
 
     qoWidget* GetParent() const { return m_Parent; }
     const qkVector<qoWidget*>& GetChildren() const { return m_Children; }
     // Appends the child to the children and makes this its parent (taken from its former parent first).
     void AddChild(qoWidget* child);
     void RemoveChild(qoWidget* child);
+    // Drops the highlighted or focused child pointer when it is that widget, without any callback (the root's
+    // focused child may lie at any depth, so a widget going away is forgotten there too).
+    void ForgetChild(const qoWidget* widget);
+    // Whether the widget is this one or lies below it.
+    bool IsInSubtreeOf(const qoWidget* ancestor) const;
+    // The first child whose name equals the given one ignoring case (an empty name matches only an empty
+    // name); null when none.
+    qoWidget* FindChild(const qkString& name) const;
+    // Takes every entry of the new widget out of the children, then puts it in the old one's first place; the
+    // old widget is not destroyed.
+    void ReplaceChild(qoWidget* oldChild, qoWidget* newChild);
+    // Appends the id of the widget (when withSelf) and of every descendant, depth first in list order; without
+    // withSelf the children list is emptied afterwards.
+    void CollectIds(qkVector<int32_t>& ids, bool withSelf);
 
     float GetX() const { return m_X; }
     float GetY() const { return m_Y; }
@@ -77,24 +159,54 @@ public:
     float GetHeight() const { return m_Height; }
     float GetZPriority() const { return m_ZPriority; }
     void SetZPriority(float z) { m_ZPriority = z; }
-    // Moves the widget to the absolute place; its children move with it.
-    void SetPositionAndUpdate(float x, float y, bool notify = true);
-    // The same, the place given relative to the parent's position (absolute without parent).
-    void SetRelativePosition(float x, float y, bool notify = true);
+    // Stores the place; with clamp a visible widget is kept inside its parent; with moveChildren every child
+    // moves by the (clamped) movement; then OnMove and the tree-changed mark.
+    virtual void SetPosition(float x, float y, bool clamp, bool moveChildren);
+    virtual void SetSize(float width, float height);
+    // Called after every change through the setters that end with Update; nothing in the base.
+    virtual void Refresh() {}
+    // SetPosition without clamp, then Refresh.
+    void SetPositionAndUpdate(float x, float y, bool moveChildren = true);
+    // The place given relative to the parent (absolute without one), children moved, then Refresh.
+    void SetRelativePosition(float x, float y, bool clamp = false);
     void SetSizeAndUpdate(float width, float height);
+    // Whether the point lies in the rectangle (left and top edges inside, right and bottom outside).
+    bool HitTest(float x, float y) const;
+    // Whether the first and the last pixel of the rectangle lie inside.
+    bool ContainsRect(float x, float y, float width, float height) const;
+    // The widget takes the new screen size: see qoWidgetManager::SetScreenSize.
+    void Relayout(float width, float height, const qoWidgetLayoutRecord& record,
+                  const qoWidgetLayoutRecord* parentRecord, float oldScreenWidth, float oldScreenHeight);
+    // Notify kind 6, then the tree-changed mark.
+    virtual void Changed();
 
     uint32_t GetStateFlags() const { return m_Flags; }
-    bool IsVisible() const { return (m_Flags & Flag_Visible) != 0; }
+    bool HasFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
+    // Sets or clears published flags without notification.
+    void SetFlag(uint32_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
+    // In the manager's editor mode the editor's visibility (bit 2), otherwise the game's (bit 0).
+    bool IsVisible() const;
     bool IsEnabled() const { return (m_Flags & Flag_Enabled) != 0; }
-    // Shows or hides the widget (the state setter of state 1, visible).
-    virtual void SetStateFlag(bool visible);
-    void SetVisible(bool visible) { SetStateFlag(visible); }
-    virtual void SetEnable(bool enabled);
+    bool IsVisibleInTree() const;
+    bool IsEnabledInTree() const;
+    bool IsMovable() const { return HasFlag(Flag_Movable); }
+    bool IsDraggable() const { return HasFlag(Flag_Draggable); }
+    bool IsNotSaved() const { return HasFlag(Flag_NotSaved); }
+    void SetMoving(bool on) { SetFlag(Flag_Moving, on); }
+    void SetNotSaved(bool on) { SetFlag(Flag_NotSaved, on); }
+    // SetState (1, visible) when the visibility differs.
+    void SetVisible(bool visible);
+    // SetState (1, visible) always.
+    void SetStateFlag(bool visible);
+    // SetState (0, enabled) when the enabled bit differs, then the enable hook in any case.
+    void SetEnable(bool enabled);
     void SetVisibleAndEnable(bool on);
-    // A change of state: kind 0 enables, kind 1 shows (by the value), kinds 10 and 11 carry a key down the
-    // chain of focused children; every kind then reaches the OnStateChange callback, unless the widget
-    // manager suppresses events.
-    virtual void SetState(int32_t kind, int32_t value, const qoMouseState* state = nullptr);
+    // A change of state: kind 0 enables, kind 1 shows (firing VISIBLE or HIDE), kinds 10 and 11 carry a key
+    // (a = code, b = the mouse state) to the focused child; every kind then notifies 14 and reaches the
+    // OnStateChange callbacks.
+    virtual void SetState(int32_t kind, intptr_t a, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0);
+    // The OnNotify callback with the kind and argument.
+    virtual void Notify(int32_t kind, int32_t argument);
 
     // The callback table, made on demand with every entry null; GetCallbackTable gives null until then.
     qoWidgetCallbacks* CreateCallbackTable();
@@ -102,34 +214,42 @@ public:
     // OnDraw, then OnUserDraw with the table's user data when it is set.
     void RunDrawCallbacks();
 
+    // The event record of an id (null outside 0 to 17) and its native function.
+    qoWidgetEventRecord* GetEventRecord(int32_t event);
+    void SetEventFunction(int32_t event, qoWidgetEventRecord::Function function);
+    // Sets an event's definition value: its raw text and the script function names it lists.
+    void SetEventScripts(int32_t event, const qkString& value);
+    // Runs each script function of the message's event in order as the current script widget; a missing one is
+    // reported and skipped. True.
+    static bool RunEventScripts(qoWidget* widget, const qoWidgetEventMessage& message);
+
     // The highlighted child (under the mouse) and the focused child; each chain starts at the root.
     qoWidget* GetHighlightedChild() const { return m_HighlightedChild; }
     qoWidget* GetFocusedChild() const { return m_FocusedChild; }
     bool IsFocused() const { return (m_Flags & Flag_Focused) != 0; }
     bool IsHighlighted() const { return (m_Flags & Flag_Highlighted) != 0; }
-    // The focused bit, then OnFocus; nothing when the bit already has the value. The root only takes it on.
     virtual void SetFocused(bool on);
-    // The highlighted bit, then OnHighlight; off clears the highlight of the whole subtree.
     virtual void SetHighlight(bool on);
-    // On: the child becomes the focused (highlighted) child, the former one losing it; off: the current one
-    // loses it and is forgotten.
     void SetFocusedChild(qoWidget* child, bool on);
     void SetHighlightedChild(qoWidget* child, bool on);
     // Takes the focus from this widget and from every widget below it.
     void ClearFocus();
+    // Clears the highlighted bit of this widget and of its subtree, each highlighted child losing it.
     void ClearHighlight();
-    // Among the enabled children under the cursor, the one with the smallest z priority not above 1 becomes the
-    // highlighted child (a later child wins a tie), then the same below it; unchanged while a button is held.
-    void UpdateHighlightedChild(const qoMouseState& state);
-    // The focused child follows the highlighted child down the chain, except below a child that is activated
-    // for typing, which keeps the focus.
+    // The manager's per-frame walk from the root: the highlighted child under the cursor, the focus following
+    // it, then the same in every enabled child, then OnUpdate.
+    virtual void UpdateHighlightAndFocus(bool highlight, bool focus);
+    // Among the visible and enabled children under the cursor, the one with the smallest z priority not above 1
+    // becomes the highlighted child (a later child wins a tie); unchanged while a button is held.
+    void UpdateHighlightedChild();
+    // The focused child follows the highlighted child, unless the keyboard is held.
     void UpdateFocusFromHighlight();
-    // Whether the point lies in the rectangle (left and top edges inside, right and bottom outside).
-    bool HitTest(float x, float y) const;
+    // The manager's hit test: every visible widget of the tree (not the video widgets and what lies below
+    // them) gets UPDATE; the front-most under the cursor becomes the hovered widget.
+    void PickUnderCursor();
 
-    // Mouse input, passed down the chain of highlighted children. A button press or release is offered to the
-    // deepest widget first: its OnButtonDown (OnButtonUp) answering true ends the offer; the result is whether
-    // a widget took it.
+    // Mouse input, passed down the chain of highlighted children; a press or release is offered to the
+    // deepest widget first, and the first that answers true ends the offer.
     virtual void OnMouseMove(const qoMouseState& state);
     virtual bool OnMouseButtonDown(int32_t button, const qoMouseState& state);
     virtual bool OnMouseButtonUp(int32_t button, const qoMouseState& state);
@@ -143,10 +263,17 @@ public:
 
     const qkUniString& GetText() const { return m_Text; }
     virtual void SetText(const qkUniString& text);
-    // Back to the widget's rest state (a video widget closes its movie).
+    const qkUniString& GetHint() const { return m_Hint; }
+    void SetHint(const qkUniString& hint) { m_Hint = hint; }
+    const qkString& GetTextKey() const { return m_TextKey; }
+    const qkString& GetHintKey() const { return m_HintKey; }
+    // Back to the widget's rest state: no id, no place, no flags, texts, callbacks, events or state pictures;
+    // the names and the sounds stay (a video widget also closes its movie).
     virtual void ResetState();
+    // Composite controls make their part widgets; nothing in the base.
+    virtual void CreateParts() {}
 
-    // The graphic object of the state 0 to 3, or null when it has none (state 0 always exists).
+    // The graphic object of the states 1 to 3 (may be null); any other number gives the normal object.
     qoGraphicObject* GetTextureState(int32_t state);
     // The graphic object of the state, made when missing (null for a state outside 0 to 3).
     qoGraphicObject* MakeTextureState(int32_t state);
@@ -154,6 +281,8 @@ public:
     void SetTextureFrame(int32_t frame, int32_t state);
     // Exchanges the graphic objects of two states (a missing one stays missing on the other side).
     void SwapGraphicObjects(int32_t first, int32_t second);
+    // Tells the graphic bank to release the textures of the states' pictures.
+    void ReleaseTextures();
     // The alpha of the normal state's colours of this widget and of every widget below it.
     void SetAlphaRecursive(uint8_t alpha);
     // The normal state's drawing colour from its red, green, blue and alpha bytes.
@@ -161,25 +290,39 @@ public:
 
 protected:
     void SetType(int32_t type) { m_Type = type; }
+    // The callbacks to call: the widget's table, or null while it has none or events are suppressed.
+    const qoWidgetCallbacks* Callbacks() const;
+    static const qoWidgetCallbacks* StaticCallbacks();
+    void PlaySound(int32_t sound) const;
 
 private:
-    std::unique_ptr<qoGraphicObject>& StateSlot(int32_t state);
+    void PickUnderCursorIn(float x, float y);
 
     int32_t m_Type = Type_Widget;
     int32_t m_Id = -1;
     qkString m_Name;
+    qkString m_TemplateName;
+    qkString m_DefinitionFile;
+    qkString m_EquivalentName;
+    qkString m_FontName;
+    qkString m_Sounds[Sound_Count];
     qoWidget* m_Parent = nullptr;
     qkVector<qoWidget*> m_Children;
-    float m_X = 0.0f;
-    float m_Y = 0.0f;
-    float m_Width = 0.0f;
-    float m_Height = 0.0f;
-    float m_ZPriority = 1.0f;
+    float m_X = -1.0f;
+    float m_Y = -1.0f;
+    float m_Width = -1.0f;
+    float m_Height = -1.0f;
+    float m_ZPriority = 0.0f;
     uint32_t m_Flags = 0;
+    intptr_t m_UserId = -1;
     bool m_EditMode = false;
     qoWidget* m_HighlightedChild = nullptr;
     qoWidget* m_FocusedChild = nullptr;
     qkUniString m_Text;
+    qkUniString m_Hint;
+    qkString m_TextKey;
+    qkString m_HintKey;
     std::unique_ptr<qoGraphicObject> m_States[4];
     std::unique_ptr<qoWidgetCallbacks> m_Callbacks;
+    qoWidgetEventRecord m_Events[qoEVENT_COUNT];
 };

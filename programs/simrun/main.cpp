@@ -239,7 +239,7 @@ private:
     simRunScript m_Script;
     size_t m_NextCommand = 0;
     std::set<uint32_t> m_Saved; // the ticks whose saves were written
-    int64_t m_PlayTime = 0;
+    int64_t m_GameModeTime = 0;
     size_t m_Frame = 0;
     int64_t m_StepLength = simCity::STEP_PERIOD;
     mutable Population m_Population;
@@ -599,9 +599,9 @@ bool Run::RunTo(uint32_t tick, bool report)
     {
         const int64_t frame = m_Options.m_Frames[m_Frame % m_Options.m_Frames.size()];
         ++m_Frame;
-        m_PlayTime += frame;
+        m_GameModeTime += frame;
         // The commands of the next tick run just before the frame whose update steps.
-        if (m_PlayTime - int64_t(city->m_LastStepTime) >= simCity::STEP_PERIOD)
+        if (m_GameModeTime - int64_t(city->m_LastStepTime) >= simCity::STEP_PERIOD)
             while (m_NextCommand < commands.size() && commands[m_NextCommand].m_Tick <= done + 1)
             {
                 const simRunScript::Command& command = commands[m_NextCommand++];
@@ -613,7 +613,7 @@ bool Run::RunTo(uint32_t tick, bool report)
             }
         if (m_Options.m_View)
             m_View.BeginFrame(frame);
-        m_World.Frame(m_PlayTime, m_Options.m_Speed);
+        m_World.Frame(m_GameModeTime, m_Options.m_Speed);
         if (m_Options.m_View)
             m_View.EndFrame();
         const uint32_t now = CurrentTick();

@@ -110,7 +110,7 @@ void simRunView::BeginFrame(int64_t milliseconds)
     // it after the frame on its own clock, as without a view, so that every frame's work runs in the same order
     // around the step: the clock's play time stays at the last step's.
     if (const simCity* city = simCity::Get())
-        m_Clock->SetPlayTime(int64_t(city->m_LastStepTime));
+        m_Clock->SetGameModeTime(int64_t(city->m_LastStepTime));
     const uint32_t stop = (m_Totals.m_Frames / s_FramesPerStop) % (s_GridSide * s_GridSide);
     if (stop != m_Stop)
     {

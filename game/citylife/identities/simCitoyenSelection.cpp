@@ -210,7 +210,7 @@ void simCitoyenSelection::Update(int32_t id)
     if (identity.m_Citizen != nullptr)
     {
         const genModuleChrono* chrono = genModuleChrono::Get();
-        m_Current->m_LastUse = m_Clock != nullptr ? m_Clock() : chrono != nullptr ? chrono->GetPlayTime() : 0;
+        m_Current->m_LastUse = m_Clock != nullptr ? m_Clock() : chrono != nullptr ? chrono->GetGameModeTime() : 0;
         hooks.m_OpenCitizenPanel(&identity);
     }
     else

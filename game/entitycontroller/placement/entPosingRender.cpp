@@ -345,7 +345,7 @@ float entPosingRender::FrameTime(int64_t& last)
     if (m_FixedFrameTime >= 0.0f)
         return m_FixedFrameTime;
     const genModuleChrono* chrono = genModuleChrono::Get();
-    const int64_t now = chrono != nullptr ? chrono->GetPlayTime() : 0;
+    const int64_t now = chrono != nullptr ? chrono->GetGameModeTime() : 0;
     const int64_t frame = last >= 0 && now >= last ? now - last : 0;
     last = now;
     return float(frame) * 0.001f;

@@ -356,7 +356,7 @@ float uniShowInfo::FrameMilliseconds()
     if (m_FixedFrameTime >= 0.0f)
         return m_FixedFrameTime;
     const genModuleChrono* chrono = genModuleChrono::Get();
-    const int64_t now = chrono != nullptr ? chrono->GetPlayTime() : 0;
+    const int64_t now = chrono != nullptr ? chrono->GetGameModeTime() : 0;
     const int64_t frame = m_LastPlayTime >= 0 && now >= m_LastPlayTime ? now - m_LastPlayTime : 0;
     m_LastPlayTime = now;
     return float(frame);

@@ -140,7 +140,7 @@ void SetPosition(qscStackEntry* P)
     if (widget == nullptr)
         return;
     if (At<int32_t>(P, -5) != 0)
-        widget->SetRelativePosition(At<float>(P, -3), At<float>(P, -4), true);
+        widget->SetRelativePosition(At<float>(P, -3), At<float>(P, -4), false);
     else
         widget->SetPositionAndUpdate(At<float>(P, -3), At<float>(P, -4), true);
 }

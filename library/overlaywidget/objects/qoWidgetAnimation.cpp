@@ -22,10 +22,10 @@ qvMovie* qoWidgetAnimation::GetMovie()
     return m_Movie;
 }
 
-void qoWidgetAnimation::SetStateFlag(bool visible)
+void qoWidgetAnimation::SetState(int32_t kind, intptr_t a, intptr_t b, intptr_t c, intptr_t d)
 {
-    qoWidget::SetStateFlag(visible);
-    if (!visible || GetMovie() != nullptr)
+    qoWidget::SetState(kind, a, b, c, d);
+    if (kind != State_Visible || a == 0 || GetMovie() != nullptr)
         return;
     if (qvVideoEngine* engine = qvVideoEngine::Get())
     {

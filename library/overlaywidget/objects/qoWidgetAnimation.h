@@ -22,8 +22,8 @@ public:
     // The movie when it is open, else null.
     qvMovie* GetMovie();
 
-    // Showing opens the movie (when none is open).
-    void SetStateFlag(bool visible) override;
+    // Showing (state kind 1) opens the movie (when none is open).
+    void SetState(int32_t kind, intptr_t a, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     // Closes the movie.
     void ResetState() override;
 

@@ -63,7 +63,7 @@ void Record(qoWidget* widget)
         Note(Name(w) + " button " + std::to_string(button) + " up");
         return true;
     };
-    table->m_OnStateChange = [](qoWidget* w, int32_t kind, int32_t value, const qoMouseState*) {
+    table->m_OnStateChange = [](qoWidget* w, int32_t kind, intptr_t value, intptr_t, intptr_t, intptr_t) {
         char code[16];
         std::snprintf(code, sizeof code, "%08x", unsigned(value));
         Note(Name(w) + " state " + std::to_string(kind) + " " + code);
@@ -129,6 +129,13 @@ protected:
         m_Widgets.AddWidget(widget);
         return widget;
     }
+    // A mouse move, then the frame's Process of the widgets, which finds the widget under the cursor and moves
+    // the chains of highlighted and focused widgets to it.
+    void MoveAndProcess(int x, int y)
+    {
+        m_Frame.OnMouseMove(x, y);
+        m_Widgets.Process();
+    }
     // The button map that the frame's Create gives the manager.
     void MapButtons()
     {
@@ -148,7 +155,7 @@ TEST_F(fvEditorFrameInputTest, WindowInputReachesTheWidgetUnderTheMouse)
 {
     MapButtons();
     Record(Add("PANEL", 0, 0, 100, 100));
-    m_Frame.OnMouseMove(10, 20);
+    MoveAndProcess(10, 20);
     m_Frame.OnMouseButton(2, true);
     m_Frame.OnMouseButton(2, false);
     m_Frame.OnMouseButton(1, true);
@@ -156,8 +163,9 @@ TEST_F(fvEditorFrameInputTest, WindowInputReachesTheWidgetUnderTheMouse)
     m_Frame.OnDoubleClick(0);
     m_Frame.OnMouseButton(0, false);
     m_Frame.OnWheel(-120);
-    EXPECT_EQ(Take(), (Lines{"PANEL move 10,20", "stored 10,20", "PANEL button 1 down", "PANEL button 1 up",
-                             "PANEL button 2 down", "PANEL button 2 up", "PANEL button 0 double", "PANEL button 0 up",
+    // A move reaches the chain that the frame before found under the cursor: none on the first move.
+    EXPECT_EQ(Take(), (Lines{"stored 10,20", "PANEL button 1 down", "PANEL button 1 up", "PANEL button 2 down",
+                             "PANEL button 2 up", "PANEL button 0 double", "PANEL button 0 up",
                              "PANEL move 10,20 wheel -120"}));
     // The panel has the focus now (it follows the mouse), so the keys and characters reach it.
     m_Frame.OnKey(65, true);
@@ -166,26 +174,26 @@ TEST_F(fvEditorFrameInputTest, WindowInputReachesTheWidgetUnderTheMouse)
     EXPECT_EQ(Take(), (Lines{"PANEL state 10 ffff0041", "PANEL state 10 00000061", "PANEL state 11 ffff0041",
                              "event key-up 65"}));
     // Outside every widget nothing is reached, and the panel has lost the focus with the mouse.
-    m_Frame.OnMouseMove(300, 300);
+    MoveAndProcess(300, 300);
     m_Frame.OnMouseButton(0, true);
     m_Frame.OnChar(97);
-    EXPECT_EQ(Take(), (Lines{"stored 300,300"}));
+    EXPECT_EQ(Take(), (Lines{"PANEL move 300,300", "stored 300,300"}));
 }
 
 TEST_F(fvEditorFrameInputTest, ACharacterKeepsTheSameKeyFromTheInputEventModule)
 {
     m_Frame.OnChar(65);
     EXPECT_TRUE(m_Frame.IsCharPending());
-    fvEditorFrameWnd::ViewportKey(nullptr, 10, 65, nullptr);
+    fvEditorFrameWnd::ViewportKey(nullptr, 10, 65, 0, 0, 0);
     EXPECT_TRUE(Take().empty());
 
     m_Frame.OnKey(65, false);
     EXPECT_FALSE(m_Frame.IsCharPending());
     EXPECT_EQ(Take(), (Lines{"event key-up 65"}));
     m_Frame.OnKey(17, true);
-    fvEditorFrameWnd::ViewportKey(nullptr, 10, 17, nullptr);
-    fvEditorFrameWnd::ViewportKey(nullptr, 11, 17, nullptr);
-    fvEditorFrameWnd::ViewportKey(nullptr, 12, 17, nullptr);
+    fvEditorFrameWnd::ViewportKey(nullptr, 10, 17, 0, 0, 0);
+    fvEditorFrameWnd::ViewportKey(nullptr, 11, 17, 0, 0, 0);
+    fvEditorFrameWnd::ViewportKey(nullptr, 12, 17, 0, 0, 0);
     EXPECT_EQ(Take(), (Lines{"event key 17 down", "event key 17 up"}));
 }
 
@@ -201,29 +209,29 @@ TEST_F(fvEditorFrameInputTest, AClickOutsideTheModalListIsRefused)
     s_Modal = true;
     s_ModalWidget = box;
 
-    m_Frame.OnMouseMove(10, 10);
+    MoveAndProcess(10, 10);
     m_Frame.OnMouseButton(0, true);
     m_Frame.OnMouseButton(0, false);
-    m_Frame.OnMouseMove(120, 120);
+    MoveAndProcess(120, 120);
     m_Frame.OnMouseButton(0, true);
-    m_Frame.OnMouseMove(220, 220);
+    MoveAndProcess(220, 220);
     m_Frame.OnMouseButton(0, false);
     m_Frame.OnDoubleClick(0);
-    EXPECT_EQ(Take(), (Lines{"BOX move 10,10", "stored 10,10", "BOX button 0 down", "BOX button 0 up",
-                             "OTHER move 120,120", "stored 120,120", "THIRD move 220,220", "stored 220,220"}));
+    EXPECT_EQ(Take(), (Lines{"stored 10,10", "BOX button 0 down", "BOX button 0 up", "BOX move 120,120",
+                             "stored 120,120", "OTHER move 220,220", "stored 220,220"}));
 
     // A press taken over the box is always released, even when the release comes over another widget.
-    m_Frame.OnMouseMove(10, 10);
+    MoveAndProcess(10, 10);
     m_Frame.OnMouseButton(2, true);
     s_ModalWidget = nullptr;
     m_Frame.OnMouseButton(2, false);
-    EXPECT_EQ(Take(), (Lines{"BOX move 10,10", "stored 10,10", "BOX button 1 down", "BOX button 1 up"}));
+    EXPECT_EQ(Take(), (Lines{"THIRD move 10,10", "stored 10,10", "BOX button 1 down", "BOX button 1 up"}));
 
     s_Modal = false;
-    m_Frame.OnMouseMove(120, 120);
+    MoveAndProcess(120, 120);
     m_Frame.OnMouseButton(0, true);
     m_Frame.OnDoubleClick(0);
-    EXPECT_EQ(Take(), (Lines{"OTHER move 120,120", "stored 120,120", "OTHER button 0 down", "OTHER button 0 double"}));
+    EXPECT_EQ(Take(), (Lines{"BOX move 120,120", "stored 120,120", "OTHER button 0 down", "OTHER button 0 double"}));
 }
 
 TEST_F(fvEditorFrameInputTest, TheViewSwapsMiddleAndRightForTheInputEventModule)
@@ -313,7 +321,7 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
 
     // The frame's input, through the manager, reaches the input-event module by the view's callbacks: the
     // view takes the focus as the mouse comes over it, and the right button stays the module's right button.
-    m_Frame.OnMouseMove(30, 40);
+    MoveAndProcess(30, 40);
     m_Frame.OnMouseButton(2, true);
     m_Frame.OnMouseButton(2, false);
     m_Frame.OnKey(17, true);
@@ -321,11 +329,11 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
     m_Frame.OnKey(17, false);
     m_Frame.OnDoubleClick(0);
     m_Frame.OnMouseButton(0, false);
-    m_Frame.OnMouseMove(750, 50);
+    MoveAndProcess(750, 50);
     EXPECT_EQ(Take(),
-              (Lines{"event focus", "event position 30,40", "stored 30,40", "event button 2 down", "event button 2 up",
-                     "event key 17 down", "event key 17 up", "event key-up 17", "event double 0", "event button 0 up",
-                     "event focus lost", "event focus", "event position 750,50", "stored 750,50"}));
+              (Lines{"stored 30,40", "event focus", "event button 2 down", "event button 2 up", "event key 17 down",
+                     "event key 17 up", "event key-up 17", "event double 0", "event button 0 up",
+                     "event position 750,50", "stored 750,50", "event focus lost", "event focus"}));
     m_Frame.Shutdown();
     fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
 }
@@ -338,7 +346,7 @@ TEST_F(fvEditorFrameInputTest, TheOverlayCursorFollowsTheMouseOnceAFrame)
     m_Frame.Create(0);
     fvWorldInstance::SetWorldNotReady(false);
     Take();
-    m_Frame.OnMouseMove(33, 44);
+    MoveAndProcess(33, 44);
     m_Frame.Update();
     m_Frame.OnMouseMove(-5, 600);
     EXPECT_EQ(Take(), (Lines{"stored 33,44", "cursor 33,44", "stored -5,600"}));

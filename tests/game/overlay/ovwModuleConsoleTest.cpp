@@ -125,7 +125,7 @@ std::vector<std::string> s_Reached;
 void Listen(qoWidget* widget)
 {
     qoWidgetCallbacks* table = widget->CreateCallbackTable();
-    table->m_OnStateChange = [](qoWidget* w, int32_t kind, int32_t value, const qoMouseState*) {
+    table->m_OnStateChange = [](qoWidget* w, int32_t kind, intptr_t value, intptr_t, intptr_t, intptr_t) {
         s_Reached.push_back(std::string(w->GetName().c_str()) + " state " + std::to_string(kind) + " " +
                             std::to_string(value));
     };
@@ -157,9 +157,12 @@ TEST_F(ovwModuleConsoleTest, ShowingGivesTheEditLineTheKeyboardAndHidingTakesItB
     m_Console.ShowConsole(true);
     // The mouse moving elsewhere does not take the keyboard from a line that types.
     m_Manager.OnMouseMove(5, 5);
+    m_Manager.Process();
     EXPECT_EQ(m_Manager.GetFocusedWidget(), edit);
-    EXPECT_EQ(s_Reached, (std::vector<std::string>{"PLAYER_OUTPUT0 focus", "PLAYER_OUTPUT0 focus lost", "CONSOLE focus",
-                                                   "CONSOLE state 10 104", "CONSOLE state 10 -65523"}));
+    // Showing the line is a change of its visible and enabled states.
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"PLAYER_OUTPUT0 focus", "CONSOLE state 1 1", "CONSOLE state 0 1",
+                                                   "PLAYER_OUTPUT0 focus lost", "CONSOLE focus", "CONSOLE state 10 104",
+                                                   "CONSOLE state 10 -65523"}));
     s_Reached.clear();
 
     m_Console.ShowConsole(false);
@@ -167,7 +170,7 @@ TEST_F(ovwModuleConsoleTest, ShowingGivesTheEditLineTheKeyboardAndHidingTakesItB
     EXPECT_FALSE(m_Manager.IsFocusActive());
     EXPECT_EQ(m_Manager.GetFocusedWidget(), m_Manager.GetRoot());
     m_Manager.OnChar('h');
-    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE focus lost"}));
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE state 1 0", "CONSOLE state 0 0", "CONSOLE focus lost"}));
 }
 
 TEST_F(ovwModuleConsoleTest, CloseGivesTheEditLineEnterWithTheEventsSuppressed)
@@ -196,7 +199,8 @@ TEST_F(ovwModuleConsoleTest, CloseGivesTheEditLineEnterWithTheEventsSuppressed)
     EXPECT_TRUE(s_Reached.empty());
     m_Console.ShowConsole(true);
     m_Manager.OnChar('x');
-    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE focus", "CONSOLE state 10 120"}));
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE state 1 1", "CONSOLE state 0 1", "CONSOLE focus",
+                                                   "CONSOLE state 10 120"}));
 
     // A suppression that a caller had set stays set after the close.
     m_Manager.SetEventsSuppressed(true);
@@ -261,6 +265,7 @@ TEST_F(ovwModuleConsoleTest, WithoutItsWidgetsTheConsoleDoesNothing)
         ovwModuleConsole console(&controller);
         m_Manager.DeleteWidget(Widget("CONSOLE"));
         m_Manager.DeleteWidget(m_List);
+        m_Manager.Process();
         ASSERT_TRUE(console.Ignite(""));
         EXPECT_EQ(console.GetEditWidget(), nullptr);
         console.ShowConsole(true);

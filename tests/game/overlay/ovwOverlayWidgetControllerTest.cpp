@@ -66,7 +66,9 @@ protected:
     }
     void Click(int x, int y)
     {
+        // The frame's Process of the widgets finds the widget under the cursor before the click.
         m_Frame.OnMouseMove(x, y);
+        m_Widgets.Process();
         m_Frame.OnMouseButton(0, true);
         m_Frame.OnMouseButton(0, false);
     }
@@ -129,6 +131,7 @@ TEST_F(ovwOverlayWidgetControllerTest, APressThatWentThroughIsAlwaysReleased)
     qoWidget* box = Add("BOX", 0, 0);
     m_Controller->GetModalWidgets().push_back(box);
     m_Frame.OnMouseMove(10, 10);
+    m_Widgets.Process();
     m_Frame.OnMouseButton(2, true);
     // The box moves away under the held button; the release still ends the click it took.
     box->SetPositionAndUpdate(300, 300);
@@ -178,6 +181,17 @@ public:
     void Hide() override { ++m_Hidden; }
     int m_Hidden = 0;
 };
+
+TEST_F(ovwOverlayWidgetControllerTest, TheControllersProcessRunsTheWidgetFrame)
+{
+    qoWidget* box = Add("BOX", 0, 0);
+    m_Widgets.OnMouseMove(10, 10);
+    m_Controller->Process();
+    EXPECT_EQ(m_Widgets.GetHoveredWidget(), box);
+    m_Widgets.DeleteWidget(box);
+    m_Controller->Process();
+    EXPECT_EQ(m_Widgets.FindWidget("BOX"), nullptr);
+}
 
 TEST_F(ovwOverlayWidgetControllerTest, TheControllerAnswersFromItsIgniteToItsShutdown)
 {

@@ -223,7 +223,7 @@ TEST_F(simCalendarTest, AStepPerTwoHundredMillisecondsOfPlay)
     const struct
     {
         const char* m_Name;
-        std::vector<int64_t> m_PlayTimes;
+        std::vector<int64_t> m_GameModeTimes;
         float m_Speed;
         bool m_Paused;
         uint32_t m_Steps;
@@ -241,7 +241,7 @@ TEST_F(simCalendarTest, AStepPerTwoHundredMillisecondsOfPlay)
     {
         SCOPED_TRACE(c.m_Name);
         m_City->Reset();
-        for (int64_t now : c.m_PlayTimes)
+        for (int64_t now : c.m_GameModeTimes)
             m_City->Update(now, c.m_Speed, c.m_Paused);
         EXPECT_EQ(m_City->m_FrameCounter, c.m_Steps);
         EXPECT_EQ(m_City->GetStepClock(), c.m_Clock);

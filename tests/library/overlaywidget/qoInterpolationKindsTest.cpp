@@ -182,6 +182,8 @@ TEST(qoInterpolationKinds, MoveWithAnAbsoluteTargetEndsThereOnScreen)
 TEST(qoInterpolationKinds, MoveOnGameTimeWaitsWhileTheGameIsPaused)
 {
     qoWidget widget;
+    // A fresh widget lies at -1, -1 until it is placed.
+    widget.SetPositionAndUpdate(0, 0);
     qoInterpolationManager manager;
     qoInterpolationMove move(&widget, 1.0f, 1, 50, 0, true);
     manager.Add(&move);

@@ -49,7 +49,7 @@ protected:
             Note(w, "up " + std::to_string(button));
             return false;
         };
-        table->m_OnStateChange = [](qoWidget* w, int32_t kind, int32_t value, const qoMouseState*) {
+        table->m_OnStateChange = [](qoWidget* w, int32_t kind, intptr_t value, intptr_t, intptr_t, intptr_t) {
             char text[32];
             std::snprintf(text, sizeof text, "state %d %08x", int(kind), unsigned(value));
             Note(w, text);
@@ -75,12 +75,16 @@ TEST_F(qoWidgetManagerInputTest, TheMouseReachesTheChainUnderTheCursorDeepestFir
     qoWidget* panel = Add("PANEL", 0, 0, 200, 200);
     qoWidget* taker = Add("TAKER", 10, 10, 50, 50, panel);
     Add("HIDDEN", 10, 10, 50, 50, panel)->SetVisibleAndEnable(false);
+    Take();
 
-    // The first place known has no movement.
+    // The first place known has no movement; the chains and the hovered widget follow at the frame's Process.
     m_Manager.OnMouseMove(20, 30);
+    EXPECT_EQ(m_Manager.GetHoveredWidget(), nullptr);
+    m_Manager.Process();
     EXPECT_EQ(m_Manager.GetHoveredWidget(), taker);
-    EXPECT_EQ(Take(), (Lines{"PANEL highlight", "TAKER highlight", "PANEL focus", "TAKER focus", "TAKER move 0,0",
-                             "PANEL move 0,0"}));
+    EXPECT_EQ(Take(), (Lines{"PANEL highlight", "PANEL focus", "TAKER highlight", "TAKER focus"}));
+    m_Manager.OnMouseMove(20, 30);
+    EXPECT_EQ(Take(), (Lines{"TAKER move 0,0", "PANEL move 0,0"}));
     // The child that takes the press ends the offer; a release it leaves goes on to the parent.
     m_Manager.OnButtonDown(0);
     m_Manager.OnButtonUp(0);
@@ -89,9 +93,11 @@ TEST_F(qoWidgetManagerInputTest, TheMouseReachesTheChainUnderTheCursorDeepestFir
     // While a button is held the chain stays where the press began.
     m_Manager.OnButtonDown(2);
     m_Manager.OnMouseMove(150, 150);
+    m_Manager.Process();
     EXPECT_EQ(m_Manager.GetHoveredWidget(), panel);
     m_Manager.OnButtonUp(2);
     EXPECT_EQ(Take(), (Lines{"TAKER down 1", "TAKER move 130,120", "PANEL move 130,120", "TAKER up 1", "PANEL up 1"}));
+    m_Manager.Process();
     m_Manager.OnMouseMove(150, 150);
     m_Manager.OnMouseWheel(-120);
     EXPECT_EQ(m_Manager.GetMouseState().m_Wheel, 0);
@@ -100,9 +106,10 @@ TEST_F(qoWidgetManagerInputTest, TheMouseReachesTheChainUnderTheCursorDeepestFir
 
     // Outside every widget: the root is under the cursor and nothing is reached.
     m_Manager.OnMouseMove(500, 500);
+    m_Manager.Process();
     m_Manager.OnButtonDown(0);
     EXPECT_EQ(m_Manager.GetHoveredWidget(), m_Manager.GetRoot());
-    EXPECT_EQ(Take(), (Lines{"PANEL highlight lost", "PANEL focus lost"}));
+    EXPECT_EQ(Take(), (Lines{"PANEL move 350,350", "PANEL highlight lost", "PANEL focus lost"}));
     EXPECT_EQ(m_Manager.GetMouseState().m_Down[0], 1);
 }
 
@@ -117,6 +124,7 @@ TEST_F(qoWidgetManagerInputTest, TheButtonMapTurnsPhysicalButtonsIntoLogicalOnes
     m_Manager.SetButtonMapping(9, 5);
     Add("PANEL", 0, 0, 100, 100);
     m_Manager.OnMouseMove(1, 1);
+    m_Manager.Process();
     Take();
     struct Case
     {
@@ -188,6 +196,7 @@ TEST_F(qoWidgetManagerInputTest, SuppressedEventsReachNoWidget)
 {
     qoWidget* panel = Add("PANEL", 0, 0, 100, 100);
     m_Manager.OnMouseMove(5, 5);
+    m_Manager.Process();
     panel->SetFocus(true);
     Take();
 
@@ -214,7 +223,8 @@ TEST_F(qoWidgetManagerInputTest, SuppressedEventsReachNoWidget)
     m_Manager.SetEventsSuppressed(false);
     panel->SetState(qoWidget::State_Visible, 1);
     m_Manager.OnMouseMove(8, 9);
-    EXPECT_EQ(Take(), (Lines{"PANEL state 1 00000001", "PANEL focus", "PANEL move 1,0"}));
+    m_Manager.Process();
+    EXPECT_EQ(Take(), (Lines{"PANEL state 1 00000001", "PANEL move 1,0", "PANEL focus"}));
 }
 
 TEST_F(qoWidgetManagerInputTest, TheScreenSizeResizesTheRootAndTheFullScreenWidgets)

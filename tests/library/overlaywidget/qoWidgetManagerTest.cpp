@@ -72,6 +72,10 @@ TEST(qoWidgetManager, DeletingAWidgetForgetsItsNameAnimationsAndEventRole)
     manager.RunEventFunction(child, -1); // no runner call for a bad index, but the widget is the event's
     EXPECT_EQ(CurrentEventWidget, child);
     manager.DeleteWidget(panel);
+    // The widgets leave the tree at once and are destroyed at the next Process.
+    EXPECT_EQ(manager.GetRoot()->GetChildren().size(), 0u);
+    EXPECT_EQ(manager.FindWidget("Child"), child);
+    manager.Process();
     EXPECT_EQ(manager.FindWidget("Child"), nullptr);
     EXPECT_EQ(manager.GetInterpolationManager().GetCount(), 0u);
     EXPECT_EQ(CurrentEventWidget, nullptr);

@@ -73,8 +73,8 @@ protected:
         const int64_t clock = simRunWorld::GetCity()->GetStepClock();
         while (simRunWorld::GetCity()->GetStepClock() == clock)
         {
-            m_PlayTime += 16;
-            m_World.Frame(m_PlayTime, 1.0f);
+            m_GameModeTime += 16;
+            m_World.Frame(m_GameModeTime, 1.0f);
         }
     }
 
@@ -86,15 +86,15 @@ protected:
         const int64_t end = city->GetStepClock() + milliseconds;
         while (city->GetStepClock() < end && city->GetCitizenCount() < citizens)
         {
-            m_PlayTime += 16;
-            m_World.Frame(m_PlayTime, speed);
+            m_GameModeTime += 16;
+            m_World.Frame(m_GameModeTime, speed);
         }
     }
 
     vhTempFolder m_Temp;
     simRunWorld m_World;
     bool m_Started = false;
-    int64_t m_PlayTime = 0;
+    int64_t m_GameModeTime = 0;
 };
 
 TEST_F(SimrunTownTest, TheSmallCityStandsOnItsRoadsAndFillsByImmigration)

@@ -230,6 +230,8 @@ const struct
     {"simTrafficHooks.SoundPedestrian", "sound"},
     {"simTrafficHooks.LoadCarMesh", "meshes"},
     {"simTrafficHooks.GetDetailLevel", "general: graphics options"},
+    {"qoWidgetHooks.PlaySound", "sound"},
+    {"qoWidgetHooks.ReleaseTexture", "overlay: graphic controller"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
