@@ -232,7 +232,10 @@ void netbConnectionHost::OnReceive(netbConnection& connection, const std::vector
     }
     if (m_IsServer && connection.m_State == netbConnection::State::Pending)
     {
-        OnHello(connection, bytes);
+        if (now >= connection.m_HelloDeadline)
+            Drop(connection, netbREASON_DROPPED, "no hello in time");
+        else
+            OnHello(connection, bytes);
         return;
     }
     if (!m_IsServer && connection.m_State == netbConnection::State::Connecting)
