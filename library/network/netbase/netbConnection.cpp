@@ -276,26 +276,29 @@ void netbConnectionHost::OnHello(netbConnection& connection, const std::vector<u
         return;
     }
     connection.m_NameBuffer = hello.m_Name;
-    if (hello.m_Version != m_Version || hello.m_Signature != m_Signature)
+    qkUniString name;
+    uint32_t refusal = JudgeHello(hello, name);
+    if (refusal != 0)
     {
-        Drop(connection, netbREASON_WRONG_VERSION, "another version");
+        Drop(connection, refusal, netbRefusalKey(refusal));
         return;
     }
-    if (GetClientCount() >= m_MaxClients || !m_LobbyOpen)
-    {
-        Drop(connection, netbREASON_SERVER_FULL, "the server is full or its game has begun");
-        return;
-    }
-    qkUniString name = NameOf(hello.m_Name);
-    for (const auto& other : m_Connections)
-        if (other->m_State == netbConnection::State::Established && other->m_PlayerName == name)
-        {
-            Drop(connection, netbREASON_NAME_ALREADY_USED, "the name is used");
-            return;
-        }
     connection.m_PlayerName = name;
     m_Host.Send(connection.m_Peer, s_Welcome, sizeof(s_Welcome));
     Establish(connection);
+}
+
+uint32_t netbConnectionHost::JudgeHello(const netbHello& hello, qkUniString& name) const
+{
+    if (hello.m_Version != m_Version || hello.m_Signature != m_Signature)
+        return netbREASON_WRONG_VERSION;
+    if (GetClientCount() >= m_MaxClients || !m_LobbyOpen)
+        return netbREASON_SERVER_FULL;
+    name = NameOf(hello.m_Name);
+    for (const auto& other : m_Connections)
+        if (other->m_State == netbConnection::State::Established && other->m_PlayerName == name)
+            return netbREASON_NAME_ALREADY_USED;
+    return 0;
 }
 
 void netbConnectionHost::Establish(netbConnection& connection)

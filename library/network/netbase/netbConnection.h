@@ -118,6 +118,10 @@ public:
     void SetVersion(const char* version);
     void SetSignature(uint32_t signature) { m_Signature = signature; }
 
+    // The server's answer to a hello read whole: 0 to accept (name then holds the player's name), else the
+    // refusal reason. The version and the registry are looked at before the seats and the name.
+    uint32_t JudgeHello(const netbHello& hello, qkUniString& name) const;
+
     // Sends a call on the connection; false when its arguments are refused or the connection is not up.
     bool Send(netbConnection& connection, const netbRpcMessage& message);
     bool SendRaw(netbConnection& connection, const std::vector<uint8_t>& bytes);
