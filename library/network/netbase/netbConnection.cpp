@@ -83,6 +83,9 @@ bool netbConnectionHost::Host(const pfNetAddress& bind)
 bool netbConnectionHost::Join(const pfNetAddress& server, const char16_t* playerName)
 {
     m_IsServer = false;
+    m_Leaving = false;
+    // A new attempt forgets the connections of the host it replaces.
+    m_Connections.clear();
     if (!m_Host.CreateClient(1))
         return false;
     m_Host.SetBandwidth(BANDWIDTH, BANDWIDTH);

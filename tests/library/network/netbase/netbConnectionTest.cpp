@@ -201,17 +201,23 @@ TEST_F(NetConnections, RefusalsReachTheClientAsTheirErrors)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Client& other = Join(c.name, c.version);
+        m_Clients.push_back(std::make_unique<Client>(m_Now, c.version));
+        Client& other = *m_Clients.back();
         if (c.signature != 0)
             other.m_Host.SetSignature(c.signature);
-        // The hello is built at Join: build it again with the changed signature.
-        if (c.signature != 0)
-            other.m_Host.Join(m_Address, c.name);
+        ASSERT_TRUE(other.m_Host.Join(m_Address, c.name));
         ASSERT_TRUE(JoinedOrRefused(other));
         EXPECT_EQ(other.m_Error, c.error);
         EXPECT_FALSE(other.m_Up);
     }
     EXPECT_EQ(m_Server.GetClientCount(), 1u);
+    // The client refused for its name tries again on the same host under a free name, and joins.
+    Client& again = *m_Clients[4];
+    again.m_Error = netbERROR_NONE;
+    ASSERT_TRUE(again.m_Host.Join(m_Address, u"Zed"));
+    ASSERT_TRUE(JoinedOrRefused(again));
+    EXPECT_TRUE(again.m_Up);
+    EXPECT_EQ(m_Server.GetClientCount(), 2u);
     EXPECT_STREQ(netbRefusalKey(netbREASON_WRONG_VERSION), "&WrongVersion");
     EXPECT_STREQ(netbRefusalKey(netbREASON_SERVER_FULL), "&ServerFull");
     EXPECT_STREQ(netbRefusalKey(netbREASON_NAME_ALREADY_USED), "&NameAlreadyUsed");
