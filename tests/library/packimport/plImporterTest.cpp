@@ -278,7 +278,7 @@ TEST_F(plImporterTest, TargetsOfTheRealOperationsAreCheckedOnTheDisk)
          "/Config/none.ini"},
         {"copy onto an existing file", "[a]\nType = BuildingXml\nPath = Config\nElements = Lists.ini\n",
          plResult_FileAlreadyExists, "/Config/Lists.ini"},
-        {"batch file not there yet", "[a]\nType = LaunchBat\nPath = setup.sh\n", plResult_Failed, nullptr},
+        {"batch file not there yet", "[a]\nType = LaunchBat\nPath = setup.sh\n", plResult_CantLaunchBat, "/setup.sh"},
     };
     for (const auto& row : cases)
     {
