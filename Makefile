@@ -26,6 +26,7 @@ run: deps build/release/build.ninja
 	unzip -l build/release/data.zip
 	build/release/bin/Crateforge tests/fixtures/packs/empty build/release/empty.pkb
 	VH_DESKTOP=headless VH_MESSAGEBOX=headless VH_FILEDIALOG=$(CURDIR)/build/release/empty.pkb build/release/bin/Plotloader
+	build/release/bin/Crateforge tests/fixtures/packs/samplepack build/release/samplepack.pkb
 	build/release/bin/worlddemo --frames 500 --map data/maps/sample.vhs --game-state 13 \
 		--save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
 	build/release/bin/worlddemo --frames 10 --cache
