@@ -8,9 +8,29 @@
 #include "qkString.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t done = write(fd, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= size_t(done);
+    }
+    return true;
+}
+
+} // namespace
 
 bool FileExists(const qkString& path)
 {
@@ -50,16 +70,43 @@ bool SaveStreamToFile(const qkString& path, qkStreamBin& stream)
         qkREPORT(qkERR_FAILED, "SaveStreamToFile: <%s> is no plain file; not written", path.c_str());
         return false;
     }
-    std::vector<char> data;
-    char piece[4096];
-    for (;;)
+    // A temporary file beside the target takes the pieces; the rename puts it in place whole. (The game's own
+    // saves also flush each file to the disk; a pack's thousands of files are not flushed one by one.)
+    const size_t slash = disk.rfind('/');
+    std::string temporary = (slash == std::string::npos ? std::string("./") : disk.substr(0, slash + 1)) + "NEWXXXXXX";
+    const int fd = mkstemp(temporary.data());
+    bool written = fd >= 0;
+    if (written)
     {
-        const uint32_t read = stream.Read(piece, 1, sizeof(piece));
-        if (read == 0)
-            break;
-        data.insert(data.end(), piece, piece + read);
+        // A replaced file keeps its permissions; a new one gets those the process gives its files.
+        struct stat old;
+        if (stat(disk.c_str(), &old) == 0)
+            fchmod(fd, old.st_mode & 07777);
+        else
+        {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
+        char piece[4096];
+        for (;;)
+        {
+            const uint32_t read = stream.Read(piece, 1, sizeof(piece));
+            if (read == 0)
+                break;
+            if (!WriteAll(fd, piece, read))
+            {
+                written = false;
+                break;
+            }
+        }
+        written = close(fd) == 0 && written;
+        written = written && rename(temporary.c_str(), disk.c_str()) == 0;
+        if (!written)
+            unlink(temporary.c_str());
+        pfDiskPathFlushCache();
     }
-    if (pfReplaceFile(disk.c_str(), data.data(), data.size()) != pfREPLACE_DONE)
+    if (!written)
     {
         qkREPORT(qkERR_FAILED, "SaveStreamToFile: <%s> could not be written", path.c_str());
         return false;
