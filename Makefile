@@ -27,6 +27,7 @@ run: deps build/release/build.ninja
 	unzip -l build/release/data.zip
 	build/release/bin/Crateforge tests/fixtures/packs/empty build/release/empty.pkb
 	VH_DESKTOP=headless VH_MESSAGEBOX=headless VH_FILEDIALOG=$(CURDIR)/build/release/empty.pkb build/release/bin/Plotloader
+	build/release/bin/Crateforge tests/fixtures/packs/samplepack build/release/samplepack.pkb
 	VH_QUIT_AFTER=300 $(if $(DISPLAY),,VH_WINDOW=headless) VH_MESSAGEBOX=headless \
 		build/release/bin/Varnholm -situation ../DATA/maps/sample.vhs -ingame
 

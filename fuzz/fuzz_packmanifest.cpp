@@ -1,6 +1,6 @@
 // Fuzz target of the building-pack import: the input (after its first byte) is a pack's Main.ini, or with the
-// first byte 'Z' the pack's own bytes; it is imported against a scratch data folder, and nothing outside that
-// folder may change.
+// first byte 'Z' the pack's own bytes; it is imported against a scratch data folder (its copies and edits applied),
+// and nothing outside that folder may change.
 #include "FuzzHarness.h"
 #include "plImportHost.h"
 #include "plImportOp.h"
@@ -56,7 +56,6 @@ const Folders& MakeFolders()
     fs::create_directories(s_Folders.m_Packs);
     fs::create_directories(s_Folders.m_Data / "Config");
     fs::create_directories(s_Folders.m_Root / "outside");
-    std::ofstream(s_Folders.m_Data / "Config" / "Lists.ini") << "[LARGEBUILDINGS]\nKeep0 = farm\n";
     std::ofstream(s_Folders.m_Root / "outside" / "x") << "keep";
     std::error_code ignored;
     fs::create_directory_symlink(s_Folders.m_Root / "outside", s_Folders.m_Data / "link", ignored);
@@ -64,8 +63,19 @@ const Folders& MakeFolders()
     return s_Folders;
 }
 
-// Names and bytes of every file below the root but the pack itself (links not followed).
-std::string TreeText(const fs::path& root, const fs::path& pack)
+// The data folder as every input finds it: the file to edit and the link out, nothing an earlier input wrote.
+void ResetData(const Folders& folders)
+{
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folders.m_Data, ignored))
+        if (entry.path().filename() != "link")
+            fs::remove_all(entry.path(), ignored);
+    fs::create_directories(folders.m_Data / "Config", ignored);
+    std::ofstream(folders.m_Data / "Config" / "Lists.ini") << "[LARGEBUILDINGS]\nKeep0 = farm\n";
+}
+
+// Names and bytes of every file below the root but the pack itself and the data folder's (links not followed).
+std::string TreeText(const fs::path& root, const fs::path& pack, const fs::path& data)
 {
     std::vector<std::string> lines;
     std::error_code error;
@@ -74,6 +84,11 @@ std::string TreeText(const fs::path& root, const fs::path& pack)
     {
         if (it->path() == pack)
             continue;
+        if (it->path() == data)
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
         std::string line = it->path().lexically_relative(root).string();
         if (it->is_regular_file() && !it->is_symlink())
         {
@@ -121,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (!WritePack(pack, data + 1, size - 1))
         return 0;
 
-    const std::string before = TreeText(folders.m_Root, pack);
+    ResetData(folders);
+    const std::string before = TreeText(folders.m_Root, pack, folders.m_Data);
     FuzzHost host;
     {
         plImporter importer(host);
@@ -129,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t result = importer.Import(qkToWideString(qkString("fuzz.pkb")));
         FUZZ_REQUIRE(result >= plResult_Success && result <= plResult_Failed);
     }
-    // The operations write nothing yet, so the whole tree, the data folder included, stays as it was.
-    FUZZ_REQUIRE(TreeText(folders.m_Root, pack) == before);
+    // Whatever the pack wrote lies in the data folder: everything outside it stays as it was.
+    FUZZ_REQUIRE(TreeText(folders.m_Root, pack, folders.m_Data) == before);
+    FUZZ_REQUIRE(fs::is_symlink(folders.m_Data / "link"));
     return 0;
 }

@@ -3,8 +3,8 @@
 
 #include "plImportOperation.h"
 
-// The operation that adds a word to a culture list (kind Cultures). Its keys are read and checked here; applying it
-// reports that its body is still to come, and fails without writing.
+// The operation that adds a word to a culture list (kind Cultures): the word list under the key Field of the
+// section, rewritten as every word followed by one blank, the new word last when it was not listed.
 class plCulturesOp final : public plImportOperation
 {
 public:
@@ -15,6 +15,9 @@ public:
     const qkString& GetIniSection() const { return m_IniSection; }
     const qkString& GetField() const { return m_Field; }
     const qkString& GetAddPrototype() const { return m_AddPrototype; }
+
+protected:
+    int32_t EditIni(qkIniEditable& ini, bool& save) override;
 
 private:
     qkString m_IniSection;

@@ -1,11 +1,14 @@
 // plCustomGraphicsOp: the operation that merges customization records of the pack into the custom-graphics file.
 #pragma once
 
+#include "plCustomizeRecord.h"
 #include "plImportOperation.h"
 #include "qkVString.h"
 
-// The operation that merges customization records of the pack into the custom-graphics file (kind CG). Its keys are
-// read and checked here; applying it reports that its body is still to come, and fails without writing.
+// The operation that merges customization records of the pack into the custom-graphics file (kind CG). The whole file
+// and every record of the pack are read and checked first; any fault refuses the operation (1) with the file as it
+// was. Pack records replace the file's of the same name (a later element an earlier one); the records are written
+// sorted by name, through a temporary file and a rename, after a copy of the old file to "<name>.bak".
 class plCustomGraphicsOp final : public plImportOperation
 {
 public:
@@ -14,7 +17,14 @@ public:
     int32_t Apply(const qkString& packFolder) override;
 
     const qkVString& GetElements() const { return m_Elements; }
+    // Stores the record under the lower-cased name, replacing a record of that name.
+    void AddRecord(const qkString& name, plCustomizeRecord record);
+    const plCustomizeRecords& GetRecords() const { return m_Records; }
+
+    // The largest custom-graphics file or record file read.
+    static constexpr uint32_t s_MaxFileBytes = 64u << 20;
 
 private:
     qkVString m_Elements;
+    plCustomizeRecords m_Records;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class qkINI;
+class qkIniEditable;
 class plImportHost;
 
 // What every operation of one import shares: the window that shows results and keeps the current file, and
@@ -52,8 +53,28 @@ protected:
     void SetCurrentFile(const qkString& path);
     // The value of the key, or the default, as qkINI::GetValue finds it.
     static qkString ReadText(qkINI& ini, const qkString& section, const char* key, const char* defaultText);
+    // The common frame of the operations that edit a data file: the target confined again and loaded as an
+    // editable INI (else 5), the kind's EditIni, then saved with its ".bak" (else 6); the current file names the
+    // target when it fails.
+    int32_t ApplyIniEdit();
+    // The kind's own edit of the loaded file: -1, or a result code that stops the apply unsaved; save false
+    // leaves the file untouched.
+    virtual int32_t EditIni(qkIniEditable& ini, bool& save);
+    // A value of Main.ini that goes into a data file: one line without control characters, '[', ']', '=' or
+    // ';', so that it can add no key or section of its own; at most s_MaxValueLength characters.
+    static bool IsSafeValue(const qkString& value);
+    // A prototype's name: letters, digits, '_', '-' and '.', at least one and at most s_MaxValueLength.
+    static bool IsPlainName(const qkString& name);
+    // A number of Main.ini that goes into a data file: 0 to s_MaxNumber.
+    static bool IsSafeNumber(int32_t value) { return value >= 0 && value <= s_MaxNumber; }
+    // Reports a value refused by those checks; the current file names the target; 1.
+    int32_t RefuseValue(const char* key, const qkString& value);
+
     // The part of the operation that waits for its body: reported, and the apply fails (9).
     int32_t NotYetApplied(const char* operation);
+
+    static constexpr uint32_t s_MaxValueLength = 128;
+    static constexpr int32_t s_MaxNumber = 4096;
 
     plImportContext* m_Context = nullptr;
     int32_t m_Kind = -1;

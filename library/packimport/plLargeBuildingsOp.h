@@ -4,8 +4,8 @@
 #include "plImportOperation.h"
 #include "qkVString.h"
 
-// The operation that adds buildings to the large-buildings list (kind LargeBuildings). Its keys are read and checked
-// here; applying it reports that its body is still to come, and fails without writing.
+// The operation that adds buildings to the large-buildings list (kind LargeBuildings): each element not
+// listed yet (in any case) under a free key Keep<n> of the section LARGEBUILDINGS.
 class plLargeBuildingsOp final : public plImportOperation
 {
 public:
@@ -14,6 +14,9 @@ public:
     int32_t Apply(const qkString& packFolder) override;
 
     const qkVString& GetElements() const { return m_Elements; }
+
+protected:
+    int32_t EditIni(qkIniEditable& ini, bool& save) override;
 
 private:
     qkVString m_Elements;

@@ -1,11 +1,9 @@
-// plLaunchBatOp: reading and checking the operation that runs a batch file that lies in the data folder.
+// plLaunchBatOp: the operation that would run a batch file of the data folder, which this system refuses.
 #include "plLaunchBatOp.h"
 
 #include "plImportOp.h"
-#include "plTargetPath.h"
 #include "qkINI.h"
-
-#include <sys/stat.h>
+#include "qkReportError.h"
 
 void plLaunchBatOp::Read(int32_t kind, const qkString& section, qkINI& ini)
 {
@@ -14,18 +12,27 @@ void plLaunchBatOp::Read(int32_t kind, const qkString& section, qkINI& ini)
 
 int32_t plLaunchBatOp::Check()
 {
+    // A pack's batch file is command text for another system's shell: running it here would let a stranger's
+    // pack do anything. The pack is refused before anything is written, naming the file.
     const int32_t result = ConfineTarget(nullptr, false, m_Target);
     if (result != plResult_Success)
         return result;
-    // The batch file need not be there yet: a copy before it in the same pack may bring it.
-    struct stat info;
-    if (stat(m_Target.c_str(), &info) == 0)
-        SetCurrentFile(m_Target);
-    return plResult_Success;
+    return Refuse();
 }
 
 int32_t plLaunchBatOp::Apply(const qkString& packFolder)
 {
     (void)packFolder;
-    return NotYetApplied("plLaunchBatOp::Apply");
+    const int32_t result = ConfineTarget(nullptr, false, m_Target);
+    if (result != plResult_Success)
+        return result;
+    return Refuse();
+}
+
+int32_t plLaunchBatOp::Refuse()
+{
+    qkREPORT(qkERR_FAILED, "plLaunchBatOp: [%s] the batch file <%s> is never run; the pack is refused",
+             m_Section.c_str(), m_Target.c_str());
+    SetCurrentFile(m_Target);
+    return plResult_CantLaunchBat;
 }

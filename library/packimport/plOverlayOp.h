@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// The operation that adds a widget section to an overlay file (kind Overlay). Its keys are read and checked here;
-// applying it reports that its body is still to come, and fails without writing.
+// The operation that adds a widget section to an overlay file (kind Overlay): the section made with its keys, unless it
+// is there.
 class plOverlayOp final : public plImportOperation
 {
 public:
@@ -22,6 +22,9 @@ public:
     const qkString& GetSkipList() const { return m_SkipList; }
     int32_t GetObjectCount() const { return m_ObjectCount; }
     const qkString& GetFileName() const { return m_FileName; }
+
+protected:
+    int32_t EditIni(qkIniEditable& ini, bool& save) override;
 
 private:
     qkString m_IniSection;

@@ -3,8 +3,8 @@
 
 #include "plImportOperation.h"
 
-// The operation that adds a prototype to a section of a construction-tree list (kind TreeRoot). Its keys are read and
-// checked here; applying it reports that its body is still to come, and fails without writing.
+// The operation that adds a prototype to a section of a construction-tree list (kind TreeRoot): the first free key
+// prototype<n> of the section, unless a key of the run names the prototype already.
 class plTreeRootOp final : public plImportOperation
 {
 public:
@@ -14,6 +14,9 @@ public:
 
     const qkString& GetIniSection() const { return m_IniSection; }
     const qkString& GetAddPrototype() const { return m_AddPrototype; }
+
+protected:
+    int32_t EditIni(qkIniEditable& ini, bool& save) override;
 
 private:
     qkString m_IniSection;

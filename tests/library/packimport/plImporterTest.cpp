@@ -272,13 +272,13 @@ TEST_F(plImporterTest, TargetsOfTheRealOperationsAreCheckedOnTheDisk)
         int32_t m_Result;
         const char* m_CurrentFile; // below the data folder
     } cases[] = {
-        {"edit of an existing file", "[a]\nType = LargeBuildings\nPath = config\\lists.ini\n", plResult_Failed,
+        {"edit of an existing file", "[a]\nType = LargeBuildings\nPath = config\\lists.ini\n", plResult_Success,
          nullptr},
         {"edit of a missing file", "[a]\nType = Cultures\nPath = config\\none.ini\n", plResult_NecessaryFileNotFound,
          "/Config/none.ini"},
         {"copy onto an existing file", "[a]\nType = BuildingXml\nPath = Config\nElements = Lists.ini\n",
          plResult_FileAlreadyExists, "/Config/Lists.ini"},
-        {"batch file not there yet", "[a]\nType = LaunchBat\nPath = setup.sh\n", plResult_Failed, nullptr},
+        {"batch file not there yet", "[a]\nType = LaunchBat\nPath = setup.sh\n", plResult_CantLaunchBat, "/setup.sh"},
     };
     for (const auto& row : cases)
     {
@@ -292,7 +292,10 @@ TEST_F(plImporterTest, TargetsOfTheRealOperationsAreCheckedOnTheDisk)
         {
             EXPECT_EQ(m_Host.CurrentFile(), m_Data.string() + row.m_CurrentFile);
         }
-        EXPECT_EQ(DataTreeHash(), before);
+        if (row.m_Result != plResult_Success)
+        {
+            EXPECT_EQ(DataTreeHash(), before);
+        }
     }
 }
 
