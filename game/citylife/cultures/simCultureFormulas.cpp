@@ -3,18 +3,66 @@
 #include "simCultureFormulas.h"
 
 #include "qkRandom.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCultureFormulaHooks.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
 simCultureFormulaState s_State;
+
+// The residence terms kept while a memo scope lives, by query point and culture, with what they leave in the
+// shared variables; the state they were read in is kept beside them.
+struct ResidenceTerm
+{
+    float m_Needs[6];
+    float m_DemandTerm;
+    float m_Result;
+};
+struct ResidenceKey
+{
+    uint32_t m_X;
+    uint32_t m_Y;
+    int32_t m_Culture;
+    bool operator==(const ResidenceKey& other) const
+    {
+        return m_X == other.m_X && m_Y == other.m_Y && m_Culture == other.m_Culture;
+    }
+};
+struct ResidenceKeyHash
+{
+    size_t operator()(const ResidenceKey& key) const
+    {
+        const uint64_t a = (uint64_t(key.m_X) << 32) | key.m_Y;
+        return size_t((a * 0x9e3779b97f4a7c15ull) ^ (uint64_t(uint32_t(key.m_Culture)) * 0xc2b2ae3d27d4eb4full));
+    }
+};
+struct ResidenceMemo
+{
+    int32_t m_Depth = 0;
+    uint64_t m_Writes = 0;
+    size_t m_Citizens = 0;
+    uint32_t m_LayerFactor = 0;
+    uint64_t m_Bounds = 0;
+    std::unordered_map<ResidenceKey, ResidenceTerm, ResidenceKeyHash> m_Terms;
+};
+ResidenceMemo s_Memo;
+
+uint32_t BitsOf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // The layer a need reads at the query cell, -1 for the needs of other terms.
 int32_t LayerOfNeed(int32_t need)
@@ -123,10 +171,63 @@ float ComputeNeedSatisfaction(int32_t culture, int32_t need)
     return Clamp((supply < 1.0f ? 0.0f : supply) + margin);
 }
 
+namespace {
+
+// The memo's place for the residence term at the query point, or none while no scope lives or when the terms
+// read something that it does not watch; a change of what it watches forgets what it kept.
+ResidenceTerm* MemoSlot(int32_t culture, bool& known)
+{
+    known = false;
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    if (s_Memo.m_Depth == 0 || maps == nullptr || hooks.m_GetBuildingLandValue.IsFilled() ||
+        hooks.m_GetCellTableValue.IsFilled())
+        return nullptr;
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    const size_t count = citizens != nullptr ? citizens->GetCitizenList().size() : 0;
+    const uint32_t factor = BitsOf(hooks.m_GetLayerFactor());
+    const uint64_t writes = simRawSimulationMap::GetWriteCount();
+    const uint64_t bounds = (uint64_t(BitsOf(s_State.m_Floor)) << 32) | BitsOf(s_State.m_Maximum);
+    if (writes != s_Memo.m_Writes || count != s_Memo.m_Citizens || factor != s_Memo.m_LayerFactor ||
+        bounds != s_Memo.m_Bounds)
+    {
+        s_Memo.m_Terms.clear();
+        s_Memo.m_Writes = writes;
+        s_Memo.m_Citizens = count;
+        s_Memo.m_LayerFactor = factor;
+        s_Memo.m_Bounds = bounds;
+    }
+    const ResidenceKey key{BitsOf(maps->GetQueryX()), BitsOf(maps->GetQueryY()), culture};
+    auto [at, added] = s_Memo.m_Terms.try_emplace(key);
+    known = !added;
+    return &at->second;
+}
+
+} // namespace
+
+simResidenceMemoScope::simResidenceMemoScope()
+{
+    ++s_Memo.m_Depth;
+}
+
+simResidenceMemoScope::~simResidenceMemoScope()
+{
+    if (--s_Memo.m_Depth == 0)
+        s_Memo.m_Terms.clear();
+}
+
 float ComputeResidenceSatisfaction(int32_t culture)
 {
     static const int32_t s_Needs[6] = {simNEED_HEALTH,      simNEED_SAFETY, simNEED_EDUCATION,
                                        simNEED_PROCUREMENT, simNEED_LAND,   simNEED_ENTERTAINMENT};
+    bool known = false;
+    ResidenceTerm* kept = MemoSlot(culture, known);
+    if (known)
+    {
+        std::copy(kept->m_Needs, kept->m_Needs + 6, s_State.m_ResidenceNeeds);
+        s_State.m_DemandTerm = kept->m_DemandTerm;
+        return kept->m_Result;
+    }
     float least = 0.0f;
     for (int32_t i = 0; i < 6; ++i)
     {
@@ -134,7 +235,14 @@ float ComputeResidenceSatisfaction(int32_t culture)
         s_State.m_ResidenceNeeds[i] = s;
         least = i == 0 ? s : std::min(least, s);
     }
-    return Clamp(least);
+    const float result = Clamp(least);
+    if (kept != nullptr)
+    {
+        std::copy(s_State.m_ResidenceNeeds, s_State.m_ResidenceNeeds + 6, kept->m_Needs);
+        kept->m_DemandTerm = s_State.m_DemandTerm;
+        kept->m_Result = result;
+    }
+    return result;
 }
 
 float ComputeWorkSatisfaction(int32_t culture)

@@ -7,6 +7,7 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureFormulas.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTownSettings.h"
@@ -183,6 +184,8 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
         return;
 
     qkProbase::StartSample("Main loop");
+    // The moves change no map, parameter or demography: a house's residence terms hold through them.
+    simResidenceMemoScope memo;
     simInhabitantCounts inhabitants;
     qkVector<simCitoyen*> leavers;
     for (int32_t g : simCitoyenManager::PASS_ORDER)
