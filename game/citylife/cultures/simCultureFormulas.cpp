@@ -20,30 +20,29 @@ namespace {
 
 simCultureFormulaState s_State;
 
-// The residence terms kept while a memo scope lives, by query point and culture, with what they leave in the
-// shared variables; the state they were read in is kept beside them.
-struct ResidenceTerm
+// What a memo scope keeps of a query point: the supplies of the six residence needs, which no culture changes,
+// and per culture the residence term with what it leaves in the shared variables; the state they were read in
+// is kept beside them.
+struct PointTerms
 {
-    float m_Needs[6];
-    float m_DemandTerm;
-    float m_Result;
+    bool m_HasSupplies = false;
+    uint8_t m_Known = 0; // a bit per culture
+    float m_Supplies[6];
+    float m_Needs[6][6];
+    float m_DemandTerm[6];
+    float m_Result[6];
 };
-struct ResidenceKey
+struct PointKey
 {
     uint32_t m_X;
     uint32_t m_Y;
-    int32_t m_Culture;
-    bool operator==(const ResidenceKey& other) const
-    {
-        return m_X == other.m_X && m_Y == other.m_Y && m_Culture == other.m_Culture;
-    }
+    bool operator==(const PointKey& other) const { return m_X == other.m_X && m_Y == other.m_Y; }
 };
-struct ResidenceKeyHash
+struct PointKeyHash
 {
-    size_t operator()(const ResidenceKey& key) const
+    size_t operator()(const PointKey& key) const
     {
-        const uint64_t a = (uint64_t(key.m_X) << 32) | key.m_Y;
-        return size_t((a * 0x9e3779b97f4a7c15ull) ^ (uint64_t(uint32_t(key.m_Culture)) * 0xc2b2ae3d27d4eb4full));
+        return size_t(((uint64_t(key.m_X) << 32) | key.m_Y) * 0x9e3779b97f4a7c15ull);
     }
 };
 struct ResidenceMemo
@@ -53,7 +52,7 @@ struct ResidenceMemo
     size_t m_Citizens = 0;
     uint32_t m_LayerFactor = 0;
     uint64_t m_Bounds = 0;
-    std::unordered_map<ResidenceKey, ResidenceTerm, ResidenceKeyHash> m_Terms;
+    std::unordered_map<PointKey, PointTerms, PointKeyHash> m_Points;
 };
 ResidenceMemo s_Memo;
 
@@ -173,11 +172,10 @@ float ComputeNeedSatisfaction(int32_t culture, int32_t need)
 
 namespace {
 
-// The memo's place for the residence term at the query point, or none while no scope lives or when the terms
-// read something that it does not watch; a change of what it watches forgets what it kept.
-ResidenceTerm* MemoSlot(int32_t culture, bool& known)
+// The memo's terms of the query point, or none while no scope lives or when the terms read something that it
+// does not watch; a change of what it watches forgets what it kept.
+PointTerms* MemoPoint()
 {
-    known = false;
     const simMapManagerModule* maps = simMapManagerModule::Get();
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
     if (s_Memo.m_Depth == 0 || maps == nullptr || hooks.m_GetBuildingLandValue.IsFilled() ||
@@ -191,16 +189,13 @@ ResidenceTerm* MemoSlot(int32_t culture, bool& known)
     if (writes != s_Memo.m_Writes || count != s_Memo.m_Citizens || factor != s_Memo.m_LayerFactor ||
         bounds != s_Memo.m_Bounds)
     {
-        s_Memo.m_Terms.clear();
+        s_Memo.m_Points.clear();
         s_Memo.m_Writes = writes;
         s_Memo.m_Citizens = count;
         s_Memo.m_LayerFactor = factor;
         s_Memo.m_Bounds = bounds;
     }
-    const ResidenceKey key{BitsOf(maps->GetQueryX()), BitsOf(maps->GetQueryY()), culture};
-    auto [at, added] = s_Memo.m_Terms.try_emplace(key);
-    known = !added;
-    return &at->second;
+    return &s_Memo.m_Points[PointKey{BitsOf(maps->GetQueryX()), BitsOf(maps->GetQueryY())}];
 }
 
 } // namespace
@@ -213,34 +208,50 @@ simResidenceMemoScope::simResidenceMemoScope()
 simResidenceMemoScope::~simResidenceMemoScope()
 {
     if (--s_Memo.m_Depth == 0)
-        s_Memo.m_Terms.clear();
+        s_Memo.m_Points.clear();
 }
 
 float ComputeResidenceSatisfaction(int32_t culture)
 {
     static const int32_t s_Needs[6] = {simNEED_HEALTH,      simNEED_SAFETY, simNEED_EDUCATION,
                                        simNEED_PROCUREMENT, simNEED_LAND,   simNEED_ENTERTAINMENT};
-    bool known = false;
-    ResidenceTerm* kept = MemoSlot(culture, known);
-    if (known)
+    PointTerms* kept = MemoPoint();
+    const bool slot = kept != nullptr && culture >= 0 && culture < 6;
+    const uint8_t bit = slot ? uint8_t(1u << culture) : uint8_t(0);
+    if (slot && (kept->m_Known & bit) != 0)
     {
-        std::copy(kept->m_Needs, kept->m_Needs + 6, s_State.m_ResidenceNeeds);
-        s_State.m_DemandTerm = kept->m_DemandTerm;
-        return kept->m_Result;
+        std::copy(kept->m_Needs[culture], kept->m_Needs[culture] + 6, s_State.m_ResidenceNeeds);
+        s_State.m_DemandTerm = kept->m_DemandTerm[culture];
+        return kept->m_Result[culture];
     }
     float least = 0.0f;
     for (int32_t i = 0; i < 6; ++i)
     {
-        const float s = ComputeNeedSatisfaction(culture, s_Needs[i]);
+        float s = 0.0f;
+        if (kept != nullptr)
+        {
+            // ComputeNeedSatisfaction with the supply read once for every culture.
+            if (!kept->m_HasSupplies)
+                for (int32_t k = 0; k < 6; ++k)
+                    kept->m_Supplies[k] = simGetNeedSupply(culture, s_Needs[k]);
+            kept->m_HasSupplies = true;
+            const float supply = kept->m_Supplies[i];
+            const float margin = ComputeNeedMargin(culture, s_Needs[i]);
+            s_State.m_DemandTerm = margin;
+            s = Clamp((supply < 1.0f ? 0.0f : supply) + margin);
+        }
+        else
+            s = ComputeNeedSatisfaction(culture, s_Needs[i]);
         s_State.m_ResidenceNeeds[i] = s;
         least = i == 0 ? s : std::min(least, s);
     }
     const float result = Clamp(least);
-    if (kept != nullptr)
+    if (slot)
     {
-        std::copy(s_State.m_ResidenceNeeds, s_State.m_ResidenceNeeds + 6, kept->m_Needs);
-        kept->m_DemandTerm = s_State.m_DemandTerm;
-        kept->m_Result = result;
+        std::copy(s_State.m_ResidenceNeeds, s_State.m_ResidenceNeeds + 6, kept->m_Needs[culture]);
+        kept->m_DemandTerm[culture] = s_State.m_DemandTerm;
+        kept->m_Result[culture] = result;
+        kept->m_Known |= bit;
     }
     return result;
 }

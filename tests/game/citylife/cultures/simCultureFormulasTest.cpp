@@ -151,6 +151,10 @@ TEST_F(simCultureFormulasTest, TheResidenceIsItsLeastNeedAndTheLowestNeedPrefers
 // map written since is read again; the terms go when the scope closes.
 TEST_F(simCultureFormulasTest, TheResidenceMemoGivesTheFormulasTermsUntilAMapChanges)
 {
+    // The cultures' demands differ, the supplies they read do not.
+    m_Table.m_GetDemand = [](int32_t culture, int32_t need) {
+        return s_Setting.m_Demand[need] + float(culture) * 4.0f;
+    };
     s_Setting.m_Demand[simNEED_HEALTH] = 30.0f;
     Apply();
     m_Maps.GetLayer(5)->SetValueAtCell(1, 0, 0.25f);
@@ -177,7 +181,9 @@ TEST_F(simCultureFormulasTest, TheResidenceMemoGivesTheFormulasTermsUntilAMapCha
     };
     const Term plainA = term(0.5f, 2);
     const Term plainB = term(1.5f, 2);
+    const Term plainOther = term(1.5f, 5);
     ASSERT_NE(plainA.m_Value, plainB.m_Value) << "the two cells give two terms";
+    ASSERT_NE(plainB.m_Value, plainOther.m_Value) << "the two cultures give two terms";
     Term written{};
     {
         simResidenceMemoScope memo;
@@ -186,6 +192,7 @@ TEST_F(simCultureFormulasTest, TheResidenceMemoGivesTheFormulasTermsUntilAMapCha
             SCOPED_TRACE(pass);
             expectSame(term(0.5f, 2), plainA);
             expectSame(term(1.5f, 2), plainB);
+            expectSame(term(1.5f, 5), plainOther);
         }
         // A map written in the scope is read again.
         m_Maps.GetLayer(5)->SetValueAtCell(1, 0, 0.75f);
