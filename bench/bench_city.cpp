@@ -4,8 +4,8 @@
 // pass over every citizen and building record per tick. Aims (native formulas, one core of the reference
 // machine): 40 ticks a second at 100,000 citizens, a p99 tick of at most 16 ms at 10,000 and 33 ms at 100,000,
 // at most 1 KB per citizen (the buildings counted apart), a fill of L in at most 30 s. SIMCITY_TICKS sets the ticks
-// timed (600 by default; 10 game years are 18,000 at x1), and what the process holds after them beyond the full
-// city shows whether anything grows without bound.
+// timed (600 by default; a game year of 720 s is 3,600 ticks at x1 and 120 at x30), and what the process holds
+// after them beyond the full city shows whether anything grows without bound.
 #include "cSimParameters.h"
 #include "entBase.h"
 #include "entManager.h"
@@ -199,7 +199,7 @@ void BM_CityTicks(benchmark::State& state)
     state.counters["bytes_per_citizen"] = double(city.m_Kilobytes) * 1024.0 / double(std::max(city.m_Citizens, 1));
     state.counters["building_kb"] = double(city.m_BuildingKilobytes);
     state.counters["fill_s"] = city.m_FillSeconds;
-    // What the timed ticks left held beyond the full city (10 game years are 18,000 ticks at x1, 600 at x30).
+    // What the timed ticks left held beyond the full city (a game year of 720 s is 3,600 ticks at x1, 120 at x30).
     state.counters["grown_kb"] = double(ResidentKilobytes() - city.m_FilledKilobytes);
     const cSimParameters* parameters = cSimParameters::Get();
     const double year = parameters != nullptr ? double(parameters->GetSecondsPerYear()) : 1.0;
