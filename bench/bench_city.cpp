@@ -4,7 +4,9 @@
 // pass over every citizen and building record per tick. Aims (native formulas, one core of the reference
 // machine): 40 ticks a second at 100,000 citizens, a p99 tick of at most 16 ms at 10,000 and 33 ms at 100,000,
 // at most 1 KB per citizen (the buildings counted apart), a fill of L in at most 30 s. SIMCITY_TICKS sets the ticks
-// timed (600 by default; 10 game years are 18,000 at x1).
+// timed (600 by default; a game year of 720 s is 3,600 ticks at x1 and 120 at x30), and what the process holds
+// after them beyond the full city shows whether anything grows without bound.
+#include "cSimParameters.h"
 #include "entBase.h"
 #include "entManager.h"
 #include "genScriptFunction.h"
@@ -106,7 +108,8 @@ struct BenchCity
             return true;
         });
         m_FillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        m_Kilobytes = ResidentKilobytes() - built;
+        m_FilledKilobytes = ResidentKilobytes();
+        m_Kilobytes = m_FilledKilobytes - built;
         m_Ok = m_Citizens > 0;
     }
     ~BenchCity()
@@ -132,6 +135,7 @@ struct BenchCity
     int32_t m_Citizens = 0;
     long m_Kilobytes = 0;         // what the fill added: the citizens and what the city keeps of them
     long m_BuildingKilobytes = 0; // the roads and buildings placed, counted apart
+    long m_FilledKilobytes = 0;   // all the process held once the city was full
     double m_FillSeconds = 0.0;
 };
 
@@ -179,6 +183,7 @@ void BM_CityTicks(benchmark::State& state)
     }
     std::vector<double> ticks;
     const uint32_t count = TimedTicks();
+    const int64_t clockAtStart = simRunWorld::GetCity()->GetStepClock();
     qkProbase::DeleteIterator(qkProbase::CreateIterator());
     qkProbase::Begin();
     for (auto _ : state)
@@ -194,6 +199,11 @@ void BM_CityTicks(benchmark::State& state)
     state.counters["bytes_per_citizen"] = double(city.m_Kilobytes) * 1024.0 / double(std::max(city.m_Citizens, 1));
     state.counters["building_kb"] = double(city.m_BuildingKilobytes);
     state.counters["fill_s"] = city.m_FillSeconds;
+    // What the timed ticks left held beyond the full city (a game year of 720 s is 3,600 ticks at x1, 120 at x30).
+    state.counters["grown_kb"] = double(ResidentKilobytes() - city.m_FilledKilobytes);
+    const cSimParameters* parameters = cSimParameters::Get();
+    const double year = parameters != nullptr ? double(parameters->GetSecondsPerYear()) : 1.0;
+    state.counters["game_years"] = double(simRunWorld::GetCity()->GetStepClock() - clockAtStart) / 1000.0 / year;
     // Each profiled function's share of the time, printed once per run.
     std::printf("bench_city %s x%d %s:", s_Sizes[state.range(0)], int(state.range(1)),
                 state.range(2) != 0 ? "native" : "script");

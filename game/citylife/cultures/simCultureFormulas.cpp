@@ -3,18 +3,65 @@
 #include "simCultureFormulas.h"
 
 #include "qkRandom.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCultureFormulaHooks.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
 simCultureFormulaState s_State;
+
+// What a memo scope keeps of a query point: the supplies of the six residence needs, which no culture changes,
+// and per culture the residence term with what it leaves in the shared variables; the state they were read in
+// is kept beside them.
+struct PointTerms
+{
+    bool m_HasSupplies = false;
+    uint8_t m_Known = 0; // a bit per culture
+    float m_Supplies[6];
+    float m_Needs[6][6];
+    float m_DemandTerm[6];
+    float m_Result[6];
+};
+struct PointKey
+{
+    uint32_t m_X;
+    uint32_t m_Y;
+    bool operator==(const PointKey& other) const { return m_X == other.m_X && m_Y == other.m_Y; }
+};
+struct PointKeyHash
+{
+    size_t operator()(const PointKey& key) const
+    {
+        return size_t(((uint64_t(key.m_X) << 32) | key.m_Y) * 0x9e3779b97f4a7c15ull);
+    }
+};
+struct ResidenceMemo
+{
+    int32_t m_Depth = 0;
+    uint64_t m_Writes = 0;
+    size_t m_Citizens = 0;
+    uint32_t m_LayerFactor = 0;
+    uint64_t m_Bounds = 0;
+    std::unordered_map<PointKey, PointTerms, PointKeyHash> m_Points;
+};
+ResidenceMemo s_Memo;
+
+uint32_t BitsOf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // The layer a need reads at the query cell, -1 for the needs of other terms.
 int32_t LayerOfNeed(int32_t need)
@@ -123,18 +170,90 @@ float ComputeNeedSatisfaction(int32_t culture, int32_t need)
     return Clamp((supply < 1.0f ? 0.0f : supply) + margin);
 }
 
+namespace {
+
+// The memo's terms of the query point, or none while no scope lives or when the terms read something that it
+// does not watch; a change of what it watches forgets what it kept.
+PointTerms* MemoPoint()
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    if (s_Memo.m_Depth == 0 || maps == nullptr || hooks.m_GetBuildingLandValue.IsFilled() ||
+        hooks.m_GetCellTableValue.IsFilled())
+        return nullptr;
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    const size_t count = citizens != nullptr ? citizens->GetCitizenList().size() : 0;
+    const uint32_t factor = BitsOf(hooks.m_GetLayerFactor());
+    const uint64_t writes = simRawSimulationMap::GetWriteCount();
+    const uint64_t bounds = (uint64_t(BitsOf(s_State.m_Floor)) << 32) | BitsOf(s_State.m_Maximum);
+    if (writes != s_Memo.m_Writes || count != s_Memo.m_Citizens || factor != s_Memo.m_LayerFactor ||
+        bounds != s_Memo.m_Bounds)
+    {
+        s_Memo.m_Points.clear();
+        s_Memo.m_Writes = writes;
+        s_Memo.m_Citizens = count;
+        s_Memo.m_LayerFactor = factor;
+        s_Memo.m_Bounds = bounds;
+    }
+    return &s_Memo.m_Points[PointKey{BitsOf(maps->GetQueryX()), BitsOf(maps->GetQueryY())}];
+}
+
+} // namespace
+
+simResidenceMemoScope::simResidenceMemoScope()
+{
+    ++s_Memo.m_Depth;
+}
+
+simResidenceMemoScope::~simResidenceMemoScope()
+{
+    if (--s_Memo.m_Depth == 0)
+        s_Memo.m_Points.clear();
+}
+
 float ComputeResidenceSatisfaction(int32_t culture)
 {
     static const int32_t s_Needs[6] = {simNEED_HEALTH,      simNEED_SAFETY, simNEED_EDUCATION,
                                        simNEED_PROCUREMENT, simNEED_LAND,   simNEED_ENTERTAINMENT};
+    PointTerms* kept = MemoPoint();
+    const bool slot = kept != nullptr && culture >= 0 && culture < 6;
+    const uint8_t bit = slot ? uint8_t(1u << culture) : uint8_t(0);
+    if (slot && (kept->m_Known & bit) != 0)
+    {
+        std::copy(kept->m_Needs[culture], kept->m_Needs[culture] + 6, s_State.m_ResidenceNeeds);
+        s_State.m_DemandTerm = kept->m_DemandTerm[culture];
+        return kept->m_Result[culture];
+    }
     float least = 0.0f;
     for (int32_t i = 0; i < 6; ++i)
     {
-        const float s = ComputeNeedSatisfaction(culture, s_Needs[i]);
+        float s = 0.0f;
+        if (kept != nullptr)
+        {
+            // ComputeNeedSatisfaction with the supply read once for every culture.
+            if (!kept->m_HasSupplies)
+                for (int32_t k = 0; k < 6; ++k)
+                    kept->m_Supplies[k] = simGetNeedSupply(culture, s_Needs[k]);
+            kept->m_HasSupplies = true;
+            const float supply = kept->m_Supplies[i];
+            const float margin = ComputeNeedMargin(culture, s_Needs[i]);
+            s_State.m_DemandTerm = margin;
+            s = Clamp((supply < 1.0f ? 0.0f : supply) + margin);
+        }
+        else
+            s = ComputeNeedSatisfaction(culture, s_Needs[i]);
         s_State.m_ResidenceNeeds[i] = s;
         least = i == 0 ? s : std::min(least, s);
     }
-    return Clamp(least);
+    const float result = Clamp(least);
+    if (slot)
+    {
+        std::copy(s_State.m_ResidenceNeeds, s_State.m_ResidenceNeeds + 6, kept->m_Needs[culture]);
+        kept->m_DemandTerm[culture] = s_State.m_DemandTerm;
+        kept->m_Result[culture] = result;
+        kept->m_Known |= bit;
+    }
+    return result;
 }
 
 float ComputeWorkSatisfaction(int32_t culture)

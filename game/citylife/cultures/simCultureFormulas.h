@@ -48,6 +48,22 @@ float ComputeNeedSatisfaction(int32_t culture, int32_t need);
 float ComputeNeedMargin(int32_t culture, int32_t need);
 // The least of the needs 1, 2, 3, 0, 4 and 6 (job left out), each kept, clamped.
 float ComputeResidenceSatisfaction(int32_t culture);
+
+// While a scope lives, the supplies of the residence needs at a query point are read once for every culture, and
+// the residence satisfaction of a culture there is worked out once and then given again, with the needs and the
+// demand term it leaves in the shared variables, for as long as no map
+// changed, the town has the same number of citizens and the layer factor is the same; with a land value or a
+// cell table term filled in, it is always worked out. The scope's owner answers for the rest that the terms
+// read: the parameters' demand tables and the demography stay as they are while it lives (the housing moves
+// open one for their turns, which change neither). Scopes nest; the last one closed forgets the terms.
+class simResidenceMemoScope
+{
+public:
+    simResidenceMemoScope();
+    ~simResidenceMemoScope();
+    simResidenceMemoScope(const simResidenceMemoScope&) = delete;
+    simResidenceMemoScope& operator=(const simResidenceMemoScope&) = delete;
+};
 float ComputeWorkSatisfaction(int32_t culture);
 // The need of the smallest satisfaction among 0 to 4 (the lower on ties), or 6 when entertainment is smaller
 // still; never the job.

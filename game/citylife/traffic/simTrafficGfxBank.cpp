@@ -94,10 +94,6 @@ simTrafficGfxBank::~simTrafficGfxBank()
         for (auto& nodes : rows)
             for (PedestrianNode* node : nodes)
                 delete node;
-    for (Instance* record : m_Pool0)
-        delete record;
-    for (ActorInstance* record : m_Pool1)
-        delete record;
     delete m_QuadDevice;
     if (s_Bank == this)
         s_Bank = nullptr;
@@ -142,10 +138,8 @@ void simTrafficGfxBank::Init(const simCarShop& carShop)
         batch->m_Locked = false;
     }
     m_FrameInstances.reserve(INITIAL_POOL);
-    while (m_Pool0.size() < INITIAL_POOL)
-        m_Pool0.push_back(new Instance());
-    while (m_Pool1.size() < INITIAL_POOL)
-        m_Pool1.push_back(new ActorInstance());
+    m_Pool0.m_Size = std::max(m_Pool0.m_Size, INITIAL_POOL);
+    m_Pool1.m_Size = std::max(m_Pool1.m_Size, INITIAL_POOL);
     BeginFrame();
 }
 
@@ -259,8 +253,8 @@ void simTrafficGfxBank::BeginFrame()
         for (auto& list : m_ActorLists[c])
             list.clear();
     }
-    m_Pool0Used = 0;
-    m_Pool1Used = 0;
+    m_Pool0.m_Used = 0;
+    m_Pool1.m_Used = 0;
 }
 
 bool simTrafficGfxBank::PassesCulling(TrafficObjectId id, const P3f& position, bool car) const
@@ -282,25 +276,12 @@ bool simTrafficGfxBank::PassesCulling(TrafficObjectId id, const P3f& position, b
 
 simTrafficGfxBank::Instance* simTrafficGfxBank::TakeRecord()
 {
-    // A used-up pool doubles; records never move, so the lists may point at them.
-    if (m_Pool0Used == m_Pool0.size())
-    {
-        const size_t grow = std::max<size_t>(m_Pool0.size(), INITIAL_POOL);
-        for (size_t i = 0; i < grow; ++i)
-            m_Pool0.push_back(new Instance());
-    }
-    return m_Pool0[m_Pool0Used++];
+    return m_Pool0.Take();
 }
 
 simTrafficGfxBank::ActorInstance* simTrafficGfxBank::TakeActorRecord()
 {
-    if (m_Pool1Used == m_Pool1.size())
-    {
-        const size_t grow = std::max<size_t>(m_Pool1.size(), INITIAL_POOL);
-        for (size_t i = 0; i < grow; ++i)
-            m_Pool1.push_back(new ActorInstance());
-    }
-    return m_Pool1[m_Pool1Used++];
+    return m_Pool1.Take();
 }
 
 void simTrafficGfxBank::AddCar(TrafficObjectId id, const qmMatrix& transform, float opacity)

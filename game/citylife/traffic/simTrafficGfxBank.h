@@ -8,7 +8,9 @@
 #include "qmMatrix.h"
 #include "simTrafficObjectId.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 class qkRandom;
 class sgNode;
@@ -35,6 +37,8 @@ class simTrafficGfxBank
 {
 public:
     static constexpr uint32_t INITIAL_POOL = 512;
+    // The records of a pool are made in blocks of this many, when the first of a block is taken.
+    static constexpr uint32_t POOL_BLOCK = 64;
     static constexpr int32_t QUAD_CAPACITY = 125;
     static constexpr int32_t PEDESTRIAN_ROWS = 5;
     static constexpr int32_t WALK_KINDS = 4;
@@ -161,14 +165,34 @@ public:
     // The tick's registrations and the pools behind them.
     uint32_t GetFrameInstanceCount() const { return uint32_t(m_FrameInstances.size()); }
     const Instance* GetFrameInstance(uint32_t i) const { return m_FrameInstances[i]; }
-    uint32_t GetPoolSize(int32_t pool) const { return uint32_t(pool == 0 ? m_Pool0.size() : m_Pool1.size()); }
-    uint32_t GetPoolUsed(int32_t pool) const { return pool == 0 ? m_Pool0Used : m_Pool1Used; }
+    uint32_t GetPoolSize(int32_t pool) const { return pool == 0 ? m_Pool0.m_Size : m_Pool1.m_Size; }
+    uint32_t GetPoolUsed(int32_t pool) const { return pool == 0 ? m_Pool0.m_Used : m_Pool1.m_Used; }
     const CarModel* GetCarModel(int32_t category, int32_t model) const;
     const PedestrianNode* GetPedestrianNode(int32_t row, int32_t category, int32_t model) const;
     const Stats& GetStats() const { return m_Stats; }
     void ResetStats() { m_Stats = Stats(); }
 
 private:
+    // A pool of records: its size starts at INITIAL_POOL and doubles when used up, and never shrinks; the records
+    // themselves are made block by block as the frames first reach them, and never move, so that the lists
+    // may point at them.
+    template <class T> struct RecordPool
+    {
+        qkVector<std::unique_ptr<T[]>> m_Blocks;
+        uint32_t m_Size = 0;
+        uint32_t m_Used = 0;
+
+        T* Take()
+        {
+            if (m_Used == m_Size)
+                m_Size += std::max(m_Size, INITIAL_POOL);
+            const size_t block = m_Used / POOL_BLOCK;
+            if (block == m_Blocks.size())
+                m_Blocks.push_back(std::make_unique<T[]>(POOL_BLOCK));
+            return &m_Blocks[block][m_Used++ % POOL_BLOCK];
+        }
+    };
+
     bool PassesCulling(TrafficObjectId id, const P3f& position, bool car) const;
     Instance* TakeRecord();
     ActorInstance* TakeActorRecord();
@@ -191,10 +215,8 @@ private:
     qkVector<PedestrianNode*> m_PedestrianNodes[PEDESTRIAN_ROWS][TRAFFIC_CATEGORY_COUNT];
     qkVector<CarModel> m_CarModels[TRAFFIC_CATEGORY_COUNT];
     qkVector<Instance*> m_FrameInstances;
-    qkVector<Instance*> m_Pool0;
-    uint32_t m_Pool0Used = 0;
-    qkVector<ActorInstance*> m_Pool1;
-    uint32_t m_Pool1Used = 0;
+    RecordPool<Instance> m_Pool0;
+    RecordPool<ActorInstance> m_Pool1;
     qkVector<qkVector<Instance*>> m_CarLists[TRAFFIC_CATEGORY_COUNT];
     qkVector<qkVector<Instance*>> m_PedestrianLists[TRAFFIC_CATEGORY_COUNT]; // model × 4 + kind
     qkVector<qkVector<ActorInstance*>> m_ActorLists[TRAFFIC_CATEGORY_COUNT];

@@ -96,10 +96,14 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
     const float factor = CostFactor();
     m_ValueFlood.clear();
     m_ValueTouched.clear();
+    // A point improved again while it waits in the queue is not queued twice: its one turn reads its best
+    // distance, which is what a second turn would read too, and that second turn would change nothing.
     m_ValueFlood.push_back(point);
+    point->m_bFloodQueued = true;
     for (size_t i = 0; i < m_ValueFlood.size(); ++i)
     {
         srdRoadMeshPoint* q = m_ValueFlood[i];
+        q->m_bFloodQueued = false;
         for (srdMeshSegment* g : q->GetSegments())
         {
             srdRoadMeshPoint* e = g->GetOtherPoint(q);
@@ -114,7 +118,11 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
                 e->m_fSpreadDistance = cost;
                 e->m_afValues[index] = w;
                 e->m_anSources[index] = source;
-                m_ValueFlood.push_back(e);
+                if (!e->m_bFloodQueued)
+                {
+                    e->m_bFloodQueued = true;
+                    m_ValueFlood.push_back(e);
+                }
                 m_ValueTouched.push_back(e);
             }
         }

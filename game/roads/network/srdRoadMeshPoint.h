@@ -121,6 +121,8 @@ public:
     float m_afDistrict[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     float m_fDistrictContribution = 0.0f;
     int32_t m_nDistrictSource = -1;
+    // Set while the point waits in a value flood's queue, so that it waits there once.
+    bool m_bFloodQueued = false;
 
 private:
     srdCrossroadsMesh* m_pCrossroads;

@@ -33,8 +33,10 @@ bool simArrivalIndex::Order::operator()(const Entry& a, const Entry& b) const
 
 simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(houses)
 {
+    m_Positions.reserve(houses.size());
     for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
-        m_Plain = !m_Positions.emplace(houses[i], i).second || m_Plain;
+        m_Positions.emplace(houses[i], i);
+    m_Plain = m_Positions.size() != houses.size();
     if (m_Plain)
         return;
     simCitizenHooks& hooks = simGetCitizenHooks();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -46,14 +47,17 @@ private:
     {
         bool operator()(const Entry& a, const Entry& b) const;
     };
-    using List = std::set<Entry, Order>;
+    using List = std::pmr::set<Entry, Order>;
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
 
+    // The lists' and the positions' nodes come from one arena, made and freed with the index in a few large
+    // blocks: an index lives between two steps, and what its lists let go is not needed again before it goes.
+    std::pmr::monotonic_buffer_resource m_Arena;
     qkVector<entBase*> m_Houses;
-    std::unordered_map<const entBase*, uint32_t> m_Positions;
+    std::pmr::unordered_map<const entBase*, uint32_t> m_Positions{&m_Arena};
     bool m_Plain = false;
-    List m_Lists[6];
+    List m_Lists[6] = {List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena)};
     // Per culture and housing-list position, the house's entry in the list, or the list's end.
     std::vector<List::iterator> m_Entries[6];
     entBase* m_Last = nullptr;

@@ -10,6 +10,7 @@
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCulture.h"
+#include "simCultureFormulas.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simFunction.h"
@@ -185,6 +186,8 @@ void UpdateStandingUpdate()
     if (houses == nullptr)
         return;
     const qkVector<entBase*> copy = *houses;
+    // The pass changes only the houses' attractions: the six cultures of a house read its supplies once.
+    simResidenceMemoScope memo;
     for (entBase* house : copy)
     {
         float values[6] = {};

@@ -19,6 +19,7 @@
 #include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simCulture.h"
+#include "simCultureFormulas.h"
 #include "simDemography.h"
 #include "simTrafficManager.h"
 #include "wdMessageCodes.h"
@@ -331,6 +332,8 @@ void simCitoyenManager::UpdateAllSatisfactions()
     const qkVector<entBase*>* houses = hooks.m_GetHousings();
     if (houses == nullptr)
         return;
+    // The pass changes only the satisfactions: the residents of a house share its residence terms.
+    simResidenceMemoScope memo;
     for (entBase* house : *houses)
         if (const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(house))
             for (simCitoyen* resident : *residents)

@@ -7,6 +7,7 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureFormulas.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTownSettings.h"
@@ -97,9 +98,13 @@ public:
                 Owe(house);
                 return nullptr;
             }
-            m_Index[house].m_Tested = m_Walk;
-            if (hooks.m_HouseHasRoomFor(house, m_Culture) && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) &&
-                attractive)
+            // A house's room test answers the same until the house changes, and a house of the list changes only
+            // through Settle: the answer is kept until then, and the house keeps it as its last test's.
+            Mark& mark = m_Index[house];
+            mark.m_Tested = m_Walk;
+            if (mark.m_Room < 0)
+                mark.m_Room = hooks.m_HouseHasRoomFor(house, m_Culture) ? 1 : 0;
+            if (mark.m_Room != 0 && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) && attractive)
                 return house;
         }
         return nullptr;
@@ -109,7 +114,10 @@ public:
     void Settle(entBase* house)
     {
         auto at = house != nullptr ? m_Index.find(house) : m_Index.end();
-        if (at == m_Index.end() || !Owed(at->second))
+        if (at == m_Index.end())
+            return;
+        at->second.m_Room = -1;
+        if (!Owed(at->second))
             return;
         simGetCitizenHooks().m_HouseHasRoomFor(house, m_Culture);
         at->second.m_Tested = m_Walk;
@@ -123,6 +131,8 @@ private:
     {
         uint32_t m_Position;
         int64_t m_Tested;
+        // The answer of the house's last room test since it last changed: -1 none, 0 no room, 1 room.
+        int8_t m_Room = -1;
     };
     struct Cut
     {
@@ -183,6 +193,8 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
         return;
 
     qkProbase::StartSample("Main loop");
+    // The moves change no map, parameter or demography: a house's residence terms hold through them.
+    simResidenceMemoScope memo;
     simInhabitantCounts inhabitants;
     qkVector<simCitoyen*> leavers;
     for (int32_t g : simCitoyenManager::PASS_ORDER)

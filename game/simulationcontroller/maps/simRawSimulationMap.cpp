@@ -61,7 +61,15 @@ bool IsArgbFormat(uint32_t format)
 
 } // namespace
 
-simRawSimulationMap::simRawSimulationMap() : m_Id(s_NextId++) {}
+simRawSimulationMap::simRawSimulationMap() : m_Id(s_NextId++)
+{
+    ++s_Writes;
+}
+
+simRawSimulationMap::~simRawSimulationMap()
+{
+    ++s_Writes;
+}
 
 void simRawSimulationMap::GetTerrainGrid(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
 {
@@ -92,6 +100,7 @@ bool simRawSimulationMap::Init(float cellSize, uint32_t positive, uint32_t negat
 
 void simRawSimulationMap::Resize()
 {
+    ++s_Writes;
     uint32_t cellsX = 0;
     uint32_t cellsY = 0;
     float terrainCell = 0.0f;
@@ -108,6 +117,7 @@ void simRawSimulationMap::Resize()
 
 bool simRawSimulationMap::SetRange(float min, float max)
 {
+    ++s_Writes;
     if (!(max > min) || !std::isfinite(min) || !std::isfinite(max) || !std::isfinite(double(max) - double(min)))
     {
         qkREPORT(qkERR_CORRUPT_DATA, "simRawSimulationMap [%s]: the range %g to %g is empty; it stays -1 to 1",
@@ -175,6 +185,7 @@ float simRawSimulationMap::GetValueAt(float x, float y) const
 
 void simRawSimulationMap::SetValueAtCell(uint32_t column, uint32_t row, float value)
 {
+    ++s_Writes;
     if (column < m_Width && row < m_Height)
         m_Cells[size_t(row) * m_Width + column] = ValueToCell(value);
 }
@@ -189,6 +200,7 @@ void simRawSimulationMap::SetValueAt(float x, float y, float value)
 
 void simRawSimulationMap::Fill(float fraction)
 {
+    ++s_Writes;
     std::fill(m_Cells.begin(), m_Cells.end(), ClampCell(std::trunc(double(fraction) * CELL_MAX)));
 }
 
@@ -210,6 +222,7 @@ uint32_t simRawSimulationMap::CountDiscCells(int32_t centreX, int32_t centreY, i
 
 void simRawSimulationMap::AddDisc(float x, float y, float fraction, float innerRadius, float outerRadius)
 {
+    ++s_Writes;
     int32_t cx = 0;
     int32_t cy = 0;
     WorldToCell(x, y, cx, cy);
@@ -248,6 +261,7 @@ void simRawSimulationMap::ClearMarks(float x, float y, float radius)
 
 void simRawSimulationMap::RaiseDisc(float x, float y, float fraction, float cap, float innerRadius, float outerRadius)
 {
+    ++s_Writes;
     int32_t cx = 0;
     int32_t cy = 0;
     WorldToCell(x, y, cx, cy);

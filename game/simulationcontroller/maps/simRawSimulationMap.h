@@ -24,6 +24,11 @@ public:
     static constexpr uint32_t MAX_SIDE = 4096;
 
     simRawSimulationMap();
+    ~simRawSimulationMap();
+
+    // A count of the changes to any map's values, made, resized, ranged, written or freed, so that what was
+    // read of the maps is known to hold while it stays the same.
+    static uint64_t GetWriteCount() { return s_Writes; }
 
     // Stores the colours and the cell size (both axes), sizes the map to the terrain and clears it, marked
     // modified. A cell size below 1 or not a number is refused (false, the map unchanged).
@@ -89,7 +94,11 @@ public:
     bool IsAlphaTextureOutdated() const { return m_AlphaOutdated; }
     void ClearAlphaTextureOutdated() { m_AlphaOutdated = false; }
     const qkVector<int16_t>& GetCells() const { return m_Cells; }
-    qkVector<int16_t>& GetCells() { return m_Cells; }
+    qkVector<int16_t>& GetCells()
+    {
+        ++s_Writes;
+        return m_Cells;
+    }
     const qkVector<int16_t>& GetMarks() const { return m_Marks; }
 
     // The entities that name the map in their prototype; each at most once.
@@ -112,6 +121,7 @@ private:
     int32_t RadiusInCells(float radius) const;
     void EnsureMarks();
 
+    inline static uint64_t s_Writes = 0;
     qkVector<int16_t> m_Cells;
     qkVector<int16_t> m_Marks;
     qkVector<entBase*> m_Entities;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -144,6 +145,65 @@ TEST_F(simCultureFormulasTest, TheResidenceIsItsLeastNeedAndTheLowestNeedPrefers
         EXPECT_NEAR(ComputeResidenceSatisfaction(1), c.m_Residence, 0.01f);
         EXPECT_EQ(GetWorstNeed(1), c.m_Worst);
     }
+}
+
+// While a memo scope lives, the residence term of a query point is the formula's, with the needs it leaves, and a
+// map written since is read again; the terms go when the scope closes.
+TEST_F(simCultureFormulasTest, TheResidenceMemoGivesTheFormulasTermsUntilAMapChanges)
+{
+    // The cultures' demands differ, the supplies they read do not.
+    m_Table.m_GetDemand = [](int32_t culture, int32_t need) {
+        return s_Setting.m_Demand[need] + float(culture) * 4.0f;
+    };
+    s_Setting.m_Demand[simNEED_HEALTH] = 30.0f;
+    Apply();
+    m_Maps.GetLayer(5)->SetValueAtCell(1, 0, 0.25f);
+    struct Term
+    {
+        float m_Value;
+        float m_Needs[6];
+        float m_DemandTerm;
+    };
+    const auto term = [&](float x, int32_t culture) {
+        m_Maps.SetQueryPoint(x, 0.5f);
+        Term t{};
+        t.m_Value = ComputeResidenceSatisfaction(culture);
+        std::copy(simGetCultureFormulaState().m_ResidenceNeeds, simGetCultureFormulaState().m_ResidenceNeeds + 6,
+                  t.m_Needs);
+        t.m_DemandTerm = simGetCultureFormulaState().m_DemandTerm;
+        return t;
+    };
+    const auto expectSame = [](const Term& a, const Term& b) {
+        EXPECT_EQ(a.m_Value, b.m_Value);
+        for (int32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(a.m_Needs[i], b.m_Needs[i]) << "need " << i;
+        EXPECT_EQ(a.m_DemandTerm, b.m_DemandTerm);
+    };
+    const Term plainA = term(0.5f, 2);
+    const Term plainB = term(1.5f, 2);
+    const Term plainOther = term(1.5f, 5);
+    ASSERT_NE(plainA.m_Value, plainB.m_Value) << "the two cells give two terms";
+    ASSERT_NE(plainB.m_Value, plainOther.m_Value) << "the two cultures give two terms";
+    Term written{};
+    {
+        simResidenceMemoScope memo;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass);
+            expectSame(term(0.5f, 2), plainA);
+            expectSame(term(1.5f, 2), plainB);
+            expectSame(term(1.5f, 5), plainOther);
+        }
+        // A map written in the scope is read again.
+        m_Maps.GetLayer(5)->SetValueAtCell(1, 0, 0.75f);
+        written = term(1.5f, 2);
+        EXPECT_NE(written.m_Value, plainB.m_Value);
+        // What the memo does not watch is the scope owner's: a demand changed in the scope is not seen.
+        s_Setting.m_Demand[simNEED_HEALTH] = 90.0f;
+        expectSame(term(1.5f, 2), written);
+    }
+    m_Maps.SetQueryPoint(1.5f, 0.5f);
+    EXPECT_LT(ComputeResidenceSatisfaction(2), written.m_Value) << "the closed scope forgot the terms";
 }
 
 TEST_F(simCultureFormulasTest, AttractivenessIsCappedByTheCapFactorAndTheDebugVariantGoesBelowZero)

@@ -155,9 +155,16 @@ TEST_F(simTrafficGfxBankTest, PoolsDoubleWhenUsedUpAndNeverShrink)
     EXPECT_EQ(m_Bank.GetPoolSize(0), 512u);
     EXPECT_EQ(m_Bank.GetPoolSize(1), 512u);
     const TrafficObjectId car = MakeTrafficObjectId(true, 0, 1, 7);
+    const simTrafficGfxBank::Instance* early = nullptr;
     for (int i = 0; i < 1300; ++i)
+    {
         m_Bank.AddCar(car, At(float(i), 0.0f), 1.0f);
+        if (i == 100)
+            early = m_Bank.GetFrameInstance(100);
+    }
     EXPECT_EQ(m_Bank.GetPoolUsed(0), 1300u);
+    EXPECT_EQ(m_Bank.GetFrameInstance(100), early) << "a record taken stays where it is while the pool grows";
+    EXPECT_EQ(m_Bank.GetFrameInstance(100)->m_Transform.GetTranslation().x, 100.0f);
     EXPECT_EQ(m_Bank.GetPoolSize(0), 2048u);
     simTrafficActorAnim anim;
     for (int i = 0; i < 513; ++i)

@@ -103,6 +103,94 @@ TEST_F(srdRoadValuesTest, AWeakerSourceLeavesAStrongerOnesPointsAndDoesNotPassTh
     EXPECT_EQ(p[0]->m_anSources[index], 7);
 }
 
+// The flood of a grid of roads of mixed travel times, where a point is often improved again while it waits,
+// leaves what the plain flood leaves: the flood that queues a point at each improvement and turns it each time.
+TEST_F(srdRoadValuesTest, AGridsFloodGivesWhatThePlainFloodGives)
+{
+    const int32_t side = 5;
+    for (int32_t i = 0; i < side; ++i)
+        for (int32_t j = 0; j + 1 < side; ++j)
+        {
+            const float a = float(j) * 8000.0f;
+            const float b = float(j + 1) * 8000.0f;
+            const float c = float(i) * 8000.0f;
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(a, c, 0), P3f(b, c, 0)}, false, false, false);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(c, a, 0), P3f(c, b, 0)}, false, false, false);
+        }
+    uint32_t k = 0;
+    for (srdMeshSegment* segment : m_Roads.GetSegments())
+        segment->m_fTravelTime = 300.0f + float((k++ * 2654435761u) % 1700u);
+    std::vector<srdRoadMeshPoint*> points;
+    for (int32_t i = 0; i < side; ++i)
+        for (int32_t j = 0; j < side; ++j)
+            if (srdRoadMeshPoint* point = m_Roads.FindPointNear(P3f(float(i) * 8000.0f, float(j) * 8000.0f, 0)))
+                if (std::find(points.begin(), points.end(), point) == points.end())
+                    points.push_back(point);
+    ASSERT_GE(points.size(), size_t(side * side));
+    const int32_t index = 3;
+    const float factor = m_Parameters.m_CoefTrafic / m_Parameters.m_TMaxTrafic;
+    // The plain flood, on the same points.
+    const auto plain = [&](srdRoadMeshPoint* start, float value, int32_t source) {
+        std::vector<srdRoadMeshPoint*> flood{start};
+        std::vector<srdRoadMeshPoint*> touched;
+        for (size_t i = 0; i < flood.size(); ++i)
+        {
+            srdRoadMeshPoint* q = flood[i];
+            for (srdMeshSegment* g : q->GetSegments())
+            {
+                srdRoadMeshPoint* e = g->GetOtherPoint(q);
+                if (e == nullptr || e == q)
+                    continue;
+                const float cost = g->m_fTravelTime + q->m_fSpreadDistance;
+                const float w = value - cost * factor;
+                if (w > 0.0f && w > e->m_afValues[index])
+                {
+                    e->m_fSpreadDistance = cost;
+                    e->m_afValues[index] = w;
+                    e->m_anSources[index] = source;
+                    flood.push_back(e);
+                    touched.push_back(e);
+                }
+            }
+        }
+        for (srdRoadMeshPoint* e : touched)
+            e->m_fSpreadDistance = 0.0f;
+        start->m_fSpreadDistance = 0.0f;
+    };
+    struct Kept
+    {
+        float m_Value;
+        int32_t m_Source;
+    };
+    std::vector<Kept> expected;
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        m_Roads.ResetValues(0, 3);
+        for (size_t s = 0; s < points.size(); s += 3)
+        {
+            const float value = 60.0f + float(s % 7) * 9.0f;
+            points[s]->m_afValues[index] = std::max(points[s]->m_afValues[index], value);
+            if (pass == 0)
+                plain(points[s], value, int32_t(s) + 1);
+            else
+                m_Roads.TransmitPoint(points[s], value, int32_t(s) + 1, index);
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const Kept kept{points[i]->m_afValues[index], points[i]->m_anSources[index]};
+            if (pass == 0)
+            {
+                expected.push_back(kept);
+                continue;
+            }
+            SCOPED_TRACE(i);
+            EXPECT_EQ(kept.m_Value, expected[i].m_Value);
+            EXPECT_EQ(kept.m_Source, expected[i].m_Source);
+            EXPECT_EQ(points[i]->m_fSpreadDistance, 0.0f);
+        }
+    }
+}
+
 TEST_F(srdRoadValuesTest, SpreadFromALinkSeedsBothEndsByTheDistanceAlongTheSegment)
 {
     const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000}, 1000.0f);
