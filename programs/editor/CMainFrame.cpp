@@ -252,6 +252,14 @@ void CMainFrame::OnCommand(uint32_t commandId)
     case ID_CARPET_PATTERN_EDITOR:
         ShowDialog(CARPET_PATTERN_EDITOR);
         break;
+    case ID_SAVE_MAP:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnSaveMap();
+        break;
+    case ID_SAVE_MAP_AS:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnSaveMapAs();
+        break;
     default:
         break;
     }

@@ -63,6 +63,8 @@ public:
         ID_PARAMETERS_EDITOR = 32795,
         ID_CUSTOMIZATION_EDITOR = 32794,
         ID_CARPET_PATTERN_EDITOR = 32801,
+        ID_SAVE_MAP = 32790,
+        ID_SAVE_MAP_AS = 32791,
     };
     // Each member's template identifier and caption.
     struct MemberInfo

@@ -10,9 +10,13 @@
 #include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
 #include "fvGameOptions.h"
+#include "fvSituationFile.h"
+#include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "pfAtomic.h"
 #include "pfDesktopApp.h"
+#include "pfDesktopFileDialog.h"
+#include "pfDesktopFrame.h"
 #include "pfFile.h"
 #include "pfMessage.h"
 #include "pfWindow.h"
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -207,6 +212,46 @@ void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>
                      "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
                      argument.c_str());
     }
+}
+
+bool CVarnholmEditorApp::OnSaveMapAs()
+{
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    // The save folder exists before the dialog opens.
+    const std::filesystem::path saves = folder / "SAVE";
+    std::filesystem::create_directories(saves, ignored);
+    pfDesktopFileRequest request;
+    request.m_Title = "File Save As Dialog";
+    request.m_Filters.push_back({"Situations (*.vhs)", "*.vhs"});
+    request.m_Folder = saves.string();
+    request.m_FileName = "*.vhs";
+    request.m_Save = true;
+    request.m_OverwritePrompt = true;
+    request.m_Owner = m_MainFrame != nullptr ? m_MainFrame->GetWindow() : nullptr;
+    std::vector<std::string> paths;
+    bool saved = false;
+    if (pfDesktopFileDialog::Show(request, paths) && !paths.empty())
+    {
+        std::string path = paths.front();
+        if (std::filesystem::path(path).extension().empty())
+            path += ".vhs";
+        if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
+            saved = fvSaveSituationFile(*world, path.c_str());
+        else
+            qkREPORT(wdMSG_ERROR, "[VarnholmEditor] there is no world to save to %s", path.c_str());
+    }
+    std::filesystem::current_path(folder, ignored);
+    return saved;
+}
+
+bool CVarnholmEditorApp::OnSaveMap()
+{
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    const bool saved = OnSaveMapAs();
+    std::filesystem::current_path(folder, ignored);
+    return saved;
 }
 
 void CVarnholmEditorApp::FillWorldTargets()

@@ -61,6 +61,10 @@ public:
     static void ScriptEditorBlurHook();
     static uint32_t GetIdleDivisor();
 
+    // Saves the map: a save dialog "Situations (*.vhs)" in the folder SAVE of the current folder, then the world's
+    // situation written to the chosen path; the current folder is the same afterwards. True when saved.
+    bool OnSaveMapAs();
+    bool OnSaveMap();
     // The arguments after the program's path: "builddds" runs the data builder, "demo_unused" its batch pass.
     void BuildDataFromCommandLine(const std::vector<std::string>& arguments);
 
