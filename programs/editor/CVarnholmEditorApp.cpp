@@ -13,6 +13,7 @@
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
+#include "gmoGameModeController.h"
 #include "pfAtomic.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopFileDialog.h"
@@ -40,6 +41,8 @@ CVarnholmEditorApp* s_App = nullptr;
 uint32_t s_IdleDivisor = 0;
 // The data folder beside the program folder.
 const char* const kDataFolder = "../DATA";
+// The game state of a game in progress.
+const int kInGameState = 13;
 // The loop's rule: while messages never stop coming, the world still gets an idle step this often.
 const uint32_t kIdleEveryMs = 100;
 
@@ -307,6 +310,9 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         fwkFrameWnd::SetSituationName(options.m_Situation.c_str());
         fwkFrameWnd::SetStartArchivePath(options.m_LevelArchive.c_str());
     }
+    // As in the game, -ingame runs the city on the loaded map.
+    if (options.m_InGame)
+        gmoGameModeController::SetGameState(kInGameState);
 
     // The document, the main frame and the view, as the single-document shell makes them.
     m_Document = new CVarnholmEditorDoc();
