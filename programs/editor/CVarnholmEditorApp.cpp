@@ -25,6 +25,7 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qseMain.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
@@ -83,6 +84,14 @@ void CVarnholmEditorApp::ScriptEditorFocusHook()
 void CVarnholmEditorApp::ScriptEditorBlurHook()
 {
     s_IdleDivisor = 0;
+}
+
+void CVarnholmEditorApp::InstallScriptEditorFocusHooks()
+{
+    if (qseMain::s_FocusGained == nullptr)
+        qseMain::s_FocusGained = ScriptEditorFocusHook;
+    if (qseMain::s_FocusLost == nullptr)
+        qseMain::s_FocusLost = ScriptEditorBlurHook;
 }
 
 uint32_t CVarnholmEditorApp::GetIdleDivisor()
@@ -362,6 +371,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     m_RenderView->MoveTo(0, 48);
     m_RenderView->Show(true);
     m_RenderView->Focus();
+    InstallScriptEditorFocusHooks();
     FillWorldTargets();
     fwkFrameWnd::ReadTestSettings();
     return true;

@@ -60,6 +60,8 @@ public:
     static void ScriptEditorFocusHook();
     static void ScriptEditorBlurHook();
     static uint32_t GetIdleDivisor();
+    // Puts the two hooks on the script editor window where its script module has not put hooks of its own.
+    static void InstallScriptEditorFocusHooks();
 
     // Saves the map: a save dialog "Situations (*.vhs)" in the folder SAVE of the current folder, then the world's
     // situation written to the chosen path; the current folder is the same afterwards. True when saved.

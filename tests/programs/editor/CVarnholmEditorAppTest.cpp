@@ -1,6 +1,7 @@
 // Tests of the editor application's idle step (as a table), the script editor's focus hooks and the loop's end.
 #include "CVarnholmEditorApp.h"
 #include "pfMessage.h"
+#include "qseMain.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,26 @@ TEST(CVarnholmEditorAppIdle, TheFocusHooksSetTheDivisor)
     EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 50u);
     CVarnholmEditorApp::ScriptEditorBlurHook();
     EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+}
+
+TEST(CVarnholmEditorAppIdle, TheScriptEditorWindowCallsTheHooksUnlessItsModuleSetItsOwn)
+{
+    qseMain::s_FocusGained = nullptr;
+    qseMain::s_FocusLost = nullptr;
+    CVarnholmEditorApp::InstallScriptEditorFocusHooks();
+    ASSERT_NE(qseMain::s_FocusGained, nullptr);
+    qseMain::s_FocusGained();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 50u);
+    qseMain::s_FocusLost();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+    static int s_Own = 0;
+    qseMain::s_FocusGained = [] { ++s_Own; };
+    CVarnholmEditorApp::InstallScriptEditorFocusHooks();
+    qseMain::s_FocusGained();
+    EXPECT_EQ(s_Own, 1);
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+    qseMain::s_FocusGained = nullptr;
+    qseMain::s_FocusLost = nullptr;
 }
 
 TEST(CVarnholmEditorAppIdle, TheFiftiethCallWorksWhileTheScriptEditorHasTheFocus)
