@@ -261,6 +261,9 @@ void CMainFrame::OnCommand(uint32_t commandId)
             app->OnSaveMapAs();
         break;
     default:
+        if (commandId >= ID_DEBUG_FIRST && commandId <= ID_DEBUG_LAST)
+            if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+                app->OnDebugCommand(commandId);
         break;
     }
 }

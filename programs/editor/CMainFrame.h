@@ -65,6 +65,8 @@ public:
         ID_CARPET_PATTERN_EDITOR = 32801,
         ID_SAVE_MAP = 32790,
         ID_SAVE_MAP_AS = 32791,
+        ID_DEBUG_FIRST = 6400,
+        ID_DEBUG_LAST = 16400,
     };
     // Each member's template identifier and caption.
     struct MemberInfo

@@ -257,6 +257,13 @@ bool CVarnholmEditorApp::OnSaveMapAs()
     return saved;
 }
 
+void CVarnholmEditorApp::OnDebugCommand(uint32_t id)
+{
+    if (m_WorldFrame == nullptr || m_RenderView == nullptr)
+        return;
+    fwkFrameWnd::FrameWindowProc(m_RenderView->GetWindow(), pfWM_COMMAND, id, 0);
+}
+
 bool CVarnholmEditorApp::OnSaveMap()
 {
     std::error_code ignored;

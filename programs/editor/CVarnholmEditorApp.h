@@ -67,6 +67,9 @@ public:
     // situation written to the chosen path; the current folder is the same afterwards. True when saved.
     bool OnSaveMapAs();
     bool OnSaveMap();
+    // A debug-menu command or toggle (6400 to 16400): handed as a command of the render window to the
+    // framework's window procedure, which gives it to the world frame's menu dispatch.
+    void OnDebugCommand(uint32_t id);
     // The arguments after the program's path: "builddds" runs the data builder, "demo_unused" its batch pass.
     void BuildDataFromCommandLine(const std::vector<std::string>& arguments);
 
@@ -86,6 +89,13 @@ public:
     // Whether a taken message counts as one that restarts the idle calls (not a paint, not a timer).
     static bool IsIdleMessage(const pfMsg& msg);
 
+    // The render view (which the application then owns) and the world frame it runs on: the start-up's own,
+    // or a test's.
+    void AttachWorld(CRenderView* view, fvEditorFrameWnd* world)
+    {
+        m_RenderView = view;
+        m_WorldFrame = world;
+    }
     CRenderView* GetRenderView() const { return m_RenderView; }
     CMainFrame* GetMainFrame() const { return m_MainFrame; }
     CVarnholmEditorDoc* GetDocument() const { return m_Document; }

@@ -1,6 +1,7 @@
 // Tests of the render view: its three input routes, the world frame behind the render window, and its resize.
 #include "CRenderView.h"
 #include "CMainFrame.h"
+#include "CVarnholmEditorApp.h"
 #include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
@@ -89,6 +90,10 @@ public:
         m_Events.push_back("button " + std::to_string(button) + (down ? " down" : " up"));
     }
     void OnMouseEnter() override {}
+    void OnCommand(int command, bool accelerator) override
+    {
+        m_Events.push_back("command " + std::to_string(command) + (accelerator ? " accelerator" : ""));
+    }
     std::vector<std::string> m_Events;
 };
 
@@ -201,6 +206,31 @@ TEST_F(CRenderViewTest, TheMainFrameForwardsTheRenderWindowsInputToTheWorld)
     }
     pfDesktopApp::Shutdown();
     EXPECT_EQ(m_World.m_Events, (std::vector<std::string>{"key 66+"}));
+}
+
+// A debug-menu command chosen in the main frame reaches the world frame as a command of the render window;
+// other identifiers outside the debug range do not.
+TEST_F(CRenderViewTest, DebugCommandsReachTheWorldFrame)
+{
+    pfDesktopApp::Shutdown();
+    setenv("VH_DESKTOP", "headless", 1);
+    ASSERT_TRUE(pfDesktopApp::Start());
+    {
+        CVarnholmEditorApp app;
+        auto* view = new CRenderView();
+        view->Attach(m_View.GetWindow());
+        app.AttachWorld(view, &m_World);
+        CMainFrame frame;
+        ASSERT_EQ(frame.OnCreate(PathOf("none.ini").c_str()), 0);
+        frame.GetWindow()->Command(6400);
+        frame.GetWindow()->Command(16400);
+        frame.GetWindow()->Command(16401);
+        frame.GetWindow()->Command(6399);
+        app.AttachWorld(nullptr, nullptr);
+        delete view;
+    }
+    pfDesktopApp::Shutdown();
+    EXPECT_EQ(m_World.m_Events, (std::vector<std::string>{"command 6400", "command 16400"}));
 }
 
 TEST_F(CRenderViewTest, AnEmptySizeChangesNothingAndAnotherResetsTheBackBuffer)
