@@ -64,6 +64,10 @@ struct FrameState
     bool m_Creating = false;
     bool m_ShowPending = false;
     uint32_t m_IdlePasses = 0;
+    // The test settings of the main loop (VH_QUIT_AFTER, VH_SCREENSHOT).
+    long m_QuitPasses = 0;
+    long m_ShotPass = 0;
+    std::string m_ShotFile;
     bool m_OwnsWindow = false;
     std::deque<fwkFrameMessage>* m_Messages = nullptr;
     fwkFrameWnd* m_ActiveFrame = nullptr;
@@ -910,18 +914,29 @@ void fwkFrameWnd::SetSituationName(const char* name)
 
 int fwkFrameWnd::Run(fwkFrameWnd* frame)
 {
+    if (Start(frame, 0) != 0)
+        return 1;
+    frame->MessageLoop();
+    frame->Shutdown();
+    s_Frame.m_ActiveFrame = nullptr;
+    s_Frame.m_Creating = false;
+    return 0;
+}
+
+int fwkFrameWnd::Start(fwkFrameWnd* frame, int value)
+{
     FlushFrameMessages();
     if (s_Frame.m_MainWindow != nullptr)
         pfSetWindowUserData(s_Frame.m_MainWindow, reinterpret_cast<intptr_t>(frame));
     s_Frame.m_Creating = true;
     s_Frame.m_ShowPending = false;
-    const int created = frame->Create(0);
+    const int created = frame->Create(value);
     s_Frame.m_Creating = false;
     if (created != 0)
     {
         qkREPORT(wdMSG_ERROR, "[fwkFrameWnd] the frame could not be created (%d)", created);
         s_Frame.m_ShowPending = false;
-        return 1;
+        return created;
     }
     if (s_Frame.m_ShowPending)
     {
@@ -938,10 +953,6 @@ int fwkFrameWnd::Run(fwkFrameWnd* frame)
         s_Frame.m_LoadingPicture = nullptr;
     }
     wdGetGeneralHooks().m_ShowSystemCursor(true);
-    frame->MessageLoop();
-    frame->Shutdown();
-    s_Frame.m_ActiveFrame = nullptr;
-    s_Frame.m_Creating = false;
     return 0;
 }
 
@@ -950,26 +961,58 @@ uint32_t fwkFrameWnd::GetIdlePasses()
     return s_Frame.m_IdlePasses;
 }
 
-void fwkFrameWnd::MessageLoop()
+void fwkFrameWnd::ReadTestSettings()
 {
     // The test settings: close after so many idle passes, and the picture of one pass.
     const char* quitAfter = std::getenv("VH_QUIT_AFTER");
-    const long quitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
-    long shotPass = 0;
-    std::string shotFile;
+    s_Frame.m_QuitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
+    s_Frame.m_ShotPass = 0;
+    s_Frame.m_ShotFile.clear();
     if (const char* shot = std::getenv("VH_SCREENSHOT"))
     {
         char* end = nullptr;
-        shotPass = std::strtol(shot, &end, 10);
+        s_Frame.m_ShotPass = std::strtol(shot, &end, 10);
         if (end != nullptr && *end == ',' && end[1] != 0)
-            shotFile = end + 1;
+            s_Frame.m_ShotFile = end + 1;
         else
         {
             qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] VH_SCREENSHOT is not pass,file: %s", shot);
-            shotPass = 0;
+            s_Frame.m_ShotPass = 0;
         }
     }
     s_Frame.m_IdlePasses = 0;
+}
+
+void fwkFrameWnd::UpdateAndRender()
+{
+    // Frame messages posted since the last pass go first, in order.
+    fwkFrameMessage message;
+    while (PopFrameMessage(message))
+        OnMessage(message.m_Id, message.m_Type, reinterpret_cast<intptr_t>(message.m_Text.c_str()));
+    if (qiInputDx8* input = qiInputDx8::Get())
+        input->Update();
+    // The profiler's frame step is the world's, at the end of each frame it draws (once a frame, not twice).
+    ProfileApplyRequests();
+    const uint32_t pass = ++s_Frame.m_IdlePasses;
+    if (s_Frame.m_ShotPass > 0 && pass == uint32_t(s_Frame.m_ShotPass))
+        if (qgEngineDx* engine = qgEngineDx::Get())
+            engine->RequestScreenshot(s_Frame.m_ShotFile.c_str(), nullptr, 1);
+    {
+        qkPROBASE_SCOPE("MainLoop");
+        Update();
+    }
+    if (s_Frame.m_QuitPasses > 0 && pass == uint32_t(s_Frame.m_QuitPasses))
+    {
+        if (s_Frame.m_MainWindow != nullptr && pfIsWindow(s_Frame.m_MainWindow))
+            pfPostMessage(s_Frame.m_MainWindow, pfWM_CLOSE, 0, 0);
+        else
+            pfPostQuitMessage(0);
+    }
+}
+
+void fwkFrameWnd::MessageLoop()
+{
+    ReadTestSettings();
     pfMsg msg;
     for (;;)
     {
@@ -984,28 +1027,7 @@ void fwkFrameWnd::MessageLoop()
             pfDispatchMessage(msg);
             continue;
         }
-        // The queue is empty: one idle pass. Frame messages posted since the last pass go first, in order.
-        fwkFrameMessage message;
-        while (PopFrameMessage(message))
-            OnMessage(message.m_Id, message.m_Type, reinterpret_cast<intptr_t>(message.m_Text.c_str()));
-        if (qiInputDx8* input = qiInputDx8::Get())
-            input->Update();
-        // The profiler's frame step is the world's, at the end of each frame it draws (once a frame, not twice).
-        ProfileApplyRequests();
-        const uint32_t pass = ++s_Frame.m_IdlePasses;
-        if (shotPass > 0 && pass == uint32_t(shotPass))
-            if (qgEngineDx* engine = qgEngineDx::Get())
-                engine->RequestScreenshot(shotFile.c_str(), nullptr, 1);
-        {
-            qkPROBASE_SCOPE("MainLoop");
-            Update();
-        }
-        if (quitPasses > 0 && pass == uint32_t(quitPasses))
-        {
-            if (s_Frame.m_MainWindow != nullptr && pfIsWindow(s_Frame.m_MainWindow))
-                pfPostMessage(s_Frame.m_MainWindow, pfWM_CLOSE, 0, 0);
-            else
-                pfPostQuitMessage(0);
-        }
+        // The queue is empty: one idle pass.
+        UpdateAndRender();
     }
 }

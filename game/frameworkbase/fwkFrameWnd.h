@@ -79,6 +79,14 @@ public:
     // quit message. Test settings: VH_QUIT_AFTER=N closes the main window after N idle passes, and
     // VH_SCREENSHOT=N,file takes the picture of idle pass N.
     void MessageLoop();
+    // Run's first half, for a program with a loop of its own (the editor): creates the world through the frame
+    // with the value, makes it the active frame and releases the loading picture; the creation's result.
+    static int Start(fwkFrameWnd* frame, int value);
+    // One idle pass of the main loop: the queued frame messages, the input, the pending requests, the frame's
+    // update under "MainLoop", and the test settings' picture and close.
+    void UpdateAndRender();
+    // Reads the test settings and restarts the idle-pass count (the main loop does it as it begins).
+    static void ReadTestSettings();
     // How many idle passes the last main loop ran.
     static uint32_t GetIdlePasses();
 

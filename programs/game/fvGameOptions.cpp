@@ -53,7 +53,10 @@ void SetSide(fvGameOptions& options, uint32_t& side, int8_t code, const char* va
 
 void fvReadGameOptions(int argc, const char* const* argv, fvGameOptions& options)
 {
-    fvCmdLineInit(argc, argv, nullptr, "", fvGAME_LONG_OPTIONS);
+    // The program's own path is not part of the command line: a path that begins with '/' would read as an
+    // option.
+    const bool hasPath = argc > 0;
+    fvCmdLineInit(hasPath ? argc - 1 : 0, hasPath ? argv + 1 : argv, nullptr, "", fvGAME_LONG_OPTIONS);
     int8_t code = 0;
     const char* text = nullptr;
     bool proceed = false;

@@ -121,4 +121,14 @@ TEST(fvGameOptionsTest, ArgumentVectorsSetTheirOptions)
     }
 }
 
+TEST(fvGameOptionsTest, TheProgramsOwnPathIsNoOption)
+{
+    fwkReportCatch reports;
+    const char* argv[] = {"/opt/varnholm/bin/Varnholm", "-width", "800"};
+    fvGameOptions options;
+    fvReadGameOptions(3, argv, options);
+    EXPECT_EQ(options.m_Width, 800u);
+    EXPECT_EQ(options.m_Warnings, 0u);
+}
+
 } // namespace

@@ -1,0 +1,408 @@
+// CVarnholmEditorApp: the editor's start on the shared composition, its message loop with the 100 ms rule, and its idle
+// step.
+#include "CVarnholmEditorApp.h"
+
+#include "CMainFrame.h"
+#include "CRenderView.h"
+#include "CVarnholmEditorDoc.h"
+#include "CVarnholmEditorView.h"
+#include "coRegister.h"
+#include "fvComposition.h"
+#include "fvEditorFrameWnd.h"
+#include "fvGameOptions.h"
+#include "fvSituationFile.h"
+#include "fvWorldInstance.h"
+#include "fwkFrameWnd.h"
+#include "gmoGameModeController.h"
+#include "pfAtomic.h"
+#include "pfDesktopApp.h"
+#include "pfDesktopFileDialog.h"
+#include "pfDesktopFrame.h"
+#include "pfFile.h"
+#include "pfMessage.h"
+#include "pfWindow.h"
+#include "qgEngineDx.h"
+#include "qkFileSystem.h"
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "qseMain.h"
+#include "tbmTabManager.h"
+#include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+CVarnholmEditorApp* s_App = nullptr;
+// 0: every idle call works; 50: one in fifty (while the script editor has the keyboard focus).
+uint32_t s_IdleDivisor = 0;
+// The data folder beside the program folder.
+const char* const kDataFolder = "../DATA";
+// The game state of a game in progress.
+const int kInGameState = 13;
+// The loop's rule: while messages never stop coming, the world still gets an idle step this often.
+const uint32_t kIdleEveryMs = 100;
+
+} // namespace
+
+CVarnholmEditorApp::CVarnholmEditorApp()
+{
+    s_App = this;
+    m_Sleep = [] { pfSleep(1); };
+    m_Clock = [] { return pfDesktopApp::GetTickCount(); };
+    m_Targets.m_DesktopIdle = [] {
+        if (pfDesktopApp::IsStarted())
+            pfDesktopApp::DispatchPending();
+    };
+    m_Targets.m_PendingRequests = [] { fwkFrameWnd::ProfileApplyRequests(); };
+}
+
+CVarnholmEditorApp::~CVarnholmEditorApp()
+{
+    delete m_MainFrame;
+    delete m_View;
+    delete m_Document;
+    delete m_RenderView;
+    if (s_App == this)
+        s_App = nullptr;
+}
+
+CVarnholmEditorApp* CVarnholmEditorApp::Get()
+{
+    return s_App;
+}
+
+void CVarnholmEditorApp::ScriptEditorFocusHook()
+{
+    s_IdleDivisor = 50;
+}
+
+void CVarnholmEditorApp::ScriptEditorBlurHook()
+{
+    s_IdleDivisor = 0;
+}
+
+void CVarnholmEditorApp::InstallScriptEditorFocusHooks()
+{
+    if (qseMain::s_FocusGained == nullptr)
+        qseMain::s_FocusGained = ScriptEditorFocusHook;
+    if (qseMain::s_FocusLost == nullptr)
+        qseMain::s_FocusLost = ScriptEditorBlurHook;
+}
+
+uint32_t CVarnholmEditorApp::GetIdleDivisor()
+{
+    return s_IdleDivisor;
+}
+
+bool CVarnholmEditorApp::OnIdle(int32_t /*idleCount*/)
+{
+    ++m_IdleCalls;
+    if (s_IdleDivisor != 0 && m_IdleCalls % s_IdleDivisor != 0)
+        return false;
+    if (m_Targets.m_UpdatePalettes)
+        m_Targets.m_UpdatePalettes();
+    if (m_Targets.m_DesktopIdle)
+        m_Targets.m_DesktopIdle();
+    if (m_Targets.m_IsMinimised && m_Targets.m_IsMinimised())
+        return false;
+    if (!m_Quitting)
+    {
+        if (m_Targets.m_CustomizeEditorActive && m_Targets.m_CustomizeEditorActive())
+        {
+            if (m_Targets.m_CustomizeEditorTick)
+                m_Targets.m_CustomizeEditorTick();
+        }
+        else if (m_Targets.m_CarpetEditorVisible && m_Targets.m_CarpetEditorVisible())
+        {
+            if (m_Targets.m_CarpetEditorTick)
+                m_Targets.m_CarpetEditorTick();
+        }
+        else
+        {
+            if (m_Targets.m_WorldTick)
+                m_Targets.m_WorldTick();
+            if (m_Targets.m_MeshViewVisible && m_Targets.m_MeshViewVisible() && m_Targets.m_MeshViewRender)
+                m_Targets.m_MeshViewRender();
+        }
+    }
+    if (m_Targets.m_PendingRequests)
+        m_Targets.m_PendingRequests();
+    if (m_Sleep)
+        m_Sleep();
+    return true;
+}
+
+bool CVarnholmEditorApp::HasMessage()
+{
+    pfMsg msg;
+    return pfPeekMessage(msg, false);
+}
+
+bool CVarnholmEditorApp::IsIdleMessage(const pfMsg& msg)
+{
+    // A paint or a timer comes again and again by itself: it must not keep the idle calls going.
+    return msg.m_Message != pfWM_PAINT && msg.m_Message != pfWM_TIMER;
+}
+
+bool CVarnholmEditorApp::PumpMessage()
+{
+    pfMsg msg;
+    if (!pfPeekMessage(msg, true))
+        return true;
+    if (msg.m_Message == pfWM_QUIT)
+    {
+        m_LastWasQuit = true;
+        return false;
+    }
+    m_LastWasQuit = false;
+    // The render window's input takes the render view's routes; other windows' goes through the main frame.
+    if (m_RenderView != nullptr && msg.m_Window == m_RenderView->GetWindow())
+    {
+        if (m_RenderView->PreTranslateMessage(msg))
+            return true;
+    }
+    else if (m_MainFrame != nullptr && m_MainFrame->PreTranslateMessage(msg))
+        return true;
+    pfTranslateMessage(msg);
+    pfDispatchMessage(msg);
+    return true;
+}
+
+int CVarnholmEditorApp::Run()
+{
+    bool idle = true;
+    int32_t idleCount = 0;
+    for (;;)
+    {
+        while (idle && !HasMessage())
+        {
+            if (m_LastWasQuit)
+                m_Quitting = true;
+            if (!OnIdle(idleCount++))
+                idle = false;
+        }
+        uint32_t taken = m_Clock();
+        do
+        {
+            pfMsg next;
+            pfPeekMessage(next, false);
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(next))
+            {
+                idle = true;
+                idleCount = 0;
+                const uint32_t now = m_Clock();
+                if (now - taken > kIdleEveryMs)
+                {
+                    taken = now;
+                    OnIdle(0);
+                }
+            }
+        } while (HasMessage());
+    }
+}
+
+void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+    {
+        std::string lower = argument;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        // The data builder is a later part of the editor; until it exists the request is only told.
+        if (lower.find("builddds") != std::string::npos)
+            qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the data builder is not part of this editor yet (%s)",
+                     argument.c_str());
+        else if (lower.find("demo_unused") != std::string::npos)
+            qkREPORT(wdMSG_WARNING,
+                     "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
+                     argument.c_str());
+    }
+}
+
+bool CVarnholmEditorApp::OnSaveMapAs()
+{
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    // The save folder exists before the dialog opens.
+    const std::filesystem::path saves = folder / "SAVE";
+    std::filesystem::create_directories(saves, ignored);
+    pfDesktopFileRequest request;
+    request.m_Title = "File Save As Dialog";
+    request.m_Filters.push_back({"Situations (*.vhs)", "*.vhs"});
+    request.m_Folder = saves.string();
+    request.m_FileName = "*.vhs";
+    request.m_Save = true;
+    request.m_OverwritePrompt = true;
+    request.m_Owner = m_MainFrame != nullptr ? m_MainFrame->GetWindow() : nullptr;
+    std::vector<std::string> paths;
+    bool saved = false;
+    if (pfDesktopFileDialog::Show(request, paths) && !paths.empty())
+    {
+        std::string path = paths.front();
+        if (std::filesystem::path(path).extension().empty())
+            path += ".vhs";
+        if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
+            saved = fvSaveSituationFile(*world, path.c_str());
+        else
+            qkREPORT(wdMSG_ERROR, "[VarnholmEditor] there is no world to save to %s", path.c_str());
+    }
+    std::filesystem::current_path(folder, ignored);
+    return saved;
+}
+
+void CVarnholmEditorApp::OnDebugCommand(uint32_t id)
+{
+    if (m_WorldFrame == nullptr || m_RenderView == nullptr)
+        return;
+    fwkFrameWnd::FrameWindowProc(m_RenderView->GetWindow(), pfWM_COMMAND, id, 0);
+}
+
+bool CVarnholmEditorApp::OnSaveMap()
+{
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    const bool saved = OnSaveMapAs();
+    std::filesystem::current_path(folder, ignored);
+    return saved;
+}
+
+void CVarnholmEditorApp::FillWorldTargets()
+{
+    m_Targets.m_WorldTick = [this] {
+        if (m_WorldFrame != nullptr)
+            m_WorldFrame->UpdateAndRender();
+    };
+    if (m_MainFrame != nullptr)
+        m_MainFrame->FillIdleTargets(m_Targets);
+}
+
+bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
+{
+    // The program runs in its own folder: every data path ("../data/...", "..\save") is relative to it.
+    const std::string self = pfGetProgramFolder();
+    if (self.empty() || !pfSetCurrentFolder(self.c_str()))
+    {
+        std::fprintf(stderr, "VarnholmEditor: cannot enter the program's own folder\n");
+        return false;
+    }
+    fvEditorFrameWnd::InstallErrorLog();
+    coRegister::RegisterClasses();
+    m_LibraryStarted = true;
+    fvCompositionSettings composition;
+    composition.m_Program = "VarnholmEditor";
+    composition.m_View = true;
+    fvComposeWorld(composition);
+    // The simulation, the sectors, the roads and the citizens behave as inside the editor.
+    wdGetProgramHooks().m_IsWorldEditor = [] { return true; };
+    if (!qkPathExists(qkString(kDataFolder), true))
+    {
+        std::fprintf(stderr, "VarnholmEditor: the data folder %s beside the program folder is missing\n", kDataFolder);
+        return false;
+    }
+    if (!coRegister::StartLibrary())
+    {
+        std::fprintf(stderr, "VarnholmEditor: the library could not start\n");
+        return false;
+    }
+    if (!pfDesktopApp::Start())
+    {
+        std::fprintf(stderr, "VarnholmEditor: the desktop could not start on the display\n");
+        return false;
+    }
+    // The editor's own command line takes the game's options (a situation to open, the size); the rest is
+    // only logged.
+    fvGameOptions options;
+    fvReadGameOptions(argc, argv, options);
+    fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
+    if (options.m_HasSituation)
+    {
+        fwkFrameWnd::SetSituationName(options.m_Situation.c_str());
+        fwkFrameWnd::SetStartArchivePath(options.m_LevelArchive.c_str());
+    }
+    // As in the game, -ingame runs the city on the loaded map.
+    if (options.m_InGame)
+        gmoGameModeController::SetGameState(kInGameState);
+
+    // The document, the main frame and the view, as the single-document shell makes them.
+    m_Document = new CVarnholmEditorDoc();
+    m_MainFrame = new CMainFrame();
+    if (m_MainFrame->OnCreate() != 0)
+    {
+        std::fprintf(stderr, "VarnholmEditor: the main frame could not be created\n");
+        return false;
+    }
+    m_View = new CVarnholmEditorView(*m_Document);
+    m_View->OnCreate();
+    m_MainFrame->ShowWindow(false);
+
+    // The render view: the engine's device and the world frame run on its window.
+    m_RenderView = new CRenderView();
+    if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
+    {
+        std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");
+        return false;
+    }
+    m_RenderView->Attach(fwkFrameWnd::GetMainWindow());
+    m_RenderView->Show(false);
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    BuildDataFromCommandLine(arguments);
+
+    tbmCreate();
+    tbmShowWindow(0);
+
+    m_WorldFrame = qkNEW(0, fvEditorFrameWnd, nullptr);
+    fwkFrameWnd::SetFrameObject(m_WorldFrame);
+    if (fwkFrameWnd::Start(m_WorldFrame, 1) != 0)
+    {
+        std::fprintf(stderr, "VarnholmEditor: the world could not be created\n");
+        m_WorldFrame = nullptr;
+        return false;
+    }
+    if (pfWnd window = m_RenderView->GetWindow())
+        pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->SetBackgroundColor(0xFF000000u);
+
+    m_MainFrame->ShowMaximised();
+    m_RenderView->Resize(0, 1024, 768);
+    m_RenderView->MoveTo(0, 48);
+    m_RenderView->Show(true);
+    m_RenderView->Focus();
+    InstallScriptEditorFocusHooks();
+    FillWorldTargets();
+    fwkFrameWnd::ReadTestSettings();
+    return true;
+}
+
+int CVarnholmEditorApp::ExitInstance()
+{
+    m_Quitting = true;
+    if (m_WorldFrame != nullptr)
+    {
+        m_WorldFrame->Shutdown();
+        fwkFrameWnd::SetActiveFrame(nullptr);
+    }
+    // The frame and its palettes go before the desktop ends.
+    delete m_MainFrame;
+    m_MainFrame = nullptr;
+    m_Targets = IdleTargets();
+    if (pfDesktopApp::IsStarted())
+        pfDesktopApp::Shutdown();
+    std::fflush(stdout);
+    // The library's stop deletes the world frame object.
+    if (m_LibraryStarted)
+        coRegister::StopLibrary();
+    m_LibraryStarted = false;
+    m_WorldFrame = nullptr;
+    return 0;
+}

@@ -1,0 +1,231 @@
+// Tests of the editor application's idle step (as a table), the script editor's focus hooks and the loop's end.
+#include "CVarnholmEditorApp.h"
+#include "pfMessage.h"
+#include "qseMain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Test palettes stand in for the special editors and the world: each records its call by name.
+struct IdleWorld
+{
+    bool m_Minimised = false;
+    bool m_CustomizeActive = false;
+    bool m_CarpetVisible = false;
+    bool m_MeshVisible = false;
+    std::vector<std::string> m_Calls;
+
+    void Fill(CVarnholmEditorApp& app)
+    {
+        CVarnholmEditorApp::IdleTargets& t = app.GetIdleTargets();
+        t.m_UpdatePalettes = [this] { m_Calls.push_back("palettes"); };
+        t.m_DesktopIdle = [this] { m_Calls.push_back("desktop"); };
+        t.m_IsMinimised = [this] { return m_Minimised; };
+        t.m_CustomizeEditorActive = [this] { return m_CustomizeActive; };
+        t.m_CustomizeEditorTick = [this] { m_Calls.push_back("customize"); };
+        t.m_CarpetEditorVisible = [this] { return m_CarpetVisible; };
+        t.m_CarpetEditorTick = [this] { m_Calls.push_back("carpet"); };
+        t.m_WorldTick = [this] { m_Calls.push_back("world"); };
+        t.m_MeshViewVisible = [this] { return m_MeshVisible; };
+        t.m_MeshViewRender = [this] { m_Calls.push_back("mesh"); };
+        t.m_PendingRequests = [this] { m_Calls.push_back("requests"); };
+        app.SetIdleSleep([this] { m_Calls.push_back("sleep"); });
+    }
+};
+
+struct IdleCase
+{
+    const char* m_Name;
+    bool m_SlowDivisor;
+    bool m_Minimised;
+    bool m_CustomizeActive;
+    bool m_CarpetVisible;
+    bool m_MeshVisible;
+    bool m_Quitting;
+    // The calls of the idle calls 1 to 50, summed up: the calls of the working ones, and how many worked.
+    bool m_Result;
+    std::vector<std::string> m_Calls;
+    uint32_t m_Working;
+};
+
+const std::vector<std::string> kWorld = {"palettes", "desktop", "world", "requests", "sleep"};
+
+const IdleCase kIdleCases[] = {
+    {"the world, every call", false, false, false, false, false, false, true, kWorld, 50},
+    {"the world and the mesh view",
+     false,
+     false,
+     false,
+     false,
+     true,
+     false,
+     true,
+     {"palettes", "desktop", "world", "mesh", "requests", "sleep"},
+     50},
+    {"the customization editor before the carpet editor",
+     false,
+     false,
+     true,
+     true,
+     true,
+     false,
+     true,
+     {"palettes", "desktop", "customize", "requests", "sleep"},
+     50},
+    {"the carpet editor instead of the world",
+     false,
+     false,
+     false,
+     true,
+     true,
+     false,
+     true,
+     {"palettes", "desktop", "carpet", "requests", "sleep"},
+     50},
+    {"minimised: the palettes only", false, true, false, false, false, false, false, {"palettes", "desktop"}, 50},
+    {"quitting: nothing is ticked",
+     false,
+     false,
+     true,
+     false,
+     false,
+     true,
+     true,
+     {"palettes", "desktop", "requests", "sleep"},
+     50},
+    {"one call in fifty while the script editor has the focus", true, false, false, false, false, false, true, kWorld,
+     1},
+};
+
+TEST(CVarnholmEditorAppIdle, EachCaseTicksWhatItShould)
+{
+    for (const IdleCase& c : kIdleCases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        CVarnholmEditorApp app;
+        IdleWorld world;
+        world.Fill(app);
+        world.m_Minimised = c.m_Minimised;
+        world.m_CustomizeActive = c.m_CustomizeActive;
+        world.m_CarpetVisible = c.m_CarpetVisible;
+        world.m_MeshVisible = c.m_MeshVisible;
+        if (c.m_Quitting)
+            app.SetQuitting();
+        if (c.m_SlowDivisor)
+            CVarnholmEditorApp::ScriptEditorFocusHook();
+        uint32_t working = 0;
+        for (int32_t call = 0; call < 50; ++call)
+        {
+            const size_t before = world.m_Calls.size();
+            const bool result = app.OnIdle(call);
+            if (world.m_Calls.size() == before)
+            {
+                EXPECT_FALSE(result) << "a skipped call asks for no more";
+                continue;
+            }
+            ++working;
+            EXPECT_EQ(result, c.m_Result);
+            EXPECT_EQ(std::vector<std::string>(world.m_Calls.begin() + long(before), world.m_Calls.end()), c.m_Calls);
+        }
+        CVarnholmEditorApp::ScriptEditorBlurHook();
+        EXPECT_EQ(working, c.m_Working);
+        EXPECT_EQ(app.GetIdleCalls(), 50u);
+    }
+}
+
+TEST(CVarnholmEditorAppIdle, TheFocusHooksSetTheDivisor)
+{
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+    CVarnholmEditorApp::ScriptEditorFocusHook();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 50u);
+    CVarnholmEditorApp::ScriptEditorBlurHook();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+}
+
+TEST(CVarnholmEditorAppIdle, TheScriptEditorWindowCallsTheHooksUnlessItsModuleSetItsOwn)
+{
+    qseMain::s_FocusGained = nullptr;
+    qseMain::s_FocusLost = nullptr;
+    CVarnholmEditorApp::InstallScriptEditorFocusHooks();
+    ASSERT_NE(qseMain::s_FocusGained, nullptr);
+    qseMain::s_FocusGained();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 50u);
+    qseMain::s_FocusLost();
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+    static int s_Own = 0;
+    qseMain::s_FocusGained = [] { ++s_Own; };
+    CVarnholmEditorApp::InstallScriptEditorFocusHooks();
+    qseMain::s_FocusGained();
+    EXPECT_EQ(s_Own, 1);
+    EXPECT_EQ(CVarnholmEditorApp::GetIdleDivisor(), 0u);
+    qseMain::s_FocusGained = nullptr;
+    qseMain::s_FocusLost = nullptr;
+}
+
+TEST(CVarnholmEditorAppIdle, TheFiftiethCallWorksWhileTheScriptEditorHasTheFocus)
+{
+    CVarnholmEditorApp app;
+    IdleWorld world;
+    world.Fill(app);
+    CVarnholmEditorApp::ScriptEditorFocusHook();
+    for (int32_t call = 1; call < 50; ++call)
+        EXPECT_FALSE(app.OnIdle(call));
+    EXPECT_TRUE(world.m_Calls.empty());
+    EXPECT_TRUE(app.OnIdle(50));
+    EXPECT_EQ(world.m_Calls, kWorld);
+    CVarnholmEditorApp::ScriptEditorBlurHook();
+}
+
+// The loop: idle calls while the queue is empty, then the quit message ends it through ExitInstance.
+TEST(CVarnholmEditorAppRun, TheWorldTicksUntilTheQuitMessage)
+{
+    pfMsg stale;
+    while (pfPeekMessage(stale, true))
+    {
+    }
+    CVarnholmEditorApp app;
+    IdleWorld world;
+    world.Fill(app);
+    int ticks = 0;
+    app.GetIdleTargets().m_WorldTick = [&] {
+        if (++ticks == 3)
+            pfPostQuitMessage(0);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(app.IsQuitting());
+}
+
+// Messages that never stop coming still leave the world an idle step every 100 ms of the loop's clock.
+TEST(CVarnholmEditorAppRun, ABusyQueueStillTicksTheWorldEveryHundredMilliseconds)
+{
+    pfMsg stale;
+    while (pfPeekMessage(stale, true))
+    {
+    }
+    CVarnholmEditorApp app;
+    IdleWorld world;
+    world.Fill(app);
+    // Every reading of the clock is 30 ms later than the one before.
+    uint32_t now = 0;
+    app.SetClock([&] { return now += 30; });
+    int ticks = 0;
+    // The first idle step floods the queue with 20 messages; once the world has ticked again the quit message
+    // waits behind them.
+    app.GetIdleTargets().m_WorldTick = [&] {
+        if (++ticks == 1)
+            for (int i = 0; i < 20; ++i)
+                pfPostMessage(nullptr, pfWM_USER, 0, 0);
+        else
+            pfPostQuitMessage(0);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    // The first step, then one step for every fourth message of the flood (120 ms after the time taken).
+    EXPECT_EQ(ticks, 6);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Tests of the built editor: help, a missing data folder, and the sample map headless until the quit setting.
+#include "vhBmpFile.h"
+#include "vhProgramCopy.h"
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VarnholmEditorProcess : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("VarnholmEditorTest"));
+        m_Root = m_Temp.Path();
+        ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
+        for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT",
+                                 "VH_RENDER", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
+        {
+            const char* value = std::getenv(name);
+            m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        }
+        setenv("VH_WINDOW", "headless", 1);
+        setenv("VH_DESKTOP", "headless", 1);
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        unsetenv("VH_QUIT_AFTER");
+        unsetenv("VH_SCREENSHOT");
+    }
+    void TearDown() override
+    {
+        for (const Kept& kept : m_Kept)
+        {
+            if (kept.m_Set)
+                setenv(kept.m_Name, kept.m_Value.c_str(), 1);
+            else
+                unsetenv(kept.m_Name);
+        }
+        m_Temp.Remove();
+    }
+    vhRunResult Editor(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), (m_Root / "bin" / "VarnholmEditor").string());
+        return vhRunProgram(args, m_Root, m_Root);
+    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    struct Kept
+    {
+        const char* m_Name;
+        bool m_Set;
+        std::string m_Value;
+    };
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+    std::vector<Kept> m_Kept;
+};
+
+TEST_F(VarnholmEditorProcess, HelpAlonePrintsTheUsage)
+{
+    const vhRunResult run = Editor({"--help"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "usage: VarnholmEditor")) << run.m_Output;
+}
+
+TEST_F(VarnholmEditorProcess, AFailedStartIsToldAndEndsNonZero)
+{
+    const vhRunResult run = Editor({});
+    EXPECT_EQ(run.m_Exit, 1) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Errors, "the data folder ../DATA beside the program folder is missing")) << run.m_Errors;
+}
+
+TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    setenv("VH_QUIT_AFTER", "120", 1);
+    const vhRunResult run = Editor({"-situation", "../DATA/maps/sample.vhs", "-ingame", "builddds"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "[fvEditorFrameWnd] situation ../DATA/maps/sample.vhs loaded")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "VarnholmEditor: the world ended after 120 frames, the city after ")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output, "the city after 0 steps")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output, "error while decoding command line")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
+        << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
+}
+
+// The editor's 1024 x 768 picture of pass 200 of the sample map in game, through EGL, against the game's at the
+// same camera: each 8 x 8 block's mean within 2 per channel.
+class VarnholmEditorPicture : public VarnholmEditorProcess
+{
+protected:
+    std::vector<uint32_t> Shot(const char* program, const char* file)
+    {
+        setenv("VH_QUIT_AFTER", "201", 1);
+        setenv("VH_SCREENSHOT", ("200," + (m_Root / file).string()).c_str(), 1);
+        std::vector<std::string> args = {(m_Root / "bin" / program).string(), "-situation", "../DATA/maps/sample.vhs",
+                                         "-ingame"};
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        if (Has(run.m_Output, "(null device)"))
+            m_NoGL = true;
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> pixels = vhReadBmp24((m_Root / file).string(), width, height);
+        EXPECT_EQ(width, 1024u);
+        EXPECT_EQ(height, 768u);
+        return pixels;
+    }
+    static uint32_t Mean(const std::vector<uint32_t>& pixels, uint32_t bx, uint32_t by, int shift)
+    {
+        uint32_t sum = 0;
+        for (uint32_t y = by * 8; y < by * 8 + 8; ++y)
+            for (uint32_t x = bx * 8; x < bx * 8 + 8; ++x)
+                sum += (pixels[size_t(y) * 1024 + x] >> shift) & 0xFF;
+        return (sum + 32) / 64;
+    }
+    bool m_NoGL = false;
+};
+
+TEST_F(VarnholmEditorPicture, TheSampleMapLooksAsInTheGame)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM, m_Root / "bin"));
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("VH_RENDER");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const std::vector<uint32_t> editor = Shot("VarnholmEditor", "editor.bmp");
+    const std::vector<uint32_t> game = Shot("Varnholm", "game.bmp");
+    if (m_NoGL)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    ASSERT_EQ(editor.size(), size_t(1024) * 768);
+    ASSERT_EQ(game.size(), editor.size());
+    uint32_t differing = 0;
+    for (uint32_t by = 0; by < 96; ++by)
+        for (uint32_t bx = 0; bx < 128; ++bx)
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int(Mean(editor, bx, by, shift)) - int(Mean(game, bx, by, shift))) > 2)
+                {
+                    ++differing;
+                    break;
+                }
+    EXPECT_EQ(differing, 0u);
+}
+
+} // namespace
