@@ -1,13 +1,20 @@
 // genModuleChrono: the game clock: the game time in milliseconds, its pause and its time factor.
 #include "genModuleChrono.h"
 
+#include "qkClock.h"
+#include "qkPerformanceClock.h"
+#include "wdGameModeHooks.h"
+
+#include <cmath>
+
 namespace {
 
 genModuleChrono* s_Chrono = nullptr;
 
 } // namespace
 
-genModuleChrono::genModuleChrono(wdControllerBase* controller) : wdModuleBase(controller)
+genModuleChrono::genModuleChrono(wdControllerBase* controller)
+    : wdModuleBase(controller), m_Clock(std::make_unique<qkPerformanceClock>())
 {
     s_Chrono = this;
 }
@@ -23,12 +30,96 @@ genModuleChrono* genModuleChrono::Get()
     return s_Chrono;
 }
 
+void genModuleChrono::SetClock(std::unique_ptr<qkClock> clock)
+{
+    m_Clock = clock ? std::move(clock) : std::make_unique<qkPerformanceClock>();
+}
+
+int64_t genModuleChrono::GetApplicationTime()
+{
+    return static_cast<int64_t>(m_Clock->GetTime());
+}
+
+int64_t genModuleChrono::GetRealTime()
+{
+    return m_Frozen ? m_FrozenRealTime : GetApplicationTime();
+}
+
+bool genModuleChrono::InGame() const
+{
+    const int state = wdGetGameModeHooks().m_GetGameState();
+    return state == 13 || state == 10;
+}
+
+void genModuleChrono::Process()
+{
+    ++m_FrameCount;
+    const int64_t now = GetApplicationTime();
+    if (!m_Frozen)
+        m_FrozenRealTime = GetApplicationTime();
+    const bool inGame = InGame();
+    if (!m_Paused && inGame)
+    {
+        ++m_AdvancingFrameCount;
+        m_GameTime += static_cast<int64_t>(static_cast<double>(now - m_LastRealTime) * double(m_TimeFactor));
+        m_GameFrameTime = m_GameTime - m_PreviousGameTime;
+        const int64_t cap = static_cast<int64_t>(double(m_TimeFactor) * double(FRAME_CAP_MS));
+        if (m_GameFrameTime > cap)
+        {
+            m_GameFrameTime = cap;
+            m_GameTime = m_PreviousGameTime + cap;
+        }
+    }
+    else
+        m_GameFrameTime = 0;
+    m_RealFrameTime = now - m_LastRealTime;
+    m_LastRealTime = now;
+    m_PreviousGameTime = m_GameTime;
+    if (inGame)
+    {
+        m_GameModeTime += now - m_LastGameModeRealTime;
+        m_GameModeFrameTime = m_GameModeTime - m_PreviousGameModeTime;
+        if (m_GameModeFrameTime > FRAME_CAP_MS)
+        {
+            m_GameModeFrameTime = FRAME_CAP_MS;
+            m_GameModeTime = m_PreviousGameModeTime + FRAME_CAP_MS;
+        }
+    }
+    else
+        m_GameModeFrameTime = 0;
+    m_LastGameModeRealTime = now;
+    m_PreviousGameModeTime = m_GameModeTime;
+    if (m_SkipNextDeltas)
+    {
+        m_RealFrameTime = m_GameFrameTime = m_GameModeFrameTime = 0;
+        m_SkipNextDeltas = false;
+    }
+}
+
 void genModuleChrono::Advance(int64_t milliseconds)
 {
     m_GameModeTime += milliseconds;
     m_RealFrameTime = milliseconds;
     m_GameFrameTime = m_Paused ? 0 : static_cast<int64_t>(static_cast<double>(milliseconds) * m_TimeFactor);
     m_GameTime += m_GameFrameTime;
+    m_GameModeFrameTime = milliseconds;
+    m_PreviousGameTime = m_GameTime;
+    m_PreviousGameModeTime = m_GameModeTime;
+}
+
+void genModuleChrono::Restart()
+{
+    m_GameTime = 0;
+    m_PreviousGameTime = 0;
+    m_GameFrameTime = 0;
+    m_RealFrameTime = 0;
+    m_GameModeFrameTime = 0;
+}
+
+void genModuleChrono::Pause(bool on)
+{
+    m_Paused = on;
+    m_LastRealTime = GetApplicationTime();
 }
 
 float genModuleChrono::GetSpeedFactor(int32_t mode)
@@ -59,15 +150,16 @@ float genModuleChrono::GetSpeedFactor(int32_t mode)
 bool genModuleChrono::SetSpeed(int32_t mode, bool force)
 {
     const float factor = GetSpeedFactor(mode);
+    if (mode == m_SpeedMode && !force)
+        return factor >= 0.0f;
+    m_SpeedMode = mode;
+    // The four speed buttons of the game interface follow the mode when the interface comes. Other modes,
+    // above 30 or not in the table, are stored and change nothing else.
     if (factor < 0.0f)
         return false;
-    if (mode == m_SpeedMode && !force)
-        return true;
-    m_SpeedMode = mode;
     // Pause stops the clock and keeps the factor, so that play resumes at the speed it had.
-    m_Paused = mode == 0;
+    Pause(mode == 0);
     if (mode != 0)
         m_TimeFactor = factor;
-    // The four speed buttons of the game interface follow the mode when the interface comes.
     return true;
 }
