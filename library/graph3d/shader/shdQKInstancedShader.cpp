@@ -182,20 +182,7 @@ void shdQKInstancedShader::ActivateParameters(uint32_t)
 
 void shdQKInstancedShader::Draw(uint32_t bufferIndex) const
 {
-    qgEngineDx* engine = qgEngineDx::Get();
-    const auto& vertices = GetVertexBuffers();
-    const auto& indices = GetIndexBuffers();
-    if (engine == nullptr || bufferIndex >= vertices.size() || bufferIndex >= indices.size())
-        return;
-    vertices[bufferIndex]->Activate(0);
-    indices[bufferIndex]->Activate();
-    engine->GetDevice().SetVertexDeclaration(
-        const_cast<shdQKInstancedShader*>(this)->shdShader::GetDeclaration().GetD3DDeclaration());
-    const uint32_t triangles = m_Instancing.GetPrimitiveCount();
-    engine->GetDevice().DrawIndexedPrimitive(4, 0, 0, m_Instancing.GetVertexCount(), 0, triangles);
-    qgEngineDx::DeviceCounters& counters = engine->GetDeviceCounters();
-    counters.m_Primitives += triangles;
-    ++counters.m_DrawCalls;
+    m_Instancing.Draw(*const_cast<shdQKInstancedShader*>(this), bufferIndex);
 }
 
 void shdQKInstancedShader::SetDrawParameters(qgRenderContext* context)
