@@ -1,37 +1,22 @@
-// shdQKBridge: the bridge shader's load and (for now empty) draw.
+// shdQKBridge: the bridge shader's effect, specular mask and specular power.
 #include "shdQKBridge.h"
 
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
+#include "shdStdmat.h"
 
 namespace {
 
-constexpr uint32_t s_BridgeForgetsBatch = 11;
+constexpr uint32_t s_BridgePixelShader20 = 0xFFFF0200u;
+// The engine's code of A16B16G16R16F textures.
+constexpr uint32_t s_BridgeHalfFloatRGBA = 33;
 
 } // namespace
 
-shdQKBridge::shdQKBridge(shdQKInstanceBatchList* batches) : m_Batches(batches)
+shdQKBridge::shdQKBridge(shdQKInstanceBatchList* batches)
+    : shdQKInstancedShader(batches, EFFECT_FILE, "shdQKBridge::Load")
 {
-    if (m_Batches != nullptr)
-        m_Batches->AddBatch(this);
-}
-
-shdQKBridge::~shdQKBridge()
-{
-    if (m_Batches == nullptr)
-        return;
-    auto& batches = m_Batches->GetBatches();
-    for (auto batch = batches.begin(); batch != batches.end(); ++batch)
-        if (batch->m_Shader == this)
-        {
-            batches.erase(batch);
-            break;
-        }
-}
-
-void shdQKBridge::OnSetting(const shdSettings& settings)
-{
-    if (settings.m_Kind == s_BridgeForgetsBatch)
-        m_Batches = nullptr;
 }
 
 shdShader* shdQKBridge::NewInstance() const
@@ -39,23 +24,28 @@ shdShader* shdQKBridge::NewInstance() const
     return qkNEW(qkMEM_CAT_DEFAULT, shdQKBridge, nullptr);
 }
 
-bool shdQKBridge::Load(const shdStdmat* material, const shdContext* meshPart, const qkString& textureFolder)
+const shdTexmap* shdQKBridge::GetDiffuseAlphaMap(const shdStdmat* material) const
 {
-    m_Material = material;
-    // The context lives only while the mesh loads its shaders: the shader keeps a copy, without the pointer to
-    // the tri-mesh's file name, which a mesh may drop.
-    m_HasMeshPart = meshPart != nullptr;
-    if (m_HasMeshPart)
-    {
-        m_MeshPart = *meshPart;
-        m_MeshPart.m_MeshDataFileName = nullptr;
-    }
-    m_EffectFile = "Data/Shader/QKBridge.fx";
-    m_TextureFolder = textureFolder;
-    return meshPart != nullptr;
+    return material != nullptr ? material->GetBitmapMap(5) : nullptr;
 }
 
-uint32_t shdQKBridge::Begin(qgRenderContext*)
+void shdQKBridge::LoadKind(const shdStdmat* material, shdFXDefines& defines)
 {
-    return 0;
+    if (material != nullptr)
+    {
+        m_SpecularPower = material->GetSpecularPower();
+        // The specular map rides in the diffuse alpha only when no opacity map took it.
+        if (material->GetBitmapMap(0) != nullptr && material->GetBitmapMap(1) == nullptr &&
+            material->GetBitmapMap(5) != nullptr)
+            defines.Add("_SPEC_MASK", "1");
+    }
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr && engine->GetPixelShaderVersion() >= s_BridgePixelShader20 &&
+        engine->HasTextureFormat(s_BridgeHalfFloatRGBA))
+        defines.Add("_SPECULAR", "1");
+}
+
+void shdQKBridge::SetKindParameters(pfEffect* effect)
+{
+    SetByName(effect, "MaterialSpecPower", &m_SpecularPower, 1);
 }

@@ -1,42 +1,26 @@
 // shdQKBridge: the bridge shader of the game's shader set.
 #pragma once
 
-#include "qkString.h"
-#include "shdContext.h"
-#include "shdFXShader.h"
-#include "shdQKInstanceBatchList.h"
+#include "shdQKInstancedShader.h"
 
-class shdStdmat;
-
-// Draws the bridges in instancing batches on "Data/Shader/QKBridge.fx"; its batch lives in the loader's bridge list.
-// Until its drawing comes it keeps what it was loaded with and draws nothing (Begin gives no pass).
-class shdQKBridge : public shdFXShader
+// Draws the bridges in instancing batches on "Data/Shader/QKBridge.fx", its batch in the loader's bridge list;
+// bridges queue in every pass. Besides the street furniture's values it has the material's specular power, a
+// specular mask in the diffuse alpha ("_SPEC_MASK") and, at the full shading level, "_SPECULAR".
+class shdQKBridge : public shdQKInstancedShader
 {
 public:
-    // Joins the list with a batch of its own.
+    static constexpr const char* EFFECT_FILE = "Data/Shader/QKBridge.fx";
+
     explicit shdQKBridge(shdQKInstanceBatchList* batches);
-    ~shdQKBridge() override;
 
     shdShader* NewInstance() const override;
-    // What the loader hands over; true once given a mesh part.
-    using shdFXShader::Load;
-    bool Load(const shdStdmat* material, const shdContext* meshPart, const qkString& textureFolder);
-    uint32_t Begin(qgRenderContext* context) override;
-    // Kind 11: the batch list is going; the shader forgets its batch.
-    void OnSetting(const shdSettings& settings) override;
-    shdQKInstanceBatchList* GetBatchList() const { return m_Batches; }
+    float GetSpecularPower() const { return m_SpecularPower; }
 
-    const shdStdmat* GetMaterial() const { return m_Material; }
-    // A copy of the mesh part it was loaded for (its mesh data file name left out), or null.
-    const shdContext* GetMeshPart() const { return m_HasMeshPart ? &m_MeshPart : nullptr; }
-    const qkString& GetEffectFile() const { return m_EffectFile; }
-    const qkString& GetTextureFolder() const { return m_TextureFolder; }
+protected:
+    const shdTexmap* GetDiffuseAlphaMap(const shdStdmat* material) const override;
+    void LoadKind(const shdStdmat* material, shdFXDefines& defines) override;
+    void SetKindParameters(pfEffect* effect) override;
 
 private:
-    const shdStdmat* m_Material = nullptr;
-    shdContext m_MeshPart;
-    bool m_HasMeshPart = false;
-    qkString m_EffectFile;
-    qkString m_TextureFolder;
-    shdQKInstanceBatchList* m_Batches = nullptr;
+    float m_SpecularPower = 50.0f;
 };

@@ -1,12 +1,17 @@
 // shdQKInstancing: sizing the batches and sending each draw call's instance arrays.
 #include "shdQKInstancing.h"
 
+#include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
+#include "qgEngineDx.h"
+#include "qgIBDx.h"
 #include "qgLightsAttribute.h"
 #include "qgRenderContext.h"
 #include "qgVBDeclaration.h"
+#include "qgVBDx.h"
 #include "shdContext.h"
 #include "shdFXDefines.h"
+#include "shdShader.h"
 
 #include <algorithm>
 #include <string>
@@ -94,4 +99,21 @@ void shdQKInstancing::Activate(const char* matrixName, const char* valueName, pf
     }
     m_Drawn = n;
     m_Next += n;
+}
+
+void shdQKInstancing::Draw(shdShader& shader, uint32_t bufferIndex) const
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    const auto& vertices = shader.GetVertexBuffers();
+    const auto& indices = shader.GetIndexBuffers();
+    if (engine == nullptr || bufferIndex >= vertices.size() || bufferIndex >= indices.size())
+        return;
+    vertices[bufferIndex]->Activate(0);
+    indices[bufferIndex]->Activate();
+    engine->GetDevice().SetVertexDeclaration(shader.GetDeclaration().GetD3DDeclaration());
+    const uint32_t triangles = GetPrimitiveCount();
+    engine->GetDevice().DrawIndexedPrimitive(4, 0, 0, GetVertexCount(), 0, triangles);
+    qgEngineDx::DeviceCounters& counters = engine->GetDeviceCounters();
+    counters.m_Primitives += triangles;
+    ++counters.m_DrawCalls;
 }

@@ -11,6 +11,7 @@
 class qgRenderContext;
 class qgVBDeclaration;
 class shdFXDefines;
+class shdShader;
 struct shdContext;
 
 // Embedded by the bridge, street-furniture and car shaders: Setup sizes a draw call at up to maxBatch copies of
@@ -34,6 +35,8 @@ public:
     void Activate(const char* matrixName, const char* valueName, pfEffect* effect);
     uint32_t GetVertexCount() const { return m_VertexCount * m_Drawn; }
     uint32_t GetPrimitiveCount() const { return m_TriangleCount * m_Drawn; }
+    // The call's copies of the shader's mesh from its buffers of the index, counted in the engine's statistics.
+    void Draw(shdShader& shader, uint32_t bufferIndex) const;
 
     uint32_t GetBatchSize() const { return m_BatchSize; }
     uint32_t GetDrawn() const { return m_Drawn; }
