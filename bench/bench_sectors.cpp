@@ -7,7 +7,7 @@
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "secSectorController.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 
@@ -87,7 +87,7 @@ BENCHMARK(BM_InsertAll)->Unit(benchmark::kMillisecond);
 void BM_CullAndSort(benchmark::State& state)
 {
     City& city = TheCity();
-    sgActionController& actions = *city.m_Module->GetActionController();
+    sgActionCtrl& actions = *city.m_Module->GetActionController();
     qkVector<sgActionDepthSort::Entry> entries;
     const float eye[3] = {40000, 40000, 30000};
     for (auto _ : state)

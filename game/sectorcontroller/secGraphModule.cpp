@@ -31,7 +31,7 @@
 #include "secSectorController.h"
 #include "secShadowFitter.h"
 #include "secSimulationHooks.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
 #include "shdPerfViewBatchSize.h"

@@ -10,21 +10,64 @@ void sgActionContext::Traverse(sgNode* start)
     Visit(start);
 }
 
-bool sgActionContext::Visit(sgNode* node)
+void sgActionContext::Enter(sgNode* node)
 {
-    if (node == nullptr || m_Stopped)
-        return !m_Stopped;
+    if (node == nullptr)
+        return;
     bool enter = true;
     if (Callback callback = GetTypeCallback(node->GetType()))
     {
         ++m_Called;
         enter = callback(node, *this);
     }
+    if (m_Stopped || !enter)
+        return;
+    const uint32_t count = node->GetNbSons();
+    if (count == 0)
+        return;
+    if (s_TraceOn)
+        LowerIndent();
+    m_Stack.push_back({node, 0, count});
+}
+
+bool sgActionContext::Visit(sgNode* node)
+{
+    if (node == nullptr || m_Stopped)
+        return !m_Stopped;
+    // A walk within a walk (a callback's Visit) works above the frames of the outer one and leaves them as it
+    // found them.
+    const size_t base = m_Stack.size();
+    Enter(node);
+    while (!m_Stopped && m_Stack.size() > base)
+    {
+        Frame& frame = m_Stack.back();
+        if (frame.m_Next == frame.m_Count)
+        {
+            m_Stack.pop_back();
+            if (s_TraceOn)
+                RaiseIndent();
+            continue;
+        }
+        sgNode* son = frame.m_Node->GetSon(frame.m_Next++);
+        Enter(son);
+    }
     if (m_Stopped)
+    {
+        if (s_TraceOn)
+            for (size_t i = base; i < m_Stack.size(); ++i)
+                RaiseIndent();
+        m_Stack.resize(base);
         return false;
-    if (enter)
-        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-            if (!Visit(node->GetSon(i)))
-                return false;
+    }
     return true;
+}
+
+const char* sgActionContext::GetIndentText()
+{
+    static const char s_Tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+                                 "\t\t\t\t\t\t\t\t\t\t\t\t";
+    static_assert(sizeof(s_Tabs) == 51, "fifty tabs");
+    const int32_t depth = 51 - s_Indent;
+    const int32_t tabs = depth < 0 ? 0 : (depth > 50 ? 50 : depth);
+    return s_Tabs + (50 - tabs);
 }

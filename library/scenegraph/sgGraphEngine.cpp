@@ -6,7 +6,7 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkVector.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgRoot.h"
 
 #include <algorithm>
@@ -56,8 +56,7 @@ uint32_t sgGraphEngine::GetPassStepCount()
     return s_PassStepCount;
 }
 
-sgGraphEngine::sgGraphEngine(sgActionController* actions)
-    : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
+sgGraphEngine::sgGraphEngine(sgActionCtrl* actions) : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
 {
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class qgRenderContext;
-class sgActionController;
+class sgActionCtrl;
 class sgNode;
 class sgRoot;
 
@@ -21,7 +21,7 @@ class sgGraphEngine
 {
 public:
     // The engine draws through the action set it is given (not owned; none: nothing is drawn).
-    explicit sgGraphEngine(sgActionController* actions);
+    explicit sgGraphEngine(sgActionCtrl* actions);
     sgGraphEngine();
     ~sgGraphEngine();
     sgGraphEngine(const sgGraphEngine&) = delete;
@@ -32,8 +32,8 @@ public:
     // given one without regard to case; null when there is none.
     sgNode* FindNode(const qkString& name, sgNode* subtree = nullptr) const;
 
-    sgActionController* GetActionController() const { return m_Actions; }
-    void SetActionController(sgActionController* actions) { m_Actions = actions; }
+    sgActionCtrl* GetActionController() const { return m_Actions; }
+    void SetActionController(sgActionCtrl* actions) { m_Actions = actions; }
     // The view volume the next Draw culls with (the camera's frustum).
     void SetViewVolume(const qmFrustum& volume) { m_ViewVolume = volume; }
     const qmFrustum& GetViewVolume() const { return m_ViewVolume; }
@@ -69,7 +69,7 @@ public:
 
 private:
     sgRoot* m_Root;
-    sgActionController* m_Actions = nullptr;
+    sgActionCtrl* m_Actions = nullptr;
     qmFrustum m_ViewVolume;
     qkVector<sgActionDepthSort::Entry> m_Entries;
     qkVector<const sgActionDepthSort::Entry*> m_PassEntries;

@@ -1,4 +1,4 @@
-// sgActionController: the action set of a graph engine: its culling and depth-sort actions.
+// sgActionCtrl: the action set of a graph engine: its culling and depth-sort actions.
 #pragma once
 
 #include "sgActionContext.h"
@@ -10,10 +10,10 @@
 // The actions a graph engine draws with (culling and depth sort) and the two further actions the program
 // registers callbacks on (the time action and the event action), all sized for the same count of node kinds; their
 // callback tables are filled by the program that owns the graph (the sectors register theirs).
-class sgActionController
+class sgActionCtrl
 {
 public:
-    explicit sgActionController(uint32_t kindCount)
+    explicit sgActionCtrl(uint32_t kindCount)
         : m_Culling(kindCount), m_DepthSort(kindCount), m_Time(kindCount), m_Event(kindCount), m_Kinds(kindCount)
     {
     }
@@ -24,12 +24,12 @@ public:
     sgActionContext& GetEventAction() { return m_Event; }
     uint32_t GetKindCount() const { return m_Kinds; }
     // Makes the parent kind answer for the kind in both actions.
-    void SetKindParent(int32_t kind, int32_t parent)
+    void InheritCallback(int32_t kind, int32_t parent)
     {
-        m_Culling.SetKindParent(kind, parent);
-        m_DepthSort.SetKindParent(kind, parent);
-        m_Time.SetKindParent(kind, parent);
-        m_Event.SetKindParent(kind, parent);
+        m_Culling.InheritCallback(kind, parent);
+        m_DepthSort.InheritCallback(kind, parent);
+        m_Time.InheritCallback(kind, parent);
+        m_Event.InheritCallback(kind, parent);
     }
 
 private:
