@@ -7,6 +7,7 @@
 #include "qkReportError.h"
 #include "qkVector.h"
 #include "sgActionCtrl.h"
+#include "sgNameRegistry.h"
 #include "sgRoot.h"
 
 #include <algorithm>
@@ -56,8 +57,19 @@ uint32_t sgGraphEngine::GetPassStepCount()
     return s_PassStepCount;
 }
 
-sgGraphEngine::sgGraphEngine(sgActionCtrl* actions) : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
+sgGraphEngine::sgGraphEngine(sgActionCtrl* actions) : m_Actions(actions)
 {
+    // The first engine makes the program's name registry when there is none yet.
+    sgNameRegistry::Get();
+    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
+    m_Root->SetName(qkString("ROOT"));
+}
+
+void sgGraphEngine::ResetRoot()
+{
+    sgRoot* old = m_Root;
+    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
+    qkDELETE(old);
 }
 
 sgGraphEngine::sgGraphEngine() : sgGraphEngine(nullptr) {}

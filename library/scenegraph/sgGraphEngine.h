@@ -27,9 +27,12 @@ public:
     sgGraphEngine(const sgGraphEngine&) = delete;
     sgGraphEngine& operator=(const sgGraphEngine&) = delete;
 
+    // The root, named "ROOT" by the engine's construction.
     sgNode* GetRoot() const;
-    // The first node, in pre-order from the subtree (the root when none is given), whose name equals the
-    // given one without regard to case; null when there is none.
+    // A new root replaces the old one, whose subtree is destroyed; the new root has no name ("EmptyName").
+    void ResetRoot();
+    // The last node, in pre-order from the subtree (the root when none is given), whose name equals the given one
+    // without regard to case, the nodes below a match not searched; null when there is none.
     sgNode* FindNode(const qkString& name, sgNode* subtree = nullptr) const;
 
     sgActionCtrl* GetActionController() const { return m_Actions; }
