@@ -62,12 +62,22 @@ bool sgActionContext::Visit(sgNode* node)
     return true;
 }
 
+namespace {
+
+// The indentation text: fifty tabs, read from the place that leaves as many as the level asks.
+const char s_Tabs[] =
+    "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+static_assert(sizeof(s_Tabs) == 51, "fifty tabs");
+
+} // namespace
+
 const char* sgActionContext::GetIndentText()
 {
-    static const char s_Tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
-                                 "\t\t\t\t\t\t\t\t\t\t\t\t";
-    static_assert(sizeof(s_Tabs) == 51, "fifty tabs");
     const int32_t depth = 51 - s_Indent;
-    const int32_t tabs = depth < 0 ? 0 : (depth > 50 ? 50 : depth);
-    return s_Tabs + (50 - tabs);
+    return GetIndentText(depth < 0 ? 0u : uint32_t(depth));
+}
+
+const char* sgActionContext::GetIndentText(uint32_t depth)
+{
+    return s_Tabs + (50 - (depth < 50 ? depth : 50));
 }

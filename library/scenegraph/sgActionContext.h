@@ -57,8 +57,9 @@ public:
         if (s_Indent < 51)
             ++s_Indent;
     }
-    // The tabs that begin a trace line at the current level.
+    // The tabs that begin a trace line at the current level, and at a depth below the start (at most 50).
     static const char* GetIndentText();
+    static const char* GetIndentText(uint32_t depth);
 
 private:
     struct Frame

@@ -58,5 +58,7 @@ private:
     sgCullTable* m_Table = nullptr;
     uint32_t m_Reading = 0;
     qkVector<sgNode*> m_Work;
+    // The depth of each node of the work list, kept while a traced walk runs.
+    qkVector<uint32_t> m_Depths;
     uint32_t m_Tested = 0;
 };

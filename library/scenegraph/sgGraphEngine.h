@@ -41,6 +41,10 @@ public:
     void SetViewVolume(const qmFrustum& volume) { m_ViewVolume = volume; }
     const qmFrustum& GetViewVolume() const { return m_ViewVolume; }
 
+    // The culling walk from the start node (the root when none is given) against the engine's view volume; with
+    // the cull trace switch on, the walk is framed by the trace lines of a cull and each node it handles gives
+    // one line. False without an action set.
+    bool FrustumCull(sgNode* start = nullptr);
     // Culls from the start node (the root when none is given) and draws what is listed; false without an
     // action set.
     bool Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start = nullptr);
@@ -66,11 +70,18 @@ public:
     static void RemovePassSteps(PassStep opening, PassStep closing);
     static uint32_t GetPassStepCount();
 
+    // The developer switches of the cull and pick traces, off at start; the debug menu binds its toggles to them.
+    static bool* GetCullTraceSwitch() { return &s_CullTrace; }
+    static bool* GetPickTraceSwitch() { return &s_PickTrace; }
+
     // The scene time in milliseconds, which the motions of actors follow.
     int64_t GetCurrentTime() const { return m_CurrentTime; }
     void SetCurrentTime(int64_t time) { m_CurrentTime = time; }
 
 private:
+    static inline bool s_CullTrace = false;
+    static inline bool s_PickTrace = false;
+
     sgRoot* m_Root;
     sgActionCtrl* m_Actions = nullptr;
     qmFrustum m_ViewVolume;
