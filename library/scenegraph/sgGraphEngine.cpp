@@ -119,6 +119,8 @@ bool sgGraphEngine::FrustumCull(sgNode* start)
         sgActionContext::SetTraceOn(true);
     }
     culling.Traverse(start != nullptr ? start : m_Root, m_ViewVolume);
+    m_LastCullVolume = m_ViewVolume;
+    m_HasCulled = true;
     if (trace)
     {
         sgActionContext::SetTraceOn(false);

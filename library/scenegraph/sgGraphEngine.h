@@ -40,6 +40,8 @@ public:
     // The view volume the next Draw culls with (the camera's frustum).
     void SetViewVolume(const qmFrustum& volume) { m_ViewVolume = volume; }
     const qmFrustum& GetViewVolume() const { return m_ViewVolume; }
+    // The view volume of the last FrustumCull (null before the first), which the interface asks what is in view.
+    const qmFrustum* GetLastCullVolume() const { return m_HasCulled ? &m_LastCullVolume : nullptr; }
 
     // The culling walk from the start node (the root when none is given) against the engine's view volume; with
     // the cull trace switch on, the walk is framed by the trace lines of a cull and each node it handles gives
@@ -85,6 +87,8 @@ private:
     sgRoot* m_Root;
     sgActionCtrl* m_Actions = nullptr;
     qmFrustum m_ViewVolume;
+    qmFrustum m_LastCullVolume;
+    bool m_HasCulled = false;
     qkVector<sgActionDepthSort::Entry> m_Entries;
     qkVector<const sgActionDepthSort::Entry*> m_PassEntries;
     uint32_t m_Drawn = 0;

@@ -62,7 +62,9 @@ protected:
 
 TEST_F(sgCullPass, AHiddenGraphicPrunesItsSonsAndALightListsItsSonsNotItself)
 {
+    EXPECT_EQ(m_Engine.GetLastCullVolume(), nullptr);
     ASSERT_TRUE(m_Engine.FrustumCull());
+    ASSERT_NE(m_Engine.GetLastCullVolume(), nullptr);
     EXPECT_EQ(Listed(m_Actions.GetCulling().GetCollected()), "m,n,g,");
 }
 
