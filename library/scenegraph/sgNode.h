@@ -5,18 +5,22 @@
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class qgRenderContext;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 class sgCullTable;
 
 // A node of a scene-graph tree: it owns its sons, knows its father, has a name pooled in the name registry
 // (compared without regard to case; an unnamed node reports "EmptyName"), a local transform relative to its
 // father and a world transform cached until the node or one of its fathers is invalidated. Every node class
 // reports its type id; IsType answers for the id of the class and of each of its bases.
-class sgNode
+class sgNode : public qpIteratorMaster
 {
 public:
     // The node type ids of the classes built so far.
@@ -80,6 +84,22 @@ public:
     // byte and the name, the user value's two words, the local and the world matrix. A stream that is no node's,
     // or too old, is reported by the header check and changes nothing (false).
     bool Serialize(qkStreamIO& stream);
+
+    // The class's published properties, built once: "Name" and "Father", both strings and read-only; every node
+    // class that publishes its own includes them under "Node". Null while no property manager runs.
+    static qpPropertySet<sgNode>* GetPropertySet();
+    // An iterator over the class's properties bound to this node, and the variable of a path for this node (null
+    // for a path that names no property).
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    // The property data of the most derived class.
+    virtual qpIteratorMaster* GetProperties() { return this; }
+    // The accessors of the two properties: the father's name, or "EmptyName" without a father; the name's setter
+    // is refused by the read-only flag, the father's does nothing.
+    qkString GetNameProperty() const { return GetName(); }
+    void SetNameProperty(qkString name) { SetName(name); }
+    qkString GetFatherName() const;
+    void SetFatherName(qkString) {}
 
     // Attaches the node under a new father (null: detaches it and marks it dirty), at the end of its son list,
     // also when it is the current father. A father that is the node itself or one of its descendants would make a
