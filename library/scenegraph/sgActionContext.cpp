@@ -1,6 +1,7 @@
 // sgActionContext: the walk of a subtree through the per-kind callbacks.
 #include "sgActionContext.h"
 
+#include "sgIAction.h"
 #include "sgNode.h"
 
 void sgActionContext::Traverse(sgNode* start)
@@ -60,6 +61,37 @@ bool sgActionContext::Visit(sgNode* node)
         return false;
     }
     return true;
+}
+
+void sgActionContext::Traverse(sgIAction& action, sgNode* start)
+{
+    if (start == nullptr)
+        return;
+    qkVector<Frame> stack;
+    auto enter = [&](sgNode* node) {
+        if (node == nullptr || !action.Action(node))
+            return;
+        const uint32_t count = node->GetNbSons();
+        if (count == 0)
+            return;
+        if (s_TraceOn)
+            LowerIndent();
+        stack.push_back({node, 0, count});
+    };
+    enter(start);
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.m_Next == frame.m_Count)
+        {
+            stack.pop_back();
+            if (s_TraceOn)
+                RaiseIndent();
+            continue;
+        }
+        sgNode* son = frame.m_Node->GetSon(frame.m_Next++);
+        enter(son);
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class sgIAction;
 class sgNode;
 
 // Walks a subtree depth first, pre-order, sons in order (each node's son count read once, when the walk goes
@@ -34,6 +35,10 @@ public:
 
     // Clears the stop flag and walks from the start node.
     void Traverse(sgNode* start);
+    // Applies an action of the interface to a subtree, depth first, pre-order: the action's Action decides for
+    // each node whether the walk goes below it (the son count read once); a stack of its own, the trace
+    // indentation followed.
+    static void Traverse(sgIAction& action, sgNode* start);
     // Walks a subtree within the current run; false once the walk is stopped.
     bool Visit(sgNode* node);
 
