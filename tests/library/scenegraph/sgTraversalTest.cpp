@@ -2,6 +2,8 @@
 // list's evaluation and draw, and the engine's root and search by name.
 #include "qkMem.h"
 #include "sgActionContext.h"
+#include "sgActionCtrl.h"
+#include "sgActionVisitAll.h"
 #include "sgGraphEngine.h"
 #include "sgIAction.h"
 #include "sgNode.h"
@@ -270,4 +272,27 @@ TEST(sgGraphEngine, TheRootIsNamedUntilItIsReset)
     EXPECT_EQ(engine.FindNode(qkString("ROOT")), nullptr);
     EXPECT_EQ(engine.FindNode(qkString("EmptyName")), engine.GetRoot());
     EXPECT_EQ(engine.GetRoot()->GetNbSons(), 0u);
+}
+
+TEST(sgActionTraversal, VisitAllIgnoresFalse)
+{
+    struct Refuse
+    {
+        static bool Every(sgNode* node, sgActionVisitAll&)
+        {
+            s_Walk += node->GetName().c_str();
+            return false;
+        }
+    };
+    Graph graph;
+    sgActionCtrl actions(30);
+    sgActionVisitAll& all = actions.GetVisitAllAction();
+    all.SetTypeCallback(1, &Refuse::Every);
+    actions.InheritCallback(4, 1);
+    actions.InheritCallback(11, 4);
+    actions.InheritCallback(12, 11);
+    actions.InheritCallback(13, 12);
+    s_Walk.clear();
+    sgActionContext::Traverse(all, &graph.root);
+    EXPECT_EQ(s_Walk, "rabcde") << "every node but the light (type 6, no callback) is told; none is pruned";
 }
