@@ -185,7 +185,7 @@ struct BuildingGraph
             building->SetBoundingSphere(0, 0, 0, 1500.0f);
             building->SetFather(m_Engine.GetRoot());
             m_Spheres.push_back({site, 1500.0f});
-            for (int piece = 0; piece < 19; ++piece)
+            for (int son = 0; son < 19; ++son)
             {
                 sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
                 mesh->SetGeometry(vertices, 3, triangle, 3);
