@@ -5,7 +5,7 @@
 
 sgActionCtrl::sgActionCtrl(uint32_t kindCount)
     : m_Culling(kindCount), m_DepthSort(kindCount), m_Time(kindCount), m_Event(kindCount), m_VisitAll(kindCount),
-      m_Callback(kindCount), m_FindName(kindCount), m_Kinds(kindCount)
+      m_Callback(kindCount), m_FindName(kindCount), m_Spare(kindCount), m_Kinds(kindCount)
 {
     // A derived set adds its own in its constructor, after these.
     sgActionCtrl::RegisterDefaultCallbacks();
@@ -21,6 +21,7 @@ void sgActionCtrl::InheritCallback(int32_t kind, int32_t parent)
     m_VisitAll.InheritCallback(kind, parent);
     m_Callback.InheritCallback(kind, parent);
     m_FindName.InheritCallback(kind, parent);
+    m_Spare.InheritCallback(kind, parent);
 }
 
 void sgActionCtrl::RegisterDefaultCallbacks()

@@ -6,15 +6,16 @@
 #include "sgActionCulling.h"
 #include "sgActionDepthSort.h"
 #include "sgActionFindName.h"
+#include "sgActionSpare.h"
 #include "sgActionVisitAll.h"
 
 #include <cstdint>
 
 // The actions a graph engine draws with (culling and depth sort) and the further actions the program registers
 // callbacks on (the time action, the event action, the visit-all action, the per-type callback action and the
-// search by name), all sized for the same count of node kinds. The set registers its default callbacks, then
-// declares the base type inheritance, which copies them to the derived types; the program that owns the graph
-// registers its own callbacks afterwards and declares its own types' bases (a declaration copies what is
+// search by name and the spare action), all sized for the same count of node kinds. The set registers its default
+// callbacks, then declares the base type inheritance, which copies them to the derived types; the program that owns the
+// graph registers its own callbacks afterwards and declares its own types' bases (a declaration copies what is
 // registered at that moment).
 class sgActionCtrl
 {
@@ -31,6 +32,7 @@ public:
     sgActionVisitAll& GetVisitAllAction() { return m_VisitAll; }
     sgActionCallback& GetCallbackAction() { return m_Callback; }
     sgActionFindName& GetFindNameAction() { return m_FindName; }
+    sgActionSpare& GetSpareAction() { return m_Spare; }
     uint32_t GetKindCount() const { return m_Kinds; }
     // Copies the base type's callback to the type, where it has none, in every action.
     void InheritCallback(int32_t kind, int32_t parent);
@@ -53,5 +55,6 @@ private:
     sgActionVisitAll m_VisitAll;
     sgActionCallback m_Callback;
     sgActionFindName m_FindName;
+    sgActionSpare m_Spare;
     uint32_t m_Kinds;
 };

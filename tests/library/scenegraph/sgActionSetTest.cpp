@@ -49,6 +49,8 @@ struct Graph
     sgNode *g, *s, *p, *l, *m, *x;
 };
 
+std::string s_SpareSeen;
+
 std::string Names(const sgActionCallback::NodeList& nodes)
 {
     std::string text;
@@ -153,4 +155,25 @@ TEST(sgActionSet, LateRegistrationReachesNoDerivedType)
     EXPECT_EQ(find.GetTypeCallback(5), &sgActionFindName::MatchName) << "the mesh took the graphic's at declaration";
     actions.InheritCallback(40, 4);
     EXPECT_EQ(find.GetTypeCallback(29), nullptr);
+}
+
+TEST(sgActionSet, SpareActionPrunesWhatItsCallbackRefuses)
+{
+    struct Spare
+    {
+        static bool Refuse(sgNode* node, sgActionSpare&)
+        {
+            s_SpareSeen += node->GetName().c_str();
+            s_SpareSeen += ";";
+            return false;
+        }
+    };
+    Graph graph;
+    sgActionCtrl actions(30);
+    sgActionSpare& spare = actions.GetSpareAction();
+    EXPECT_EQ(spare.GetTypeCallback(1), nullptr) << "the spare action has no default callback";
+    spare.SetTypeCallback(4, &Spare::Refuse);
+    actions.InheritCallback(5, 4);
+    sgActionContext::Traverse(spare, &graph.root);
+    EXPECT_EQ(s_SpareSeen, "Door;EmptyName;") << "the graphic prunes the spray; the light passes to its mesh";
 }
