@@ -1,18 +1,24 @@
 // bench_sectors: the sector quad tree of a large city (20,000 objects on a 24-patch map): inserting the objects,
-// the cull and depth sort of a frame and the reflection's cull, against a brute-force sphere test of every object.
+// the cull and depth sort of a frame and the reflection's cull, against a brute-force sphere test of every object;
+// the sector graph of 100,000 nodes (5,000 buildings of 20 nodes) culled and sorted through the graph engine's
+// actions, against a brute-force sphere test and sort of every node; and a chain of 200,000 nodes walked and ended.
 #include "qmFrustum.h"
 #include "qmMatrix.h"
 #include "secActionReflectionCulling.h"
 #include "secFrustumTest.h"
+#include "secGraphEngine.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "secSectorController.h"
-#include "sgActionController.h"
+#include "sgActionContext.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -87,7 +93,7 @@ BENCHMARK(BM_InsertAll)->Unit(benchmark::kMillisecond);
 void BM_CullAndSort(benchmark::State& state)
 {
     City& city = TheCity();
-    sgActionController& actions = *city.m_Module->GetActionController();
+    sgActionCtrl& actions = *city.m_Module->GetActionController();
     qkVector<sgActionDepthSort::Entry> entries;
     const float eye[3] = {40000, 40000, 30000};
     for (auto _ : state)
@@ -145,6 +151,160 @@ void BM_BruteForceSpheres(benchmark::State& state)
     state.counters["drawn"] = double(visible.size());
 }
 BENCHMARK(BM_BruteForceSpheres)->Unit(benchmark::kMillisecond);
+
+// The sector graph of 5,000 buildings, each a sector graphic with 19 meshes of its own spread over its site:
+// 100,000 nodes below the root of an engine drawing through the sector's action set.
+struct BuildingGraph
+{
+    sgActionCtrl m_Actions{secGraphEngine::KIND_COUNT};
+    sgGraphEngine m_Engine{&m_Actions};
+    qmFrustum m_Volume;
+    struct Sphere
+    {
+        P3f m_Centre;
+        float m_Radius;
+    };
+    std::vector<Sphere> m_Spheres;
+
+    BuildingGraph()
+    {
+        secGraphEngine::RegisterCallbacks(m_Actions);
+        uint32_t state = 4711;
+        auto next = [&state](float range) {
+            state = state * 214013u + 2531011u;
+            return float((state >> 16) & 0x7FFF) / 32767.0f * range;
+        };
+        const sgMesh::Vertex vertices[3] = {{0, 0, 0, 0xFFFFFFFF}, {10, 0, 0, 0xFFFFFFFF}, {0, 10, 0, 0xFFFFFFFF}};
+        const uint16_t triangle[3] = {0, 1, 2};
+        const float size = 192.0f * 800.0f;
+        for (int i = 0; i < 5000; ++i)
+        {
+            secGraphicVH* building = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+            const P3f site(next(size), next(size), 3750.0f);
+            building->SetLocalPosition(site.x, site.y, site.z);
+            building->SetBoundingSphere(0, 0, 0, 1500.0f);
+            building->SetFather(m_Engine.GetRoot());
+            m_Spheres.push_back({site, 1500.0f});
+            for (int son = 0; son < 19; ++son)
+            {
+                sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+                mesh->SetGeometry(vertices, 3, triangle, 3);
+                const P3f offset(next(2000.0f) - 1000.0f, next(2000.0f) - 1000.0f, next(300.0f));
+                mesh->SetLocalPosition(offset.x, offset.y, offset.z);
+                mesh->SetFather(building);
+                m_Spheres.push_back({site + offset, 10.0f});
+            }
+        }
+        qmMatrix view;
+        view.LookAtRH(P3f(40000, 40000, 30000), P3f(70000, 70000, 3750), P3f(0, 0, 1));
+        qmMatrix projection;
+        projection.PerspectiveFovYRH(0.8f, 4.0f / 3.0f, 100.0f, 100000.0f);
+        m_Volume.FromMatrices(view, projection, false);
+        m_Volume.ComputePlanes();
+        m_Engine.Reserve(100001);
+    }
+};
+
+BuildingGraph& TheBuildings()
+{
+    static BuildingGraph* s_Graph = new BuildingGraph;
+    return *s_Graph;
+}
+
+// A frame's cull of the 100,000 nodes and the depth sort of what it lists, through the engine's actions.
+void BM_FrustumCullAndSort100k(benchmark::State& state)
+{
+    BuildingGraph& graph = TheBuildings();
+    sgActionCtrl& actions = graph.m_Actions;
+    qkVector<sgActionDepthSort::Entry> entries;
+    entries.reserve(100001);
+    const float eye[3] = {40000, 40000, 30000};
+    for (auto _ : state)
+    {
+        actions.GetCulling().Traverse(graph.m_Engine.GetRoot(), graph.m_Volume);
+        actions.GetDepthSort().Run(actions.GetCulling(), eye, entries);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.counters["nodes"] = 100001;
+    state.counters["drawn"] = double(entries.size());
+}
+BENCHMARK(BM_FrustumCullAndSort100k)->Unit(benchmark::kMillisecond);
+
+// The floor: every node's world sphere tested from a flat list and the visible ones sorted by distance.
+void BM_BruteForceCullAndSort100k(benchmark::State& state)
+{
+    BuildingGraph& graph = TheBuildings();
+    const P3f eye(40000, 40000, 30000);
+    struct Listed
+    {
+        float m_Distance;
+        const BuildingGraph::Sphere* m_Sphere;
+    };
+    std::vector<Listed> visible;
+    visible.reserve(graph.m_Spheres.size());
+    for (auto _ : state)
+    {
+        visible.clear();
+        for (const BuildingGraph::Sphere& sphere : graph.m_Spheres)
+            if (IsSphereInFrustum(graph.m_Volume, sphere.m_Centre, sphere.m_Radius))
+            {
+                const P3f d = sphere.m_Centre - eye;
+                visible.push_back({std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), &sphere});
+            }
+        std::stable_sort(visible.begin(), visible.end(),
+                         [](const Listed& a, const Listed& b) { return a.m_Distance < b.m_Distance; });
+        benchmark::DoNotOptimize(visible.data());
+    }
+    state.counters["drawn"] = double(visible.size());
+}
+BENCHMARK(BM_BruteForceCullAndSort100k)->Unit(benchmark::kMillisecond);
+
+bool CountNode(sgNode*, sgActionContext&)
+{
+    return true;
+}
+
+// A chain of 200,000 nodes below a root: walked by an action with a callback on every node.
+void BM_DeepChainWalk(benchmark::State& state)
+{
+    sgNode root;
+    sgNode* leaf = &root;
+    for (int i = 0; i < 200000; ++i)
+    {
+        sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+        node->SetFather(leaf);
+        leaf = node;
+    }
+    sgActionContext action(2);
+    action.SetTypeCallback(1, &CountNode);
+    for (auto _ : state)
+    {
+        action.Traverse(&root);
+        benchmark::DoNotOptimize(action.GetCalledCount());
+    }
+    state.counters["nodes"] = double(action.GetCalledCount());
+}
+BENCHMARK(BM_DeepChainWalk)->Unit(benchmark::kMillisecond);
+
+// The same chain's end: destroying its first node destroys the 200,000 (the building is not timed).
+void BM_DeepChainEnd(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        sgNode* first = qkNEW(sgNode::s_MemCategory, sgNode);
+        sgNode* leaf = first;
+        for (int i = 1; i < 200000; ++i)
+        {
+            sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+            node->SetFather(leaf);
+            leaf = node;
+        }
+        state.ResumeTiming();
+        qkDELETE(first);
+    }
+}
+BENCHMARK(BM_DeepChainEnd)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -37,7 +37,7 @@
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "secSectorController.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgBillboard.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"

@@ -22,7 +22,7 @@
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "secSectorController.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "shdShadowSettings.h"

@@ -3,6 +3,7 @@
 
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "sgActionContext.h"
 
 void proDummyGraph::AddDummy(sgNode* node)
 {
@@ -24,4 +25,14 @@ void proDummyGraph::SetMatrixFrom(const sgNode& node)
     for (const sgNode* father = node.GetFather(); father != nullptr; father = father->GetFather())
         world.SetProduct(father->GetLocalMatrix(), world);
     SetLocalMatrix(world);
+}
+
+bool proDummyGraph::RunAction(sgActionContext& action)
+{
+    return action.Visit(this);
+}
+
+void proDummyGraph::RunAction(sgIAction& action)
+{
+    sgActionContext::Traverse(action, this);
 }

@@ -3,6 +3,9 @@
 
 #include "sgNode.h"
 
+class sgActionContext;
+class sgIAction;
+
 // A group node with no fields of its own whose sons are copies of the dummy nodes of one prototype's model, at
 // most one son per dummy name. Its prototype makes it on first request and destroys it with itself; the
 // sector graphics fill it and walk it.
@@ -20,4 +23,8 @@ public:
     // The group's local matrix becomes the node's world matrix (the product of its own and its fathers' local
     // matrices).
     void SetMatrixFrom(const sgNode& node);
+    // Runs an action over the group, the group as the walk's root: a per-type action within its current run
+    // (false once the run is stopped), or an action of the interface in a walk of its own.
+    bool RunAction(sgActionContext& action);
+    void RunAction(sgIAction& action);
 };

@@ -74,7 +74,7 @@ secActionReflectionCulling::secActionReflectionCulling(sgGraphEngine* engine) : 
         {sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic},
     };
     for (const auto& pair : fallbacks)
-        c.SetKindParent(pair[0], pair[1]);
+        c.InheritCallback(pair[0], pair[1]);
 }
 
 secActionReflectionCulling::~secActionReflectionCulling()

@@ -281,8 +281,7 @@ bool secBuildingVH::ForwardFirstAction(sgNode* node, sgActionContext& action)
     if (proDummyGraph* graph = building->GetVariantGraph())
     {
         graph->SetMatrixFrom(*building);
-        action.Visit(graph);
-        if (action.IsStopped())
+        if (!graph->RunAction(action))
             return false;
     }
     return true;
@@ -293,7 +292,7 @@ bool secBuildingVH::ForwardSecondAction(sgNode* node, sgActionContext& action)
     auto* building = static_cast<secBuildingVH*>(node);
     if (action.GetEvent() == EVENT_FORWARDED)
         if (proDummyGraph* graph = building->GetVariantGraph())
-            action.Visit(graph);
+            graph->RunAction(action);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "qkReportError.h"
 #include "secEnvironmentHooks.h"
 #include "secGraphModule.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgPCloud.h"
 #include "sgWind.h"
@@ -210,7 +210,7 @@ void secFireParticleController::Advance(int64_t frameStep, int64_t time)
 {
     const secGraphModule* graph = secGraphModule::Get();
     const sgGraphEngine* engine = graph != nullptr ? graph->GetGraphEngine() : nullptr;
-    sgActionController* actions = engine != nullptr ? engine->GetActionController() : nullptr;
+    sgActionCtrl* actions = engine != nullptr ? engine->GetActionController() : nullptr;
     if (actions == nullptr)
     {
         // Without the sector graph the nodes advance all the same.

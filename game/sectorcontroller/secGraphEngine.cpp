@@ -7,7 +7,7 @@
 #include "secFadeAlphaVH.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgParticle.h"
 
@@ -17,7 +17,7 @@ secGraphEngine* s_CurrentGraphEngine = nullptr;
 
 } // namespace
 
-void secGraphEngine::RegisterCallbacks(sgActionController& actions)
+void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
 {
     sgActionCulling& culling = actions.GetCulling();
     culling.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
@@ -27,19 +27,19 @@ void secGraphEngine::RegisterCallbacks(sgActionController& actions)
     sort.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::SortCallback);
-    actions.SetKindParent(sgNode::Type_SectorGraphic, sgNode::Type_Graphic);
-    actions.SetKindParent(sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic);
+    actions.InheritCallback(sgNode::Type_SectorGraphic, sgNode::Type_Graphic);
+    actions.InheritCallback(sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic);
     // Buildings and bridges cull by their own tests and sort as sector graphics.
     culling.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::BuildingCullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorBridge, &secBridgeVH::BridgeCullCallback);
     actions.GetTimeAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardFirstAction);
     actions.GetEventAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardSecondAction);
-    actions.SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
-    actions.SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
+    actions.InheritCallback(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
+    actions.InheritCallback(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
     // The particle nodes advance in the time action; the clouds answer as particle nodes there.
     sgActionTimeCallback& time = actions.GetTimeAction();
     time.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
-    time.SetKindParent(sgNode::Type_PCloud, sgNode::Type_Particle);
+    time.InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
 }
 
 secGraphEngine* secGraphEngine::Create()
@@ -47,7 +47,7 @@ secGraphEngine* secGraphEngine::Create()
     if (s_CurrentGraphEngine != nullptr)
         return s_CurrentGraphEngine;
     secGraphEngine* object = qkNEW(sgNode::s_MemCategory, secGraphEngine);
-    object->m_Actions = qkNEW(sgNode::s_MemCategory, sgActionController, KIND_COUNT);
+    object->m_Actions = qkNEW(sgNode::s_MemCategory, sgActionCtrl, KIND_COUNT);
     RegisterCallbacks(*object->m_Actions);
     object->m_Engine = qkNEW(sgNode::s_MemCategory, sgGraphEngine, object->m_Actions);
     object->m_Graph = object->m_Engine->GetRoot();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class sgActionController;
+class sgActionCtrl;
 class sgGraphEngine;
 class sgNode;
 
@@ -20,13 +20,13 @@ public:
     static void Destroy();
     static secGraphEngine* Get();
 
-    sgActionController* GetActionController() const { return m_Actions; }
+    sgActionCtrl* GetActionController() const { return m_Actions; }
     sgGraphEngine* GetEngine() const { return m_Engine; }
     // The engine's graph: its root node.
     sgNode* GetGraph() const { return m_Graph; }
 
     // Registers the sector's callbacks and kind parents on an action set.
-    static void RegisterCallbacks(sgActionController& actions);
+    static void RegisterCallbacks(sgActionCtrl& actions);
 
     secGraphEngine() = default;
     ~secGraphEngine() = default;
@@ -35,6 +35,6 @@ public:
 
 private:
     sgGraphEngine* m_Engine = nullptr;
-    sgActionController* m_Actions = nullptr;
+    sgActionCtrl* m_Actions = nullptr;
     sgNode* m_Graph = nullptr;
 };

@@ -31,7 +31,7 @@
 #include "secSectorController.h"
 #include "secShadowFitter.h"
 #include "secSimulationHooks.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
 #include "shdPerfViewBatchSize.h"
@@ -153,7 +153,12 @@ bool secGraphModule::Ignite(const char*)
     wdModuleBase::Ignite("");
     if (!wdGetProgramHooks().m_IsWorldEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
+        {
             menu->AddView2Toggle("Graphique", "Hide Mobilier", &s_HideMobilier, nullptr);
+            // The scene graph's developer traces, off at start.
+            menu->AddView2Toggle("Graphique", "Cull Trace", sgGraphEngine::GetCullTraceSwitch(), nullptr);
+            menu->AddView2Toggle("Graphique", "Pick Trace", sgGraphEngine::GetPickTraceSwitch(), nullptr);
+        }
     m_SceneName = " ";
     m_SceneLoadPending = false;
 

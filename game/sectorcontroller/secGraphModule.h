@@ -14,7 +14,7 @@
 
 class qgCamera;
 class qgRenderContext;
-class sgActionController;
+class sgActionCtrl;
 class secActionReflectionCulling;
 class secCutsceneFX;
 class sgGraphEngine;
@@ -136,7 +136,7 @@ public:
     static void SetVisibleRecursive(sgNode* node, bool visible);
 
     sgGraphEngine* GetGraphEngine() const { return m_Engine; }
-    sgActionController* GetActionController() const { return m_Actions; }
+    sgActionCtrl* GetActionController() const { return m_Actions; }
     sgNode* GetGraph() const { return m_Graph; }
     secGraphQuadTree* GetQuadRoot() const { return m_QuadRoot; }
     sgLight* GetSunLight() const { return m_SunLight; }
@@ -165,7 +165,7 @@ private:
     KeptAttributes* m_KeptAttributes = nullptr;
     // Owned; made by the constructor, so that the context is there for the module's whole life.
     qgRenderContext* m_RenderContext = nullptr;
-    sgActionController* m_Actions = nullptr;
+    sgActionCtrl* m_Actions = nullptr;
     sgGraphEngine* m_Engine = nullptr;
     sgNode* m_Graph = nullptr;
     secGraphQuadTree* m_QuadRoot = nullptr;

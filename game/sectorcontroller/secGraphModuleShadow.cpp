@@ -17,7 +17,7 @@
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
 #include "secShadowFitter.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgActionCulling.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"

@@ -1,7 +1,9 @@
 // sgActionCulling: the culling walk.
 #include "sgActionCulling.h"
 
+#include "qkReportError.h"
 #include "qmMatrix.h"
+#include "sgActionContext.h"
 #include "sgCullTable.h"
 #include "sgNode.h"
 
@@ -13,7 +15,8 @@ void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
     m_Tested = 0;
     if (start == nullptr)
         return;
-    if (sgCullTable* table = sgCullTable::Find(start))
+    // A traced walk visits the nodes themselves, so that each one it handles gives its line.
+    if (sgCullTable* table = sgActionContext::IsTraceOn() ? nullptr : sgCullTable::Find(start))
     {
         if (TraverseTable(*table, start, volume))
         {
@@ -83,14 +86,30 @@ void sgActionCulling::TraverseNodes(sgNode* start, const qmFrustum& volume)
     }
     // A work list rather than recursion, so that a deep graph cannot exhaust the stack. Sons are pushed last
     // first, so that they are visited in their order.
+    const bool trace = sgActionContext::IsTraceOn();
     m_Work.clear();
     m_Work.push_back(start);
+    m_Depths.clear();
+    if (trace)
+        m_Depths.push_back(0);
     while (!m_Work.empty())
     {
         sgNode* node = m_Work.back();
         m_Work.pop_back();
+        uint32_t depth = 0;
+        if (trace)
+        {
+            depth = m_Depths.back();
+            m_Depths.pop_back();
+            qkREPORT(qkERR_TRACE, "%sActionCulling. Node = '%s'(%s)", sgActionContext::GetIndentText(depth),
+                     node->GetName().c_str(), node->GetClassName());
+            sgActionContext::CountAction();
+        }
         node->UpdateWorldMatrixFrom(node->GetFather());
-        if (Callback callback = m_Callbacks.GetTypeCallback(node->GetType()))
+        Callback callback = m_Callbacks.GetTypeCallback(node->GetType());
+        if (trace && callback == nullptr)
+            qkREPORT(qkERR_TRACE, "%sActionCulling. No action found. Continue", sgActionContext::GetIndentText(depth));
+        if (callback != nullptr)
         {
             ++m_Tested;
             if (!callback(node, volume))
@@ -110,6 +129,8 @@ void sgActionCulling::TraverseNodes(sgNode* start, const qmFrustum& volume)
             __builtin_prefetch(bytes + 64);
             __builtin_prefetch(bytes + 128);
             m_Work.push_back(son);
+            if (trace)
+                m_Depths.push_back(depth + 1);
         }
     }
 }

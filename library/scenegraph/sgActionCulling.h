@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qkVector.h"
-#include "sgActionCallback.h"
+#include "sgCallbackTable.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ public:
     explicit sgActionCulling(uint32_t kindCount) : m_Callbacks(kindCount) {}
 
     bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
-    bool SetKindParent(int32_t kind, int32_t parent) { return m_Callbacks.SetKindParent(kind, parent); }
+    void InheritCallback(int32_t type, int32_t baseType) { m_Callbacks.InheritCallback(type, baseType); }
     Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
 
     // Empties the collected list and walks from the start node (which is entered like any other; its father's
@@ -52,11 +52,13 @@ private:
     bool TraverseTable(sgCullTable& table, sgNode* start, const qmFrustum& volume);
     void TraverseNodes(sgNode* start, const qmFrustum& volume);
 
-    sgActionCallback<Callback> m_Callbacks;
+    sgCallbackTable<Callback> m_Callbacks;
     qkVector<sgNode*> m_Collected;
     qkVector<uint32_t> m_CollectedSlots;
     sgCullTable* m_Table = nullptr;
     uint32_t m_Reading = 0;
     qkVector<sgNode*> m_Work;
+    // The depth of each node of the work list, kept while a traced walk runs.
+    qkVector<uint32_t> m_Depths;
     uint32_t m_Tested = 0;
 };

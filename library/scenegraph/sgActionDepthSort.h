@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qkVector.h"
-#include "sgActionCallback.h"
+#include "sgCallbackTable.h"
 
 #include <cstdint>
 
@@ -28,7 +28,7 @@ public:
     explicit sgActionDepthSort(uint32_t kindCount) : m_Callbacks(kindCount) {}
 
     bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
-    bool SetKindParent(int32_t kind, int32_t parent) { return m_Callbacks.SetKindParent(kind, parent); }
+    void InheritCallback(int32_t type, int32_t baseType) { m_Callbacks.InheritCallback(type, baseType); }
     Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
 
     // Fills the entries from the list, in its order, leaving out the drawables a callback drops.
@@ -42,7 +42,7 @@ public:
     void Reserve(uint32_t nodes) { m_Answering.reserve(nodes); }
 
 private:
-    sgActionCallback<Callback> m_Callbacks;
+    sgCallbackTable<Callback> m_Callbacks;
     // The answering record of each listed node (a sort's scratch, kept so that a frame allocates nothing).
     mutable qkVector<uint32_t> m_Answering;
 };

@@ -4,9 +4,12 @@
 #include "qgNodeAttribute.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkVector.h"
-#include "sgActionController.h"
+#include "sgActionContext.h"
+#include "sgActionCtrl.h"
+#include "sgNameRegistry.h"
 #include "sgRoot.h"
 
 #include <algorithm>
@@ -56,9 +59,19 @@ uint32_t sgGraphEngine::GetPassStepCount()
     return s_PassStepCount;
 }
 
-sgGraphEngine::sgGraphEngine(sgActionController* actions)
-    : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
+sgGraphEngine::sgGraphEngine(sgActionCtrl* actions) : m_Actions(actions)
 {
+    // The first engine makes the program's name registry when there is none yet.
+    sgNameRegistry::Get();
+    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
+    m_Root->SetName(qkString("ROOT"));
+}
+
+void sgGraphEngine::ResetRoot()
+{
+    sgRoot* old = m_Root;
+    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
+    qkDELETE(old);
 }
 
 sgGraphEngine::sgGraphEngine() : sgGraphEngine(nullptr) {}
@@ -89,14 +102,43 @@ void sgGraphEngine::Reserve(uint32_t nodes)
     }
 }
 
+bool sgGraphEngine::FrustumCull(sgNode* start)
+{
+    if (m_Actions == nullptr)
+        return false;
+    qkPROBASE_SCOPE("FrustrumCull");
+    sgActionCulling& culling = m_Actions->GetCulling();
+    qkPROBASE_SCOPE("Traversal_ActionCulling");
+    const bool trace = s_CullTrace;
+    if (trace)
+    {
+        qkREPORT(qkERR_TRACE, "%s", "");
+        qkREPORT(qkERR_TRACE, "%s", "");
+        qkREPORT(qkERR_TRACE, "%s", "***************** BEGIN CULL *****************");
+        sgActionContext::SetActionCount(0);
+        sgActionContext::SetTraceOn(true);
+    }
+    culling.Traverse(start != nullptr ? start : m_Root, m_ViewVolume);
+    m_LastCullVolume = m_ViewVolume;
+    m_HasCulled = true;
+    if (trace)
+    {
+        sgActionContext::SetTraceOn(false);
+        qkREPORT(qkERR_TRACE, "%s", "");
+        qkREPORT(qkERR_TRACE, "Total Action Count : %d", int(sgActionContext::GetActionCount()));
+        qkREPORT(qkERR_TRACE, "%s", "***************** END CULL *****************");
+        for (int i = 0; i < 3; ++i)
+            qkREPORT(qkERR_TRACE, "%s", "");
+    }
+    return true;
+}
+
 bool sgGraphEngine::Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start)
 {
     m_Drawn = 0;
-    if (m_Actions == nullptr)
+    if (!FrustumCull(start))
         return false;
-    sgActionCulling& culling = m_Actions->GetCulling();
-    culling.Traverse(start != nullptr ? start : m_Root, m_ViewVolume);
-    return DrawList(context, passes, culling.GetCollected());
+    return DrawList(context, passes, m_Actions->GetCulling().GetCollected());
 }
 
 bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes, const qkVector<sgNode*>& list)

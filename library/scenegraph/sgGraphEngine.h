@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class qgRenderContext;
-class sgActionController;
+class sgActionCtrl;
 class sgNode;
 class sgRoot;
 
@@ -21,23 +21,32 @@ class sgGraphEngine
 {
 public:
     // The engine draws through the action set it is given (not owned; none: nothing is drawn).
-    explicit sgGraphEngine(sgActionController* actions);
+    explicit sgGraphEngine(sgActionCtrl* actions);
     sgGraphEngine();
     ~sgGraphEngine();
     sgGraphEngine(const sgGraphEngine&) = delete;
     sgGraphEngine& operator=(const sgGraphEngine&) = delete;
 
+    // The root, named "ROOT" by the engine's construction.
     sgNode* GetRoot() const;
-    // The first node, in pre-order from the subtree (the root when none is given), whose name equals the
-    // given one without regard to case; null when there is none.
+    // A new root replaces the old one, whose subtree is destroyed; the new root has no name ("EmptyName").
+    void ResetRoot();
+    // The last node, in pre-order from the subtree (the root when none is given), whose name equals the given one
+    // without regard to case, the nodes below a match not searched; null when there is none.
     sgNode* FindNode(const qkString& name, sgNode* subtree = nullptr) const;
 
-    sgActionController* GetActionController() const { return m_Actions; }
-    void SetActionController(sgActionController* actions) { m_Actions = actions; }
+    sgActionCtrl* GetActionController() const { return m_Actions; }
+    void SetActionController(sgActionCtrl* actions) { m_Actions = actions; }
     // The view volume the next Draw culls with (the camera's frustum).
     void SetViewVolume(const qmFrustum& volume) { m_ViewVolume = volume; }
     const qmFrustum& GetViewVolume() const { return m_ViewVolume; }
+    // The view volume of the last FrustumCull (null before the first), which the interface asks what is in view.
+    const qmFrustum* GetLastCullVolume() const { return m_HasCulled ? &m_LastCullVolume : nullptr; }
 
+    // The culling walk from the start node (the root when none is given) against the engine's view volume; with
+    // the cull trace switch on, the walk is framed by the trace lines of a cull and each node it handles gives
+    // one line. False without an action set.
+    bool FrustumCull(sgNode* start = nullptr);
     // Culls from the start node (the root when none is given) and draws what is listed; false without an
     // action set.
     bool Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start = nullptr);
@@ -63,14 +72,23 @@ public:
     static void RemovePassSteps(PassStep opening, PassStep closing);
     static uint32_t GetPassStepCount();
 
+    // The developer switches of the cull and pick traces, off at start; the debug menu binds its toggles to them.
+    static bool* GetCullTraceSwitch() { return &s_CullTrace; }
+    static bool* GetPickTraceSwitch() { return &s_PickTrace; }
+
     // The scene time in milliseconds, which the motions of actors follow.
     int64_t GetCurrentTime() const { return m_CurrentTime; }
     void SetCurrentTime(int64_t time) { m_CurrentTime = time; }
 
 private:
+    static inline bool s_CullTrace = false;
+    static inline bool s_PickTrace = false;
+
     sgRoot* m_Root;
-    sgActionController* m_Actions = nullptr;
+    sgActionCtrl* m_Actions = nullptr;
     qmFrustum m_ViewVolume;
+    qmFrustum m_LastCullVolume;
+    bool m_HasCulled = false;
     qkVector<sgActionDepthSort::Entry> m_Entries;
     qkVector<const sgActionDepthSort::Entry*> m_PassEntries;
     uint32_t m_Drawn = 0;

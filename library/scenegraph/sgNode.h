@@ -5,16 +5,22 @@
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class qgRenderContext;
+class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 class sgCullTable;
 
-// A node of a scene-graph tree: it owns its sons, knows its father, has a name (compared without regard to
-// case) and a local transform relative to its father. Every node class reports its type id; IsType answers
-// for the id of the class and of each of its bases.
-class sgNode
+// A node of a scene-graph tree: it owns its sons, knows its father, has a name pooled in the name registry
+// (compared without regard to case; an unnamed node reports "EmptyName"), a local transform relative to its
+// father and a world transform cached until the node or one of its fathers is invalidated. Every node class
+// reports its type id; IsType answers for the id of the class and of each of its bases.
+class sgNode : public qpIteratorMaster
 {
 public:
     // The node type ids of the classes built so far.
@@ -62,45 +68,95 @@ public:
     virtual int32_t GetType() const { return Type_Node; }
     virtual bool IsType(int32_t type) const { return type == Type_Node; }
     virtual const char* GetClassName() const { return "sgNode"; }
+    qkString& GetClassName(qkString& out) const
+    {
+        out = GetClassName();
+        return out;
+    }
 
-    const qkString& GetName() const { return m_Name; }
-    void SetName(const qkString& name) { m_Name = name; }
+    // The pooled name, or the registry's "EmptyName" while the node has none.
+    const qkString& GetName() const;
+    bool HasName() const { return m_Name != nullptr; }
+    // Registers the text in the name registry and keeps its pooled copy (a former name stays registered).
+    void SetName(const qkString& name);
 
-    // Attaches the node under a new father (null: detaches it). A father that is the node itself or one of
-    // its descendants would make a cycle: it is refused and nothing changes (false).
+    // Reads (stream mode 1) or writes the node without its sons: the module header "node" version 100, a has-name
+    // byte and the name, the user value's two words, the local and the world matrix. A stream that is no node's,
+    // or too old, is reported by the header check and changes nothing (false).
+    bool Serialize(qkStreamIO& stream);
+
+    // The class's published properties, built once: "Name" and "Father", both strings and read-only; every node
+    // class that publishes its own includes them under "Node". Null while no property manager runs.
+    static qpPropertySet<sgNode>* GetPropertySet();
+    // An iterator over the class's properties bound to this node, and the variable of a path for this node (null
+    // for a path that names no property).
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    // The property data of the most derived class.
+    virtual qpIteratorMaster* GetProperties() { return this; }
+    // The accessors of the two properties: the father's name, or "EmptyName" without a father; the name's setter
+    // is refused by the read-only flag, the father's does nothing.
+    qkString GetNameProperty() const { return GetName(); }
+    void SetNameProperty(qkString name) { SetName(name); }
+    qkString GetFatherName() const;
+    void SetFatherName(qkString) {}
+
+    // Attaches the node under a new father (null: detaches it and marks it dirty), at the end of its son list,
+    // also when it is the current father. A father that is the node itself or one of its descendants would make a
+    // cycle: it is refused and nothing changes (false).
     bool SetFather(sgNode* father);
     sgNode* GetFather() const { return m_Father; }
     bool HasFather() const { return m_Father != nullptr; }
     // Whether the node is this node or lies in its subtree.
     bool IsInSubtree(const sgNode* node) const;
-    // The low-level list operations, which do not touch the son's father field.
+    // The low-level list operations, which do not touch the son's father field: AddSon appends (no duplicate
+    // check) and then tells OnSonAdded; RemoveSon tells OnSonRemoved and erases the first equal entry.
     void AddSon(sgNode* son);
     void RemoveSon(sgNode* son);
+    // Told when a son joins or leaves this node's list (the base does nothing).
+    virtual void OnSonAdded(sgNode* son);
+    virtual void OnSonRemoved(sgNode* son);
     uint32_t GetNbSons() const { return static_cast<uint32_t>(m_Sons.size()); }
     sgNode* GetSon(uint32_t index) const { return index < m_Sons.size() ? m_Sons[index] : nullptr; }
-    // The first node of the subtree, this node included, in pre-order, whose name is the given one.
+    // The last node of the subtree, this node included, in pre-order, whose name is the given one without regard
+    // to case; the nodes below a match are not searched.
     sgNode* FindNode(const qkString& name);
     sgNode* FindNode(const char* name) { return name != nullptr ? FindNode(qkString(name)) : nullptr; }
 
+    // Writes the translation row of the local matrix; rotation and scale stay.
     void SetLocalPosition(float x, float y, float z);
+    void SetLocalPosition(const P3f& position) { SetLocalPosition(position.x, position.y, position.z); }
     void GetLocalPosition(float& x, float& y, float& z) const;
+    P3f GetLocalPosition() const { return m_LocalMatrix.GetTranslation(); }
     const qmMatrix& GetLocalMatrix() const { return m_LocalMatrix; }
     void SetLocalMatrix(const qmMatrix& matrix);
-    bool IsWorldDirty() const { return m_WorldDirty; }
+    // Whether the cached world matrix must be recomputed: the node's own flag, else its fathers'.
+    bool IsWorldDirty() const;
     // The puppets' names for the local matrix.
     const qmMatrix& GetMatrix() const { return m_LocalMatrix; }
     void SetMatrix(const qmMatrix& matrix) { SetLocalMatrix(matrix); }
-    // The world matrix: the local matrix applied first, then each father's in turn (row vectors).
-    qmMatrix GetWorldMatrix() const;
+    // The world matrix: the local matrix applied first, then each father's in turn (row vectors), brought up to
+    // date first when the node or a father is dirty.
+    const qmMatrix& GetWorldMatrix() const;
     P3f GetWorldPosition() const { return GetWorldMatrix().GetTranslation(); }
-    // Marks the cached world data stale (the node moved, or its father changed).
+    // Recomputes the cached world matrix of the node (and of its dirty fathers, from the highest down) when it
+    // is dirty; a loop, so that a deep chain cannot exhaust the stack.
+    void UpdateWorldMatrix() const;
+    // Marks the cached world data stale (the node moved, or its father changed): the node and every node below
+    // it, stopping at subtrees already dirty.
     void Invalidate() { MarkDirty(); }
+    // Invalidate on every son, in order.
+    void InvalidateSons();
+    // Takes the matrix as the world matrix and clears the dirty flag without touching the sons' caches; with
+    // update-local the local matrix becomes the one that reproduces it from the father's world (kept as it is
+    // when the father's world cannot be inverted).
+    void SetWorldMatrix(const qmMatrix& world, bool updateLocal);
     // The world matrix a walk of the graph keeps: local x the father's world, computed from the father's that
     // the walk gives. The cached matrix is what the last walk (or UpdateWorldMatrix) left.
     void UpdateWorldMatrix(const qmMatrix& fatherWorld);
     // The same from the father's cached matrix (none: the identity), sparing the product where the local
     // matrix and the father's world are translations alone, as for most objects of a city.
-    void UpdateWorldMatrixFrom(const sgNode* father);
+    void UpdateWorldMatrixFrom(const sgNode* father) const;
     const qmMatrix& GetCachedWorldMatrix() const { return m_WorldMatrix; }
 
     // Drawing: a drawable node is listed by the culling walk and drawn in the passes whose kind its pass mask
@@ -145,9 +201,10 @@ public:
 protected:
     void MarkDirty()
     {
-        m_WorldDirty = true;
         if (m_CullTable != nullptr)
             NoteMoved();
+        if (!m_WorldDirty)
+            InvalidateSubtree();
     }
     // A drawable class says so when it has something to draw.
     void SetDrawable(bool drawable)
@@ -164,6 +221,7 @@ private:
             NoteFlagsChanged();
     }
     void NoteMoved();
+    void InvalidateSubtree();
     void NoteFlagsChanged();
     void NoteShapeChanged();
 
@@ -173,17 +231,18 @@ private:
     void* m_UserData = nullptr;
     sgNode* m_Father = nullptr;
     qkVector<sgNode*> m_Sons;
-    qkString m_Name;
+    const qkString* m_Name = nullptr;
     uint32_t m_UserValue = 0;
     void* m_Attachment = nullptr;
     int32_t m_AttachType = 0;
     // What the local matrix is (0 the identity, 1 a translation alone, 2 anything else) and whether the
     // cached world matrix is a translation alone.
     uint8_t m_LocalKind = 0;
-    bool m_WorldTranslation = true;
+    mutable bool m_WorldTranslation = true;
     bool m_Drawable = false;
     qmMatrix m_LocalMatrix;
-    qmMatrix m_WorldMatrix;
-    bool m_WorldDirty = true;
+    // The cache, which the const reads bring up to date.
+    mutable qmMatrix m_WorldMatrix;
+    mutable bool m_WorldDirty = true;
     bool m_Hidden = false;
 };

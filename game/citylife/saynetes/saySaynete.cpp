@@ -16,7 +16,7 @@
 #include "saySayneteListener.h"
 #include "saySurfaceProvider.h"
 #include "sgActionContext.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
@@ -79,7 +79,7 @@ bool saySaynete::Update(float step)
     // After the first step, what hangs below the root (particles, attached meshes) advances on the game clock.
     const bool first = m_LastStep < 0.0f;
     m_LastStep = step;
-    sgActionController* actions = m_Engine != nullptr ? m_Engine->GetActionController() : nullptr;
+    sgActionCtrl* actions = m_Engine != nullptr ? m_Engine->GetActionController() : nullptr;
     if (!first && actions != nullptr)
     {
         const genModuleChrono* clock = genModuleChrono::Get();

@@ -6,6 +6,9 @@
 #include "entBase.h"
 #include "proPrototype.h"
 #include "qgEngineDx.h"
+#include "secFrustumTest.h"
+#include "secGraphModule.h"
+#include "sgGraphEngine.h"
 #include "simCitoyenManager.h"
 #include "simCitoyenSelection.h"
 #include "simCity.h"
@@ -98,6 +101,15 @@ void ReleaseFollowedCitizen()
         selection->ClearCurrent();
 }
 
+// Whether a sphere lies in the view volume of the sector graph's last cull (every sphere before the first cull).
+bool IsInViewVolume(const P3f& centre, float radius)
+{
+    const secGraphModule* module = secGraphModule::Get();
+    const sgGraphEngine* engine = module != nullptr ? module->GetGraphEngine() : nullptr;
+    const qmFrustum* volume = engine != nullptr ? engine->GetLastCullVolume() : nullptr;
+    return volume == nullptr || IsSphereInFrustum(*volume, centre, radius);
+}
+
 } // namespace
 
 void uniSimulationLink::Fill()
@@ -123,4 +135,5 @@ void uniSimulationLink::Link(bool fill)
     entLinkHook(hooks.m_FollowTraffic, FollowTraffic, fill);
     entLinkHook(hooks.m_SetFollowedTrafficObject, SetFollowedTrafficObject, fill);
     entLinkHook(hooks.m_ReleaseFollowedCitizen, ReleaseFollowedCitizen, fill);
+    entLinkHook(hooks.m_IsInViewVolume, IsInViewVolume, fill);
 }

@@ -10,6 +10,7 @@
 #include "proScenePrototype.h"
 #include "qgStats.h"
 #include "qpPropertySet.h"
+#include "sgNode.h"
 #include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
 #include "shdQKLoader.h"
@@ -62,7 +63,7 @@ void RegisterEngineClasses()
 const coGroupEntry s_EngineGroups[] = {
     {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
-    {"sgRegisterClasses", nullptr},                                   // scene-graph nodes
+    {"sgRegisterClasses", []() { sgNode::GetPropertySet(); }},        // scene-graph nodes
     {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
     {"stRegisterClasses", nullptr},                                   // the tree controller's settings
 };

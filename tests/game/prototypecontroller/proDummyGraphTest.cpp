@@ -3,8 +3,12 @@
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "sgActionContext.h"
+#include "sgIAction.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -87,4 +91,57 @@ TEST(proDummyGraph, APrototypeMakesItsGraphOnceAndDeletesIt)
     EXPECT_EQ(prototype->GetDummyGraph(), graph);
     graph->AddDummy(Dummy("dum_door"));
     qkDELETE(prototype); // the graph and its dummy go with it
+}
+
+namespace {
+
+std::string s_DummyWalk;
+
+bool NoteDummy(sgNode* node, sgActionContext& action)
+{
+    s_DummyWalk += node->GetName().c_str();
+    if (node->GetName() == qkString("b"))
+        action.Stop();
+    return true;
+}
+
+// An action of the interface that notes every node and keeps out of b's sons.
+class NoteAll : public sgIActionType
+{
+public:
+    bool Action(sgNode* node) override
+    {
+        s_DummyWalk += node->GetName().c_str();
+        return !(node->GetName() == qkString("b"));
+    }
+    void InheritCallback(int32_t, int32_t) override {}
+};
+
+} // namespace
+
+TEST(proDummyGraph, RunsAnActionOverItselfInEitherForm)
+{
+    proDummyGraph graph;
+    graph.SetName("g");
+    for (const char* name : {"a", "b", "c"})
+    {
+        sgNode* dummy = qkNEW(sgNode::s_MemCategory, sgNode, name);
+        graph.AddDummy(dummy);
+    }
+    sgNode* below = qkNEW(sgNode::s_MemCategory, sgNode, "d");
+    below->SetFather(graph.GetSon(1));
+
+    // The per-type form runs within the action's run: a stop inside it answers false.
+    sgActionContext action(4);
+    action.SetTypeCallback(1, &NoteDummy);
+    s_DummyWalk.clear();
+    EXPECT_FALSE(graph.RunAction(action));
+    EXPECT_EQ(s_DummyWalk, "gab");
+    EXPECT_TRUE(action.IsStopped());
+
+    // The interface's form walks in pre-order and leaves out what the action keeps out of.
+    NoteAll all;
+    s_DummyWalk.clear();
+    graph.RunAction(all);
+    EXPECT_EQ(s_DummyWalk, "gabc");
 }

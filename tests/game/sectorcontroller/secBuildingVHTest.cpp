@@ -16,7 +16,7 @@
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "secSectorController.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgMesh.h"
 #include "vhKeptHooks.h"
 
@@ -426,7 +426,7 @@ TEST_F(secBuildingVHTest, TheFurtherActionsAreForwardedToTheVariantGraph)
     ASSERT_NE(graph, nullptr);
     const int32_t graphKind = graph->GetType();
 
-    sgActionController actions(49);
+    sgActionCtrl actions(49);
     sgActionTimeCallback& first = actions.GetTimeAction();
     first.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardFirstAction);
     first.SetTypeCallback(graphKind, &CountGraph);

@@ -10,7 +10,7 @@
 #include "qkStringTestReports.h"
 #include "secEnvironmentHooks.h"
 #include "secGraphEngine.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgPCloud.h"
 #include "sgWind.h"
 #include "sysPCloud.h"
@@ -323,7 +323,7 @@ TEST_F(secFireParticles, EveryLentNodeAdvancesFiresFirst)
     ASSERT_TRUE(smoke != nullptr && fire != nullptr && pooled != nullptr);
     m_Controller->ReleaseParticle(pooled);
     // Through the sector graph's time action, as the sector engine registers it, and without a graph.
-    sgActionController actions(secGraphEngine::KIND_COUNT);
+    sgActionCtrl actions(secGraphEngine::KIND_COUNT);
     secGraphEngine::RegisterCallbacks(actions);
     sgNode root;
     fire->SetFather(&root);

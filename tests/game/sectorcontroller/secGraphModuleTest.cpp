@@ -416,6 +416,7 @@ bool IsEditor()
 
 } // namespace
 
+// Outside the editor the module offers Hide Mobilier and the scene graph's two traces, all off at start.
 TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
 {
     vhKeptHooks kept;
@@ -426,8 +427,10 @@ TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
         coDebugMenu menu(nullptr, nullptr);
         secSectorController controller;
         controller.Ignite("");
-        EXPECT_EQ(menu.GetToggleCount(), editor ? 0u : 1u) << editor;
+        EXPECT_EQ(menu.GetToggleCount(), editor ? 0u : 3u) << editor;
         EXPECT_FALSE(secGraphModule::s_HideMobilier);
+        EXPECT_FALSE(*sgGraphEngine::GetCullTraceSwitch());
+        EXPECT_FALSE(*sgGraphEngine::GetPickTraceSwitch());
         controller.Shutdown();
     }
 }

@@ -1,6 +1,6 @@
 // Tests of the further actions' walk: sons visited in order unless a callback keeps the walk out, a stop that
 // ends the whole walk, a subtree walked within the run, and the event and time an action carries.
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 
 #include "qkMem.h"
 #include "sgNode.h"
@@ -62,7 +62,7 @@ TEST(sgActionContext, TheWalkFollowsTheCallbacksAndStopsWhenTold)
     Node* c = Make(2, "c", root);
     Node* s = Make(3, "s", c);
     Make(2, "d", s);
-    sgActionController actions(8);
+    sgActionCtrl actions(8);
     sgActionTimeCallback& time = actions.GetTimeAction();
     time.SetTypeCallback(2, &Record);
     s_Order.clear();
@@ -88,10 +88,11 @@ TEST(sgActionContext, TheWalkFollowsTheCallbacksAndStopsWhenTold)
     EXPECT_EQ(s_Order, "racd");
     EXPECT_FALSE(time.IsStopped());
 
-    // The kind parents reach the further actions too; the event action carries its code; time is kept.
-    actions.SetKindParent(3, 2);
+    // The inheritance reaches the further actions too (it copies what is registered when it is declared); the
+    // event action carries its code; time is kept.
     sgActionContext& events = actions.GetEventAction();
     events.SetTypeCallback(2, &Record);
+    actions.InheritCallback(3, 2);
     events.SetEvent(24);
     s_Order.clear();
     events.Traverse(root);

@@ -8,10 +8,11 @@
 #include "qgRenderContext.h"
 #include "qkMem.h"
 #include "qmFrustum.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "sgMesh.h"
+#include "sgReportCatch.h"
 
 #include <gtest/gtest.h>
 
@@ -80,19 +81,27 @@ public:
 
 } // namespace
 
-TEST(sgActionCallback, AKindWithoutItsOwnCallbackTakesItsParentsAndLoopsAreRefused)
+TEST(sgCallbackTable, ATypeWithoutItsOwnCallbackCopiesItsBasesWhenDeclared)
 {
+    sgReportCatch reports;
     sgActionCulling culling(49);
     EXPECT_TRUE(culling.SetTypeCallback(4, &GateCallback));
+    // Beyond the table: refused and reported, each time.
     EXPECT_FALSE(culling.SetTypeCallback(49, &GateCallback));
     EXPECT_FALSE(culling.SetTypeCallback(-1, &GateCallback));
+    EXPECT_EQ(reports.Count("no callback slot for node type"), 2u);
     EXPECT_EQ(culling.GetTypeCallback(45), nullptr);
-    EXPECT_TRUE(culling.SetKindParent(45, 4));
-    EXPECT_TRUE(culling.SetKindParent(46, 45));
+    culling.InheritCallback(45, 4);
+    culling.InheritCallback(46, 45);
     EXPECT_EQ(culling.GetTypeCallback(46), &GateCallback);
-    EXPECT_FALSE(culling.SetKindParent(4, 46)) << "a loop";
-    EXPECT_FALSE(culling.SetKindParent(4, 60));
+    // A type with its own keeps it; a base beyond the table changes nothing.
+    culling.InheritCallback(4, 46);
+    culling.InheritCallback(4, 60);
+    EXPECT_EQ(culling.GetTypeCallback(4), &GateCallback);
+    // A node type beyond the table has no callback, reported once.
     EXPECT_EQ(culling.GetTypeCallback(100), nullptr);
+    EXPECT_EQ(culling.GetTypeCallback(100), nullptr);
+    EXPECT_EQ(reports.Count("lies beyond the table"), 1u);
 }
 
 // root
@@ -130,7 +139,7 @@ protected:
         return node;
     }
 
-    sgActionController m_Actions{49};
+    sgActionCtrl m_Actions{49};
     sgGraphEngine m_Engine{&m_Actions};
     qgRenderContext m_Context;
     LoggedDrawable* m_B = nullptr;

@@ -5,7 +5,7 @@
 #include "sgCullTable.h"
 #include "qkMem.h"
 #include "qmFrustum.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "sgMesh.h"
@@ -130,7 +130,7 @@ protected:
     }
     sgCullTable& Table() { return *sgCullTable::Find(m_Engine.GetRoot()); }
 
-    sgActionController m_Actions{49};
+    sgActionCtrl m_Actions{49};
     sgGraphEngine m_Engine{&m_Actions};
     qmFrustum m_Volume;
 };
@@ -305,7 +305,7 @@ TEST_F(sgCullTableTest, ManyRandomChangesKeepTheTablesWalkTheNodesWalk)
 TEST(sgCullTable, ANodeOutlivesItsGraphAndAGraphItsNodes)
 {
     qmFrustum volume;
-    sgActionController actions(49);
+    sgActionCtrl actions(49);
     TableDrawable* kept = qkNEW(sgNode::s_MemCategory, TableDrawable);
     {
         sgGraphEngine engine(&actions);
@@ -363,7 +363,7 @@ namespace {
 TEST(sgCullTable, ASortAfterAnotherWalkReadTheTreeAgainTakesTheNodesOfItsOwnWalk)
 {
     qmFrustum volume;
-    sgActionController main(49), other(49);
+    sgActionCtrl main(49), other(49);
     sgGraphEngine engine(&main);
     TableDrawable* first = qkNEW(sgNode::s_MemCategory, TableDrawable, 1u);
     first->SetFather(engine.GetRoot());

@@ -80,13 +80,14 @@ TEST(sgNode, LinkToItselfOrADescendantIsRefused)
     EXPECT_TRUE(c->SetFather(a)); // a sibling branch is fine
 }
 
-TEST(sgGraphEngine, FindNodeIsPreOrderAndIgnoresCase)
+TEST(sgGraphEngine, FindNodeKeepsTheLastMatchInPreOrderAndIgnoresCase)
 {
     sgGraphEngine engine;
     sgNode* first = NewNode("first", engine.GetRoot());
     sgNode* deep = NewNode("Lamp01", first);
     sgNode* second = NewNode("LAMP01", engine.GetRoot());
-    EXPECT_EQ(engine.FindNode("lamp01"), deep); // the first in pre-order, though deeper
+    EXPECT_EQ(engine.FindNode("lamp01"), second); // the last met in pre-order
+    EXPECT_EQ(engine.FindNode("lamp01", first), deep);
     EXPECT_EQ(engine.FindNode("lamp01", second), second);
     EXPECT_EQ(engine.FindNode("missing"), nullptr);
 }

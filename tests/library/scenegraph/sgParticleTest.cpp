@@ -335,7 +335,7 @@ TEST(sgParticleUpdate, TheTimeActionAdvancesCloudsAsParticleNodes)
     second->SetFather(first);
     sgActionTimeCallback action(20);
     action.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
-    action.SetKindParent(sgNode::Type_PCloud, sgNode::Type_Particle);
+    action.InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
     action.SetFrameStep(16);
     action.SetTime(700);
     action.Traverse(&root);

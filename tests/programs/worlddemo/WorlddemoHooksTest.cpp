@@ -184,7 +184,6 @@ const struct
     {"uniUnitHooks.RegisterAction", "general"},
     {"uniUnitHooks.PickSceneNode", "scene graph"},
     {"uniUnitHooks.WasKeyPressed", "general"},
-    {"uniUnitHooks.IsInViewVolume", "scene graph"},
     {"uniUnitHooks.GetWidgetTexture", "overlay widget"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
     {"appGameCommandsHooks.SaveSituation", "game mode"},

@@ -8,7 +8,7 @@
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "qkMemAllocator.h"
-#include "sgActionController.h"
+#include "sgActionCtrl.h"
 #include "sgBillboard.h"
 #include "sgGraphEngine.h"
 #include "shdShader.h"
@@ -206,7 +206,7 @@ TEST_F(qgBillboardCtrlTest, NothingIsDrawnForAnEmptyListAnotherPassOrWhenDisable
 TEST_F(qgBillboardCtrlTest, TheSceneGraphsPassesSubmitFillAndDrawEachBatchInItsOwnPass)
 {
     sgGraphEngine::AddPassSteps(&qgBillboardCtrl::OpenPass, &qgBillboardCtrl::ClosePass);
-    sgActionController actions(49);
+    sgActionCtrl actions(49);
     sgGraphEngine engine(&actions);
     const boost::shared_ptr<qgTextureDx> texture = Texture();
     // Three blended billboards and two additive ones, children of the root (which owns them).
