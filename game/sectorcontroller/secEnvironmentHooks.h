@@ -64,10 +64,12 @@ struct secEnvironmentHooks
     qkHook<bool(float& x, float& y, float& strength)> m_GetWind{TABLE, "GetWind", false};
     // The sun's shadow pass: the game shader set takes the first shadow switch, the product of the light
     // matrices (16 floats) when the options keep it, then draws the shadow casters of the render context's
-    // walk (false: not filled, the graph module draws the casting graphics itself) or drops its shadow state.
+    // walk (false: not filled, the graph module draws the casting graphics itself) and, once they are drawn and
+    // the map is still being drawn, flushes what their draws queued; or, without casters, drops its shadow state.
     qkHook<void(bool on)> m_SetShaderShadowSwitch{TABLE, "SetShaderShadowSwitch"};
     qkHook<void(const float* matrix)> m_SetShadowMatrixProduct{TABLE, "SetShadowMatrixProduct"};
     qkHook<bool(qgRenderContext& context)> m_DrawShadowCasters{TABLE, "DrawShadowCasters", false};
+    qkHook<void(qgRenderContext& context)> m_FlushShadowCasters{TABLE, "FlushShadowCasters"};
     qkHook<void()> m_DropShadowState{TABLE, "DropShadowState"};
     // The tree renderer in the shadow pass: its shadow mode, the shadow texture matrix (16 floats), the trees'
     // shadows drawn, and its closing call.

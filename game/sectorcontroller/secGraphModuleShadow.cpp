@@ -218,6 +218,8 @@ void secGraphModule::RenderShadowPass()
                         ++m_ShadowCasters;
                     }
             }
+            // What the casters' draws queued goes into this map, not into the next pass's.
+            environment.m_FlushShadowCasters(*m_RenderContext);
         }
         else
             environment.m_DropShadowState();

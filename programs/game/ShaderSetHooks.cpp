@@ -58,14 +58,12 @@ void FillShaderSetHooks()
                 level.reset();
     };
     // The sun's pass: the building shadows follow the first switch; the furniture and bridge batches the
-    // casters queued are drawn into the map with the third, else dropped. The graph draws its casting graphics
-    // through their shaders itself (the answer false).
+    // casters queued are drawn into the map with the third once the casters are drawn, else dropped. The graph
+    // draws its casting graphics through their shaders itself (the answer false).
     environment.m_SetShaderShadowSwitch = [](bool on) { GetShdQKLoader().GetSettings().m_BuildingShadows = on; };
     environment.m_SetShadowMatrixProduct = [](const float* matrix) { GetShdQKLoader().SetShadowMatrixProduct(matrix); };
-    environment.m_DrawShadowCasters = [](qgRenderContext& context) {
-        GetShdQKLoader().FlushInstanceBatches(context);
-        return false;
-    };
+    environment.m_DrawShadowCasters = [](qgRenderContext&) { return false; };
+    environment.m_FlushShadowCasters = [](qgRenderContext& context) { GetShdQKLoader().FlushInstanceBatches(context); };
     environment.m_DropShadowState = [] { GetShdQKLoader().ClearInstanceBatches(); };
     wdGetShaderHooks().m_SetReflectionTexture = [](const boost::shared_ptr<qgTextureDx>& texture) {
         if (shdQKLoader* loader = shdQKLoader::GetRegistered())

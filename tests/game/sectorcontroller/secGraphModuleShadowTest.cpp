@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,44 @@ bool s_Switches[3] = {true, true, true};
 int32_t s_ShadowParamType = 2;
 uint32_t s_ShaderSetDraws = 0;
 uint32_t s_ShaderSetPassKind = 0;
+
+// Street furniture or a bridge as the casters' draws queue it, and as a flush draws it: the pass kind it was
+// queued in, then the pass kind and the viewport's width at the flush (1022 inside the sun's map).
+struct QueuedPiece
+{
+    uint32_t m_QueuedIn = 0;
+    uint32_t m_DrawnIn = 0;
+    uint32_t m_ViewportWidth = 0;
+};
+std::vector<QueuedPiece> s_Queued;
+std::vector<QueuedPiece> s_Drawn;
+
+// A casting mesh whose every draw also queues a piece, as a graphic drawn through the furniture shader does.
+class QueueingMesh : public sgMesh
+{
+public:
+    void Draw(qgRenderContext& context) override
+    {
+        sgMesh::Draw(context);
+        QueuedPiece piece;
+        piece.m_QueuedIn = context.m_PassKind;
+        s_Queued.push_back(piece);
+    }
+};
+
+// The batch flush of a shader set: every piece queued so far is drawn now.
+void FlushQueuedPieces(qgRenderContext& context)
+{
+    pfD3DVIEWPORT9 viewport{};
+    qgEngineDx::Get()->GetDevice().GetViewport(viewport);
+    for (QueuedPiece piece : s_Queued)
+    {
+        piece.m_DrawnIn = context.m_PassKind;
+        piece.m_ViewportWidth = viewport.Width;
+        s_Drawn.push_back(piece);
+    }
+    s_Queued.clear();
+}
 
 class secGraphModuleShadowTest : public ::testing::Test
 {
@@ -63,6 +102,8 @@ protected:
         s_Switches[0] = s_Switches[1] = s_Switches[2] = true;
         s_ShadowParamType = 2;
         s_ShaderSetDraws = 0;
+        s_Queued.clear();
+        s_Drawn.clear();
         secGeneralHooks& general = secGetGeneralHooks();
         general.m_GetShadowsOn = [] { return true; };
         general.m_GetCurrentCamera = []() -> qgCamera* { return &s_ShadowCamera; };
@@ -88,7 +129,7 @@ protected:
         m_Engine->End3D();
         qgEngineDx::Destroy();
     }
-    void AddBox(const P3f& at, bool casts)
+    void AddBox(const P3f& at, bool casts, bool queues = false)
     {
         static const sgMesh::Vertex corners[8] = {{-100, -100, 0, 0xFFFF0000},   {100, -100, 0, 0xFFFF0000},
                                                   {100, 100, 0, 0xFFFF0000},     {-100, 100, 0, 0xFFFF0000},
@@ -98,7 +139,7 @@ protected:
                                            1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
         secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
         box->SetLocalPosition(at.x, at.y, at.z);
-        sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        sgMesh* mesh = queues ? qkNEW(sgNode::s_MemCategory, QueueingMesh) : qkNEW(sgNode::s_MemCategory, sgMesh);
         ASSERT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
         mesh->SetShadowCast(casts);
         mesh->SetFather(box);
@@ -207,6 +248,53 @@ TEST_F(secGraphModuleShadowTest, TheGameShaderSetDrawsTheCastersWhenItIsThere)
     s_Switches[2] = false;
     m_Module->RenderShadowPass();
     EXPECT_EQ(s_ShaderSetDraws, 1u);
+}
+
+TEST_F(secGraphModuleShadowTest, WhatTheCastersQueueIsFlushedIntoTheMapAfterTheyAreDrawn)
+{
+    AddBox(P3f(5000.0f, 5600.0f, 3750.0f), true, true);
+    const struct
+    {
+        bool m_ShaderSetDraws; // the shader set draws the casters itself
+        bool m_Flushed;        // the flush is filled (a shader set is there)
+        bool m_Switch;         // the third shadow switch
+        uint32_t m_Casters;    // the casting graphics the module draws itself
+        size_t m_Drawn;        // pieces drawn into the map
+        size_t m_Waiting;      // pieces left for the next flush
+    } cases[] = {
+        {false, true, true, 4, 1, 0},
+        {true, true, true, 0, 0, 0},
+        {false, false, true, 4, 0, 1}, // no shader set: nothing flushes, nothing breaks
+        {false, true, false, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shader set draws " << c.m_ShaderSetDraws << ", flush " << c.m_Flushed
+                                        << ", switch " << c.m_Switch);
+        s_Queued.clear();
+        s_Drawn.clear();
+        s_Switches[2] = c.m_Switch;
+        secEnvironmentHooks& environment = secGetEnvironmentHooks();
+        if (c.m_ShaderSetDraws)
+            environment.m_DrawShadowCasters = [](qgRenderContext&) { return true; };
+        else
+            environment.m_DrawShadowCasters = nullptr;
+        if (c.m_Flushed)
+            environment.m_FlushShadowCasters = FlushQueuedPieces;
+        else
+            environment.m_FlushShadowCasters = nullptr;
+        m_Module->RenderShadowPass();
+        EXPECT_EQ(m_Module->GetShadowCasterCount(), c.m_Casters);
+        ASSERT_EQ(s_Drawn.size(), c.m_Drawn);
+        EXPECT_EQ(s_Queued.size(), c.m_Waiting);
+        for (const QueuedPiece& piece : s_Drawn)
+        {
+            EXPECT_EQ(piece.m_QueuedIn, 8u) << "queued in the shadow-casting pass";
+            EXPECT_EQ(piece.m_DrawnIn, 8u) << "drawn in the same pass, not the main one";
+            EXPECT_EQ(piece.m_ViewportWidth, 1022u) << "drawn while the map is being drawn";
+        }
+    }
+    s_Switches[2] = true;
 }
 
 TEST_F(secGraphModuleShadowTest, TheGroundsCloudShadowsTakeTheShadowMapTheSunAndTheWeather)
