@@ -25,8 +25,10 @@ public:
                 static_cast<pfDesktopFrame*>(m_Model)->Close();
         });
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-            if (m_Model != nullptr)
-                static_cast<pfDesktopFrame*>(m_Model)->ChooseMenuItem(static_cast<uint32_t>(event.GetId()));
+            // The items carry the wx identifiers given for the commands; the model hears its own.
+            const int64_t command = pfDesktopProgramId(event.GetId());
+            if (m_Model != nullptr && command > 0)
+                static_cast<pfDesktopFrame*>(m_Model)->ChooseMenuItem(static_cast<uint32_t>(command));
         });
         frame->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
@@ -109,7 +111,7 @@ private:
                 // The labels' tab-separated key names are texts only: the model reads the keys itself.
                 wxString label = pfDesktopToWx(item.m_Text);
                 label.Replace("\t", "    ");
-                wxMenuItem* entry = popup->AppendCheckItem(static_cast<int>(item.m_Id), label);
+                wxMenuItem* entry = popup->AppendCheckItem(pfDesktopWxId(item.m_Id), label);
                 entry->Check(item.m_Checked);
                 entry->Enable(item.m_Enabled);
             }
@@ -126,10 +128,11 @@ private:
     {
         wxMenuBar* bar = m_Frame->GetMenuBar();
         const auto* model = static_cast<pfDesktopFrame*>(m_Model);
-        if (bar == nullptr || bar->FindItem(static_cast<int>(id)) == nullptr)
+        const int wxId = pfDesktopWxId(id);
+        if (bar == nullptr || wxId == wxID_ANY || bar->FindItem(wxId) == nullptr)
             return;
-        bar->Check(static_cast<int>(id), model->IsMenuItemChecked(id));
-        bar->Enable(static_cast<int>(id), model->IsMenuItemEnabled(id));
+        bar->Check(wxId, model->IsMenuItemChecked(id));
+        bar->Enable(wxId, model->IsMenuItemEnabled(id));
     }
 
     wxFrame* m_Frame;

@@ -152,8 +152,8 @@ pfDesktopView* pfDesktopListView::MakeView(pfDesktopView* parentView)
     long style = wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN;
     if (m_GridLines)
         style |= wxLC_HRULES | wxLC_VRULES;
-    auto* list = new wxListCtrl(parentView->GetWxWindow(), GetId() > 0 ? GetId() : wxID_ANY, wxDefaultPosition,
-                                wxDefaultSize, style);
+    auto* list =
+        new wxListCtrl(parentView->GetWxWindow(), pfDesktopWxId(GetId()), wxDefaultPosition, wxDefaultSize, style);
     return new pfDesktopListViewView(this, list);
 }
 

@@ -75,7 +75,7 @@ pfDesktopView* pfDesktopStatusBar::MakeView(pfDesktopView* parentView)
     wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(parentView->GetWxWindow()));
     if (frame == nullptr)
         return nullptr;
-    wxStatusBar* bar = frame->CreateStatusBar(1, wxSTB_DEFAULT_STYLE, GetId());
+    wxStatusBar* bar = frame->CreateStatusBar(1, wxSTB_DEFAULT_STYLE, pfDesktopWxId(GetId()));
     return new pfDesktopStatusBarView(this, bar);
 }
 

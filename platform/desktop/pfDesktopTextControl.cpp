@@ -186,7 +186,7 @@ pfDesktopTextControl::pfDesktopTextControl(pfDesktopWindow* parent, int32_t id) 
 
 pfDesktopView* pfDesktopTextControl::MakeView(pfDesktopView* parentView)
 {
-    auto* control = new wxStyledTextCtrl(parentView->GetWxWindow(), GetId() > 0 ? GetId() : wxID_ANY);
+    auto* control = new wxStyledTextCtrl(parentView->GetWxWindow(), pfDesktopWxId(GetId()));
     return new pfDesktopTextView(this, control);
 }
 

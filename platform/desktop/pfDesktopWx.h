@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
 
 class pfDesktopWindow;
@@ -30,3 +31,8 @@ void pfDesktopUnregisterWindow(pfDesktopWindow* window);
 bool pfDesktopRunKeyHook(pfDesktopWindow& window, const pfDesktopKey& key);
 // True when wx runs (started on a display, not headless): views are made only then.
 bool pfDesktopWxRunning();
+// The wx identifier given for a window's or command's identifier of the program (wx takes identifiers below
+// 0x7FFF only); wxID_ANY for 0 or less, or once the table is full. The same identifier always gets the same one.
+int pfDesktopWxId(int64_t id);
+// The program's identifier a wx identifier was given for; 0 for one the table did not give.
+int64_t pfDesktopProgramId(int wxId);

@@ -392,9 +392,11 @@ int CVarnholmEditorApp::ExitInstance()
         m_WorldFrame->Shutdown();
         fwkFrameWnd::SetActiveFrame(nullptr);
     }
-    // The frame and its palettes go before the desktop ends.
+    // The frame and its palettes, and the controllers window, go before the desktop ends: its end destroys the
+    // windows left, and a window deleted after that would leave a view that is gone.
     delete m_MainFrame;
     m_MainFrame = nullptr;
+    tbmDestroy();
     m_Targets = IdleTargets();
     if (pfDesktopApp::IsStarted())
         pfDesktopApp::Shutdown();

@@ -1,9 +1,12 @@
-// Tests of the built editor: help, a missing data folder, and the sample map headless until the quit setting.
+// Tests of the built editor: help, a missing data folder, and the sample map headless and on Xvfb until the quit
+// setting.
 #include "vhBmpFile.h"
+#include "vhKeptSetting.h"
 #include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,43 @@ TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
     EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
         << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
+}
+
+// On a display the main frame, its menus with the editor's command identifiers, its status bar and the toolbox are
+// wx windows and the render view a window on the same server: the editor opens the sample map and ends by itself,
+// with no assert of wx's (on a display wx would wait on its assert dialog; the timeout tells that apart).
+TEST_F(VarnholmEditorProcess, TheSampleMapRunsOnXvfbUntilTheQuitSetting)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    const vhKeptSetting keptBridge("NO_AT_BRIDGE"), keptSettings("GSETTINGS_BACKEND"), keptDriver("SDL_VIDEODRIVER");
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("VH_WINDOW");
+    unsetenv("VH_DESKTOP");
+    unsetenv("VH_RENDER");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // No accessibility bus or settings daemon runs beside the virtual server.
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    // X's, GTK's and Mesa's libraries keep blocks of their own for the life of the process.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    setenv("VH_QUIT_AFTER", "60", 1);
+    const vhRunResult run = vhRunProgram({"/usr/bin/timeout", "600", (m_Root / "bin" / "VarnholmEditor").string(),
+                                          "-situation", "../DATA/maps/sample.vhs", "-ingame"},
+                                         m_Root, m_Root);
+    server.Stop();
+    ASSERT_NE(run.m_Exit, 124) << "the editor did not end by itself:\n" << run.m_Output << run.m_Errors;
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "[fvEditorFrameWnd] situation ../DATA/maps/sample.vhs loaded")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "VarnholmEditor: the world ended after 60 frames")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "assert \"")) << run.m_Errors;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "wx could not start")) << run.m_Errors;
 }
 
 // The editor's 1024 x 768 picture of pass 200 of the sample map in game, through EGL, against the game's at the

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,89 @@ void Pump()
         pfDesktopApp::DispatchPending();
 }
 
+// wx takes item and window identifiers below 0x7FFF only and asserts on others (on a display it then waits on
+// its assert dialog): the program's own identifiers above that, and one of wx's stock identifiers, reach wx as
+// identifiers of the layer's own, and a chosen item comes back as the program's command.
+std::vector<std::string> g_Asserts;
+
+void RecordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& message)
+{
+    g_Asserts.push_back(std::string(file.utf8_str()) + ":" + std::to_string(line) + " " + std::string(cond.utf8_str()) +
+                        " " + std::string(message.utf8_str()));
+}
+
+// Run inside the one case that starts wx: GTK starts once in a process, on one display.
+void CheckTheProgramsOwnIdentifiers()
+{
+    auto* frame = new pfDesktopFrame(nullptr, 40000);
+    std::vector<uint32_t> commands;
+    frame->SetCommandHandler([&](pfDesktopFrame&, uint32_t id) { commands.push_back(id); });
+    const size_t file = frame->AddMenu("&File");
+    const uint32_t ids[] = {57664, 57665, 5006, 0xFFFFFFFFu};
+    for (uint32_t id : ids)
+        frame->AddMenuItem(file, id, "Item " + std::to_string(id));
+    auto* bar = new pfDesktopStatusBar(frame, 59393);
+    auto* list = new pfDesktopListView(frame, 0x7FFF);
+    auto* text = new pfDesktopTextControl(frame, 65535);
+    frame->Show(true);
+    Pump();
+
+    auto* wxframe = wxDynamicCast(wxGetTopLevelParent(frame->GetView()->GetWxWindow()), wxFrame);
+    ASSERT_NE(wxframe, nullptr);
+    ASSERT_NE(wxframe->GetMenuBar(), nullptr);
+    wxMenu* popup = wxframe->GetMenuBar()->GetMenu(0);
+    ASSERT_EQ(popup->GetMenuItemCount(), 4u);
+    std::vector<int> wxIds;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const int wxId = popup->FindItemByPosition(i)->GetId();
+        EXPECT_GT(wxId, wxID_HIGHEST) << ids[i];
+        EXPECT_LT(wxId, 0x7FFF) << ids[i];
+        EXPECT_EQ(popup->FindItemByPosition(i)->GetItemLabelText(), "Item " + std::to_string(ids[i]));
+        wxIds.push_back(wxId);
+    }
+    EXPECT_EQ(std::set<int>(wxIds.begin(), wxIds.end()).size(), 4u);
+    // Checks and grays reach the item given for the program's identifier.
+    frame->CheckMenuItem(57665, true);
+    EXPECT_TRUE(popup->IsChecked(wxIds[1]));
+    EXPECT_FALSE(popup->IsChecked(wxIds[0]));
+    frame->EnableMenuItem(57664, false);
+    EXPECT_FALSE(popup->IsEnabled(wxIds[0]));
+    EXPECT_TRUE(popup->IsEnabled(wxIds[1]));
+    // A chosen item is the program's command; a grayed one and an identifier the table never gave are nothing.
+    for (int wxId : {wxIds[1], wxIds[3], wxIds[2], wxIds[0], 0x7FFE})
+    {
+        wxCommandEvent chosen(wxEVT_MENU, wxId);
+        wxframe->GetEventHandler()->ProcessEvent(chosen);
+    }
+    EXPECT_EQ(commands, (std::vector<uint32_t>{57665, 0xFFFFFFFFu, 5006}));
+    // A menu made again gives the same identifiers.
+    frame->AddMenuItem(file, 57666, "Item 57666");
+    Pump();
+    popup = wxframe->GetMenuBar()->GetMenu(0);
+    ASSERT_EQ(popup->GetMenuItemCount(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(popup->FindItemByPosition(i)->GetId(), wxIds[i]);
+
+    // The windows made with the program's identifiers.
+    ASSERT_NE(wxframe->GetStatusBar(), nullptr);
+    bar->SetParts({-1});
+    bar->SetPartText(0, "Ready");
+    EXPECT_EQ(wxframe->GetStatusBar()->GetStatusText(0), "Ready");
+    for (wxWindow* window :
+         {static_cast<wxWindow*>(wxframe->GetStatusBar()), ViewOf<wxWindow>(list), ViewOf<wxWindow>(text)})
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_GT(window->GetId(), wxID_HIGHEST);
+        EXPECT_LT(window->GetId(), 0x7FFF);
+    }
+    EXPECT_EQ(bar->GetId(), 59393);
+    EXPECT_EQ(text->GetId(), 65535);
+
+    delete frame;
+    Pump();
+}
+
 TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
 {
     if (!vhXvfb::IsInstalled())
@@ -73,6 +157,8 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     ASSERT_TRUE(failure.empty()) << failure;
     g_Now = 1000;
     pfDesktopApp::SetTickSource(Ticks);
+    g_Asserts.clear();
+    const wxAssertHandler_t keptAssertHandler = wxSetAssertHandler(RecordAssert);
 
     auto* frame = new pfDesktopFrame;
     frame->SetText("Script Editor");
@@ -103,12 +189,15 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     ASSERT_NE(wxframe, nullptr);
     EXPECT_EQ(wxframe->GetTitle(), "Script Editor");
     ASSERT_NE(wxframe->GetMenuBar(), nullptr);
+    ASSERT_EQ(wxframe->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 2u);
+    const int local = wxframe->GetMenuBar()->GetMenu(0)->FindItemByPosition(0)->GetId();
+    const int global = wxframe->GetMenuBar()->GetMenu(0)->FindItemByPosition(1)->GetId();
     frame->CheckMenuItem(9, true);
-    EXPECT_TRUE(wxframe->GetMenuBar()->IsChecked(9));
+    EXPECT_TRUE(wxframe->GetMenuBar()->IsChecked(global));
     frame->EnableMenuItem(8, false);
-    EXPECT_FALSE(wxframe->GetMenuBar()->IsEnabled(8));
+    EXPECT_FALSE(wxframe->GetMenuBar()->IsEnabled(local));
     frame->EnableMenuItem(8, true);
-    wxCommandEvent menu(wxEVT_MENU, 8);
+    wxCommandEvent menu(wxEVT_MENU, local);
     wxframe->GetEventHandler()->ProcessEvent(menu);
     EXPECT_EQ(commands, (std::vector<uint32_t>{8}));
     bar->SetParts({540, -1});
@@ -277,6 +366,9 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
 
     delete frame;
     Pump();
+    CheckTheProgramsOwnIdentifiers();
+    wxSetAssertHandler(keptAssertHandler);
+    EXPECT_TRUE(g_Asserts.empty()) << g_Asserts.front();
     pfDesktopApp::SetTickSource(nullptr);
     desktop.Stop();
 }
