@@ -1,5 +1,4 @@
 // Tests of the sample building pack: imported into a copy of the game's data, twice, its building offered.
-#include "plCustomizeRecord.h"
 #include "plImportOp.h"
 #include "plImporter.h"
 #include "plPackTestSupport.h"
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,15 +23,9 @@ std::string ReadAll(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-plCustomizeRecords ReadCg(const std::filesystem::path& path)
+std::map<std::string, std::string> ReadCg(const std::filesystem::path& path)
 {
-    const std::string bytes = ReadAll(path);
-    plCustomizeRecords records;
-    std::string error;
-    EXPECT_TRUE(
-        plCustomizeCodec::ReadFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), records, error))
-        << path << ": " << error;
-    return records;
+    return plReadTemplateBytes(path);
 }
 
 // The data folder holds the game's own custom-graphics file and cultures, and the lists the pack extends.
@@ -68,7 +62,7 @@ TEST_F(plSamplePackTest, TheBundledCustomGraphicsFileReadsWhole)
 
 TEST_F(plSamplePackTest, TheSamplePackInstallsItsBuildingAndASecondImportAsksThenReplaces)
 {
-    const plCustomizeRecords bundled = ReadCg(m_Data / "customGraphicsTemplate.cg");
+    const std::map<std::string, std::string> bundled = ReadCg(m_Data / "customGraphicsTemplate.cg");
     ASSERT_EQ(m_Importer.Import(Wide("samplepack.pkb")), plResult_Success);
     EXPECT_TRUE(m_Host.m_Shown.empty());
     EXPECT_EQ(ReadAll(m_Data / "prototype" / "design" / "unit" / "samplemill" / "SampleMill.xml"),
@@ -76,7 +70,7 @@ TEST_F(plSamplePackTest, TheSamplePackInstallsItsBuildingAndASecondImportAsksThe
     EXPECT_TRUE(std::filesystem::exists(m_Data / "interface" / "icons" / "SampleMill.bmp"));
     EXPECT_TRUE(std::filesystem::exists(m_Data / "textures" / "buildings" / "samplemill" / "SampleMill.txt"));
 
-    const plCustomizeRecords merged = ReadCg(m_Data / "customGraphicsTemplate.cg");
+    const std::map<std::string, std::string> merged = ReadCg(m_Data / "customGraphicsTemplate.cg");
     EXPECT_EQ(merged.size(), bundled.size() + 1);
     ASSERT_EQ(merged.count("samplemill"), 1u);
     for (const auto& [name, record] : bundled)

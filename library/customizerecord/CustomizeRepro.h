@@ -37,10 +37,12 @@ public:
     // Clears the instance, then for each element draws one of its (category, list) pairs (category first,
     // then list, each from the customizable graphics' generator) and adds the part of its dummy. An element
     // with an empty vector draws nothing; a drawn pair that names no list of the catalogue adds no part.
-    // Returns the slot count.
+    // Returns the slot count. Placing needs the catalogue and the scene, so the prototypes define it: a program
+    // that links only the record and its file form (the building-pack importer) never calls it.
     uint32_t Instantiate(CustomizeInstance& instance, sgGraphEngine& engine, sgNode* entityGraph) const;
-    // The template record of the template file. Reading refuses a slot count of 200 or more, with a report;
-    // false on a cut or refused record.
+    // The template record of the template file. Reading refuses, with a report, a section that is not tagged
+    // version 0, a wrong tag, a slot count above 200 or past the bytes left, a present flag other than 0 or 1,
+    // and a cut element; false then, and the slots read so far are kept only until the next read.
     bool Serialize(qkStreamIO& stream);
 
     uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }

@@ -1,8 +1,6 @@
 // CustomizeRepro: the customization template of one graphic name.
 #include "CustomizeRepro.h"
 
-#include "CustomizeGraphicsSuperClass.h"
-#include "CustomizeInstance.h"
 #include "CustomizeReproElement.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -95,11 +93,13 @@ CustomizeRepro* CustomizeRepro::Clone() const
 
 bool CustomizeRepro::Serialize(qkStreamIO& stream)
 {
+    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     qkSerializeTag tag(stream, 0);
+    if (reading && !CustomizeReproElement::IsSectionSound(stream, tag))
+        return false;
     uint32_t count = GetSlotCount();
     if (stream.Serialize(&count, 4, 1) != 1)
         return false;
-    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     if (reading)
     {
         if (count > MAX_SLOTS || count > stream.GetRemaining())
@@ -115,6 +115,12 @@ bool CustomizeRepro::Serialize(qkStreamIO& stream)
         uint8_t present = m_Slots[slot] != nullptr ? 1 : 0;
         if (stream.Serialize(&present, 1, 1) != 1)
             return false;
+        if (present > 1)
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "Customization template: slot %u has the present flag %u (0 or 1)", slot,
+                     unsigned(present));
+            return false;
+        }
         if (present == 0)
             continue;
         if (reading)
@@ -122,24 +128,5 @@ bool CustomizeRepro::Serialize(qkStreamIO& stream)
         if (!m_Slots[slot]->Serialize(stream))
             return false;
     }
-    return tag.CheckSectionTag();
-}
-
-uint32_t CustomizeRepro::Instantiate(CustomizeInstance& instance, sgGraphEngine& engine, sgNode* entityGraph) const
-{
-    instance.Clear();
-    CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
-    for (const CustomizeReproElement* element : m_Slots)
-    {
-        // Files of other tools may hold elements without pairs: no draw is made from an empty vector.
-        if (graphics == nullptr || element == nullptr || element->m_Categories.empty() || element->m_Lists.empty())
-            continue;
-        const uint32_t categoryDraw = static_cast<uint32_t>(graphics->Rand());
-        const int32_t category = element->m_Categories[categoryDraw % element->m_Categories.size()];
-        const uint32_t listDraw = static_cast<uint32_t>(graphics->Rand());
-        const int32_t list = element->m_Lists[listDraw % element->m_Lists.size()];
-        instance.AddPart(engine, entityGraph, element->m_DummyName, category, list, element->m_Chance,
-                         CustomizePart::KIND_TEMPLATE);
-    }
-    return GetSlotCount();
+    return tag.CheckSectionTag() && !stream.HasDataError();
 }
