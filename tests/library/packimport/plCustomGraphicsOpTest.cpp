@@ -160,6 +160,12 @@ TEST_F(plCustomGraphicsOpTest, BrokenOrMissingRecordsLeaveTheFileByteForByte)
     for (int i = 0; i < 201; ++i)
         tooManySlots.U8(0);
     tooManySlots.Close();
+    plRecordBytes untagged;
+    untagged.Name("mill").U32(0).U32(0).Close();
+    plRecordBytes flagTwo;
+    flagTwo.Name("mill").Open().U32(1).U8(2).Open().U32(0).U32(0).U32(0).Name("w").U32(0).U32(0).Close().Close();
+    plRecordBytes emptyName;
+    emptyName.U32(0).Open().U32(0).Close();
     const struct
     {
         const char* m_Label;
@@ -173,6 +179,9 @@ TEST_F(plCustomGraphicsOpTest, BrokenOrMissingRecordsLeaveTheFileByteForByte)
         {"name without its zero", openName.m_Bytes},
         {"201 slots", tooManySlots.m_Bytes},
         {"bytes after the record", PackRecord("mill", 1) + "x"},
+        {"untagged section", untagged.m_Bytes},
+        {"present flag 2", flagTwo.m_Bytes},
+        {"name of length 0", emptyName.m_Bytes},
     };
     const std::string old = File({{"barn", 2}});
     for (const auto& row : cases)
