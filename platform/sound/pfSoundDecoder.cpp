@@ -73,7 +73,16 @@ std::string AvText(int code)
 
 } // namespace
 
-pfSoundDecoder::pfSoundDecoder() = default;
+pfSoundDecoder::pfSoundDecoder()
+{
+    // FFmpeg's own notes (timestamps of trimmed samples and the like) stay off the error output: what matters
+    // comes back as the decoder's error text.
+    static const bool s_Quiet = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)s_Quiet;
+}
 
 pfSoundDecoder::~pfSoundDecoder()
 {
@@ -189,7 +198,13 @@ bool pfSoundDecoder::Start(std::string& error)
     if (m_Frame == nullptr || m_Packet == nullptr)
         return fail("out of memory");
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        m_DurationMs = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+    {
+        // A start time after 0 is the encoder's delay (MP3), which the decoder drops: it is not heard.
+        int64_t duration = stream->duration;
+        if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 && stream->start_time < duration)
+            duration -= stream->start_time;
+        m_DurationMs = av_rescale_q(duration, stream->time_base, AVRational{1, 1000});
+    }
     else if (m_Format->duration != AV_NOPTS_VALUE && m_Format->duration > 0)
         m_DurationMs = av_rescale(m_Format->duration, 1000, AV_TIME_BASE);
     return true;
