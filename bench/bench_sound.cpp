@@ -108,9 +108,19 @@ void MixOnOpenALDirectly(benchmark::State& state)
     {
         state.PauseTiming();
         ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, ALCint(RATE), ALC_HRTF_SOFT, ALC_FALSE, ALC_MONO_SOURCES, 256,
-                                     ALC_STEREO_SOURCES, 256, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     ALCint(RATE),
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     ALC_MONO_SOURCES,
+                                     256,
+                                     ALC_STEREO_SOURCES,
+                                     256,
+                                     0};
         ALCcontext* context = alcCreateContext(device, attributes);
         alcMakeContextCurrent(context);
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

@@ -66,9 +66,19 @@ std::unique_ptr<pfSoundDriverAL> pfSoundDriverAL::Create(const Settings& setting
             why = "the loopback device does not render stereo floats at " + std::to_string(settings.m_Rate) + " Hz";
             return nullptr;
         }
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, ALCint(settings.m_Rate), ALC_HRTF_SOFT, ALC_FALSE,
-                                     ALC_MONO_SOURCES, SOURCES, ALC_STEREO_SOURCES, SOURCES, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     ALCint(settings.m_Rate),
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     ALC_MONO_SOURCES,
+                                     SOURCES,
+                                     ALC_STEREO_SOURCES,
+                                     SOURCES,
+                                     0};
         device.m_Context = alcCreateContext(device.m_Device, attributes);
     }
     else
@@ -79,8 +89,8 @@ std::unique_ptr<pfSoundDriverAL> pfSoundDriverAL::Create(const Settings& setting
             why = "no OpenAL device opens";
             return nullptr;
         }
-        const ALCint attributes[] = {ALC_FREQUENCY, ALCint(settings.m_Rate), ALC_MONO_SOURCES, SOURCES,
-                                     ALC_STEREO_SOURCES, SOURCES, 0};
+        const ALCint attributes[] = {
+            ALC_FREQUENCY, ALCint(settings.m_Rate), ALC_MONO_SOURCES, SOURCES, ALC_STEREO_SOURCES, SOURCES, 0};
         device.m_Context = alcCreateContext(device.m_Device, attributes);
     }
     if (device.m_Context == nullptr)

@@ -10,10 +10,10 @@ struct pfSoundStream;
 // The status of a sample or a stream, as the runtime reports it.
 enum pfSoundStatus : int32_t
 {
-    pfSOUND_FREE = 1,                // allocated, no data given
-    pfSOUND_DONE = 2,                // played out, ended, or never started
-    pfSOUND_PLAYING = 4,             // playing
-    pfSOUND_STOPPED = 8,             // paused, can be resumed
+    pfSOUND_FREE = 1,                 // allocated, no data given
+    pfSOUND_DONE = 2,                 // played out, ended, or never started
+    pfSOUND_PLAYING = 4,              // playing
+    pfSOUND_STOPPED = 8,              // paused, can be resumed
     pfSOUND_PLAYING_BUT_RELEASED = 16 // playing a sample whose handle was released (never kept by this runtime)
 };
 

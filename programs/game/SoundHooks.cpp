@@ -38,7 +38,8 @@ void FillSayneteSounds()
     };
     hooks.m_Set3DParams = [](int32_t handle, const qsSound3DParams& params) {
         qsSoundEngine* engine = qsSoundEngine::Get();
-        if (qsSoundWave* sound = engine != nullptr ? engine->GetSound(handle) : nullptr; sound != nullptr && sound->Is3D())
+        if (qsSoundWave* sound = engine != nullptr ? engine->GetSound(handle) : nullptr;
+            sound != nullptr && sound->Is3D())
             sound->Set3DParams(params);
     };
 }

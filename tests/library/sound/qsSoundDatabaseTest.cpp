@@ -129,7 +129,8 @@ TEST(qsSoundDatabase, AMissingFileIsReportedAndItsSoundPlaysNothing)
 TEST(qsSoundDatabase, ABrokenSampleIsReportedWithItsFile)
 {
     // A file that is no sound: the definition file of the data folder itself.
-    qsSoundTestWorld other(pfSoundMode::Null, "[BROKEN]\nFILENAME = " + std::string(VH_DATA_DIR) + "/sound/SoundDB.ini\n");
+    qsSoundTestWorld other(pfSoundMode::Null,
+                           "[BROKEN]\nFILENAME = " + std::string(VH_DATA_DIR) + "/sound/SoundDB.ini\n");
     qkMemReportCatcher catcher({qkERR_WARNING});
     const int32_t handle = other.Engine().PlaySound(qkString("BROKEN"));
     ASSERT_GE(catcher.Count(), 1u);

@@ -23,8 +23,7 @@
 class qsSoundTestWorld
 {
 public:
-    explicit qsSoundTestWorld(pfSoundMode mode, const std::string& extraSections = std::string())
-        : m_Kept("VH_SOUND")
+    explicit qsSoundTestWorld(pfSoundMode mode, const std::string& extraSections = std::string()) : m_Kept("VH_SOUND")
     {
         setenv("VH_SOUND", mode == pfSoundMode::Null ? "null" : "loopback", 1);
         EXPECT_TRUE(m_Temp.Make("qsSoundTestWorld"));
@@ -34,19 +33,39 @@ public:
         const std::string shortTone = (m_Temp.Path() / "short.wav").string();
         const std::string data = VH_DATA_DIR;
         std::string ini = "[#DEFAULT]\nPRIORITY = 100\n\n"
-                          "[TONE]\nFILENAME = " + tone + "\nLOOP = 1\n\n"
-                          "[SHORT]\nFILENAME = " + shortTone + "\n\n"
-                          "[LOW]\nFILENAME = " + shortTone + "\nPRIORITY = 10\nLOOP = 1\n\n"
-                          "[KEPT]\nFILENAME = " + shortTone + "\nKEEP_IN_MEMORY = 1\n\n"
-                          "[DELAYED]\nFILENAME = " + shortTone + "\nSTART_DELAY = 500\n\n"
-                          "[TONE3D]\nFILENAME = " + tone + "\nUSE_3D = 1\nLOOP = 1\n"
+                          "[TONE]\nFILENAME = " +
+                          tone +
+                          "\nLOOP = 1\n\n"
+                          "[SHORT]\nFILENAME = " +
+                          shortTone +
+                          "\n\n"
+                          "[LOW]\nFILENAME = " +
+                          shortTone +
+                          "\nPRIORITY = 10\nLOOP = 1\n\n"
+                          "[KEPT]\nFILENAME = " +
+                          shortTone +
+                          "\nKEEP_IN_MEMORY = 1\n\n"
+                          "[DELAYED]\nFILENAME = " +
+                          shortTone +
+                          "\nSTART_DELAY = 500\n\n"
+                          "[TONE3D]\nFILENAME = " +
+                          tone +
+                          "\nUSE_3D = 1\nLOOP = 1\n"
                           "3D_MIN_DISTANCE = 10\n3D_MAX_DISTANCE = 110\n\n"
-                          "[FAR3D]\nFILENAME = " + tone + "\nUSE_3D = 1\nLOOP = 1\n3D_MAX_DISTANCE = 200\n\n"
-                          "[MISSING]\nFILENAME = " + (m_Temp.Path() / "none.wav").string() + "\n\n"
-                          "[OGG]\nFILENAME = " + data + "/music/track01.ogg\nUSE_STREAMING = 1\n\n"
-                          "[MP3]\nFILENAME = " + data + "/music/track02.mp3\nUSE_STREAMING = 1\n\n"
-                          "[STREAM3D]\nFILENAME = " + data + "/music/track01.ogg\nUSE_STREAMING = 1\nUSE_3D = 1\n\n" +
-                          extraSections;
+                          "[FAR3D]\nFILENAME = " +
+                          tone +
+                          "\nUSE_3D = 1\nLOOP = 1\n3D_MAX_DISTANCE = 200\n\n"
+                          "[MISSING]\nFILENAME = " +
+                          (m_Temp.Path() / "none.wav").string() +
+                          "\n\n"
+                          "[OGG]\nFILENAME = " +
+                          data +
+                          "/music/track01.ogg\nUSE_STREAMING = 1\n\n"
+                          "[MP3]\nFILENAME = " +
+                          data +
+                          "/music/track02.mp3\nUSE_STREAMING = 1\n\n"
+                          "[STREAM3D]\nFILENAME = " +
+                          data + "/music/track01.ogg\nUSE_STREAMING = 1\nUSE_3D = 1\n\n" + extraSections;
         m_Ini = (m_Temp.Path() / "SoundDB.ini").string();
         std::ofstream(m_Ini) << ini;
         m_Engine = std::make_unique<qsSoundEngine>();

@@ -32,7 +32,8 @@ TEST(pfSoundImage, ReadsTheFormsOfPcmItAccepts)
     } cases[] = {{22050, 1, 16}, {44100, 2, 16}, {8000, 1, 8}, {4000, 2, 8}, {96000, 1, 16}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.m_Rate) + " Hz " + std::to_string(c.m_Channels) + " x " + std::to_string(c.m_Bits));
+        SCOPED_TRACE(std::to_string(c.m_Rate) + " Hz " + std::to_string(c.m_Channels) + " x " +
+                     std::to_string(c.m_Bits));
         const std::vector<uint8_t> image = vhToneWav(c.m_Rate, c.m_Channels, c.m_Bits, 1000);
         pfSoundPcm pcm;
         std::string error;
