@@ -15,6 +15,8 @@ extern "C" {
 namespace {
 
 constexpr int IO_BUFFER = 16384;
+// The highest rate of a frame the resampler is set up for (a stream that changes its rate is followed).
+constexpr int MAX_FRAME_RATE = 384000;
 
 int ReadSource(void* opaque, uint8_t* buffer, int size)
 {
@@ -112,6 +114,7 @@ void pfSoundDecoder::Close()
     m_PendingAt = 0;
     m_Drained = m_Ended = false;
     m_SkipFrames = 0;
+    m_InRate = m_InFormat = m_InChannels = -1;
 }
 
 bool pfSoundDecoder::OpenMemory(const uint8_t* image, size_t size, std::string& error)
@@ -193,6 +196,9 @@ bool pfSoundDecoder::Start(std::string& error)
     av_channel_layout_uninit(&out);
     if (result < 0 || swr_init(m_Resampler) < 0)
         return fail("cannot set up the resampler");
+    m_InRate = m_Codec->sample_rate;
+    m_InFormat = int(m_Codec->sample_fmt);
+    m_InChannels = m_Codec->ch_layout.nb_channels;
     m_Frame = av_frame_alloc();
     m_Packet = av_packet_alloc();
     if (m_Frame == nullptr || m_Packet == nullptr)
@@ -218,6 +224,16 @@ bool pfSoundDecoder::DecodeMore()
         int result = avcodec_receive_frame(m_Codec, m_Frame);
         if (result == 0)
         {
+            // A stream may change its rate, format or channels from frame to frame (damaged or joined MP3
+            // files do): the resampler is set up again for what this frame holds, never handed a frame it
+            // was not told about.
+            if (!FitResampler())
+            {
+                m_Error = "frame of an unusable layout";
+                m_Ended = true;
+                av_frame_unref(m_Frame);
+                return false;
+            }
             const int room = swr_get_out_samples(m_Resampler, m_Frame->nb_samples);
             if (room < 0)
             {
@@ -296,6 +312,36 @@ bool pfSoundDecoder::DecodeMore()
     return false;
 }
 
+bool pfSoundDecoder::FitResampler()
+{
+    const AVChannelLayout& layout = m_Frame->ch_layout;
+    if (m_Frame->sample_rate <= 0 || layout.nb_channels <= 0 || m_Frame->format < 0 ||
+        m_Frame->sample_rate > MAX_FRAME_RATE)
+        return false;
+    if (m_Frame->sample_rate == m_InRate && m_Frame->format == m_InFormat && layout.nb_channels == m_InChannels)
+        return true;
+    AVChannelLayout in = {};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&in, &layout) < 0)
+        av_channel_layout_default(&in, layout.nb_channels);
+    AVChannelLayout out = {};
+    av_channel_layout_default(&out, int(m_Channels));
+    swr_free(&m_Resampler);
+    int result = swr_alloc_set_opts2(&m_Resampler, &out, AV_SAMPLE_FMT_S16, int(m_Rate), &in,
+                                     AVSampleFormat(m_Frame->format), m_Frame->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    if (result < 0 || swr_init(m_Resampler) < 0)
+    {
+        swr_free(&m_Resampler);
+        m_InRate = m_InFormat = m_InChannels = -1;
+        return false;
+    }
+    m_InRate = m_Frame->sample_rate;
+    m_InFormat = m_Frame->format;
+    m_InChannels = layout.nb_channels;
+    return true;
+}
+
 size_t pfSoundDecoder::Decode(std::vector<int16_t>& out, size_t maxFrames)
 {
     if (m_Codec == nullptr)
@@ -325,7 +371,8 @@ bool pfSoundDecoder::SeekMs(int64_t ms)
         return false;
     }
     avcodec_flush_buffers(m_Codec);
-    swr_init(m_Resampler);
+    if (m_Resampler != nullptr)
+        swr_init(m_Resampler);
     m_Pending.clear();
     m_PendingAt = 0;
     m_Drained = m_Ended = false;

@@ -57,6 +57,7 @@ public:
 private:
     bool Start(std::string& error);
     bool DecodeMore();
+    bool FitResampler();
 
     AVFormatContext* m_Format = nullptr;
     AVCodecContext* m_Codec = nullptr;
@@ -65,6 +66,10 @@ private:
     AVPacket* m_Packet = nullptr;
     SwrContext* m_Resampler = nullptr;
     int m_Stream = -1;
+    // What the resampler was set up to take.
+    int m_InRate = -1;
+    int m_InFormat = -1;
+    int m_InChannels = -1;
     uint32_t m_Channels = 0;
     uint32_t m_Rate = 0;
     int64_t m_DurationMs = -1;
