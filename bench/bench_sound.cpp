@@ -170,10 +170,11 @@ void MixOnOpenALDirectly(benchmark::State& state)
     state.counters["audio_s_per_s"] = benchmark::Counter(SECONDS, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The engine's update of 200 live 3-D sounds on the null runtime: priorities, distance volumes, statuses.
+// The engine's update of 200 live 3-D sounds: priorities, distance volumes, statuses; on the null runtime (the
+// engine's own work) and on the loopback device (with 16 ms of audio rendered per update).
 void EngineUpdate200(benchmark::State& state)
 {
-    setenv("VH_SOUND", "null", 1);
+    setenv("VH_SOUND", state.range(0) == 0 ? "null" : "loopback", 1);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_sound";
     std::filesystem::create_directories(folder);
     const std::string ini = (folder / "SoundDB.ini").string();
@@ -207,5 +208,5 @@ void EngineUpdate200(benchmark::State& state)
 
 BENCHMARK(MixOnTheRuntime)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MixOnOpenALDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(EngineUpdate200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineUpdate200)->Unit(benchmark::kMicrosecond)->ArgName("loopback")->Arg(0)->Arg(1);
 BENCHMARK_MAIN();

@@ -138,6 +138,9 @@ void pfSoundDriver::Record(const char* call, const pfSoundSample* sample, const 
 {
     if (!m_Recording)
         return;
+    // A program that runs for hours on the null runtime keeps only the recent record.
+    if (m_Calls.size() >= MAX_CALLS)
+        m_Calls.erase(m_Calls.begin(), m_Calls.begin() + MAX_CALLS / 2);
     std::string line = call;
     if (sample != nullptr)
         line += " " + std::to_string(NumberOf(sample));
@@ -335,9 +338,15 @@ void pfSoundDriver::SetSampleVolumeLevels(pfSoundSample* sample, float left, flo
     if (sample == nullptr)
         return;
     Record("SetSampleVolumeLevels", sample, std::to_string(left) + " " + std::to_string(right));
-    sample->m_Levels[0] = Clamp01(left);
-    sample->m_Levels[1] = Clamp01(right);
-    VoiceApply(*sample);
+    left = Clamp01(left);
+    right = Clamp01(right);
+    // The engine sets the 3-D sounds' levels every frame; most of the time nothing changes.
+    if (left == sample->m_Levels[0] && right == sample->m_Levels[1])
+        return;
+    sample->m_Levels[0] = left;
+    sample->m_Levels[1] = right;
+    if (!sample->m_RampRunning)
+        VoiceApplyGain(*sample);
 }
 
 void pfSoundDriver::GetSampleVolumeLevels(pfSoundSample* sample, float& left, float& right)

@@ -3,6 +3,7 @@
 
 #include "pfSoundTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -137,7 +138,9 @@ public:
     void SetCapture(bool on);
     std::vector<float> TakeCaptured();
 
-    // The null runtime's record of calls, one line each ("StartSample 3"); empty for the other runtimes.
+    // The null runtime's record of calls, one line each ("StartSample 3"), the most recent MAX_CALLS at most (the
+    // older half goes when it is full); empty for the other runtimes.
+    static constexpr size_t MAX_CALLS = 16384;
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
 
 protected:
@@ -160,6 +163,8 @@ protected:
     virtual void VoiceSetFrame(pfSoundSample& sample, int64_t frame) = 0;
     virtual int64_t VoiceGetFrame(pfSoundSample& sample) = 0;
     virtual void VoiceApply(pfSoundSample& sample) = 0;
+    // Only the level changed (the default applies everything).
+    virtual void VoiceApplyGain(pfSoundSample& sample) { VoiceApply(sample); }
     virtual void ListenerApply() = 0;
     virtual bool StreamOpen(pfSoundStream& stream, std::string& error) = 0;
     virtual void StreamClose(pfSoundStream& stream) = 0;

@@ -282,6 +282,18 @@ int64_t pfSoundDriverAL::VoiceGetFrame(pfSoundSample& sample)
     return frames == 0 ? 0 : int64_t(offset) % frames;
 }
 
+void pfSoundDriverAL::VoiceApplyGain(pfSoundSample& sample)
+{
+    // A 2-D sample's channel levels also decide its place: only a 3-D sample takes the short way.
+    if (!sample.m_Is3D)
+    {
+        VoiceApply(sample);
+        return;
+    }
+    MakeCurrent();
+    alSourcef(sample.m_Source, AL_GAIN, sample.m_Volume * 0.5f * (sample.GetLevel(0) + sample.GetLevel(1)));
+}
+
 void pfSoundDriverAL::VoiceApply(pfSoundSample& sample)
 {
     MakeCurrent();

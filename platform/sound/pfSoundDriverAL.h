@@ -30,6 +30,7 @@ protected:
     void VoiceSetFrame(pfSoundSample& sample, int64_t frame) override;
     int64_t VoiceGetFrame(pfSoundSample& sample) override;
     void VoiceApply(pfSoundSample& sample) override;
+    void VoiceApplyGain(pfSoundSample& sample) override;
     void ListenerApply() override;
     bool StreamOpen(pfSoundStream& stream, std::string& error) override;
     void StreamClose(pfSoundStream& stream) override;
