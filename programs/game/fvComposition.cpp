@@ -2,6 +2,7 @@
 #include "fvComposition.h"
 
 #include "ShaderSetHooks.h"
+#include "SoundHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
 #include "fvEditorFrameWnd.h"
@@ -298,6 +299,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     uniUnitController::Register();
     simSimulationController::Register();
     FillShaderSetHooks();
+    FillSoundHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };
