@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// An array parameter: the one parameter of the name, else the format's elements "name[i]" from the first.
-void SetArray(pfEffect& effect, const char* name, const float* values, uint32_t count, uint32_t floats)
+void shdQKInstancing::SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                                     uint32_t floats)
 {
     if (const pfEffectHandle whole = effect.GetParameterByName(nullptr, name))
     {
@@ -34,8 +32,6 @@ void SetArray(pfEffect& effect, const char* name, const float* values, uint32_t 
             effect.SetFloatArray(handle, values + size_t(i) * floats, floats);
     }
 }
-
-} // namespace
 
 void shdQKInstancing::Setup(const shdContext* meshPart, uint32_t maxBatch, qgVBDeclaration& declaration,
                             shdFXDefines& defines, const char* defineName)
@@ -86,7 +82,7 @@ void shdQKInstancing::Activate(const char* matrixName, const char* valueName, pf
         const float* m = (*m_Matrices)[m_Next + i].GetElements();
         floats.insert(floats.end(), m, m + 16);
     }
-    SetArray(*effect, matrixName, floats.data(), n, 16);
+    SetEffectArray(*effect, matrixName, floats.data(), n, 16);
     if (m_Values != nullptr && m_Values->size() >= size_t(m_Next) + n)
     {
         floats.clear();
@@ -95,7 +91,7 @@ void shdQKInstancing::Activate(const char* matrixName, const char* valueName, pf
             const P4f& v = (*m_Values)[m_Next + i];
             floats.insert(floats.end(), {v.x, v.y, v.z, v.w});
         }
-        SetArray(*effect, valueName, floats.data(), n, 4);
+        SetEffectArray(*effect, valueName, floats.data(), n, 4);
     }
     m_Drawn = n;
     m_Next += n;

@@ -38,6 +38,11 @@ public:
     // The call's copies of the shader's mesh from its buffers of the index, counted in the engine's statistics.
     void Draw(shdShader& shader, uint32_t bufferIndex) const;
 
+    // An array parameter of the effect: the one parameter of the name, else the format's elements "name[i]"
+    // from the first; count elements of floatsEach floats.
+    static void SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                               uint32_t floatsEach);
+
     uint32_t GetBatchSize() const { return m_BatchSize; }
     uint32_t GetDrawn() const { return m_Drawn; }
     uint32_t GetNext() const { return m_Next; }
