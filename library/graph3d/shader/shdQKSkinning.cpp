@@ -65,7 +65,7 @@ uint32_t shdQKSkinning::Draw(const char* matrixName, pfEffect* effect,
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || effect == nullptr)
         return 0;
-    std::vector<float> floats;
+    std::vector<float>& floats = m_Floats;
     uint32_t drawn = 0;
     for (uint32_t piece = 0; piece < m_PieceBones.size(); ++piece)
     {
@@ -76,7 +76,8 @@ uint32_t shdQKSkinning::Draw(const char* matrixName, pfEffect* effect,
         floats.clear();
         for (const qmMatrix& bone : m_Bones)
             floats.insert(floats.end(), bone.GetElements(), bone.GetElements() + 16);
-        shdQKInstancing::SetEffectArray(*effect, matrixName, floats.data(), uint32_t(m_Bones.size()), 16);
+        shdQKInstancing::SetEffectArray(*effect, matrixName, floats.data(), uint32_t(m_Bones.size()), 16,
+                                        m_MatrixHandles);
         effect->CommitChanges();
         m_SkinBuffers[piece]->Activate(1);
         vertexBuffers[piece]->Activate(0);

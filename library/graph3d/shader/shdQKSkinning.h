@@ -5,6 +5,7 @@
 #include "qkBoost.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "shdQKInstancing.h"
 #include "shdSkinSplitter.h"
 
 #include <cstdint>
@@ -53,4 +54,6 @@ private:
     const qkVector<qmMatrix>* m_BoneMatrices = nullptr;
     qkVector<qkVector<uint32_t>> m_PieceBones;
     bool m_KeptOnProcessor = false;
+    shdQKEffectArrayHandles m_MatrixHandles;
+    std::vector<float> m_Floats;
 };
