@@ -44,7 +44,7 @@ void qoInterpolationFade::Start()
 {
     if (m_TakeCurrent && m_Widget != nullptr)
     {
-        m_StartColor = m_Widget->GetTextureState(0)->m_Color;
+        m_StartColor = m_Widget->GetTextureState(0)->GetPictureColor();
         ComputeSpeed();
     }
     if (m_Widget != nullptr)
@@ -79,11 +79,11 @@ bool qoInterpolationFade::Update(float firstElapsed, float secondElapsed)
     if (m_Elapsed >= m_Duration)
         m_Elapsed = 0.0f;
     if (m_Widget != nullptr)
-        m_Widget->SetAlphaRecursive(static_cast<uint8_t>(Byte(m_Current[3])));
+        qoApplyAlphaToTree(m_Widget, Byte(m_Current[3]) << 24);
     return true;
 }
 
 bool qoInterpolationFade::IsFinished()
 {
-    return m_Widget != nullptr && m_Widget->GetTextureState(0)->m_Color == m_TargetColor;
+    return m_Widget != nullptr && m_Widget->GetTextureState(0)->GetPictureColor() == m_TargetColor;
 }

@@ -1,5 +1,6 @@
 // Tests of the interpolation manager and the five widget animations, driven frame by frame.
 #include "qkMem.h"
+#include "qoGraphicCtrl.h"
 #include "qoInterpolationFade.h"
 #include "qoInterpolationManager.h"
 #include "qoInterpolationMove.h"
@@ -7,6 +8,7 @@
 #include "qoInterpolationTextureAnim.h"
 #include "qoInterpolationZoom.h"
 #include "qoWidget.h"
+#include "qoWidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +98,21 @@ TEST(qoInterpolationManager, FindsByWidgetAndKindAndRemovesAWidgetsAnimations)
 
 TEST(qoInterpolationKinds, ZoomGrowsAboutTheCentreAndSwapsTheStateGraphicsAtTheEnd)
 {
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    auto sized = [&graphics](const char* name, int32_t width, int32_t height) {
+        qoGraphicEntry* entry = graphics.GetGraphic(graphics.AddGraphicFromFile(name, nullptr));
+        entry->m_Width = width;
+        entry->m_Height = height;
+    };
+    sized("ZOOM.DDS", 0, 0); // no size: the state-3 graphic gives it
+    sized("BIG.DDS", 200, 100);
+    sized("NORMAL.DDS", 100, 50);
     qoWidget widget;
     widget.SetPositionAndUpdate(100, 100);
     widget.SetSizeAndUpdate(100, 50);
-    widget.MakeTextureState(2)->m_Width = 0; // no size: the state-3 graphic gives it
     widget.SetTexture("zoom.dds", 2);
-    widget.MakeTextureState(3)->m_Width = 200;
-    widget.GetTextureState(3)->m_Height = 100;
+    widget.SetTexture("big.dds", 3);
     widget.SetTexture("normal.dds", 0);
     qoInterpolationManager manager;
     qoInterpolationZoom zoom(&widget, 1.0f, 0);
@@ -115,11 +125,12 @@ TEST(qoInterpolationKinds, ZoomGrowsAboutTheCentreAndSwapsTheStateGraphicsAtTheE
     manager.Update(0.5f, 0.0f);
     EXPECT_EQ(widget.GetWidth(), 200.0f);
     EXPECT_EQ(widget.GetHeight(), 100.0f);
-    EXPECT_STREQ(widget.GetTextureState(0)->m_TextureName.c_str(), "normal.dds");
+    EXPECT_STREQ(widget.GetTextureState(0)->GetFile().c_str(), "NORMAL.DDS");
     manager.Update(0.5f, 0.0f);
     EXPECT_EQ(manager.GetCount(), 0u);
-    EXPECT_STREQ(widget.GetTextureState(0)->m_TextureName.c_str(), "zoom.dds");
-    EXPECT_STREQ(widget.GetTextureState(2)->m_TextureName.c_str(), "normal.dds");
+    EXPECT_STREQ(widget.GetTextureState(0)->GetFile().c_str(), "ZOOM.DDS");
+    EXPECT_STREQ(widget.GetTextureState(2)->GetFile().c_str(), "NORMAL.DDS");
+    EXPECT_EQ(widget.GetTextureState(0)->GetState(), 0);
 }
 
 TEST(qoInterpolationKinds, TextureAnimationRunsItsFramesAndAppliesTheEndFlags)
@@ -131,9 +142,9 @@ TEST(qoInterpolationKinds, TextureAnimationRunsItsFramesAndAppliesTheEndFlags)
     EXPECT_TRUE(widget.IsVisible());
     EXPECT_TRUE(widget.IsEnabled());
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 2);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 2);
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 4);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 4);
     EXPECT_EQ(manager.GetCount(), 0u); // finishes in the frame it reaches its end
     EXPECT_FALSE(widget.IsVisible());
     EXPECT_TRUE(widget.IsEnabled());
@@ -151,7 +162,7 @@ TEST(qoInterpolationKinds, TextureAnimationWithoutDurationOrFramesNeverComputesA
     EXPECT_EQ(none.GetFrameCount(), 1u);
     EXPECT_EQ(none.GetCurrentFrame(), 0.0f);
     EXPECT_EQ(manager.GetCount(), 1u); // the looping one starts over
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 7);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 7);
     manager.Remove(&instant); // it belongs to the test, which ends first
 }
 
@@ -206,9 +217,9 @@ TEST(qoInterpolationKinds, FadeOutDisablesAtOnceAndHidesTheFrameAfterItsEnd)
     EXPECT_FALSE(widget.IsEnabled());
     EXPECT_TRUE(widget.IsVisible());
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(child.GetTextureState(0)->m_Color >> 24, 127u);
+    EXPECT_EQ(child.GetTextureState(0)->GetPictureColor() >> 24, 127u);
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Color, 0x00FFFFFFu);
+    EXPECT_EQ(widget.GetTextureState(0)->GetPictureColor(), 0x00FFFFFFu);
     EXPECT_TRUE(widget.IsVisible());
     manager.Update(0.5f, 0.0f);
     EXPECT_FALSE(widget.IsVisible());

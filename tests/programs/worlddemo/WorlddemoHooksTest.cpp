@@ -230,7 +230,6 @@ const struct
     {"simTrafficHooks.LoadCarMesh", "meshes"},
     {"simTrafficHooks.GetDetailLevel", "general: graphics options"},
     {"qoWidgetHooks.PlaySound", "sound"},
-    {"qoWidgetHooks.ReleaseTexture", "overlay: graphic controller"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
