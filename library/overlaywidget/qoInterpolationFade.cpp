@@ -37,7 +37,7 @@ qoInterpolationFade::qoInterpolationFade(qoWidget* widget, float duration, int32
 void qoInterpolationFade::ComputeSpeed()
 {
     for (int c = 0; c < 4; ++c)
-        m_Speed[c] = (Channel(m_TargetColor, c) - Channel(m_StartColor, c)) / m_Duration;
+        m_Speed[c] = SpeedOf(Channel(m_TargetColor, c) - Channel(m_StartColor, c));
 }
 
 void qoInterpolationFade::Start()
@@ -75,8 +75,8 @@ bool qoInterpolationFade::Update(float firstElapsed, float secondElapsed)
     }
     m_Elapsed += step;
     for (int c = 0; c < 4; ++c)
-        m_Current[c] = m_Elapsed < m_Duration ? m_Current[c] + m_Speed[c] * step : Channel(m_TargetColor, c);
-    if (m_Elapsed >= m_Duration)
+        m_Current[c] = IsBeforeEnd() ? m_Current[c] + m_Speed[c] * step : Channel(m_TargetColor, c);
+    if (!IsBeforeEnd())
         m_Elapsed = 0.0f;
     if (m_Widget != nullptr)
         qoApplyAlphaToTree(m_Widget, Byte(m_Current[3]) << 24);

@@ -23,7 +23,7 @@ qoInterpolationZoom::qoInterpolationZoom(qoWidget* widget, float duration, int32
         m_Target[1] = zoom->GetHeight();
     }
     for (int i = 0; i < 2; ++i)
-        m_Speed[i] = (m_Target[i] - m_InitialSize[i]) / duration;
+        m_Speed[i] = SpeedOf(m_Target[i] - m_InitialSize[i]);
 }
 
 void qoInterpolationZoom::Start()
@@ -52,7 +52,8 @@ bool qoInterpolationZoom::Update(float firstElapsed, float secondElapsed)
     const float step = ChooseElapsed(firstElapsed, secondElapsed);
     m_Elapsed += step;
     for (int i = 0; i < 2; ++i)
-        m_Current[i] = m_Elapsed < m_Duration ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+        m_Current[i] = IsBeforeEnd() ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+    m_Reached = !HasDuration();
     if (m_Widget != nullptr)
     {
         m_Widget->SetSizeAndUpdate(m_Current[0], m_Current[1]);
