@@ -165,9 +165,10 @@ TEST_F(qoWidgetDrawTest, AParentsRotationTurnsThePicturesBelowItButNotTheirTexts
     turn->SetDeleteWhenDone(true);
     m_Widgets->GetInterpolationManager().Add(turn);
     Render();
-    ASSERT_EQ(Batches().size(), 1u);
+    const std::vector<qgDrawRecord> batches = Batches();
+    ASSERT_EQ(batches.size(), 1u);
     // The top-right corner (116, 100) turns a quarter about (100, 100) to (100, 116).
-    const P3f& topRight = Batches()[0].m_Points[2];
+    const P3f topRight = batches[0].m_Points[2];
     EXPECT_NEAR(topRight.x, 100.0f, 1e-4);
     EXPECT_NEAR(topRight.y, 116.0f, 1e-4);
     const std::vector<qgDrawRecord> texts = Draws(qgDrawRecord::Kind_Text);
