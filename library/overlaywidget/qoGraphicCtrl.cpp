@@ -428,8 +428,13 @@ void qoGraphicCtrl::CreateShader()
     pass->SetRenderState(RS_CULLMODE, CULL_NONE);
     pass->SetColorOp(0, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE);
     pass->SetAlphaOp(0, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE);
+    // Linear first, so that the pass holds the three entries whatever the filtering then chosen.
+    pass->SetSamplerState(0, SAMP_MINFILTER, FILTER_LINEAR);
+    pass->SetSamplerState(0, SAMP_MAGFILTER, FILTER_LINEAR);
+    pass->SetSamplerState(0, SAMP_MIPFILTER, FILTER_LINEAR);
     m_Shader->AddPass(pass);
-    SetFiltering(m_Linear);
+    if (!m_Linear)
+        SetFiltering(false);
 }
 
 void qoGraphicCtrl::SetFiltering(bool linear)

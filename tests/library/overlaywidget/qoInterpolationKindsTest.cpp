@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Records its starts, stops and destruction; ends after a set number of updates.
@@ -252,4 +254,105 @@ TEST(qoInterpolationKinds, RotationHoldsItsEndAngleForOneUpdate)
     EXPECT_EQ(manager.GetCount(), 1u);
     manager.Update(0.1f, 0.0f);
     EXPECT_EQ(manager.GetCount(), 0u);
+}
+
+TEST(qoInterpolationKinds, WithoutAPositiveFiniteDurationEachKindReachesItsTargetAtItsFirstUpdate)
+{
+    const float durations[] = {0.0f, -1.0f, std::nanf(""), INFINITY};
+    for (float duration : durations)
+    {
+        SCOPED_TRACE(duration);
+        qoWidget parent;
+        qoWidget widget;
+        parent.SetPositionAndUpdate(0, 0);
+        parent.AddChild(&widget);
+        widget.SetRelativePosition(10, 10);
+        widget.SetSizeAndUpdate(20, 20);
+        widget.SetVisibleAndEnable(true);
+        qoInterpolationManager manager;
+        qoInterpolationMove move(&widget, duration, 0, 40, 50, true);
+        qoInterpolationRotation turn(&widget, duration, 0, 0, 0, 0.0f, 2.0f);
+        qoInterpolationFade fade(&widget, duration, 0, 0xFFFFFFFFu, 0x80FFFFFFu, false);
+        qoInterpolationTextureAnim frames(&widget, duration, 0, 6, false, true, true);
+        manager.Add(&move);
+        manager.Add(&turn);
+        manager.Add(&fade);
+        manager.Add(&frames);
+        manager.Update(0.1f, 0.1f);
+        EXPECT_EQ(widget.GetX(), 40.0f);
+        EXPECT_EQ(widget.GetY(), 50.0f);
+        EXPECT_EQ(turn.GetCurrentAngle(), 2.0f);
+        EXPECT_EQ(widget.GetTextureState(0)->GetPictureColor() >> 24, 0x80u);
+        EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 5u);
+        EXPECT_TRUE(std::isfinite(frames.GetCurrentFrame()));
+        // Every one ends within two more updates, even when the frame time is 0.
+        manager.Update(0.0f, 0.0f);
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(manager.GetCount(), 0u);
+        parent.RemoveChild(&widget);
+    }
+}
+
+TEST(qoInterpolationKinds, AZoomWithoutDurationTakesItsTargetSizeAtOnce)
+{
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    qoGraphicEntry* entry = graphics.GetGraphic(graphics.AddGraphicFromFile("ZOOM.DDS", nullptr));
+    entry->m_Width = 60;
+    entry->m_Height = 30;
+    for (float duration : {0.0f, std::nanf("")})
+    {
+        qoWidget widget;
+        widget.SetPositionAndUpdate(0, 0);
+        widget.SetSizeAndUpdate(20, 10);
+        widget.SetTexture("zoom.dds", 2);
+        qoInterpolationManager manager;
+        qoInterpolationZoom zoom(&widget, duration, 0);
+        manager.Add(&zoom);
+        EXPECT_FALSE(zoom.IsFinished());
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(widget.GetWidth(), 60.0f);
+        EXPECT_EQ(widget.GetHeight(), 30.0f);
+        EXPECT_TRUE(zoom.IsFinished());
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(manager.GetCount(), 0u);
+    }
+}
+
+TEST(qoInterpolationManager, FindGoesByWidgetInTheOrderAddedAndForgetsRemovedOnes)
+{
+    qoWidget a;
+    qoWidget b;
+    qoInterpolationManager manager;
+    qoInterpolationRotation first(&a, 1.0f, 0, 0, 0, 0, 1);
+    qoInterpolationRotation second(&a, 1.0f, 0, 0, 0, 0, 1);
+    qoInterpolationMove move(&b, 1.0f, 0, 0, 0, true);
+    manager.Add(&first);
+    manager.Add(&move);
+    manager.Add(&second);
+    EXPECT_EQ(manager.Find(&a, qoInterpolation::Kind_Rotation), &first);
+    EXPECT_EQ(manager.Find(&b, qoInterpolation::Kind_Rotation), nullptr);
+    EXPECT_EQ(manager.Find(&b, qoInterpolation::Kind_Move), &move);
+    manager.Remove(&first);
+    EXPECT_EQ(manager.Find(&a, qoInterpolation::Kind_Rotation), &second);
+    manager.RemoveWidget(&a);
+    EXPECT_EQ(manager.Find(&a, -1), nullptr);
+    EXPECT_TRUE(manager.HasType(qoInterpolation::Kind_Move));
+    EXPECT_FALSE(manager.HasType(qoInterpolation::Kind_Rotation));
+    manager.Remove(&move);
+}
+
+TEST(qoInterpolationKinds, ATextureAnimationIsFinishedAsItsUpdateEnds)
+{
+    qoWidget widget;
+    qoInterpolationManager manager;
+    qoInterpolationTextureAnim frames(&widget, 1.0f, 0, 3, true, true, true);
+    manager.Add(&frames);
+    manager.Update(0.6f, 0.0f);
+    EXPECT_FALSE(frames.IsFinished()); // the last frame is not reached before the duration has passed
+    manager.Update(0.3f, 0.0f);
+    EXPECT_FALSE(frames.IsFinished());
+    manager.Update(0.2f, 0.0f); // passed and looped: started over
+    EXPECT_FALSE(frames.IsFinished());
+    manager.Remove(&frames);
 }
