@@ -210,7 +210,7 @@ void qoGraphicCtrl::DrawGraphic(const qoRect& rect, float depth, uint32_t index,
         const float x1 = std::min(pixels.m_X + pixels.m_Width, W), y1 = std::min(pixels.m_Y + pixels.m_Height, H);
         if (!(x1 > x0) || !(y1 > y0))
             return;
-        const qoRect source{x0 / W + 0.5f / W, y0 / H + 0.5f / H, (x1 - x0) / W, (y1 - y0) / H};
+        const qoRect source{x0 / W, y0 / H, (x1 - x0) / W, (y1 - y0) / H};
         AddQuad(source, rect, depth, entry->m_Texture, color, rotation);
         return;
     }
@@ -252,7 +252,7 @@ void qoGraphicCtrl::DrawGraphicPart(const qoRect& rect, float across, float down
         const float x1 = std::min(pixels.m_X + pixels.m_Width, W), y1 = std::min(pixels.m_Y + pixels.m_Height, H);
         if (!(x1 > x0) || !(y1 > y0))
             return;
-        const qoRect source{x0 / W + 0.5f / W, y0 / H + 0.5f / H, (x1 - x0) / W, (y1 - y0) / H};
+        const qoRect source{x0 / W, y0 / H, (x1 - x0) / W, (y1 - y0) / H};
         qoRect destination{rect.m_X, rect.m_Y, rect.m_Width * a / 100.0f, rect.m_Height * b / 100.0f};
         if (across < 0.0f)
             destination.m_X += std::trunc(rect.m_Width - destination.m_Width);
@@ -307,8 +307,12 @@ uint32_t qoGraphicCtrl::AddQuad(const qoRect& source, const qoRect& destination,
     }
     m_BatchTexture = texture;
 
-    const float left = destination.m_X, right = destination.m_X + destination.m_Width;
-    const float top = destination.m_Y, bottom = destination.m_Y + destination.m_Height;
+    // The corners lie half a pixel out from the pixel centres, and the texture corners on the texels' edges: each
+    // pixel centre samples a texel centre (one texel a pixel at full size), as with the corners on the pixel
+    // centres and half a texel added to the texture origin, but no pixel centre lies on an edge, whose pixels a
+    // rasterizer may give to either side.
+    const float left = destination.m_X - 0.5f, right = destination.m_X + destination.m_Width - 0.5f;
+    const float top = destination.m_Y - 0.5f, bottom = destination.m_Y + destination.m_Height - 0.5f;
     float corners[4][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
     if (rotation != nullptr && rotation->m_Angle != 0.0f)
     {

@@ -175,10 +175,11 @@ TEST_F(qoGraphicCtrlTest, APartOfAFrameAnchorsAtTheRightAndBottomForNegativePerc
         Extent m_Expected;
     };
     const Case cases[] = {
-        {-30, 100, {150, 10, 210, 110}}, // 60 pixels at the right end
-        {30, 100, {10, 10, 70, 110}},     {100, -50, {10, 60, 210, 110}},
-        {150, 100, {10, 10, 210, 110}},   // limited to the whole frame
-        {-150, -150, {10, 10, 210, 110}}, // the same, from the other side
+        // The corners lie half a pixel out from the pixel centres.
+        {-30, 100, {149.5f, 9.5f, 209.5f, 109.5f}}, // 60 pixels at the right end
+        {30, 100, {9.5f, 9.5f, 69.5f, 109.5f}},     {100, -50, {9.5f, 59.5f, 209.5f, 109.5f}},
+        {150, 100, {9.5f, 9.5f, 209.5f, 109.5f}},   // limited to the whole frame
+        {-150, -150, {9.5f, 9.5f, 209.5f, 109.5f}}, // the same, from the other side
     };
     for (const Case& c : cases)
     {
@@ -226,7 +227,7 @@ TEST_F(qoGraphicCtrlTest, TheQuadAfterAFullBufferFlushesFirst)
     Graphics().Flush();
     ASSERT_EQ(Batches().size(), 2u);
     EXPECT_EQ(Batches()[1].m_Count, 2u);
-    EXPECT_FLOAT_EQ(Batches()[1].m_Points[1].x, 5.0f);
+    EXPECT_FLOAT_EQ(Batches()[1].m_Points[1].x, 4.5f);
 }
 
 TEST_F(qoGraphicCtrlTest, AlternatingTexturesFlushAtEachChangeWithTheTextsQueuedBefore)
@@ -268,7 +269,7 @@ TEST_F(qoGraphicCtrlTest, AlternatingTexturesFlushAtEachChangeWithTheTextsQueued
     qkDELETE(font);
 }
 
-TEST_F(qoGraphicCtrlTest, SourcesCarryHalfATexelAndRotationsTurnTheCorners)
+TEST_F(qoGraphicCtrlTest, SourcesAndCornersSampleTexelCentresAndRotationsTurnTheCorners)
 {
     const std::string picture = Picture("src.tga", 64, 32);
     ASSERT_TRUE(Graphics().Load(Ini("g.ini", "[PIC]\nFILENAME = " + picture +
@@ -280,9 +281,11 @@ TEST_F(qoGraphicCtrlTest, SourcesCarryHalfATexelAndRotationsTurnTheCorners)
     Graphics().BeginFrame();
     Graphics().DrawGraphic(qoRect{0, 0, 10, 10}, 0.5f, pic, 0, 0x80FFFFFFu, nullptr);
     const qoOverlayVertex* v = Graphics().GetWrittenVertices();
-    // Bottom-left, top-left, top-right, ...: the origin moves half a texel, the size does not.
-    EXPECT_FLOAT_EQ(v[1].m_U, 16.0f / 64 + 0.5f / 64);
-    EXPECT_FLOAT_EQ(v[1].m_V, 8.0f / 32 + 0.5f / 32);
+    // Bottom-left, top-left, top-right, ...: the corners half a pixel out, the texture corners on texel edges.
+    EXPECT_FLOAT_EQ(v[1].m_X, -0.5f);
+    EXPECT_FLOAT_EQ(v[1].m_Y, -0.5f);
+    EXPECT_FLOAT_EQ(v[1].m_U, 16.0f / 64);
+    EXPECT_FLOAT_EQ(v[1].m_V, 8.0f / 32);
     EXPECT_FLOAT_EQ(v[2].m_U - v[1].m_U, 16.0f / 64);
     EXPECT_EQ(v[0].m_Color, 0x80FFFFFFu);
     EXPECT_EQ(v[0].m_Rhw, 1.0f);
@@ -290,16 +293,16 @@ TEST_F(qoGraphicCtrlTest, SourcesCarryHalfATexelAndRotationsTurnTheCorners)
     // An angle of 0 leaves the corners; a quarter turn about the rectangle's corner turns them.
     const qoRotation none{0, 0, 0.0f};
     Graphics().DrawGraphic(qoRect{0, 0, 10, 10}, 0.5f, pic, 0, 0xFFFFFFFFu, &none);
-    EXPECT_FLOAT_EQ(v[6 + 2].m_X, 10.0f);
-    EXPECT_FLOAT_EQ(v[6 + 2].m_Y, 0.0f);
+    EXPECT_FLOAT_EQ(v[6 + 2].m_X, 9.5f);
+    EXPECT_FLOAT_EQ(v[6 + 2].m_Y, -0.5f);
     const qoRotation quarter{0, 0, float(M_PI / 2)};
     Graphics().DrawGraphic(qoRect{0, 0, 10, 10}, 0.5f, pic, 0, 0xFFFFFFFFu, &quarter);
-    EXPECT_NEAR(v[12 + 2].m_X, 0.0f, 1e-5);
-    EXPECT_NEAR(v[12 + 2].m_Y, 10.0f, 1e-5);
+    EXPECT_NEAR(v[12 + 2].m_X, 0.5f, 1e-5);
+    EXPECT_NEAR(v[12 + 2].m_Y, 9.5f, 1e-5);
     // A source reaching past the texture is clipped to it.
     Graphics().DrawGraphic(qoRect{0, 0, 10, 10}, 0.5f, uint32_t(Graphics().FindGraphic("wide")), 0, 0xFFFFFFFFu,
                            nullptr);
-    EXPECT_FLOAT_EQ(v[18 + 2].m_U, 1.0f + 0.5f / 64);
+    EXPECT_FLOAT_EQ(v[18 + 2].m_U, 1.0f);
     Graphics().EndFrame();
     // Outside the bracket nothing is written.
     EXPECT_EQ(Graphics().AddQuad(qoRect{}, qoRect{}, 0.0f, nullptr, 0, nullptr), Graphics().GetQuadCount());

@@ -185,8 +185,8 @@ TEST_F(qoGraphicObjectTest, AHintFrameOfNinePiecesGrowsASmallRectangle)
     EXPECT_EQ(Graphics().GetQuadCount(), 9u);
     // The bottom-right corner, fourth piece drawn.
     const qoOverlayVertex* v = Graphics().GetWrittenVertices();
-    EXPECT_EQ(v[3 * 6 + 1].m_X, 100.0f + 17 - 8);
-    EXPECT_EQ(v[3 * 6 + 1].m_Y, 50.0f + 17 - 8);
+    EXPECT_EQ(v[3 * 6 + 1].m_X, 100.0f + 17 - 8 - 0.5f);
+    EXPECT_EQ(v[3 * 6 + 1].m_Y, 50.0f + 17 - 8 - 0.5f);
     EXPECT_EQ(v[3 * 6 + 0].m_Color, 0xFFFFFFFFu);
     Graphics().EndFrame();
 

@@ -167,10 +167,10 @@ TEST_F(qoWidgetDrawTest, AParentsRotationTurnsThePicturesBelowItButNotTheirTexts
     Render();
     const std::vector<qgDrawRecord> batches = Batches();
     ASSERT_EQ(batches.size(), 1u);
-    // The top-right corner (116, 100) turns a quarter about (100, 100) to (100, 116).
+    // The top-right corner (115.5, 99.5) turns a quarter about (100, 100) to (100.5, 115.5).
     const P3f topRight = batches[0].m_Points[2];
-    EXPECT_NEAR(topRight.x, 100.0f, 1e-4);
-    EXPECT_NEAR(topRight.y, 116.0f, 1e-4);
+    EXPECT_NEAR(topRight.x, 100.5f, 1e-4);
+    EXPECT_NEAR(topRight.y, 115.5f, 1e-4);
     const std::vector<qgDrawRecord> texts = Draws(qgDrawRecord::Kind_Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].m_X, 100.0f);
