@@ -42,12 +42,21 @@ qoGraphicCtrl::qoGraphicCtrl()
 qoGraphicCtrl::~qoGraphicCtrl()
 {
     Clear();
+    ReleaseVertexBuffer();
+    m_BatchTexture.reset();
+    m_Shader.reset();
+}
+
+void qoGraphicCtrl::ReleaseVertexBuffer()
+{
     if (m_Buffer && m_Write != nullptr)
         m_Buffer->Unlock();
     m_Write = nullptr;
+    // The engine's bank holds every buffer it made: the one given up leaves it too.
+    if (m_Buffer)
+        if (qgEngineDx* engine = qgEngineDx::Get())
+            engine->GetVBCtrl().Destroy(m_Buffer);
     m_Buffer.reset();
-    m_BatchTexture.reset();
-    m_Shader.reset();
 }
 
 void qoGraphicCtrl::Clear()
@@ -399,10 +408,7 @@ void qoGraphicCtrl::Flush()
 
 void qoGraphicCtrl::CreateVertexBuffer()
 {
-    if (m_Buffer && m_Write != nullptr)
-        m_Buffer->Unlock();
-    m_Write = nullptr;
-    m_Buffer.reset();
+    ReleaseVertexBuffer();
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return;

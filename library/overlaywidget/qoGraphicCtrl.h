@@ -123,6 +123,7 @@ private:
     bool ReadGraphic(qkINI& ini, const qkString& section, qoGraphicEntry& entry) const;
     void Append(qoGraphicEntry* entry, const qkString& name);
     void Lock();
+    void ReleaseVertexBuffer();
 
     qkVector<qoGraphicEntry*> m_Entries;
     qkStringHashTable<int32_t> m_Names{100};

@@ -3,6 +3,7 @@
 
 #include "qgFontDx.h"
 #include "qgTextureDx.h"
+#include "qgVBCtrl.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "qoOverlayDrawFixture.h"
@@ -328,4 +329,18 @@ TEST_F(qoGraphicCtrlTest, AButtonFileGraphicShowsOnlyItsFifthFrame)
     const int32_t plain = Graphics().AddGraphicFromFile("MISSING.TGA", nullptr);
     EXPECT_EQ(Graphics().GetGraphic(plain)->m_FrameCount, 1u);
     EXPECT_EQ(Graphics().GetGraphic(plain)->m_Width, 0);
+}
+
+TEST_F(qoGraphicCtrlTest, ANewVertexBufferReleasesTheOneBeforeFromTheEnginesBank)
+{
+    const uint32_t buffers = m_Engine->GetVBCtrl().GetCount();
+    Graphics().CreateVertexBuffer();
+    Graphics().CreateVertexBuffer();
+    EXPECT_EQ(m_Engine->GetVBCtrl().GetCount(), buffers);
+    {
+        qoGraphicCtrl other;
+        other.CreateVertexBuffer();
+        EXPECT_EQ(m_Engine->GetVBCtrl().GetCount(), buffers + 1);
+    }
+    EXPECT_EQ(m_Engine->GetVBCtrl().GetCount(), buffers);
 }
