@@ -71,9 +71,6 @@ struct uniUnitHooks
     qkHook<float()> m_GetSpeedValue{TABLE, "GetSpeedValue", 1.0f};
     // A sphere lies in the view volume of the graphics options' current camera.
     qkHook<bool(const P3f& centre, float radius)> m_IsInViewVolume{TABLE, "IsInViewVolume", true};
-    // A texture of the widget manager's texture bank by its identifier: the device texture and its size.
-    qkHook<bool(int32_t id, const void*& texture, uint32_t& width, uint32_t& height)> m_GetWidgetTexture{
-        TABLE, "GetWidgetTexture", false};
 };
 
 // The program's one table.

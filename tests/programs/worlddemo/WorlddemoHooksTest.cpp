@@ -86,7 +86,6 @@ const struct
     {"simTerritoryHooks.IsFreePrice", "game mode"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
-    {"simBuildingColorHooks.GetIconId", "overlay widget"},
     {"simBuildingColorHooks.ShowOverlayState", "game mode"},
     {"simTerritoryHooks.IsDistrictViewShown", "game mode"},
     {"simTerritoryHooks.IsSaveFlagRaised", "game mode"},
@@ -182,7 +181,6 @@ const struct
     {"uniUnitHooks.RegisterAction", "general"},
     {"uniUnitHooks.PickSceneNode", "scene graph"},
     {"uniUnitHooks.WasKeyPressed", "general"},
-    {"uniUnitHooks.GetWidgetTexture", "overlay widget"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
     {"appGameCommandsHooks.SaveSituation", "game mode"},
     {"appGameCommandsHooks.LogNetwork", "network"},
@@ -224,7 +222,6 @@ const struct
     {"simTrafficHooks.LoadCarMesh", "meshes"},
     {"simTrafficHooks.GetDetailLevel", "general: graphics options"},
     {"qoWidgetHooks.PlaySound", "sound"},
-    {"qoWidgetHooks.ReleaseTexture", "overlay: graphic controller"},
 };
 
 using WorlddemoHooks = WorlddemoTest;

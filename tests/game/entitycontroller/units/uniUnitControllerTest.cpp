@@ -5,9 +5,12 @@
 #include "entInterfaceHooks.h"
 #include "qgDrawRecord.h"
 #include "qgFog.h"
+#include "qgTextureCtrl.h"
 #include "qkFileZipDir.h"
 #include "qkUniString.h"
 #include "qmMatrix.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "simBuildingColorHooks.h"
 #include "simCitizenHooks.h"
 #include "uniFloatingText.h"
@@ -276,12 +279,16 @@ TEST_F(uniUnitControllerTest, AFloatingValueIsItsRoundedTextRisesWithTheGameSpee
 
 TEST_F(uniUnitControllerTest, AnIconPairOfTheGameCameraDrawsItsNearTexturesCentredAndStacked)
 {
-    uniGetUnitHooks().m_GetWidgetTexture = [](int32_t id, const void*& texture, uint32_t& width, uint32_t& height) {
-        texture = reinterpret_cast<const void*>(uintptr_t(id) * 16u);
-        width = 20;
-        height = 10;
-        return true;
-    };
+    // The icons are graphics 0 to 4 of the overlay's graphic bank, each with a 20 x 10 picture.
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        qoGraphicEntry* entry =
+            graphics.GetGraphic(graphics.AddGraphicFromFile(qkString(("ICON" + std::to_string(i)).c_str()), nullptr));
+        m_Engine->GetTextureCtrl().CreateDynamicTexture(entry->m_Texture, 20, 10, 10, 1, false);
+        ASSERT_TRUE(entry->m_Texture);
+    }
     m_Info->AddIconPair(P3f(0.0f, 0.0f, 0.5f), 1, 2, 3, 4, 2);
     m_Engine->ClearDrawList();
     m_Info->Render();
