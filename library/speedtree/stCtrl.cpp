@@ -2,17 +2,25 @@
 #include "stCtrl.h"
 
 #include "qkReportError.h"
-#include "stTreeInstance.h"
+#include "stLowDetailShader.h"
+#include "stShadowSpriteCtrl.h"
+#include "stTree.h"
 
 #include <new>
 
 stCtrl::stCtrl() = default;
 
-stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings) {}
+stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
+{
+    if (settings.m_Mode >= stEShadowTech_NONE && settings.m_Mode <= stEShadowTech_ACCURATE)
+        m_ShadowTech = stEShadowTech(settings.m_Mode);
+    if (m_ShadowTech == stEShadowTech_FAST)
+        m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+}
 
 stCtrl::~stCtrl() = default;
 
-int32_t stCtrl::RegisterModel(const qkString& name, stTreeModel* model)
+int32_t stCtrl::RegisterModel(const qkString& name, stTree* model)
 {
     if (const auto* found = m_Models.Find(name))
         return static_cast<int32_t>(found->m_Value.m_Number);
@@ -41,11 +49,11 @@ void stCtrl::ClearVisibleLists()
         m_VisibleLists[i].clear();
 }
 
-void stCtrl::AddVisibleInstance(stTreeInstance* instance)
+void stCtrl::AddVisibleInstance(stTree* instance)
 {
     if (instance == nullptr)
         return;
-    const uint32_t number = instance->GetModelNumber();
+    const uint32_t number = instance->GetModelIndex();
     if (number >= VisibleListCount)
     {
         qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,

@@ -55,6 +55,9 @@ public:
     // The process-wide bounds of every computed level (0 and 1 when the controller is built).
     static void SetLodBounds(float lower, float upper);
 
+    // The number the controller gave the model (shared by its placed trees): the visible list it joins.
+    uint32_t GetModelIndex() const { return m_ModelIndex; }
+    void SetModelIndex(uint32_t index) { m_ModelIndex = index; }
     const float* GetPosition() const { return m_Position; }
     pfTreeRuntime* GetRuntime() const { return m_Runtime.get(); }
     const boost::shared_ptr<stTreeInstanceData>& GetRenderData() const { return m_RenderData; }
@@ -76,4 +79,5 @@ private:
     qkString m_Path;
     float m_Size = 0.0f;
     int32_t m_Seed = 0;
+    uint32_t m_ModelIndex = 0;
 };
