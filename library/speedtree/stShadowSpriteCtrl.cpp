@@ -41,6 +41,9 @@ stShadowSpriteCtrl::stShadowSpriteCtrl()
     if (qgEngineDx* engine = qgEngineDx::Get())
         m_VertexBuffer = engine->GetVBCtrl().CreateVBFromDeclaration(
             BufferVertices, pfD3DUSAGE_DYNAMIC | pfD3DUSAGE_WRITEONLY, m_Declaration, pfD3DPT_TRIANGLELIST);
+    // The bank hands the buffer over locked; each batch locks it again.
+    if (m_VertexBuffer)
+        m_VertexBuffer->Unlock();
     shdBank* bank = shdBank::GetEngineBank();
     m_Shader = bank != nullptr ? bank->CreateDefaultShaderObject() : shdBank().CreateDefaultShaderObject();
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
