@@ -29,13 +29,15 @@ shared
     {
         return vec4(PosArray[tree].xyz + position.xyz * SizeArray[tree].xyz, 1.0);
     }
-    // The texel of the two sets blended, or nothing where it is fainter than the tree's fade.
-    vec4 TreeTexel(vec2 uv, float fade)
+    // The texel of the two sets blended.
+    vec4 TreeTexel(vec2 uv)
     {
-        vec4 texel = mix(texture(LowDetailTex0, uv), texture(LowDetailTex1, uv), BlendFactor);
-        if (texel.a < max(fade, 8.0 / 255.0))
-            discard;
-        return texel;
+        return mix(texture(LowDetailTex0, uv), texture(LowDetailTex1, uv), BlendFactor);
+    }
+    // Whether a texel is fainter than the tree's fade or the pass's reference: the fragment is dropped.
+    bool TreeFaded(vec4 texel, float fade)
+    {
+        return texel.a < max(fade, 8.0 / 255.0);
     }
 }
 
@@ -68,7 +70,9 @@ technique t0
             out vec4 colour;
             void main()
             {
-                vec4 texel = TreeTexel(vUV, vFade);
+                vec4 texel = TreeTexel(vUV);
+                if (TreeFaded(texel, vFade))
+                    discard;
                 colour = vec4(texel.rgb * vShade, texel.a);
             }
         }
@@ -99,7 +103,8 @@ technique ATIShadow
             out vec4 colour;
             void main()
             {
-                TreeTexel(vUV, vFade);
+                if (TreeFaded(TreeTexel(vUV), vFade))
+                    discard;
                 colour = vec4(gl_FragCoord.z + AtiShadowBias);
             }
         }
@@ -130,7 +135,8 @@ technique NVShadow
             out vec4 colour;
             void main()
             {
-                TreeTexel(vUV, vFade);
+                if (TreeFaded(TreeTexel(vUV), vFade))
+                    discard;
                 colour = vec4(gl_FragCoord.z);
             }
         }

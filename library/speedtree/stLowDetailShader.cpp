@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -83,7 +84,26 @@ bool stLowDetailShader::Load()
     declaration.AddIndexed(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD, 0);
     declaration.Add(pfD3DDECLTYPE_D3DCOLOR, pfD3DDECLUSAGE_BLENDINDICES);
     CreateBuffers();
-    return shdFXShader::Load(EffectFile, shdFXDefines(), 0);
+    const bool loaded = shdFXShader::Load(EffectFile, shdFXDefines(), 0);
+    FindHandles();
+    return loaded;
+}
+
+void stLowDetailShader::FindHandles()
+{
+    pfEffect* effect = GetEffect();
+    static const char* const s_Names[HandleCount] = {"WorldViewProj", "BlendFactor", "EyePos",        "EyeDir",
+                                                     "AtiShadowBias", "Tsm",         "LowDetailTex0", "LowDetailTex1"};
+    for (uint32_t i = 0; i < HandleCount; ++i)
+        m_Handles[i] = effect != nullptr ? effect->GetParameterByName(nullptr, s_Names[i]) : nullptr;
+    for (uint32_t i = 0; i < BatchSize; ++i)
+    {
+        char name[24];
+        std::snprintf(name, sizeof(name), "PosArray[%u]", i);
+        m_PosHandles[i] = effect != nullptr ? effect->GetParameterByName(nullptr, name) : nullptr;
+        std::snprintf(name, sizeof(name), "SizeArray[%u]", i);
+        m_SizeHandles[i] = effect != nullptr ? effect->GetParameterByName(nullptr, name) : nullptr;
+    }
 }
 
 void stLowDetailShader::InitTechnique()
@@ -155,21 +175,21 @@ uint32_t stLowDetailShader::BeginBatches(bool shadowPass)
     const qgTextureDx* second = m_LowDetailTextures[1] ? m_LowDetailTextures[1].get() : first;
     if (first != nullptr)
     {
-        SetTexture(effect->GetParameterByName(nullptr, "LowDetailTex0"), first);
-        SetTexture(effect->GetParameterByName(nullptr, "LowDetailTex1"), second);
+        SetTexture(m_Handles[LowDetailTex0], first);
+        SetTexture(m_Handles[LowDetailTex1], second);
     }
-    SetMatrix(effect->GetParameterByName(nullptr, "WorldViewProj"), engine->GetViewProjMatrix().GetElements());
-    SetFloat(effect->GetParameterByName(nullptr, "BlendFactor"), m_BlendFactor);
+    SetMatrix(m_Handles[WorldViewProj], engine->GetViewProjMatrix().GetElements());
+    SetFloat(m_Handles[BlendFactor], m_BlendFactor);
     const float* eye = engine->GetEyePosition();
-    SetVector(effect->GetParameterByName(nullptr, "EyePos"), eye[0], eye[1], eye[2], 1.0f);
+    SetVector(m_Handles[EyePos], eye[0], eye[1], eye[2], 1.0f);
     const float* camera = engine->GetInverseViewMatrix().GetElements();
     float dir[3] = {camera[8], camera[9], camera[10]};
     const float length = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
     if (length > 0.0f)
         for (float& d : dir)
             d /= length;
-    SetVector(effect->GetParameterByName(nullptr, "EyeDir"), dir[0], dir[1], dir[2], 0.0f);
-    SetFloat(effect->GetParameterByName(nullptr, "AtiShadowBias"), engine->GetShadowMapCtrl().GetDistanceBias());
+    SetVector(m_Handles[EyeDir], dir[0], dir[1], dir[2], 0.0f);
+    SetFloat(m_Handles[AtiShadowBias], engine->GetShadowMapCtrl().GetDistanceBias());
     return uint32_t((m_Positions.size() + BatchSize - 1) / BatchSize);
 }
 
@@ -189,18 +209,14 @@ void stLowDetailShader::ActivateParameters(uint32_t)
     if (effect == nullptr)
         return;
     if (m_HasShadowTextureMatrix)
-        SetMatrix(effect->GetParameterByName(nullptr, "Tsm"), m_ShadowTextureMatrix);
+        SetMatrix(m_Handles[Tsm], m_ShadowTextureMatrix);
     qkPROBASE_SCOPE("SetVectorArray");
-    for (const char* name : {"PosArray", "SizeArray"})
+    for (uint32_t i = 0; i < m_BatchCount && m_BatchStart + i < m_Positions.size(); ++i)
     {
-        const std::vector<Vector4>& list = name[0] == 'P' ? m_Positions : m_Sizes;
-        // The effect format keeps an array as one parameter per element.
-        for (uint32_t i = 0; i < m_BatchCount && m_BatchStart + i < list.size(); ++i)
-        {
-            const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
-            if (const pfEffectHandle handle = effect->GetParameterByName(nullptr, element.c_str()))
-                effect->SetVector(handle, list[m_BatchStart + i].data());
-        }
+        if (m_PosHandles[i] != nullptr)
+            effect->SetVector(m_PosHandles[i], m_Positions[m_BatchStart + i].data());
+        if (m_SizeHandles[i] != nullptr && m_BatchStart + i < m_Sizes.size())
+            effect->SetVector(m_SizeHandles[i], m_Sizes[m_BatchStart + i].data());
     }
 }
 

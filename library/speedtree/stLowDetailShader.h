@@ -54,4 +54,23 @@ public:
 
 private:
     void BuildBillboardBuffers(bool threeQuads);
+    // The handles of the effect's parameters, found by name once the effect is loaded.
+    void FindHandles();
+
+    // The effect format keeps an array as one parameter per element.
+    pfEffectHandle m_PosHandles[BatchSize] = {};
+    pfEffectHandle m_SizeHandles[BatchSize] = {};
+    enum Handle : uint32_t
+    {
+        WorldViewProj,
+        BlendFactor,
+        EyePos,
+        EyeDir,
+        AtiShadowBias,
+        Tsm,
+        LowDetailTex0,
+        LowDetailTex1,
+        HandleCount
+    };
+    pfEffectHandle m_Handles[HandleCount] = {};
 };
