@@ -178,6 +178,8 @@ uint32_t stLowDetailShader::BeginBatches(bool shadowPass)
         SetTexture(m_Handles[LowDetailTex0], first);
         SetTexture(m_Handles[LowDetailTex1], second);
     }
+    // The product is brought up to date with the transforms first.
+    engine->GetWorldViewProj();
     SetMatrix(m_Handles[WorldViewProj], engine->GetViewProjMatrix().GetElements());
     SetFloat(m_Handles[BlendFactor], m_BlendFactor);
     const float* eye = engine->GetEyePosition();

@@ -6,6 +6,7 @@
 #include "qgIBDx.h"
 #include "qgShadowMapCtrl.h"
 #include "qgVBDx.h"
+#include "qmMatrix.h"
 #include "stTreeEngineFixture.h"
 #include "stTreeInstanceData.h"
 
@@ -137,4 +138,23 @@ TEST_F(stLowDetailShaderTest, TheShadowPassTakesThePathsTechnique)
     float sent[16] = {};
     ASSERT_EQ(effect->GetFloatArray(effect->GetParameterByName(nullptr, "Tsm"), sent, 16), pfD3D_OK);
     EXPECT_EQ(std::memcmp(sent, tsm, sizeof(tsm)), 0);
+}
+
+// The effect's "WorldViewProj" is the view × projection of the transforms set just before, not an older product.
+TEST_F(stLowDetailShaderTest, TheBatchesTakeTheCurrentViewProjection)
+{
+    Place(1, true);
+    qmMatrix view, projection;
+    view.SetIdentity();
+    projection.SetIdentity();
+    projection.GetElements()[0] = 0.5f;
+    projection.GetElements()[14] = 0.25f;
+    m_Engine->SetViewMatrix(view, true);
+    m_Engine->SetProjectionMatrix(projection, true);
+    m_Ctrl->RenderLowDetail(m_List, false);
+    pfEffect* effect = Shader().GetEffect();
+    float sent[16] = {};
+    ASSERT_EQ(effect->GetFloatArray(effect->GetParameterByName(nullptr, "WorldViewProj"), sent, 16), pfD3D_OK);
+    EXPECT_EQ(sent[0], 0.5f);
+    EXPECT_EQ(sent[14], 0.25f);
 }
