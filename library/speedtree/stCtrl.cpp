@@ -51,7 +51,8 @@ void stCtrl::ClearVisibleLists()
 
 void stCtrl::AddVisibleInstance(stTree* instance)
 {
-    if (instance == nullptr)
+    // A tree of an older cache generation belongs to a released model.
+    if (instance == nullptr || instance->GetGeneration() != m_Generation)
         return;
     const uint32_t number = instance->GetModelIndex();
     if (number >= VisibleListCount)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class shdShader;
 class stLowDetailShader;
@@ -36,6 +37,25 @@ struct stCtrlSettings
 class stCtrl
 {
 public:
+    // A placed tree of the file's model for the size and seed: the cached model's instance, else a model loaded
+    // (and cached under the key, also when its computation failed) first. The key is the file name without its
+    // folder in lower case, the seed and the size, each left out while it is ignored.
+    boost::shared_ptr<stTree> GetTree(const qkString& path, float size, int32_t seed);
+    void SetIgnoreSeed(bool ignore) { m_IgnoreSeed = ignore; }
+    void SetIgnoreSize(bool ignore) { m_IgnoreSize = ignore; }
+    uint32_t GetCachedModelCount() const { return uint32_t(m_Cache.size()); }
+    const boost::shared_ptr<stTree>& GetCachedModel(uint32_t index) const { return m_Cache[index].m_Model; }
+    // Empties the visible lists and the cache (the models' textures and buffers released) and starts a new cache
+    // generation: trees of the older one are no longer queued, and their owners ask for new ones.
+    void ReleaseTrees();
+    uint32_t GetGeneration() const { return m_Generation; }
+    // Low-detail texture set i (0 or 1) by name, loaded by every cached model.
+    void SetLowDetailTextureSet(uint32_t index, const qkString& name);
+    // The statistics file: a header line, two empty lines, then each cached model's file name, size, seed and
+    // triangle counts at the levels 1, 0.75, 0.5, 0.25 and 0 (zeros for a model whose computation failed);
+    // false, with nothing written, when the file cannot be made.
+    bool WriteStatistics(const qkString& path);
+
     // The texts of the tree programs: the branch and leaf vertex programs (vs.1.1), "LeavesPixelShader" (ps.1.1)
     // and "stShadowMapPixelShader" (ps.2.0).
     static const char* const BranchVertexProgram;
@@ -66,17 +86,16 @@ public:
     // the number of loaded models is ignored; a number at or beyond the 1024 lists is reported as well.
     void AddVisibleInstance(stTree* instance);
 
-    // The level-of-detail distances: full detail up to near, the least detail from far on.
-    void SetLodNear(float distance) { m_LodNear = distance; }
-    void SetLodFar(float distance) { m_LodFar = distance; }
-    void SetLodDistances(float nearDistance, float farDistance)
-    {
-        m_LodNear = nearDistance;
-        m_LodFar = farDistance;
-    }
+    // The level-of-detail distances per unit of tree height: full detail up to near, the least detail from far
+    // on. A changed value is given to every cached model; the same value touches none.
+    void SetLodNear(float distance);
+    void SetLodFar(float distance);
+    void SetLodDistances(float nearDistance, float farDistance);
     float GetLodNear() const { return m_LodNear; }
-    // "Lod/MinTreeSize": the smallest height the trees' LOD distances are measured in.
-    void SetMinTreeSize(float size) { m_MinTreeSize = size; }
+    // "Lod/MinTreeSize": the smallest height the trees' LOD distances are measured in; always reapplied.
+    void SetMinTreeSize(float size);
+    // Gives the LOD distances to every cached model.
+    void UpdateLodLimits();
     float GetMinTreeSize() const { return m_MinTreeSize; }
     float GetLodFar() const { return m_LodFar; }
     // The names of the two lighting sets (0 and 1); other indices are ignored.
@@ -155,8 +174,8 @@ private:
     qkStringHashTable<ModelEntry> m_Models;
     uint32_t m_ListsInUse = 0;
     stCtrlSettings m_Settings;
-    float m_LodNear = 0.0f;
-    float m_LodFar = 0.0f;
+    float m_LodNear = 5.0f;
+    float m_LodFar = 50.0f;
     float m_MinTreeSize = 0.0f;
     qkString m_LightingSetNames[2];
     qkString m_CompositePath;
@@ -174,4 +193,16 @@ private:
     bool m_HasShadowTextureMatrix = false;
     float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_Time = 0.0f;
+    // A cached model under its key, in the order loaded.
+    struct CacheEntry
+    {
+        qkString m_Name;
+        int32_t m_Seed = 0;
+        float m_Size = 0.0f;
+        boost::shared_ptr<stTree> m_Model;
+    };
+    std::vector<CacheEntry> m_Cache;
+    bool m_IgnoreSeed = false;
+    bool m_IgnoreSize = false;
+    uint32_t m_Generation = 0;
 };

@@ -6,6 +6,7 @@
 #include "pfTreeRuntime.h"
 #include "qgEngineDx.h"
 #include "qkFileSystem.h"
+#include "qkVString.h"
 #include "shdFXBank.h"
 #include "stCtrl.h"
 #include "stTree.h"
