@@ -24,13 +24,18 @@ int32_t stCtrl::RegisterModel(const qkString& name, stTree* model)
 {
     if (const auto* found = m_Models.Find(name))
         return static_cast<int32_t>(found->m_Value.m_Number);
-    if (m_Models.Size() >= VisibleListCount)
+    const uint32_t number = m_Models.Size();
+    // The lists grow with the models.
+    try
     {
-        qkREPORT(qkERR_FAILED, "stCtrl::RegisterModel: model %s refused, the %u visible lists are all taken",
-                 name.c_str(), VisibleListCount);
+        if (number >= m_VisibleLists.size())
+            m_VisibleLists.resize(size_t(number) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::RegisterModel: no room for the visible list of model %s", name.c_str());
         return -1;
     }
-    const uint32_t number = m_Models.Size();
     auto* node = m_Models.FindOrInsert(name);
     if (node == nullptr)
     {
@@ -55,10 +60,10 @@ void stCtrl::AddVisibleInstance(stTree* instance)
     if (instance == nullptr || instance->GetGeneration() != m_Generation)
         return;
     const uint32_t number = instance->GetModelIndex();
-    if (number >= VisibleListCount)
+    if (number >= m_VisibleLists.size())
     {
         qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,
-                 VisibleListCount);
+                 uint32_t(m_VisibleLists.size()));
         return;
     }
     if (number >= m_Models.Size())

@@ -63,7 +63,8 @@ public:
     static const char* const LeavesPixelShaderText;
     static const char* const ShadowMapPixelShaderText;
 
-    // One visible list per model number, so at most this many models can be loaded.
+    // One visible list per model number: this many are made with the controller, and one more for each model
+    // beyond them.
     static constexpr uint32_t VisibleListCount = 1024;
 
     stCtrl();
@@ -163,7 +164,7 @@ public:
     uint32_t GetModelCount() const { return m_Models.Size(); }
 
 private:
-    qkVector<stTree*> m_VisibleLists[VisibleListCount];
+    std::vector<qkVector<stTree*>> m_VisibleLists = std::vector<qkVector<stTree*>>(VisibleListCount);
     // A loaded model and the number it was given.
     struct ModelEntry
     {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,20 +88,25 @@ TEST_F(stCtrlTest, ModelNumberBeyondTheListsIsReportedAndIgnored)
     EXPECT_NE(reports.Messages()[0].find("1024"), std::string::npos);
 }
 
-TEST(stCtrl, TheModelAfterTheLastListIsRefused)
+// The visible lists grow with the models: 1,100 models are numbered in order and each one's trees queue.
+TEST(stCtrl, ListsGrowBeyondTheFirst1024Models)
 {
     auto ctrl = std::make_unique<stCtrl>();
     char name[32];
-    for (uint32_t i = 0; i < stCtrl::VisibleListCount; ++i)
+    for (uint32_t i = 0; i < 1100; ++i)
     {
         std::snprintf(name, sizeof name, "tree%u.spt", i);
         ASSERT_EQ(ctrl->RegisterModel(name, nullptr), static_cast<int32_t>(i));
     }
-    qkStringTestReports reports(qkERR_FAILED);
-    EXPECT_EQ(ctrl->RegisterModel("onemore.spt", nullptr), -1);
-    EXPECT_EQ(reports.Messages().size(), 1u);
-    EXPECT_EQ(ctrl->GetListsInUse(), stCtrl::VisibleListCount);
-    stPlacedTree last(stCtrl::VisibleListCount - 1);
-    ctrl->AddVisibleInstance(&last);
-    EXPECT_EQ(ctrl->GetVisibleList(stCtrl::VisibleListCount - 1).size(), 1u);
+    EXPECT_EQ(ctrl->GetListsInUse(), 1100u);
+    std::vector<std::unique_ptr<stPlacedTree>> trees;
+    for (uint32_t i = 0; i < 1100; ++i)
+    {
+        trees.push_back(std::make_unique<stPlacedTree>(i));
+        ctrl->AddVisibleInstance(trees.back().get());
+    }
+    for (uint32_t i : {0u, 1023u, 1024u, 1099u})
+        EXPECT_EQ(ctrl->GetVisibleList(i).size(), 1u) << i;
+    ctrl->ClearVisibleLists();
+    EXPECT_TRUE(ctrl->GetVisibleList(1099).empty());
 }
