@@ -12,7 +12,10 @@
 #include "qscRuntime.h"
 #include "qscScriptRunner.h"
 #include "qscTypeCtrl.h"
+#include "tcBrushModule.h"
+#include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
+#include "uniSelectionModule.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
 
@@ -321,6 +324,19 @@ void genGeneralController::FillHooks()
         if (genModuleEvent* event = GetGenModuleEvent())
             event->OnHighlight(focus);
     };
+    // "ResetEventDefault" ends the tools' modes: the terrain brush and the unit controller's selection.
+    genModuleEvent::SetToolEnd([] {
+        if (tcTerrainController* terrain = tcTerrainController::Get())
+            if (tcBrushModule* brushes = terrain->GetBrushModule())
+                brushes->StopBrush();
+        if (uniSelectionModule* selection = uniSelectionModule::Get())
+            selection->ResetSelection();
+    });
+    // Enter, Escape and Space set the script module's key-pressed flag.
+    genModuleEvent::SetScriptKeyFlag([] {
+        if (genModuleScript* script = GetGenModuleScript())
+            script->SetKeyPressed(true);
+    });
     tcGetTerrainShaderHooks().m_GetRealTime = [](uint32_t& frameTime, uint32_t& realTime) {
         genModuleChrono* chrono = GetModuleChrono();
         if (chrono == nullptr)
@@ -348,4 +364,6 @@ void genGeneralController::EmptyHooks()
     general.m_EventCursorUpdate = nullptr;
     general.m_EventFocus = nullptr;
     tcGetTerrainShaderHooks().m_GetRealTime = nullptr;
+    genModuleEvent::SetToolEnd(nullptr);
+    genModuleEvent::SetScriptKeyFlag(nullptr);
 }
