@@ -107,10 +107,11 @@ private:
     uint32_t m_FrameCount = 0;
     uint32_t m_AdvancingFrameCount = 0;
     float m_TimeFactor = 1.0f;
-    int32_t m_SpeedMode = 1;
+    // The clock starts paused at speed mode 0; the game's start sets speed 1.
+    int32_t m_SpeedMode = 0;
     int32_t m_SpeedBeforeMessage = 0;
     int32_t m_PausingBoxes = 0;
-    bool m_Paused = false;
+    bool m_Paused = true;
     bool m_Frozen = false;
     bool m_SkipNextDeltas = false;
 };

@@ -241,8 +241,11 @@ bool genModuleEvent::Dispatch(int32_t event, uint8_t key, const void* data)
     const int16_t index = m_Slots[GetSlot(event, key, GetInputModifier())];
     if (index < 0 || size_t(index) >= m_Actions.size())
         return false;
-    const Action& action = m_Actions[size_t(index)];
-    return action.m_Callback != nullptr && action.m_Callback(data, action.m_User);
+    // The action is read before its callback runs: a callback may declare actions and move the list.
+    const Action action = m_Actions[size_t(index)];
+    if (action.m_Callback == nullptr)
+        return false;
+    return action.m_Callback(data, action.m_User);
 }
 
 bool genModuleEvent::OverView() const

@@ -392,6 +392,7 @@ TEST(srdRoadManagerLinks, EachRoadFrameOfARunningGameTicksTheCitizensTrafficOnce
     vhKeptHooks kept;
     srdGetRoadHooks().m_CitizenRoadStep = nullptr;
     genModuleChrono clock(nullptr);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     simCitoyenManager citizens;
     cVirtualTable* table = cVirtualTable::Create();
     table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
