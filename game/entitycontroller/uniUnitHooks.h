@@ -53,8 +53,6 @@ struct uniUnitHooks
     // The end screen is told the result (2 victory, -1 defeat) with its text; the game state is set.
     qkHook<void(int32_t code, const char* text)> m_EndGame{TABLE, "EndGame"};
     qkHook<void(int32_t state)> m_SetGameState{TABLE, "SetGameState"};
-    // The input-event module calls the callback (kind 2: a screen point) when the named action happens.
-    qkHook<void(const char* action, void (*callback)(int32_t x, int32_t y))> m_RegisterAction{TABLE, "RegisterAction"};
     // The street decoration manager makes the named decoration set the active one ("winter", "none"); a name
     // that no set has switches the active set off.
     qkHook<void(const char* name)> m_SetActiveDecorationSet{TABLE, "SetActiveDecorationSet"};

@@ -564,7 +564,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "worlddemo: %s was not loaded: the run failed before\n", loadPath.c_str());
         if (result == 0 && !savePath.empty())
         {
-            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = fvGetStandInModule(wdCTRL_GENERAL);
+            // The counting module refers to itself: the load must give the reference back to the new module.
+            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = fvGetStandInModule(wdCTRL_ENVIRONMENT);
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                 if (fvGetStandInModule(kind) != nullptr)
                     saved[kind] = fvGetStandInModule(kind)->m_Frames;
@@ -572,7 +573,7 @@ int main(int argc, char** argv)
             ReportTerrain("when saved");
             ReportCity("when saved");
             if (fvSaveSituationFile(*world, savePath.c_str()))
-                std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
+                std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_ENVIRONMENT]);
             else
             {
                 std::fprintf(stderr, "worlddemo: %s could not be written\n", savePath.c_str());
@@ -597,7 +598,7 @@ int main(int argc, char** argv)
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                     if (fvGetStandInModule(kind) != nullptr && fvGetStandInModule(kind)->m_Frames != saved[kind])
                         result = 1;
-                if (fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner != fvGetStandInModule(wdCTRL_GENERAL))
+                if (fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner != fvGetStandInModule(wdCTRL_ENVIRONMENT))
                     result = 1;
             }
             // The prototypes are design data, not part of a situation: a load keeps the controller and its table.

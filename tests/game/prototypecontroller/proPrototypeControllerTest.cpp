@@ -611,6 +611,7 @@ TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
     // The clock paused stops the tree, building and doodad modules, not the distances.
     wdControllerBase general;
     genModuleChrono clock(&general);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     clock.SetPaused(true);
     m_Controller.Process();
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodNear(), 1.0f);

@@ -3,6 +3,7 @@
 // the floating texts and the icon records on the null device.
 #include "dispDev.h"
 #include "entInterfaceHooks.h"
+#include "genModuleEvent.h"
 #include "qgDrawRecord.h"
 #include "qgFog.h"
 #include "qgTextureCtrl.h"
@@ -31,7 +32,6 @@ namespace {
 struct uniControllerSeen
 {
     static inline std::vector<std::string> s_Channels;
-    static inline std::vector<std::string> s_Actions;
     static inline float s_Speed = 1.0f;
 };
 
@@ -41,15 +41,11 @@ protected:
     void SetUp() override
     {
         uniControllerSeen::s_Channels.clear();
-        uniControllerSeen::s_Actions.clear();
         uniControllerSeen::s_Speed = 1.0f;
         // Filled before the controller starts, which happens in the world's set-up.
         wdGetGeneralHooks().m_AddProfilerChannel = [](const char* name, int, int, int, int) {
             uniControllerSeen::s_Channels.push_back(name);
             return int(uniControllerSeen::s_Channels.size());
-        };
-        uniGetUnitHooks().m_RegisterAction = [](const char* action, void (*)(int32_t, int32_t)) {
-            uniControllerSeen::s_Actions.push_back(action);
         };
         uniGetUnitHooks().m_GetSpeedValue = [] { return uniControllerSeen::s_Speed; };
         uniTestWorld::SetUp();
@@ -65,6 +61,8 @@ protected:
     }
 
     uniShowInfo* m_Info = nullptr;
+    // The input bindings, to which the controller declares the selection's actions when it starts.
+    genModuleEvent m_Events{nullptr};
 };
 
 TEST_F(uniUnitControllerTest, TheModulesComeInTheirOrderEachWithAChannelPerPhase)
@@ -86,7 +84,8 @@ TEST_F(uniUnitControllerTest, TheModulesComeInTheirOrderEachWithAChannelPerPhase
     EXPECT_EQ(uniControllerSeen::s_Channels[8], "Draw : uniShowInfo");
     EXPECT_EQ(m_Units.GetChannel(1, 2), 8);
     EXPECT_STREQ(m_Units.GetChannelName(0, 1).c_str(), "Process : uniSelectionModule");
-    EXPECT_EQ(uniControllerSeen::s_Actions, (std::vector<std::string>{"UnitSelection", "UnitSelectionCtrl"}));
+    EXPECT_GE(m_Events.FindAction("UnitSelection"), 0);
+    EXPECT_GE(m_Events.FindAction("UnitSelectionCtrl"), 0);
 }
 
 TEST_F(uniUnitControllerTest, TheSituationHoldsTheTwoTaggedBlocksAndNoneOfTheDisplayAndReadingItClearsTheDisplay)
