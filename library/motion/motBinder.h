@@ -1,7 +1,6 @@
 // motBinder: numbers the node names of the motions of one file title, the same index for the program's life.
 #pragma once
 
-#include "qkBoost.h"
 #include "qkSTLAllocator.h"
 #include "qkString.h"
 #include "qkVector.h"
@@ -33,5 +32,3 @@ private:
     Map m_Map;
     qkVector<qkString> m_Names;
 };
-
-qkSHARED_DECLARE(motBinder);

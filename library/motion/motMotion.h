@@ -1,7 +1,6 @@
 // motMotion: a motion channel: key curves that animate one value, or a few, of the node named by text.
 #pragma once
 
-#include "qkBoost.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -58,5 +57,3 @@ public:
 private:
     int32_t m_Kind;
 };
-
-qkSHARED_DECLARE(motMotion);
