@@ -125,13 +125,25 @@ constexpr int s_Files = 500;
 constexpr int s_FileKeys = 100;
 
 // 500 motion files of 30 bones with 100 keys per curve, written once into a folder of the process.
+// The folder of the files, removed when the benchmark ends.
+struct FileFolder
+{
+    std::filesystem::path m_Path =
+        std::filesystem::temp_directory_path() / ("bench_motion." + std::to_string(getpid()));
+    FileFolder() { std::filesystem::create_directories(m_Path); }
+    ~FileFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_Path, error);
+    }
+};
+
 const std::vector<std::string>& Files()
 {
+    static FileFolder s_Folder;
     static std::vector<std::string> s_Paths = [] {
         std::vector<std::string> paths;
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("bench_motion." + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path& folder = s_Folder.m_Path;
         for (int i = 0; i < s_Files; ++i)
         {
             motMotionFileData data;
@@ -159,10 +171,6 @@ const std::vector<std::string>& Files()
                 .write(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
             paths.push_back(path);
         }
-        std::atexit([] {
-            std::error_code error;
-            std::filesystem::remove_all(std::filesystem::path(Files().front()).parent_path(), error);
-        });
         return paths;
     }();
     return s_Paths;
