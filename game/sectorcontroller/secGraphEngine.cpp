@@ -20,10 +20,19 @@ secGraphEngine* s_CurrentGraphEngine = nullptr;
 void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
 {
     sgActionCulling& culling = actions.GetCulling();
+    sgActionDepthSort& sort = actions.GetDepthSort();
+    // The sector walk lists the drawables it enters by its own rules: the graphic kinds' default culling and
+    // depth-sort callbacks are taken off its set.
+    for (const int32_t kind : {int32_t(sgNode::Type_Graphic), int32_t(sgNode::Type_Mesh), int32_t(sgNode::Type_Actor),
+                               int32_t(sgNode::Type_Particle), int32_t(sgNode::Type_SuperSpray),
+                               int32_t(sgNode::Type_PCloud), int32_t(sgNode::Type_Billboard), 22})
+    {
+        culling.SetTypeCallback(kind, nullptr);
+        sort.SetTypeCallback(kind, nullptr);
+    }
     culling.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
     culling.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::OnCull);
-    sgActionDepthSort& sort = actions.GetDepthSort();
     sort.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::SortCallback);

@@ -2,6 +2,75 @@
 #include "sgGraphic.h"
 
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
+#include "sgActionCtrl.h"
+#include "sgMesh.h"
+#include "sgParticle.h"
+
+#include <cmath>
+
+namespace {
+
+bool ClearMeshLights(sgNode* node, sgActionClearLightset&)
+{
+    static_cast<sgMesh*>(node)->ClearLight();
+    return true;
+}
+
+bool CollectMesh(sgNode* node, sgActionBoneNames& action)
+{
+    action.Collect(node);
+    return true;
+}
+
+// Every action set made once this library is loaded gets the default callbacks of its node kinds.
+struct DefaultCallbacks
+{
+    DefaultCallbacks() { sgActionCtrl::AddDefaultRegistrar(&sgGraphic::RegisterDefaultCallbacks); }
+} s_DefaultCallbacks;
+
+} // namespace
+
+void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
+{
+    actions.GetCulling().SetTypeCallback(Type_Graphic, &sgGraphic::ActionCulling);
+    actions.GetDepthSort().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDepthSort);
+    actions.GetPicking().SetTypeCallback(Type_Graphic, &sgGraphic::ActionPicking);
+    actions.GetClearLightset().SetTypeCallback(Type_Mesh, &ClearMeshLights);
+    actions.GetBoneNames().RegisterTypeCallback(Type_Mesh, &CollectMesh);
+    actions.GetTimeAction().SetTypeCallback(Type_Particle, &sgParticle::ActionTime);
+}
+
+bool sgGraphic::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
+{
+    if (node->IsHidden())
+        return false;
+    sgGraphic& graphic = *static_cast<sgGraphic*>(node);
+    const qmSphere sphere = graphic.GetWorldBoundingSphere();
+    // The sectors' sphere test, reached through the drawing hooks.
+    graphic.SetVisible(qmGetOverlayDrawHooks().m_IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius));
+    return true;
+}
+
+bool sgGraphic::ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort&)
+{
+    priority = -1.0f;
+    if (node->IsHidden())
+        return false;
+    const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);
+    if (!graphic.IsDrawable() || !graphic.IsVisible())
+        return true;
+    node->GetWorldMatrix();
+    const P3f centre = graphic.GetWorldBoundingSphere().m_Center;
+    const float dx = centre.x - eye.x, dy = centre.y - eye.y, dz = centre.z - eye.z;
+    priority = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return true;
+}
+
+bool sgGraphic::ActionPicking(sgNode* node, sgActionPicking&)
+{
+    return !node->IsHidden();
+}
 
 qmSphere sgGraphic::GetWorldBoundingSphere() const
 {

@@ -1,0 +1,17 @@
+// sgActionRender: the action that draws a node of a priority list with the render context of the pass.
+#pragma once
+
+#include "sgActionPlain.h"
+
+class qgRenderContext;
+
+// Draws each node it is given through the callback of its type.
+class sgActionRender : public sgActionArgument<sgActionRender, qgRenderContext*>
+{
+public:
+    using sgActionArgument<sgActionRender, qgRenderContext*>::sgActionArgument;
+
+    // The default callback of graphic nodes: a node that is not hidden draws itself when its pass mask holds the
+    // context's pass kind; true.
+    static bool DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender& action);
+};
