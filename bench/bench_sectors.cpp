@@ -4,6 +4,7 @@
 // actions, against a brute-force sphere test and sort of every node; and a chain of 200,000 nodes walked and ended.
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
 #include "secActionReflectionCulling.h"
 #include "secFrustumTest.h"
 #include "secGraphEngine.h"
@@ -169,6 +170,8 @@ struct BuildingGraph
     BuildingGraph()
     {
         secGraphEngine::RegisterCallbacks(m_Actions);
+        // The graphic nodes' culling callback reaches the sectors' sphere test through the drawing hooks.
+        qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
         uint32_t state = 4711;
         auto next = [&state](float range) {
             state = state * 214013u + 2531011u;
@@ -229,6 +232,21 @@ void BM_FrustumCullAndSort100k(benchmark::State& state)
     state.counters["drawn"] = double(entries.size());
 }
 BENCHMARK(BM_FrustumCullAndSort100k)->Unit(benchmark::kMillisecond);
+
+// The same frame's cull through the engine's priority list: the culling action evaluated over the graph (each
+// mesh tested against its own sphere), its depth-sort keys and the stable sort of the list.
+void BM_PriorityCullAndSort100k(benchmark::State& state)
+{
+    BuildingGraph& graph = TheBuildings();
+    for (auto _ : state)
+    {
+        graph.m_Engine.FrustumCull(graph.m_Volume, nullptr);
+        benchmark::DoNotOptimize(&graph.m_Engine.GetPriorityList());
+    }
+    state.counters["nodes"] = 100001;
+    state.counters["drawn"] = double(graph.m_Engine.GetPriorityList().GetLength());
+}
+BENCHMARK(BM_PriorityCullAndSort100k)->Unit(benchmark::kMillisecond);
 
 // The floor: every node's world sphere tested from a flat list and the visible ones sorted by distance.
 void BM_BruteForceCullAndSort100k(benchmark::State& state)

@@ -21,15 +21,6 @@ void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
 {
     sgActionCulling& culling = actions.GetCulling();
     sgActionDepthSort& sort = actions.GetDepthSort();
-    // The sector walk lists the drawables it enters by its own rules: the graphic kinds' default culling and
-    // depth-sort callbacks are taken off its set.
-    for (const int32_t kind : {int32_t(sgNode::Type_Graphic), int32_t(sgNode::Type_Mesh), int32_t(sgNode::Type_Actor),
-                               int32_t(sgNode::Type_Particle), int32_t(sgNode::Type_SuperSpray),
-                               int32_t(sgNode::Type_PCloud), int32_t(sgNode::Type_Billboard), 22})
-    {
-        culling.SetTypeCallback(kind, nullptr);
-        sort.SetTypeCallback(kind, nullptr);
-    }
     culling.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
     culling.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::OnCull);
@@ -49,6 +40,12 @@ void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
     sgActionTimeCallback& time = actions.GetTimeAction();
     time.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
     time.InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
+    // The graphic kinds of the prototypes, the roads and the sectors take the graphic nodes' callbacks where
+    // they have none of their own (the sector kinds registered theirs above), the actor kinds the actors'.
+    const int32_t bases[][2] = {{30, 4}, {31, 4}, {32, 9}, {36, 9}, {33, 4},  {34, 4},  {40, 4},
+                                {41, 4}, {43, 4}, {45, 4}, {47, 4}, {46, 45}, {48, 45}, {44, 4}};
+    for (const auto& pair : bases)
+        actions.InheritCallback(pair[0], pair[1]);
 }
 
 secGraphEngine* secGraphEngine::Create()

@@ -105,8 +105,9 @@ struct secGraphModule::KeptAttributes
 bool secGraphModule::s_HideMobilier = false;
 bool secGraphModule::s_CullSwitch = false;
 
-// Forwards the passes' begin and end to the module.
-class secGraphModule::PassListener : public sgPassListener
+// Forwards the passes' begin and end to the module: those of the engine's render passes and those of the list
+// the reflection draws.
+class secGraphModule::PassListener : public sgPassListener, public sgRenderPassListener
 {
 public:
     explicit PassListener(secGraphModule& module) : m_Module(module) {}
@@ -115,6 +116,8 @@ public:
         return m_Module.OnPassBegin(context, passKind);
     }
     void OnPassEnd(qgRenderContext& context, uint32_t passKind) override { m_Module.OnPassEnd(context, passKind); }
+    void Begin(uint32_t passKind) override { m_Module.OnPassBegin(*m_Module.m_RenderContext, passKind); }
+    void End(uint32_t passKind) override { m_Module.OnPassEnd(*m_Module.m_RenderContext, passKind); }
 
 private:
     secGraphModule& m_Module;
@@ -132,7 +135,10 @@ secGraphModule::~secGraphModule()
     qkDELETE(m_RenderContext);
     qkDELETE(m_KeptAttributes);
     if (m_PassListener != nullptr)
+    {
+        DetachPassListener();
         qkDELETE(m_PassListener);
+    }
     if (m_ReflectionCulling != nullptr)
         qkDELETE(m_ReflectionCulling);
     if (m_LightCamera != nullptr)
@@ -177,6 +183,8 @@ bool secGraphModule::Ignite(const char*)
     m_PassList.push_back({1, false, m_PassListener});
     m_PassList.push_back({2, true, nullptr});
     m_PassList.push_back({4, false, nullptr});
+    // The engine's three default passes draw the frame; the first one begins the ordinary view.
+    m_Engine->GetRenderPasses()[0].m_Listener = m_PassListener;
 
     AttachAttributes();
 
@@ -253,6 +261,7 @@ bool secGraphModule::Shutdown()
     }
     if (m_PassListener != nullptr)
     {
+        DetachPassListener();
         qkDELETE(m_PassListener);
         m_PassListener = nullptr;
     }
@@ -466,6 +475,15 @@ void secGraphModule::SetVisibleRecursive(sgNode* node, bool visible)
         SetVisibleRecursive(node->GetSon(i), visible);
 }
 
+void secGraphModule::DetachPassListener()
+{
+    if (m_Engine == nullptr || secGraphEngine::Get() == nullptr)
+        return;
+    for (sgRenderPass& pass : m_Engine->GetRenderPasses())
+        if (pass.m_Listener == m_PassListener)
+            pass.m_Listener = nullptr;
+}
+
 void secGraphModule::Render()
 {
     if (m_Engine == nullptr)
@@ -485,7 +503,8 @@ void secGraphModule::Render()
         secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
         m_Engine->SetViewVolume(volume);
     }
-    m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
+    m_Engine->FrustumCull(m_Engine->GetViewVolume(), nullptr);
+    m_Engine->Render(*m_RenderContext, nullptr);
     UpdateVisibleSectors();
     if (m_SunLight != nullptr)
     {

@@ -4,7 +4,7 @@
 #include "qgNodeAttribute.h"
 #include "qgRenderContext.h"
 
-bool sgActionRender::DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender&)
+bool sgActionRender::DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender& action)
 {
     if (context == nullptr || node->IsHidden() || (node->GetPassMask() & context->m_PassKind) == 0)
         return true;
@@ -16,6 +16,7 @@ bool sgActionRender::DrawVisible(sgNode* node, qgRenderContext* context, sgActio
     if (drawing != nullptr)
         drawing->m_Node = node;
     node->Draw(*context);
+    action.CountDraw();
     if (drawing != nullptr)
         drawing->m_Node = nullptr;
     return true;

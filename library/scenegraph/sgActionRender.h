@@ -14,4 +14,12 @@ public:
     // The default callback of graphic nodes: a node that is not hidden draws itself when its pass mask holds the
     // context's pass kind; true.
     static bool DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender& action);
+
+    // The draws the callbacks made since the count was last cleared.
+    void CountDraw() { ++m_Drawn; }
+    uint32_t GetDrawnCount() const { return m_Drawn; }
+    void ClearDrawnCount() { m_Drawn = 0; }
+
+private:
+    uint32_t m_Drawn = 0;
 };

@@ -140,6 +140,7 @@ void sgGraphEngine::Reserve(uint32_t nodes)
 {
     m_Entries.reserve(nodes);
     m_PassEntries.reserve(nodes);
+    m_List->Reserve(nodes);
     if (m_Actions != nullptr)
     {
         m_Actions->GetCulling().Reserve(nodes);
@@ -356,6 +357,7 @@ uint32_t sgGraphEngine::Render(qgRenderContext& context, const qkVector<sgRender
     }
     sgActionRender& render = m_Actions->GetRender();
     render.SetArgument(&context);
+    render.ClearDrawnCount();
     for (const sgRenderPass& pass : passes)
     {
         qkProbaseScope label(pass.m_Name.c_str());
@@ -385,6 +387,7 @@ uint32_t sgGraphEngine::Render(qgRenderContext& context, const qkVector<sgRender
         if (pass.m_Target != nullptr)
             pass.m_Target->End();
     }
+    m_Drawn = render.GetDrawnCount();
     const uint32_t count = list.GetLength();
     list.Clear();
     return count;

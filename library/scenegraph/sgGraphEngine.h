@@ -105,7 +105,7 @@ public:
     // Makes room in the draw's lists (and the culling walk's) for a graph of that many nodes, so that a frame
     // allocates nothing.
     void Reserve(uint32_t nodes);
-    // How many draws the last Draw or DrawList made (a drawable drawn in two passes counts twice).
+    // How many draws the last Draw, DrawList or Render made (a drawable drawn in two passes counts twice).
     uint32_t GetDrawnCount() const { return m_Drawn; }
     // Appends the nodes of the subtree (the root when none is given), in pre-order, whose kind test answers
     // the kind.

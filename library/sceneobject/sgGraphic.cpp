@@ -45,6 +45,9 @@ bool sgGraphic::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCul
 {
     if (node->IsHidden())
         return false;
+    // A kind declared a graphic that is none (a billboard without callbacks of its own) is passed.
+    if (!node->IsType(Type_Graphic))
+        return true;
     sgGraphic& graphic = *static_cast<sgGraphic*>(node);
     const qmSphere sphere = graphic.GetWorldBoundingSphere();
     // The sectors' sphere test, reached through the drawing hooks.
@@ -57,11 +60,17 @@ bool sgGraphic::ActionDepthSort(float& priority, sgNode* node, const P3f& eye, s
     priority = -1.0f;
     if (node->IsHidden())
         return false;
-    const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);
-    if (!graphic.IsDrawable() || !graphic.IsVisible())
+    if (!node->IsDrawable())
         return true;
-    node->GetWorldMatrix();
-    const P3f centre = graphic.GetWorldBoundingSphere().m_Center;
+    // A kind declared a graphic that is none is keyed by its place.
+    P3f centre = node->GetWorldMatrix().GetTranslation();
+    if (node->IsType(Type_Graphic))
+    {
+        const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);
+        if (!graphic.IsVisible())
+            return true;
+        centre = graphic.GetWorldBoundingSphere().m_Center;
+    }
     const float dx = centre.x - eye.x, dy = centre.y - eye.y, dz = centre.z - eye.z;
     priority = std::sqrt(dx * dx + dy * dy + dz * dz);
     return true;
