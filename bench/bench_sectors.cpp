@@ -15,6 +15,7 @@
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "sgPriorityList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -27,6 +27,7 @@ void sgPriorityList::Enter(sgIActionPriority& action, sgNode* node)
     float priority = -1.0f;
     if (!action.Action(priority, node))
         return;
+    // A priority below 0, or one that is no number, keeps the node out of the list.
     if (priority >= 0.0f)
         m_Pairs.push_back({priority, node});
     const uint32_t count = node->GetNbSons();

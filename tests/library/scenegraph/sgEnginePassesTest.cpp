@@ -362,3 +362,29 @@ TEST_F(sgEnginePasses, TheNameMapTheTypeCollectionAndTheBonesFollowTheirDefaults
     EXPECT_EQ(skin->GetUserValue(), 0u);
     EXPECT_TRUE(m_Actions.GetBoneNames().GetExclusions().empty()) << "the engine walks a copy";
 }
+
+namespace {
+
+// A kind 41 node whose priority is its user value, or no number when the value is 0.
+bool PriorityFromValue(float& priority, sgNode* node, const P3f&, sgActionDepthSort&)
+{
+    priority = node->GetUserValue() != 0 ? float(node->GetUserValue()) : std::nanf("");
+    return true;
+}
+
+} // namespace
+
+TEST_F(sgEnginePasses, APriorityThatIsNoNumberCountsAsMinusOneAndTheSonsAreStillEvaluated)
+{
+    m_Actions.GetDepthSort().SetTypeCallback(41, &PriorityFromValue);
+    m_Actions.GetRender().SetTypeCallback(41, &sgActionRender::DrawVisible);
+    sgNode* root = m_Engine.GetRoot();
+    PassDrawable* none = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "none", 41), root);
+    PassDrawable* two = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "two", 41), none);
+    two->SetUserValue(2);
+    PassDrawable* one = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "one", 41), root);
+    one->SetUserValue(1);
+    qkVector<sgRenderPass> passes(1);
+    EXPECT_EQ(m_Engine.Render(m_Context, passes, nullptr), 2u);
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"1:one", "1:two"}));
+}
