@@ -19,6 +19,7 @@
 
 namespace {
 
+// The frame of a traced cull or pick.
 void TraceCullFrame(bool begin, const char* what)
 {
     if (begin)
@@ -451,4 +452,25 @@ void sgGraphEngine::CollectBones(qkVector<sgNode*>& out, sgNode* node)
     sgNode* start = Start(node);
     copy.GetExclusions().push_back(start);
     sgActionContext::Traverse(copy, start);
+}
+
+sgNode* sgGraphEngine::Pick(sgPickHitList& hits, const sgPickQuery& query, sgNode* node)
+{
+    qkPROBASE_SCOPE("sgGraphEngine::Pick");
+    if (m_Actions == nullptr)
+        return nullptr;
+    sgActionPicking& picking = m_Actions->GetPicking();
+    picking.SetQuery(&query, &hits);
+    const bool trace = s_PickTrace;
+    if (trace)
+        TraceCullFrame(true, "PICK");
+    sgActionContext::Traverse(picking, Start(node));
+    if (trace)
+        TraceCullFrame(false, "PICK");
+    picking.SetQuery(nullptr, nullptr);
+    if (hits.empty())
+        return nullptr;
+    if (query.m_AllHits)
+        hits.sort([](const sgPickHit& a, const sgPickHit& b) { return a.m_Distance < b.m_Distance; });
+    return hits.front().m_Node;
 }

@@ -7,6 +7,7 @@
 #include "sgActionDepthSort.h"
 #include "sgActionNameMap.h"
 #include "sgPassList.h"
+#include "sgPickQuery.h"
 #include "sgRenderPass.h"
 
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     // The per-type callback action with its two user arguments (with the defaults, the type and the address of
     // a vector of node pointers collects the nodes of exactly that type).
     void RunTypeCallbacks(intptr_t user1, intptr_t user2, sgNode* node);
+    // Walks the picking action with the query into the caller's hit list (appended to, never cleared); with all
+    // hits asked, the list is sorted by distance (stably). The node of the first hit, null when there is none.
+    // With the pick trace switch on, the pass is framed by the trace lines of a pick.
+    sgNode* Pick(sgPickHitList& hits, const sgPickQuery& query, sgNode* node = nullptr);
     // The marked bones and body drawables below the node (the node itself excluded), by a copy of the bone-name
     // action.
     void CollectBones(qkVector<sgNode*>& out, sgNode* node);

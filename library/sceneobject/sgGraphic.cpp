@@ -4,6 +4,7 @@
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
 #include "sgActionCtrl.h"
+#include "sgActor.h"
 #include "sgMesh.h"
 #include "sgParticle.h"
 
@@ -39,6 +40,8 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetClearLightset().SetTypeCallback(Type_Mesh, &ClearMeshLights);
     actions.GetBoneNames().RegisterTypeCallback(Type_Mesh, &CollectMesh);
     actions.GetTimeAction().SetTypeCallback(Type_Particle, &sgParticle::ActionTime);
+    actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
+    actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
 }
 
 bool sgGraphic::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
@@ -76,7 +79,7 @@ bool sgGraphic::ActionDepthSort(float& priority, sgNode* node, const P3f& eye, s
     return true;
 }
 
-bool sgGraphic::ActionPicking(sgNode* node, sgActionPicking&)
+bool sgGraphic::ActionPicking(sgNode* node, const sgPickQuery&, sgActionPicking&)
 {
     return !node->IsHidden();
 }

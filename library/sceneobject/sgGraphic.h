@@ -10,6 +10,7 @@ class sgActionCulling;
 class sgActionDepthSort;
 class sgActionPicking;
 class sgPriorityList;
+struct sgPickQuery;
 
 // A node with a drawn shape. Beside the node's hidden flag (Hide, Show) it keeps a disabled flag, the visible
 // flag that the last cull test wrote, the visible byte of the current pass, its bounding sphere and local
@@ -53,7 +54,7 @@ public:
     // -1; otherwise the distance from the eye to the world bounding sphere's centre.
     static bool ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort& action);
     // The picking callback of graphic nodes: the walk goes below a graphic that is not hidden.
-    static bool ActionPicking(sgNode* node, sgActionPicking& action);
+    static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
 
     void SetShadowCast(bool on) { m_ShadowCast = on; }
     bool GetShadowCast() const { return m_ShadowCast; }

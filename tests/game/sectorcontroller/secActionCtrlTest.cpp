@@ -6,6 +6,7 @@
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
 #include "sgGraphic.h"
+#include "sgMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(secActionCtrl, TheSectorKindsKeepTheirOwnCallbacksAndTheOtherKindsTakeTheir
     for (const int32_t kind :
          {int32_t(sgNode::Type_SectorQuadTree), int32_t(sgNode::Type_DoodadQuad), int32_t(sgNode::Type_SuperSpray)})
         EXPECT_EQ(picking.GetTypeCallback(kind), nullptr) << kind;
-    for (const int32_t kind : {int32_t(sgNode::Type_Mesh), int32_t(sgNode::Type_SectorGraphic), 40})
+    for (const int32_t kind : {int32_t(sgNode::Type_SectorGraphic), int32_t(sgNode::Type_SectorBuilding), 40})
         EXPECT_EQ(picking.GetTypeCallback(kind), &sgGraphic::ActionPicking) << kind;
+    EXPECT_EQ(picking.GetTypeCallback(sgNode::Type_Mesh), &sgMesh::ActionPicking);
 }

@@ -182,7 +182,6 @@ const struct
     {"uniUnitHooks.EndGame", "game mode"},
     {"uniUnitHooks.SetGameState", "game mode"},
     {"uniUnitHooks.RegisterAction", "general"},
-    {"uniUnitHooks.PickSceneNode", "scene graph"},
     {"uniUnitHooks.WasKeyPressed", "general"},
     {"uniUnitHooks.GetWidgetTexture", "overlay widget"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
