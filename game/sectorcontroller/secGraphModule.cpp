@@ -18,6 +18,7 @@
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "sayAnchorHooks.h"
 #include "secActionReflectionCulling.h"
 #include "secBuildingVH.h"
 #include "secCloudShadowSource.h"
@@ -154,6 +155,17 @@ secGraphModule* secGraphModule::Get()
     return s_CurrentGraphModule;
 }
 
+namespace {
+
+// Whether the node passed the last cull: a graphic that is not hidden and that the cull marked visible.
+bool IsNodeInView(const sgNode* node)
+{
+    return node != nullptr && !node->IsHidden() && node->IsType(sgNode::Type_Graphic) &&
+           static_cast<const sgGraphic*>(node)->IsVisible();
+}
+
+} // namespace
+
 bool secGraphModule::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
@@ -170,6 +182,8 @@ bool secGraphModule::Ignite(const char*)
 
     const secGraphEngine* sector = secGraphEngine::Create();
     m_Actions = sector->GetActionController();
+    // The saynetes' ground anchors ask whether their parts are in view.
+    sayGetAnchorHooks().m_IsInView = &IsNodeInView;
     m_Engine = sector->GetEngine();
     m_Graph = sector->GetGraph();
     secGraphicVH::SetGraphEngine(m_Engine);
@@ -237,6 +251,7 @@ void secGraphModule::AttachAttributes()
 bool secGraphModule::Shutdown()
 {
     const bool result = wdModuleBase::Shutdown();
+    sayGetAnchorHooks().m_IsInView = nullptr;
     secCloudShadowSource::Disconnect();
     qkDELETE(m_CutsceneFX);
     m_CutsceneFX = nullptr;

@@ -206,7 +206,6 @@ const struct
     {"tcTerrainShaderHooks.GetDetailLevel", "general"},
     {"tcTerrainShaderHooks.GetRealTime", "general"},
     {"simFireHooks.GetWind", "environment: weather"},
-    {"sayAnchorHooks.IsInView", "scene graph: view culling"},
     {"sayAnchorHooks.GetSkeleton", "scene import: skeletons"},
     {"simSelectionHooks.OpenCitizenPanel", "game mode: citizen panel"},
     {"simSelectionHooks.CloseCitizenPanel", "game mode: citizen panel"},
