@@ -4,6 +4,8 @@
 // actions, against a brute-force sphere test and sort of every node; and a chain of 200,000 nodes walked and ended.
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
+#include "qmRay.h"
 #include "secActionReflectionCulling.h"
 #include "secFrustumTest.h"
 #include "secGraphEngine.h"
@@ -14,6 +16,7 @@
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "sgPriorityList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +172,8 @@ struct BuildingGraph
     BuildingGraph()
     {
         secGraphEngine::RegisterCallbacks(m_Actions);
+        // The graphic nodes' culling callback reaches the sectors' sphere test through the drawing hooks.
+        qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
         uint32_t state = 4711;
         auto next = [&state](float range) {
             state = state * 214013u + 2531011u;
@@ -229,6 +234,21 @@ void BM_FrustumCullAndSort100k(benchmark::State& state)
     state.counters["drawn"] = double(entries.size());
 }
 BENCHMARK(BM_FrustumCullAndSort100k)->Unit(benchmark::kMillisecond);
+
+// The same frame's cull through the engine's priority list: the culling action evaluated over the graph (each
+// mesh tested against its own sphere), its depth-sort keys and the stable sort of the list.
+void BM_PriorityCullAndSort100k(benchmark::State& state)
+{
+    BuildingGraph& graph = TheBuildings();
+    for (auto _ : state)
+    {
+        graph.m_Engine.FrustumCull(graph.m_Volume, nullptr);
+        benchmark::DoNotOptimize(&graph.m_Engine.GetPriorityList());
+    }
+    state.counters["nodes"] = 100001;
+    state.counters["drawn"] = double(graph.m_Engine.GetPriorityList().GetLength());
+}
+BENCHMARK(BM_PriorityCullAndSort100k)->Unit(benchmark::kMillisecond);
 
 // The floor: every node's world sphere tested from a flat list and the visible ones sorted by distance.
 void BM_BruteForceCullAndSort100k(benchmark::State& state)
@@ -305,6 +325,87 @@ void BM_DeepChainEnd(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeepChainEnd)->Unit(benchmark::kMillisecond);
+
+// A pick through 100,000 nodes: 2,000 boxes of 12 triangles on a grid, each under 49 plain nodes, and a ray
+// from above onto one of them, all hits asked (every mesh's own test runs).
+struct PickGraph
+{
+    sgActionCtrl m_Actions{secGraphEngine::KIND_COUNT};
+    sgGraphEngine m_Engine{&m_Actions};
+    sgPickQuery m_Query;
+    // The floor's world triangles, three corners each.
+    std::vector<P3f> m_Triangles;
+
+    PickGraph()
+    {
+        const sgMesh::Vertex corners[8] = {{0, 0, 0, 0u},  {10, 0, 0, 0u},  {10, 10, 0, 0u},  {0, 10, 0, 0u},
+                                           {0, 0, 10, 0u}, {10, 0, 10, 0u}, {10, 10, 10, 0u}, {0, 10, 10, 0u}};
+        const uint16_t faces[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                    1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+        for (int i = 0; i < 2000; ++i)
+        {
+            sgNode* father = m_Engine.GetRoot();
+            for (int level = 0; level < 49; ++level)
+            {
+                sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+                node->SetFather(father);
+                // Half of the plain nodes are siblings, half a chain: a walk of depth and breadth.
+                if (level % 2 == 0)
+                    father = node;
+            }
+            sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+            mesh->SetGeometry(corners, 8, faces, 36);
+            const P3f at(float(i % 50) * 40.0f, float(i / 50) * 40.0f, 0.0f);
+            mesh->SetLocalPosition(at.x, at.y, at.z);
+            mesh->SetFather(father);
+            for (const uint16_t index : faces)
+                m_Triangles.push_back(P3f(corners[index].m_X, corners[index].m_Y, corners[index].m_Z) + at);
+        }
+        m_Query.m_Origin = P3f(845, 805, 100);
+        m_Query.m_Direction = P3f(0, 0, -1);
+        m_Query.m_AllHits = true;
+    }
+};
+
+void BM_Pick100k(benchmark::State& state)
+{
+    static PickGraph* s_Graph = new PickGraph;
+    sgPickHitList hits;
+    sgNode* picked = nullptr;
+    for (auto _ : state)
+    {
+        hits.clear();
+        picked = s_Graph->m_Engine.Pick(hits, s_Graph->m_Query);
+        benchmark::DoNotOptimize(picked);
+    }
+    state.counters["hits"] = double(hits.size());
+    state.counters["picked"] = picked != nullptr ? 1.0 : 0.0;
+}
+BENCHMARK(BM_Pick100k)->Unit(benchmark::kMillisecond);
+
+// The floor: the ray against every triangle of the 2,000 boxes, from a flat list in world space.
+void BM_PickFloor(benchmark::State& state)
+{
+    static PickGraph* s_Graph = new PickGraph;
+    qmRay ray;
+    ray.m_Origin = s_Graph->m_Query.m_Origin;
+    ray.m_Direction = s_Graph->m_Query.m_Direction;
+    uint32_t hits = 0;
+    for (auto _ : state)
+    {
+        hits = 0;
+        const std::vector<P3f>& t = s_Graph->m_Triangles;
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+        {
+            P3f point;
+            hits += qmRayTriangleIntersect(point, t[i], t[i + 1], t[i + 2], ray, nullptr) != 0 ||
+                    qmRayTriangleIntersect(point, t[i], t[i + 2], t[i + 1], ray, nullptr) != 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_PickFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

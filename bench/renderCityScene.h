@@ -683,8 +683,8 @@ public:
         device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
         device.SetRenderState(pfD3DRS_ZENABLE, 1);
         device.SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
-        // The graph module's main pass, step by step: its camera and view volume, the walk, then the sort and
-        // the draws of what the walk kept.
+        // The graph module's main pass, step by step: its camera and view volume, the cull into the engine's
+        // priority list, then the draws of the list in the engine's render passes.
         m_Module->SetLodCamera(secLodCamera::MODE_ORDINARY, &m_Camera);
         qgRenderContext& context = m_Module->GetRenderContext();
         context.m_Eye = frame.m_Eye;
@@ -692,11 +692,10 @@ public:
         qmFrustum volume;
         secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
         graph.SetViewVolume(volume);
-        sgActionCulling& culling = m_Module->GetActionController()->GetCulling();
-        culling.Traverse(graph.GetRoot(), volume);
+        graph.FrustumCull(volume, nullptr);
         const Clock::time_point culled = Clock::now();
         const uint64_t drawsBefore = device.GetCounters().m_DrawCalls;
-        graph.DrawList(context, m_Module->GetPassList(), culling.GetCollected());
+        graph.Render(context, nullptr);
         const uint64_t drawsAfter = device.GetCounters().m_DrawCalls;
         const Clock::time_point drawn = Clock::now();
         // The carpets after the buildings, as the carpet manager's render step draws them in the world's frame.

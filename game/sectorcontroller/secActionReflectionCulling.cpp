@@ -99,7 +99,7 @@ void secActionReflectionCulling::Run(const qmFrustum& volume, sgNode* start)
             m_Collected.push_back(node);
 }
 
-bool secActionReflectionCulling::CullGraphic(sgNode* node, const qmFrustum& volume)
+bool secActionReflectionCulling::CullGraphic(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     if (HiddenOrDisabled(node))
         return false;
@@ -107,7 +107,7 @@ bool secActionReflectionCulling::CullGraphic(sgNode* node, const qmFrustum& volu
     return true;
 }
 
-bool secActionReflectionCulling::CullActor(sgNode* node, const qmFrustum& volume)
+bool secActionReflectionCulling::CullActor(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     SetVisibleIfGraphic(node, false);
     if (HiddenOrDisabled(node))
@@ -117,7 +117,7 @@ bool secActionReflectionCulling::CullActor(sgNode* node, const qmFrustum& volume
     return visible;
 }
 
-bool secActionReflectionCulling::CullMesh(sgNode* node, const qmFrustum& volume)
+bool secActionReflectionCulling::CullMesh(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     SetVisibleIfGraphic(node, false);
     if (HiddenOrDisabled(node))
@@ -131,13 +131,13 @@ bool secActionReflectionCulling::CullMesh(sgNode* node, const qmFrustum& volume)
     return true;
 }
 
-bool secActionReflectionCulling::CullParticle(sgNode* node, const qmFrustum&)
+bool secActionReflectionCulling::CullParticle(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
 {
     SetVisibleIfGraphic(node, false);
     return true;
 }
 
-bool secActionReflectionCulling::CullFadeAlpha(sgNode* node, const qmFrustum&)
+bool secActionReflectionCulling::CullFadeAlpha(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
 {
     // A fade-alpha group is a graphic that answers only for its own kind.
     static_cast<sgGraphic*>(node)->SetVisible(false);

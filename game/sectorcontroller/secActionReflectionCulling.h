@@ -8,6 +8,7 @@
 class qmFrustum;
 class sgActionCulling;
 class sgGraphEngine;
+class sgPriorityList;
 class sgNode;
 
 // Decides what the reflection shows: its own callbacks by node kind, in which street furniture (kind 47) and
@@ -31,11 +32,11 @@ public:
     sgActionCulling& GetCulling() { return *m_Culling; }
 
     // The callbacks of the kinds that have one of their own in the reflection.
-    static bool CullGraphic(sgNode* node, const qmFrustum& volume);
-    static bool CullActor(sgNode* node, const qmFrustum& volume);
-    static bool CullMesh(sgNode* node, const qmFrustum& volume);
-    static bool CullParticle(sgNode* node, const qmFrustum& volume);
-    static bool CullFadeAlpha(sgNode* node, const qmFrustum& volume);
+    static bool CullGraphic(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool CullActor(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool CullMesh(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool CullParticle(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool CullFadeAlpha(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
 
 private:
     sgGraphEngine* m_Engine = nullptr;

@@ -9,7 +9,7 @@ void secBridgeVH::SetBox(const float box[6])
     m_Box.m_Max = P3f(box[3], box[4], box[5]);
 }
 
-bool secBridgeVH::BridgeCullCallback(sgNode* node, const qmFrustum& volume)
+bool secBridgeVH::BridgeCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     secBridgeVH& bridge = *static_cast<secBridgeVH*>(node);
     if (bridge.IsHidden() || bridge.IsDisabled())

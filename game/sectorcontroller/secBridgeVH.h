@@ -4,6 +4,8 @@
 #include "qmBox3f.h"
 #include "secGraphicVH.h"
 
+class sgActionCulling;
+class sgPriorityList;
 class qmFrustum;
 
 // A bridge's graphic (kind 48): a sector graphic whose culling tests one world box, which the road code sets
@@ -24,7 +26,8 @@ public:
 
     // Hidden or disabled: not entered. Hidden by the graphic's predicate: not visible, not entered. Else the
     // visible flag is the box against the view volume, and that is the answer.
-    static bool BridgeCullCallback(sgNode* node, const qmFrustum& volume);
+    static bool BridgeCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling& action,
+                                   sgPriorityList& list);
 
 private:
     qmBox3f m_Box;

@@ -316,7 +316,7 @@ void secBuildingVH::SetPartsAlpha(float alpha)
             part->SetAlpha(alpha);
 }
 
-bool secBuildingVH::BuildingCullCallback(sgNode* node, const qmFrustum& volume)
+bool secBuildingVH::BuildingCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     secBuildingVH& building = *static_cast<secBuildingVH*>(node);
     if (building.IsHidden() || building.IsDisabled())

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class sgActionCulling;
+class sgPriorityList;
 class proDummyGraph;
 class qmFrustum;
 class sgActionContext;
@@ -60,7 +62,8 @@ public:
     // The building's culling: hidden or disabled, not entered; hidden by its level of detail, not visible;
     // else the sphere test, and a visible building takes its fade alpha. The walk enters a visible building,
     // so that its shown parts and its street furniture are drawn.
-    static bool BuildingCullCallback(sgNode* node, const qmFrustum& volume);
+    static bool BuildingCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling& action,
+                                     sgPriorityList& list);
     // The two forwarding callbacks of the further actions. The first (the time action): a building with a
     // variant graph places the graph at itself and runs the action on it; a walk that this stops goes no
     // further into the building; otherwise its sons are visited. The second (the event action): event 24 is

@@ -66,7 +66,7 @@ secFadeAlphaVH::Decision secFadeAlphaVH::DecideByCamera(int32_t mode, int32_t ca
     }
 }
 
-bool secFadeAlphaVH::OnCull(sgNode* node, const qmFrustum&)
+bool secFadeAlphaVH::OnCull(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
 {
     secFadeAlphaVH& group = *static_cast<secFadeAlphaVH*>(node);
     if (group.IsHidden() || group.IsDisabled() || secGraphModule::s_HideMobilier)
@@ -106,7 +106,7 @@ bool secFadeAlphaVH::OnCull(sgNode* node, const qmFrustum&)
     return visible;
 }
 
-bool secFadeAlphaVH::SortCallback(float& depth, sgNode* node)
+bool secFadeAlphaVH::SortCallback(float& depth, sgNode* node, const P3f&, sgActionDepthSort&)
 {
     depth = -1.0f;
     const secFadeAlphaVH& group = *static_cast<const secFadeAlphaVH*>(node);

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class sgActionCulling;
+class sgActionDepthSort;
+class sgPriorityList;
 class qmFrustum;
 
 // A fade-alpha group: its flags word says whether it is big (bit 2, value 4: the big fade range) and whether
@@ -43,8 +46,8 @@ public:
     // the current camera controller's list.
     static Decision DecideByCamera(int32_t mode, int32_t cameraType, uint32_t flags);
     // The callbacks of kind 47.
-    static bool OnCull(sgNode* node, const qmFrustum& volume);
-    static bool SortCallback(float& depth, sgNode* node);
+    static bool OnCull(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool SortCallback(float& depth, sgNode* node, const P3f& eye, sgActionDepthSort& action);
 
 private:
     uint32_t m_Flags = 0;

@@ -19,27 +19,62 @@ secGraphEngine* s_CurrentGraphEngine = nullptr;
 
 void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
 {
+    RegisterSectorCallbacks(actions);
+    DeclareSectorBases(actions);
+}
+
+void secGraphEngine::RegisterSectorCallbacks(sgActionCtrl& actions)
+{
     sgActionCulling& culling = actions.GetCulling();
+    sgActionDepthSort& sort = actions.GetDepthSort();
     culling.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
     culling.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::OnCull);
-    sgActionDepthSort& sort = actions.GetDepthSort();
     sort.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::SortCallback);
     sort.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::SortCallback);
-    actions.InheritCallback(sgNode::Type_SectorGraphic, sgNode::Type_Graphic);
-    actions.InheritCallback(sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic);
-    // Buildings and bridges cull by their own tests and sort as sector graphics.
+    // Buildings and bridges cull by their own tests and sort as sector graphics (their declared base).
     culling.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::BuildingCullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorBridge, &secBridgeVH::BridgeCullCallback);
     actions.GetTimeAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardFirstAction);
     actions.GetEventAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardSecondAction);
-    actions.InheritCallback(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
-    actions.InheritCallback(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
-    // The particle nodes advance in the time action; the clouds answer as particle nodes there.
-    sgActionTimeCallback& time = actions.GetTimeAction();
-    time.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
-    time.InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
+    // The particle nodes advance in the time action (the clouds answer as particle nodes there).
+    actions.GetTimeAction().SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
+}
+
+void secGraphEngine::DeclareSectorBases(sgActionCtrl& actions)
+{
+    actions.GetTimeAction().InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
+    // The graphic kinds of the prototypes, the roads and the sectors take the graphic nodes' callbacks where
+    // they have none of their own (the sector kinds registered theirs), the actor kinds the actors'; buildings
+    // and bridges take the sector graphics'.
+    const int32_t bases[][2] = {{30, 4}, {31, 4}, {32, 9}, {36, 9}, {33, 4},  {34, 4},  {40, 4},
+                                {41, 4}, {43, 4}, {45, 4}, {47, 4}, {46, 45}, {48, 45}, {44, 4}};
+    for (const auto& pair : bases)
+        actions.InheritCallback(pair[0], pair[1]);
+}
+
+secActionCtrl::secActionCtrl(uint32_t kindCount) : sgActionCtrl(kindCount)
+{
+    // The base's constructor ran its own slots; the sectors' run now, each after the base's part.
+    secActionCtrl::RegisterDefaultCallbacks();
+    secActionCtrl::DeclareTypeInheritance();
+    // The quad-tree squares, the prototypes' graphics and the super sprays are never picked.
+    for (const int32_t kind :
+         {int32_t(sgNode::Type_SectorQuadTree), int32_t(sgNode::Type_DoodadQuad), int32_t(sgNode::Type_SuperSpray)})
+        GetPicking().SetTypeCallback(kind, nullptr);
+}
+
+void secActionCtrl::RegisterDefaultCallbacks()
+{
+    sgActionCtrl::RegisterDefaultCallbacks();
+    secGraphEngine::RegisterSectorCallbacks(*this);
+}
+
+void secActionCtrl::DeclareTypeInheritance()
+{
+    sgActionCtrl::DeclareTypeInheritance();
+    secGraphEngine::DeclareSectorBases(*this);
 }
 
 secGraphEngine* secGraphEngine::Create()
@@ -47,8 +82,7 @@ secGraphEngine* secGraphEngine::Create()
     if (s_CurrentGraphEngine != nullptr)
         return s_CurrentGraphEngine;
     secGraphEngine* object = qkNEW(sgNode::s_MemCategory, secGraphEngine);
-    object->m_Actions = qkNEW(sgNode::s_MemCategory, sgActionCtrl, KIND_COUNT);
-    RegisterCallbacks(*object->m_Actions);
+    object->m_Actions = qkNEW(sgNode::s_MemCategory, secActionCtrl, KIND_COUNT);
     object->m_Engine = qkNEW(sgNode::s_MemCategory, sgGraphEngine, object->m_Actions);
     object->m_Graph = object->m_Engine->GetRoot();
     s_CurrentGraphEngine = object;

@@ -1,9 +1,10 @@
 // secGraphEngine: the one scene-graph engine of the sectors, with its action set of 49 node kinds.
 #pragma once
 
+#include "sgActionCtrl.h"
+
 #include <cstdint>
 
-class sgActionCtrl;
 class sgGraphEngine;
 class sgNode;
 
@@ -25,8 +26,12 @@ public:
     // The engine's graph: its root node.
     sgNode* GetGraph() const { return m_Graph; }
 
-    // Registers the sector's callbacks and kind parents on an action set.
+    // Registers the sector's callbacks and kind parents on an action set (one made before the sector kinds
+    // registered theirs: the declaration copies what is set).
     static void RegisterCallbacks(sgActionCtrl& actions);
+    // The two halves: the sector kinds' callbacks, and the bases of the kinds above the scene graph's own.
+    static void RegisterSectorCallbacks(sgActionCtrl& actions);
+    static void DeclareSectorBases(sgActionCtrl& actions);
 
     secGraphEngine() = default;
     ~secGraphEngine() = default;
@@ -37,4 +42,15 @@ private:
     sgGraphEngine* m_Engine = nullptr;
     sgActionCtrl* m_Actions = nullptr;
     sgNode* m_Graph = nullptr;
+};
+
+// The sectors' action set, shared by the editors' viewers: the scene graph's default callbacks and bases, then the
+// sector kinds' callbacks and the bases of the prototypes', roads' and sectors' kinds; the quad-tree squares, the
+// prototypes' graphics and the super sprays take no picking callback.
+class secActionCtrl : public sgActionCtrl
+{
+public:
+    explicit secActionCtrl(uint32_t kindCount);
+    void RegisterDefaultCallbacks() override;
+    void DeclareTypeInheritance() override;
 };

@@ -18,6 +18,7 @@
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "sayAnchorHooks.h"
 #include "secActionReflectionCulling.h"
 #include "secBuildingVH.h"
 #include "secCloudShadowSource.h"
@@ -105,8 +106,9 @@ struct secGraphModule::KeptAttributes
 bool secGraphModule::s_HideMobilier = false;
 bool secGraphModule::s_CullSwitch = false;
 
-// Forwards the passes' begin and end to the module.
-class secGraphModule::PassListener : public sgPassListener
+// Forwards the passes' begin and end to the module: those of the engine's render passes and those of the list
+// the reflection draws.
+class secGraphModule::PassListener : public sgPassListener, public sgRenderPassListener
 {
 public:
     explicit PassListener(secGraphModule& module) : m_Module(module) {}
@@ -115,6 +117,8 @@ public:
         return m_Module.OnPassBegin(context, passKind);
     }
     void OnPassEnd(qgRenderContext& context, uint32_t passKind) override { m_Module.OnPassEnd(context, passKind); }
+    void Begin(uint32_t passKind) override { m_Module.OnPassBegin(*m_Module.m_RenderContext, passKind); }
+    void End(uint32_t passKind) override { m_Module.OnPassEnd(*m_Module.m_RenderContext, passKind); }
 
 private:
     secGraphModule& m_Module;
@@ -132,7 +136,10 @@ secGraphModule::~secGraphModule()
     qkDELETE(m_RenderContext);
     qkDELETE(m_KeptAttributes);
     if (m_PassListener != nullptr)
+    {
+        DetachPassListener();
         qkDELETE(m_PassListener);
+    }
     if (m_ReflectionCulling != nullptr)
         qkDELETE(m_ReflectionCulling);
     if (m_LightCamera != nullptr)
@@ -147,6 +154,17 @@ secGraphModule* secGraphModule::Get()
 {
     return s_CurrentGraphModule;
 }
+
+namespace {
+
+// Whether the node passed the last cull: a graphic that is not hidden and that the cull marked visible.
+bool IsNodeInView(const sgNode* node)
+{
+    return node != nullptr && !node->IsHidden() && node->IsType(sgNode::Type_Graphic) &&
+           static_cast<const sgGraphic*>(node)->IsVisible();
+}
+
+} // namespace
 
 bool secGraphModule::Ignite(const char*)
 {
@@ -164,6 +182,8 @@ bool secGraphModule::Ignite(const char*)
 
     const secGraphEngine* sector = secGraphEngine::Create();
     m_Actions = sector->GetActionController();
+    // The saynetes' ground anchors ask whether their parts are in view.
+    sayGetAnchorHooks().m_IsInView = &IsNodeInView;
     m_Engine = sector->GetEngine();
     m_Graph = sector->GetGraph();
     secGraphicVH::SetGraphEngine(m_Engine);
@@ -177,6 +197,8 @@ bool secGraphModule::Ignite(const char*)
     m_PassList.push_back({1, false, m_PassListener});
     m_PassList.push_back({2, true, nullptr});
     m_PassList.push_back({4, false, nullptr});
+    // The engine's three default passes draw the frame; the first one begins the ordinary view.
+    m_Engine->GetRenderPasses()[0].m_Listener = m_PassListener;
 
     AttachAttributes();
 
@@ -229,6 +251,7 @@ void secGraphModule::AttachAttributes()
 bool secGraphModule::Shutdown()
 {
     const bool result = wdModuleBase::Shutdown();
+    sayGetAnchorHooks().m_IsInView = nullptr;
     secCloudShadowSource::Disconnect();
     qkDELETE(m_CutsceneFX);
     m_CutsceneFX = nullptr;
@@ -253,6 +276,7 @@ bool secGraphModule::Shutdown()
     }
     if (m_PassListener != nullptr)
     {
+        DetachPassListener();
         qkDELETE(m_PassListener);
         m_PassListener = nullptr;
     }
@@ -466,6 +490,15 @@ void secGraphModule::SetVisibleRecursive(sgNode* node, bool visible)
         SetVisibleRecursive(node->GetSon(i), visible);
 }
 
+void secGraphModule::DetachPassListener()
+{
+    if (m_Engine == nullptr || secGraphEngine::Get() == nullptr)
+        return;
+    for (sgRenderPass& pass : m_Engine->GetRenderPasses())
+        if (pass.m_Listener == m_PassListener)
+            pass.m_Listener = nullptr;
+}
+
 void secGraphModule::Render()
 {
     if (m_Engine == nullptr)
@@ -485,7 +518,8 @@ void secGraphModule::Render()
         secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
         m_Engine->SetViewVolume(volume);
     }
-    m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
+    m_Engine->FrustumCull(m_Engine->GetViewVolume(), nullptr);
+    m_Engine->Render(*m_RenderContext, nullptr);
     UpdateVisibleSectors();
     if (m_SunLight != nullptr)
     {

@@ -157,6 +157,8 @@ public:
 
 private:
     class PassListener;
+    // Takes the module's listener off the engine's render passes.
+    void DetachPassListener();
     // The two counted references to the attributes of kinds 3 and 2, kept beside the context's table.
     struct KeptAttributes;
 

@@ -181,7 +181,7 @@ void secGraphQuadTree::CollectVisibleLeaves(qkVector<const secGraphQuadTree*>& o
         child->CollectVisibleLeaves(out);
 }
 
-bool secGraphQuadTree::CullCallback(sgNode* node, const qmFrustum& volume)
+bool secGraphQuadTree::CullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     secGraphQuadTree& quad = *static_cast<secGraphQuadTree*>(node);
     if (quad.IsHidden() || quad.IsDisabled())
@@ -191,7 +191,7 @@ bool secGraphQuadTree::CullCallback(sgNode* node, const qmFrustum& volume)
     return quad.IsVisible();
 }
 
-bool secGraphQuadTree::SortCallback(float& depth, sgNode* node)
+bool secGraphQuadTree::SortCallback(float& depth, sgNode* node, const P3f&, sgActionDepthSort&)
 {
     depth = -1.0f;
     return static_cast<const secGraphQuadTree*>(node)->IsVisible();

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class sgActionCulling;
+class sgActionDepthSort;
+class sgPriorityList;
 class qmFrustum;
 
 // A square of the ground plane (x and y, bounds included) with four owned sons on its quarters unless it is a
@@ -41,8 +44,8 @@ public:
 
     // The callbacks of kind 30: the square's box (z 0 to 65536) against the view volume's six planes, with
     // the answer kept in the visible flag; and the depth -1 with the visible flag.
-    static bool CullCallback(sgNode* node, const qmFrustum& volume);
-    static bool SortCallback(float& depth, sgNode* node);
+    static bool CullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool SortCallback(float& depth, sgNode* node, const P3f& eye, sgActionDepthSort& action);
 
     float GetMinX() const { return m_MinX; }
     float GetMinY() const { return m_MinY; }

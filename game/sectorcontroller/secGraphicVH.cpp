@@ -267,7 +267,7 @@ bool secGraphicVH::HideInReflectionAndOverview(const secGraphicVH&)
     return type == GCM_CAMERA_MAPPY || type == GCM_CAMERA_SEVEN_DOLLAR || type == GCM_CAMERA_HIGH_GAME;
 }
 
-bool secGraphicVH::OnCull(sgNode* node, const qmFrustum& volume)
+bool secGraphicVH::OnCull(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     secGraphicVH& graphic = *static_cast<secGraphicVH*>(node);
     if (graphic.IsHidden() || graphic.IsDisabled())
@@ -282,7 +282,7 @@ bool secGraphicVH::OnCull(sgNode* node, const qmFrustum& volume)
     return graphic.IsVisible();
 }
 
-bool secGraphicVH::SortCallback(float& depth, sgNode* node)
+bool secGraphicVH::SortCallback(float& depth, sgNode* node, const P3f&, sgActionDepthSort&)
 {
     depth = -1.0f;
     const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);

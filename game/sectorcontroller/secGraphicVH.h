@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class sgActionCulling;
+class sgActionDepthSort;
+class sgPriorityList;
 class entBase;
 class proPrototype;
 class qmFrustum;
@@ -105,8 +108,8 @@ public:
     static bool HideInReflectionAndOverview(const secGraphicVH& node);
 
     // The callbacks of kind 45: the sphere test against the view volume, and the depth -1 with the visible flag.
-    static bool OnCull(sgNode* node, const qmFrustum& volume);
-    static bool SortCallback(float& depth, sgNode* node);
+    static bool OnCull(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    static bool SortCallback(float& depth, sgNode* node, const P3f& eye, sgActionDepthSort& action);
 
     // The distance table: its defaults, then "CameraLodDistance.ini" when the virtual file table holds it,
     // scaled by QUALITY_SCALE for the detail level.

@@ -1,11 +1,62 @@
 // sgActionCulling: the culling walk.
 #include "sgActionCulling.h"
 
+#include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qmMatrix.h"
 #include "sgActionContext.h"
+#include "sgActionDepthSort.h"
 #include "sgCullTable.h"
 #include "sgNode.h"
+#include "sgPriorityList.h"
+
+sgActionCulling::sgActionCulling(uint32_t kindCount)
+    : m_Callbacks(kindCount), m_WalkList(qkNEW(sgNode::s_MemCategory, sgPriorityList))
+{
+}
+
+sgActionCulling::~sgActionCulling()
+{
+    qkDELETE(m_WalkList);
+}
+
+bool sgActionCulling::Action(float& priority, sgNode* node)
+{
+    qkPROBASE_SCOPE("sgActionCulling::Action");
+    const bool trace = sgActionContext::IsTraceOn();
+    if (trace)
+    {
+        qkREPORT(qkERR_TRACE, "%sActionCulling. Node = '%s'(%s)", sgActionContext::GetIndentText(),
+                 node->GetName().c_str(), node->GetClassName());
+        sgActionContext::CountAction();
+    }
+    Callback callback = m_Callbacks.GetTypeCallback(node->GetType());
+    if (callback == nullptr)
+    {
+        if (trace)
+            qkREPORT(qkERR_TRACE, "%sActionCulling. No action found. Continue", sgActionContext::GetIndentText());
+        return true;
+    }
+    // The callbacks read world positions: the node's world matrix is brought up to date first.
+    node->GetWorldMatrix();
+    bool result;
+    {
+        qkPROBASE_SCOPE("FunctionCall");
+        result = callback(node, m_Context, *this, m_List != nullptr ? *m_List : *m_WalkList);
+    }
+    if (result && m_DepthSort != nullptr)
+        m_DepthSort->Action(priority, node);
+    else
+        priority = -1.0f;
+    return result;
+}
+
+void sgActionCulling::AddSubtree(sgNode* node)
+{
+    if (m_DepthSort != nullptr && m_List != nullptr && node != nullptr)
+        m_List->Visit(*m_DepthSort, node);
+}
 
 void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
 {
@@ -51,7 +102,7 @@ bool sgActionCulling::TraverseTable(sgCullTable& table, sgNode* start, const qmF
         if (Callback callback = m_Callbacks.GetTypeCallback(record.m_Kind))
         {
             ++m_Tested;
-            const bool entered = callback(record.m_Node, volume);
+            const bool entered = callback(record.m_Node, volume, *this, m_List != nullptr ? *m_List : *m_WalkList);
             // A callback may move, hide or show the nodes below it (the level-of-detail choices do): their
             // records are written before they are read. One that attaches or detaches nodes ends this walk.
             if (table.IsStale())
@@ -112,7 +163,7 @@ void sgActionCulling::TraverseNodes(sgNode* start, const qmFrustum& volume)
         if (callback != nullptr)
         {
             ++m_Tested;
-            if (!callback(node, volume))
+            if (!callback(node, volume, *this, m_List != nullptr ? *m_List : *m_WalkList))
                 continue;
         }
         else if (node->IsHidden())

@@ -2,30 +2,53 @@
 #pragma once
 
 #include "qkVector.h"
+#include "qmFrustum.h"
 #include "sgCallbackTable.h"
+#include "sgIAction.h"
 
 #include <cstdint>
 
-class qmFrustum;
+class sgActionDepthSort;
 class sgCullTable;
 class sgNode;
+class sgPriorityList;
 
 // Walks the graph from a node, depth first, sons in order. A node whose kind has a culling callback is entered
 // when the callback answers true; a node without one is entered unless it is hidden. Every drawable node
 // entered is listed. Every node entered has its world matrix true, so that the callbacks and the draws read
 // world positions without climbing to the root. Below a root that keeps a cull table, the walk reads the
 // table's records in order and visits a node only to ask its callback; elsewhere it walks the nodes.
-class sgActionCulling
+//
+// As a priority action (what the engine's priority list evaluates), it holds the cull context, the depth-sort
+// action and the priority list that the engine sets before each cull: a node whose type has no callback is
+// passed with priority -1 (its sons are evaluated); otherwise the callback decides whether the node takes part,
+// and a node that does gets its priority from the depth-sort action. AddSubtree lets a callback accept a whole
+// subtree at once: the list visits it with the depth-sort action.
+class sgActionCulling : public sgIActionPriority
 {
 public:
-    // Answers whether the walk enters the node (and draws it when it is drawable).
-    using Callback = bool (*)(sgNode* node, const qmFrustum& volume);
+    // Answers whether the walk enters the node (and draws it when it is drawable, or asks its priority).
+    using Callback = bool (*)(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
 
-    explicit sgActionCulling(uint32_t kindCount) : m_Callbacks(kindCount) {}
+    explicit sgActionCulling(uint32_t kindCount);
+    ~sgActionCulling() override;
+    sgActionCulling(const sgActionCulling&) = delete;
+    sgActionCulling& operator=(const sgActionCulling&) = delete;
 
     bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
-    void InheritCallback(int32_t type, int32_t baseType) { m_Callbacks.InheritCallback(type, baseType); }
+    void InheritCallback(int32_t type, int32_t baseType) override { m_Callbacks.InheritCallback(type, baseType); }
     Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
+
+    using sgIActionPriority::Action;
+    bool Action(float& priority, sgNode* node) override;
+    void SetCullContext(const qmFrustum& context) { m_Context = context; }
+    const qmFrustum& GetCullContext() const { return m_Context; }
+    void SetDepthSort(sgActionDepthSort* sort) { m_DepthSort = sort; }
+    void SetPriorityList(sgPriorityList* list) { m_List = list; }
+    sgPriorityList* GetPriorityList() const { return m_List; }
+    // Appends every node of the subtree whose depth-sort priority comes out at 0 or more to the priority list,
+    // without emptying or sorting it; nothing without a depth-sort action or a list.
+    void AddSubtree(sgNode* node);
 
     // Empties the collected list and walks from the start node (which is entered like any other; its father's
     // world matrix is computed once).
@@ -53,6 +76,11 @@ private:
     void TraverseNodes(sgNode* start, const qmFrustum& volume);
 
     sgCallbackTable<Callback> m_Callbacks;
+    qmFrustum m_Context;
+    sgActionDepthSort* m_DepthSort = nullptr;
+    sgPriorityList* m_List = nullptr;
+    // The list handed to the callbacks by the drawables' walk when the engine has set none.
+    sgPriorityList* m_WalkList;
     qkVector<sgNode*> m_Collected;
     qkVector<uint32_t> m_CollectedSlots;
     sgCullTable* m_Table = nullptr;

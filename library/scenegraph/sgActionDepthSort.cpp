@@ -7,7 +7,15 @@
 
 #include <cmath>
 
-void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], qkVector<Entry>& out) const
+bool sgActionDepthSort::Action(float& priority, sgNode* node)
+{
+    if (Callback callback = m_Callbacks.GetTypeCallback(node->GetType()))
+        return callback(priority, node, m_Eye, *this);
+    priority = -1.0f;
+    return true;
+}
+
+void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], qkVector<Entry>& out)
 {
     out.clear();
     out.reserve(list.size());
@@ -27,7 +35,7 @@ void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], q
         entry.m_PassMask = node->GetPassMask();
         if (callback != nullptr)
         {
-            if (!callback(entry.m_Depth, answering))
+            if (!callback(entry.m_Depth, answering, P3f(eye[0], eye[1], eye[2]), *this))
                 continue;
         }
         else
@@ -40,7 +48,7 @@ void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], q
     }
 }
 
-void sgActionDepthSort::Run(const sgActionCulling& culling, const float eye[3], qkVector<Entry>& out) const
+void sgActionDepthSort::Run(const sgActionCulling& culling, const float eye[3], qkVector<Entry>& out)
 {
     const sgCullTable* table = culling.GetCollectedTable();
     const qkVector<sgNode*>& list = culling.GetCollected();
@@ -87,7 +95,7 @@ void sgActionDepthSort::Run(const sgActionCulling& culling, const float eye[3], 
         entry.m_PassMask = record.m_PassMask;
         if (callback != nullptr)
         {
-            if (!callback(entry.m_Depth, records[answering].m_Node))
+            if (!callback(entry.m_Depth, records[answering].m_Node, P3f(eye[0], eye[1], eye[2]), *this))
                 continue;
         }
         else

@@ -1,6 +1,7 @@
 // sgGraphEngine: the root's life, the search by name and the draw through the action set.
 #include "sgGraphEngine.h"
 
+#include "fxRenderTarget.h"
 #include "qgNodeAttribute.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
@@ -9,10 +10,36 @@
 #include "qkVector.h"
 #include "sgActionContext.h"
 #include "sgActionCtrl.h"
+#include "sgGraph.h"
 #include "sgNameRegistry.h"
+#include "sgPriorityList.h"
 #include "sgRoot.h"
 
 #include <algorithm>
+
+namespace {
+
+// The frame of a traced cull or pick.
+void TraceCullFrame(bool begin, const char* what)
+{
+    if (begin)
+    {
+        qkREPORT(qkERR_TRACE, "%s", "");
+        qkREPORT(qkERR_TRACE, "%s", "");
+        qkREPORT(qkERR_TRACE, "***************** BEGIN %s *****************", what);
+        sgActionContext::SetActionCount(0);
+        sgActionContext::SetTraceOn(true);
+        return;
+    }
+    sgActionContext::SetTraceOn(false);
+    qkREPORT(qkERR_TRACE, "%s", "");
+    qkREPORT(qkERR_TRACE, "Total Action Count : %d", int(sgActionContext::GetActionCount()));
+    qkREPORT(qkERR_TRACE, "***************** END %s *****************", what);
+    for (int i = 0; i < 3; ++i)
+        qkREPORT(qkERR_TRACE, "%s", "");
+}
+
+} // namespace
 
 namespace {
 
@@ -63,38 +90,58 @@ sgGraphEngine::sgGraphEngine(sgActionCtrl* actions) : m_Actions(actions)
 {
     // The first engine makes the program's name registry when there is none yet.
     sgNameRegistry::Get();
-    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
-    m_Root->SetName(qkString("ROOT"));
+    sgRoot* root = qkNEW(sgNode::s_MemCategory, sgRoot);
+    root->SetName(qkString("ROOT"));
+    m_Graph = qkNEW(sgNode::s_MemCategory, sgGraph, root);
+    m_List = qkNEW(sgNode::s_MemCategory, sgPriorityList);
+    sgRenderPass pass;
+    m_RenderPasses.push_back(pass);
+    pass.m_Kind = 2;
+    pass.m_Order = 1;
+    m_RenderPasses.push_back(pass);
+    pass.m_Kind = 4;
+    pass.m_Order = 0;
+    m_RenderPasses.push_back(pass);
 }
 
 void sgGraphEngine::ResetRoot()
 {
-    sgRoot* old = m_Root;
-    m_Root = qkNEW(sgNode::s_MemCategory, sgRoot);
-    qkDELETE(old);
+    m_Graph->SetRoot(qkNEW(sgNode::s_MemCategory, sgRoot));
 }
 
 sgGraphEngine::sgGraphEngine() : sgGraphEngine(nullptr) {}
 
 sgGraphEngine::~sgGraphEngine()
 {
-    qkDELETE(m_Root);
+    qkDELETE(m_Graph);
+    qkDELETE(m_List);
 }
 
 sgNode* sgGraphEngine::GetRoot() const
 {
-    return m_Root;
+    return m_Graph->GetRoot();
+}
+
+sgNode* sgGraphEngine::Start(sgNode* node) const
+{
+    return node != nullptr ? node : m_Graph->GetRoot();
 }
 
 sgNode* sgGraphEngine::FindNode(const qkString& name, sgNode* subtree) const
 {
-    return (subtree != nullptr ? subtree : m_Root)->FindNode(name);
+    if (m_Actions == nullptr)
+        return Start(subtree)->FindNode(name);
+    sgActionFindName& action = m_Actions->GetFindNameAction();
+    action.SetName(name);
+    sgActionContext::Traverse(action, Start(subtree));
+    return action.GetResult();
 }
 
 void sgGraphEngine::Reserve(uint32_t nodes)
 {
     m_Entries.reserve(nodes);
     m_PassEntries.reserve(nodes);
+    m_List->Reserve(nodes);
     if (m_Actions != nullptr)
     {
         m_Actions->GetCulling().Reserve(nodes);
@@ -111,25 +158,12 @@ bool sgGraphEngine::FrustumCull(sgNode* start)
     qkPROBASE_SCOPE("Traversal_ActionCulling");
     const bool trace = s_CullTrace;
     if (trace)
-    {
-        qkREPORT(qkERR_TRACE, "%s", "");
-        qkREPORT(qkERR_TRACE, "%s", "");
-        qkREPORT(qkERR_TRACE, "%s", "***************** BEGIN CULL *****************");
-        sgActionContext::SetActionCount(0);
-        sgActionContext::SetTraceOn(true);
-    }
-    culling.Traverse(start != nullptr ? start : m_Root, m_ViewVolume);
+        TraceCullFrame(true, "CULL");
+    culling.Traverse(Start(start), m_ViewVolume);
     m_LastCullVolume = m_ViewVolume;
     m_HasCulled = true;
     if (trace)
-    {
-        sgActionContext::SetTraceOn(false);
-        qkREPORT(qkERR_TRACE, "%s", "");
-        qkREPORT(qkERR_TRACE, "Total Action Count : %d", int(sgActionContext::GetActionCount()));
-        qkREPORT(qkERR_TRACE, "%s", "***************** END CULL *****************");
-        for (int i = 0; i < 3; ++i)
-            qkREPORT(qkERR_TRACE, "%s", "");
-    }
+        TraceCullFrame(false, "CULL");
     return true;
 }
 
@@ -208,7 +242,7 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
 void sgGraphEngine::RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree) const
 {
     qkVector<sgNode*> work;
-    work.push_back(subtree != nullptr ? subtree : m_Root);
+    work.push_back(Start(subtree));
     while (!work.empty())
     {
         sgNode* node = work.back();
@@ -218,4 +252,225 @@ void sgGraphEngine::RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNod
         for (uint32_t i = node->GetNbSons(); i > 0; --i)
             work.push_back(node->GetSon(i - 1));
     }
+}
+
+void sgGraphEngine::UpdateDeformers(sgNode* node)
+{
+    if (m_Actions != nullptr)
+        sgActionContext::Traverse(m_Actions->GetDeformers(), Start(node));
+}
+
+void sgGraphEngine::FrustumCull(const qmFrustum& context, sgNode* node)
+{
+    if (m_Actions == nullptr)
+        return;
+    qkPROBASE_SCOPE("FrustrumCull");
+    sgActionCulling& culling = m_Actions->GetCulling();
+    culling.SetCullContext(context);
+    culling.SetPriorityList(m_List);
+    sgActionDepthSort& sort = m_Actions->GetDepthSort();
+    sort.SetEyePosition(context.m_Eye);
+    culling.SetDepthSort(&sort);
+    qkPROBASE_SCOPE("Traversal_ActionCulling");
+    const bool trace = s_CullTrace;
+    if (trace)
+        TraceCullFrame(true, "CULL");
+    m_List->Evaluate(culling, Start(node));
+    m_LastCullVolume = context;
+    m_HasCulled = true;
+    if (trace)
+        TraceCullFrame(false, "CULL");
+}
+
+void sgGraphEngine::UpdateModifiers(sgNode* node)
+{
+    qkPROBASE_SCOPE("Modifier");
+    if (m_Actions != nullptr)
+        sgActionContext::Traverse(m_Actions->GetModifier(), Start(node));
+}
+
+void sgGraphEngine::UpdateActors(sgNode* node)
+{
+    if (m_Actions != nullptr)
+        sgActionContext::Traverse(m_Actions->GetActorAction(), Start(node));
+}
+
+void sgGraphEngine::PrepareLightsets(sgNode* node)
+{
+    m_Lights.clear();
+    if (m_Actions == nullptr)
+        return;
+    RunTypeCallbacks(intptr_t(sgNode::Type_Light), reinterpret_cast<intptr_t>(&m_Lights), node);
+    sgActionLightset& action = m_Actions->GetLightset();
+    action.SetArgument(&m_Lights);
+    sgActionContext::Traverse(action, Start(node));
+}
+
+void sgGraphEngine::ClearLightsets(sgNode* node)
+{
+    if (m_Actions != nullptr)
+        sgActionContext::Traverse(m_Actions->GetClearLightset(), Start(node));
+}
+
+uint32_t sgGraphEngine::DrawList(qgRenderContext& context, sgPriorityList& list, uint32_t)
+{
+    if (m_Actions == nullptr)
+        return list.GetLength();
+    context.m_PassKind = 8;
+    sgActionRender& render = m_Actions->GetRender();
+    render.SetArgument(&context);
+    list.Draw(render, 0);
+    return list.GetLength();
+}
+
+uint32_t sgGraphEngine::DrawList(qgRenderContext& context, uint32_t unused)
+{
+    return DrawList(context, *m_List, unused);
+}
+
+uint32_t sgGraphEngine::DrawOwnList(qgRenderContext& context)
+{
+    if (m_Actions == nullptr)
+        return m_List->GetLength();
+    context.m_PassKind = 16;
+    sgActionRender& render = m_Actions->GetRender();
+    render.SetArgument(&context);
+    m_List->Draw(render, 0);
+    return m_List->GetLength();
+}
+
+uint32_t sgGraphEngine::Render(qgRenderContext& context, const qkVector<sgRenderPass>& passes, sgPriorityList& list,
+                               sgNode* node)
+{
+    qkPROBASE_SCOPE("sgGraphEngine:Render");
+    if (m_Actions == nullptr)
+    {
+        const uint32_t count = list.GetLength();
+        list.Clear();
+        return count;
+    }
+    // A render without a cull since the last one still has a list.
+    if (list.GetLength() == 0)
+    {
+        sgActionDepthSort& sort = m_Actions->GetDepthSort();
+        sort.SetEyePosition(context.m_Eye);
+        list.Evaluate(sort, Start(node));
+    }
+    sgActionRender& render = m_Actions->GetRender();
+    render.SetArgument(&context);
+    render.ClearDrawnCount();
+    for (const sgRenderPass& pass : passes)
+    {
+        qkProbaseScope label(pass.m_Name.c_str());
+        context.m_PassKind = pass.m_Kind;
+        {
+            qkPROBASE_SCOPE("RenderPass:Begin");
+            if (pass.m_Target != nullptr)
+                pass.m_Target->Begin(pass.m_ClearColour, pass.m_ClearDepth, pass.m_ClearStencil);
+            if (pass.m_Listener != nullptr)
+                pass.m_Listener->Begin(pass.m_Kind);
+        }
+        // The billboards prepare the pass (the opening steps of the drawers above the scene graph).
+        for (uint32_t i = 0; i < s_PassStepCount; ++i)
+            if (s_PassSteps[i].m_Opening != nullptr)
+                s_PassSteps[i].m_Opening(context);
+        {
+            qkPROBASE_SCOPE("ActionRender");
+            list.Draw(render, pass.m_Order);
+        }
+        // The particle systems and the billboards of the pass are drawn (the closing steps).
+        for (uint32_t i = 0; i < s_PassStepCount; ++i)
+            if (s_PassSteps[i].m_Closing != nullptr)
+                s_PassSteps[i].m_Closing(context);
+        qkPROBASE_SCOPE("RenderPass:End");
+        if (pass.m_Listener != nullptr)
+            pass.m_Listener->End(pass.m_Kind);
+        if (pass.m_Target != nullptr)
+            pass.m_Target->End();
+    }
+    m_Drawn = render.GetDrawnCount();
+    const uint32_t count = list.GetLength();
+    list.Clear();
+    return count;
+}
+
+uint32_t sgGraphEngine::Render(qgRenderContext& context, const qkVector<sgRenderPass>& passes, sgNode* node)
+{
+    return Render(context, passes, *m_List, node);
+}
+
+uint32_t sgGraphEngine::Render(qgRenderContext& context, sgNode* node)
+{
+    return Render(context, m_RenderPasses, *m_List, node);
+}
+
+void sgGraphEngine::RunTimeCallbacks(float frameTime, double gameTime, sgNode* node)
+{
+    if (m_Actions == nullptr)
+        return;
+    sgActionTimeCallback& time = m_Actions->GetTimeAction();
+    time.SetFrameStep(int64_t(frameTime));
+    time.SetTime(int64_t(gameTime));
+    time.Traverse(Start(node));
+}
+
+void sgGraphEngine::SelectLod(const P3f& position, float factor, sgNode* node)
+{
+    if (m_Actions == nullptr)
+        return;
+    sgActionLod& lod = m_Actions->GetLod();
+    lod.SetReference(position, factor);
+    sgActionContext::Traverse(lod, Start(node));
+}
+
+void sgGraphEngine::BuildNameMap(sgNameMap& map, sgNode* node)
+{
+    if (m_Actions == nullptr)
+        return;
+    sgActionNameMap& action = m_Actions->GetNameMap();
+    action.SetNameMap(&map);
+    sgActionContext::Traverse(action, Start(node));
+}
+
+void sgGraphEngine::RunTypeCallbacks(intptr_t user1, intptr_t user2, sgNode* node)
+{
+    if (m_Actions == nullptr)
+        return;
+    sgActionCallback& action = m_Actions->GetCallbackAction();
+    action.SetUserArguments(user1, user2);
+    sgActionContext::Traverse(action, Start(node));
+}
+
+void sgGraphEngine::CollectBones(qkVector<sgNode*>& out, sgNode* node)
+{
+    out.clear();
+    if (m_Actions == nullptr)
+        return;
+    sgActionBoneNames copy(m_Actions->GetBoneNames());
+    copy.SetOutput(&out);
+    copy.GetExclusions().clear();
+    sgNode* start = Start(node);
+    copy.GetExclusions().push_back(start);
+    sgActionContext::Traverse(copy, start);
+}
+
+sgNode* sgGraphEngine::Pick(sgPickHitList& hits, const sgPickQuery& query, sgNode* node)
+{
+    qkPROBASE_SCOPE("sgGraphEngine::Pick");
+    if (m_Actions == nullptr)
+        return nullptr;
+    sgActionPicking& picking = m_Actions->GetPicking();
+    picking.SetQuery(&query, &hits);
+    const bool trace = s_PickTrace;
+    if (trace)
+        TraceCullFrame(true, "PICK");
+    sgActionContext::Traverse(picking, Start(node));
+    if (trace)
+        TraceCullFrame(false, "PICK");
+    picking.SetQuery(nullptr, nullptr);
+    if (hits.empty())
+        return nullptr;
+    if (query.m_AllHits)
+        hits.sort([](const sgPickHit& a, const sgPickHit& b) { return a.m_Distance < b.m_Distance; });
+    return hits.front().m_Node;
 }

@@ -5,25 +5,78 @@
 #include "qkVector.h"
 #include "qmFrustum.h"
 #include "sgActionDepthSort.h"
+#include "sgActionNameMap.h"
 #include "sgPassList.h"
+#include "sgPickQuery.h"
+#include "sgRenderPass.h"
 
 #include <cstdint>
 
 class qgRenderContext;
 class sgActionCtrl;
+class sgGraph;
 class sgNode;
-class sgRoot;
+class sgPriorityList;
 
 // Owns the root of the scene graph (and with it every node attached below it), finds nodes by name and draws
 // the graph through its action set: the culling action lists the drawables inside the view volume, the
 // depth-sort action gives them their depth, and each pass of the pass list draws the drawables of its kind.
+//
+// The engine's own passes run over its priority list: a cull (FrustumCull with a cull context) evaluates the
+// culling action into the list, sorted near to far, and Render draws that list with the render action in each
+// render pass (three by default: kind 1 near to far, kind 2 far to near, kind 4 near to far), then empties it.
+// The other passes each walk one action of the set; a null node stands for the root.
 class sgGraphEngine
 {
 public:
     // The engine draws through the action set it is given (not owned; none: nothing is drawn).
     explicit sgGraphEngine(sgActionCtrl* actions);
     sgGraphEngine();
-    ~sgGraphEngine();
+    virtual ~sgGraphEngine();
+
+    virtual void UpdateDeformers(sgNode* node = nullptr);
+    // The cull of the engine's own passes: the context is copied into the culling action, the depth-sort
+    // action takes its eye, and the priority list evaluates the culling action over the subtree. With the cull
+    // trace switch on, the pass is framed by the trace lines of a cull.
+    virtual void FrustumCull(const qmFrustum& context, sgNode* node);
+    virtual void UpdateModifiers(sgNode* node = nullptr);
+    virtual void UpdateActors(sgNode* node = nullptr);
+    // Collects every light of the subtree into the light list, then rebuilds the light sets from it.
+    virtual void PrepareLightsets(sgNode* node = nullptr);
+    virtual void ClearLightsets(sgNode* node = nullptr);
+    // The shadow-casting draw (pass kind 8) of a list, first to last; the length of the list. The last value
+    // is not read.
+    virtual uint32_t DrawList(qgRenderContext& context, sgPriorityList& list, uint32_t unused);
+    virtual uint32_t DrawList(qgRenderContext& context, uint32_t unused);
+    // The draw of the engine's own list with pass kind 16, first to last; its length.
+    virtual uint32_t DrawOwnList(qgRenderContext& context);
+    // Draws the list in each pass (an empty list is first filled by the depth-sort action from the context's
+    // eye), then empties it; the number of nodes it held.
+    virtual uint32_t Render(qgRenderContext& context, const qkVector<sgRenderPass>& passes, sgPriorityList& list,
+                            sgNode* node);
+    virtual uint32_t Render(qgRenderContext& context, const qkVector<sgRenderPass>& passes, sgNode* node);
+    virtual uint32_t Render(qgRenderContext& context, sgNode* node = nullptr);
+    // The time action with the frame time and the game time (milliseconds).
+    virtual void RunTimeCallbacks(float frameTime, double gameTime, sgNode* node = nullptr);
+    // The level-of-detail action with the reference position and the distance factor.
+    virtual void SelectLod(const P3f& position, float factor, sgNode* node = nullptr);
+    // Enters every named node of the subtree into the map under its name.
+    virtual void BuildNameMap(sgNameMap& map, sgNode* node = nullptr);
+
+    // The per-type callback action with its two user arguments (with the defaults, the type and the address of
+    // a vector of node pointers collects the nodes of exactly that type).
+    void RunTypeCallbacks(intptr_t user1, intptr_t user2, sgNode* node);
+    // Walks the picking action with the query into the caller's hit list (appended to, never cleared); with all
+    // hits asked, the list is sorted by distance (stably). The node of the first hit, null when there is none.
+    // With the pick trace switch on, the pass is framed by the trace lines of a pick.
+    sgNode* Pick(sgPickHitList& hits, const sgPickQuery& query, sgNode* node = nullptr);
+    // The marked bones and body drawables below the node (the node itself excluded), by a copy of the bone-name
+    // action.
+    void CollectBones(qkVector<sgNode*>& out, sgNode* node);
+
+    sgPriorityList& GetPriorityList() { return *m_List; }
+    qkVector<sgRenderPass>& GetRenderPasses() { return m_RenderPasses; }
+    const qkVector<sgNode*>& GetLightList() const { return m_Lights; }
     sgGraphEngine(const sgGraphEngine&) = delete;
     sgGraphEngine& operator=(const sgGraphEngine&) = delete;
 
@@ -57,7 +110,7 @@ public:
     // Makes room in the draw's lists (and the culling walk's) for a graph of that many nodes, so that a frame
     // allocates nothing.
     void Reserve(uint32_t nodes);
-    // How many draws the last Draw or DrawList made (a drawable drawn in two passes counts twice).
+    // How many draws the last Draw, DrawList or Render made (a drawable drawn in two passes counts twice).
     uint32_t GetDrawnCount() const { return m_Drawn; }
     // Appends the nodes of the subtree (the root when none is given), in pre-order, whose kind test answers
     // the kind.
@@ -84,8 +137,13 @@ private:
     static inline bool s_CullTrace = false;
     static inline bool s_PickTrace = false;
 
-    sgRoot* m_Root;
+    sgNode* Start(sgNode* node) const;
+
+    sgGraph* m_Graph;
     sgActionCtrl* m_Actions = nullptr;
+    sgPriorityList* m_List;
+    qkVector<sgRenderPass> m_RenderPasses;
+    qkVector<sgNode*> m_Lights;
     qmFrustum m_ViewVolume;
     qmFrustum m_LastCullVolume;
     bool m_HasCulled = false;

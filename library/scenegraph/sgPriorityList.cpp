@@ -27,6 +27,7 @@ void sgPriorityList::Enter(sgIActionPriority& action, sgNode* node)
     float priority = -1.0f;
     if (!action.Action(priority, node))
         return;
+    // A priority below 0, or one that is no number, keeps the node out of the list.
     if (priority >= 0.0f)
         m_Pairs.push_back({priority, node});
     const uint32_t count = node->GetNbSons();
@@ -51,6 +52,16 @@ void sgPriorityList::Visit(sgIActionPriority& action, sgNode* node)
             if (sgActionContext::IsTraceOn())
                 sgActionContext::RaiseIndent();
             continue;
+        }
+        // The walk is bound by the memory of nodes scattered over the heap: a son a few places ahead is fetched
+        // while the ones before it are evaluated.
+        constexpr uint32_t ahead = 4;
+        if (frame.m_Next + ahead < frame.m_Count)
+        {
+            const char* bytes = reinterpret_cast<const char*>(frame.m_Node->GetSon(frame.m_Next + ahead));
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+            __builtin_prefetch(bytes + 128);
         }
         sgNode* son = frame.m_Node->GetSon(frame.m_Next++);
         Enter(action, son);

@@ -3,6 +3,7 @@
 
 #include "motActorMotion.h"
 #include "qkProbaseScope.h"
+#include "sgPickQuery.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,4 +71,21 @@ void sgActor::UpdateMotions(int64_t time)
     // Worked out in double so that a late game time keeps its milliseconds.
     const double elapsed = static_cast<double>(time - m_MotionStart);
     m_MotionTime = static_cast<float>(std::fmod(elapsed, static_cast<double>(m_Motion->GetLength())));
+}
+
+bool sgActor::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking&)
+{
+    if (node->IsHidden())
+        return false;
+    const sgActor& actor = *static_cast<const sgActor*>(node);
+    node->GetWorldMatrix();
+    const qmSphere sphere = actor.GetWorldBoundingSphere();
+    // The distance from the centre to the ray's whole line.
+    const P3f d = query.m_Direction;
+    const float length2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    const P3f w = sphere.m_Center - query.m_Origin;
+    float along = length2 > 0.0f ? (w.x * d.x + w.y * d.y + w.z * d.z) / length2 : 0.0f;
+    const P3f closest(query.m_Origin.x + d.x * along, query.m_Origin.y + d.y * along, query.m_Origin.z + d.z * along);
+    const P3f off = sphere.m_Center - closest;
+    return off.x * off.x + off.y * off.y + off.z * off.z <= sphere.m_Radius * sphere.m_Radius;
 }

@@ -7,6 +7,8 @@
 #include "qmMatrix.h"
 #include "sgGraphic.h"
 
+struct sgPickQuery;
+class sgActionPicking;
 class motActorMotion;
 class sgGraphEngine;
 
@@ -53,6 +55,9 @@ public:
     static bool BuildHierarchy(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent,
                                const void* options);
     static void SetSkeletonReader(SkeletonReader reader);
+    // The picking callback: the walk enters an actor that is not hidden when the ray's line (before and behind
+    // its origin) passes its world bounding sphere.
+    static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
 
 private:
     qkString m_ModelGraphFile;

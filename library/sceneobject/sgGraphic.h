@@ -4,6 +4,14 @@
 #include "qmSphere.h"
 #include "sgNode.h"
 
+class qmFrustum;
+class sgActionCtrl;
+class sgActionCulling;
+class sgActionDepthSort;
+class sgActionPicking;
+class sgPriorityList;
+struct sgPickQuery;
+
 // A node with a drawn shape. Beside the node's hidden flag (Hide, Show) it keeps a disabled flag, the visible
 // flag that the last cull test wrote, the visible byte of the current pass, its bounding sphere and local
 // bounding box (in its own space) and whether it casts and receives shadows.
@@ -34,6 +42,19 @@ public:
     void SetLocalBoundingBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
     const P3f& GetBoxMin() const { return m_BoxMin; }
     const P3f& GetBoxMax() const { return m_BoxMax; }
+
+    // The default callbacks of the node kinds of this library, which every action set registers (the graphic
+    // nodes' culling, depth sort and picking, the meshes' light-set clearing and bone collection, the particles'
+    // time).
+    static void RegisterDefaultCallbacks(sgActionCtrl& actions);
+    // The culling callback of graphic nodes: a hidden one prunes its subtree; another keeps in its visible flag
+    // whether its world bounding sphere meets the view volume, and its sons are culled one by one (true).
+    static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    // The depth-sort callback of graphic nodes: hidden, -1 and the subtree pruned; not drawable or not visible,
+    // -1; otherwise the distance from the eye to the world bounding sphere's centre.
+    static bool ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort& action);
+    // The picking callback of graphic nodes: the walk goes below a graphic that is not hidden.
+    static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
 
     void SetShadowCast(bool on) { m_ShadowCast = on; }
     bool GetShadowCast() const { return m_ShadowCast; }

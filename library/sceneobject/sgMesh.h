@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct sgPickQuery;
+class sgActionPicking;
 class pfRenderBuffer;
 
 class lgtLightMdl;
@@ -64,6 +66,14 @@ public:
     bool SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
     uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
     uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
+
+    // Where the query's ray meets the mesh's own triangles, the nearest hit ahead of the origin in world space
+    // (the unit normal facing the ray's origin); false without triangles, without a hit, or when the world
+    // matrix cannot be inverted.
+    bool Pick(const sgPickQuery& query, P3f& point, P3f& normal) const;
+    // The picking callback: a hidden mesh prunes its subtree; a mesh that is tested (every one, or the visible
+    // ones for a query in view only) and hit is reported, and without all hits nothing below it is tested.
+    static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
 
     uint32_t GetPassMask() const override;
     // A loaded mesh: hands the node's lights to the device wrapper with the mesh's fixed-function flag (the

@@ -110,6 +110,22 @@ bool IsInViewVolume(const P3f& centre, float radius)
     return volume == nullptr || IsSphereInFrustum(*volume, centre, radius);
 }
 
+// The scene node under a world ray: the sector graph's pick of the meshes in view, all hits, the nearest.
+sgNode* PickSceneNode(const P3f& origin, const P3f& direction)
+{
+    const secGraphModule* module = secGraphModule::Get();
+    sgGraphEngine* engine = module != nullptr ? module->GetGraphEngine() : nullptr;
+    if (engine == nullptr)
+        return nullptr;
+    sgPickQuery query;
+    query.m_Origin = origin;
+    query.m_Direction = direction;
+    query.m_InViewOnly = true;
+    query.m_AllHits = true;
+    sgPickHitList hits;
+    return engine->Pick(hits, query, nullptr);
+}
+
 } // namespace
 
 void uniSimulationLink::Fill()
@@ -136,4 +152,5 @@ void uniSimulationLink::Link(bool fill)
     entLinkHook(hooks.m_SetFollowedTrafficObject, SetFollowedTrafficObject, fill);
     entLinkHook(hooks.m_ReleaseFollowedCitizen, ReleaseFollowedCitizen, fill);
     entLinkHook(hooks.m_IsInViewVolume, IsInViewVolume, fill);
+    entLinkHook(hooks.m_PickSceneNode, PickSceneNode, fill);
 }

@@ -2,6 +2,7 @@
 // the fade band, the tall flag, the reflection's pitch limit, the culling, the variant dummies and the fire
 // clouds a building lets go.
 #include "secBuildingVH.h"
+#include "secCullCall.h"
 
 #include "genCameraModule.h"
 #include "proBuildingManager.h"
@@ -291,16 +292,16 @@ TEST_F(secBuildingVHTest, TheCullingFadesAVisibleBuildingAndKeepsItsStreetFurnit
 
     s_ParamType = GCM_CAMERA_FIRST_PERSON;
     building->UpdateWorldMatrix(qmMatrix(true));
-    EXPECT_TRUE(secBuildingVH::BuildingCullCallback(building, everything));
+    EXPECT_TRUE(CallCull(&secBuildingVH::BuildingCullCallback, building, everything));
     EXPECT_TRUE(building->IsVisible());
     EXPECT_NEAR(static_cast<sgMesh*>(building->FindNode("base"))->GetAlpha(), 0.5f, 1e-5f);
     // Beyond the fade band: not visible and not entered.
     building->SetLocalPosition(40000, 0, 0);
     building->UpdateWorldMatrix(qmMatrix(true));
-    EXPECT_FALSE(secBuildingVH::BuildingCullCallback(building, everything));
+    EXPECT_FALSE(CallCull(&secBuildingVH::BuildingCullCallback, building, everything));
     EXPECT_FALSE(building->IsVisible());
     building->Hide();
-    EXPECT_FALSE(secBuildingVH::BuildingCullCallback(building, everything));
+    EXPECT_FALSE(CallCull(&secBuildingVH::BuildingCullCallback, building, everything));
 }
 
 TEST_F(secBuildingVHTest, VariantDummiesSkipSayAndPubAndAVariantPrototypeWins)
@@ -380,18 +381,18 @@ TEST(secBridgeVH, TheBridgeIsCulledByItsBoxAndItsPredicate)
     const float inside[6] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     const float outside[6] = {5000, 5000, 0, 6000, 6000, 10};
     bridge.SetBox(inside);
-    EXPECT_TRUE(secBridgeVH::BridgeCullCallback(&bridge, volume));
+    EXPECT_TRUE(CallCull(&secBridgeVH::BridgeCullCallback, &bridge, volume));
     EXPECT_TRUE(bridge.IsVisible());
     bridge.SetBox(outside);
-    EXPECT_FALSE(secBridgeVH::BridgeCullCallback(&bridge, volume));
+    EXPECT_FALSE(CallCull(&secBridgeVH::BridgeCullCallback, &bridge, volume));
     EXPECT_FALSE(bridge.IsVisible());
     bridge.SetBox(inside);
     bridge.SetVisibilityPredicate([](const secGraphicVH&) { return true; });
-    EXPECT_FALSE(secBridgeVH::BridgeCullCallback(&bridge, volume));
+    EXPECT_FALSE(CallCull(&secBridgeVH::BridgeCullCallback, &bridge, volume));
     EXPECT_FALSE(bridge.IsVisible());
     bridge.SetVisibilityPredicate(nullptr);
     bridge.SetDisabled(true);
-    EXPECT_FALSE(secBridgeVH::BridgeCullCallback(&bridge, volume));
+    EXPECT_FALSE(CallCull(&secBridgeVH::BridgeCullCallback, &bridge, volume));
 }
 
 namespace {

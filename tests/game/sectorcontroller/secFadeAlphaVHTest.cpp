@@ -1,5 +1,6 @@
 // Tests of the fade-alpha groups: the camera rule, the fade by distance and the size test.
 #include "secFadeAlphaVH.h"
+#include "secCullCall.h"
 
 #include "genCameraModule.h"
 #include "qmFrustum.h"
@@ -77,7 +78,7 @@ TEST(secFadeAlphaVH, TheFadeIsOpaqueAtTheMinimumAndHiddenAtTheMaximum)
         mesh->SetFather(group);
         group->UpdateWorldMatrix(qmMatrix());
         EXPECT_EQ(group->GetBoundingSphere().m_Radius, 400.0f);
-        EXPECT_EQ(secFadeAlphaVH::OnCull(group, volume), c.visible) << c.flags << " " << c.distance;
+        EXPECT_EQ(CallCull(&secFadeAlphaVH::OnCull, group, volume), c.visible) << c.flags << " " << c.distance;
         EXPECT_EQ(group->IsVisible(), c.visible);
         EXPECT_NEAR(mesh->GetAlpha(), c.alpha, 1e-6f) << c.flags << " " << c.distance;
         qkDELETE(group);
@@ -88,13 +89,13 @@ TEST(secFadeAlphaVH, TheFadeIsOpaqueAtTheMinimumAndHiddenAtTheMaximum)
     s_FadeParamType = GCM_CAMERA_UP;
     secFadeAlphaVH* group = secFadeAlphaVH::Create(0, P3f(90000, 0, 0));
     group->UpdateWorldMatrix(qmMatrix());
-    EXPECT_TRUE(secFadeAlphaVH::OnCull(group, volume));
+    EXPECT_TRUE(CallCull(&secFadeAlphaVH::OnCull, group, volume));
     secGraphModule::s_HideMobilier = true;
-    EXPECT_FALSE(secFadeAlphaVH::OnCull(group, volume));
+    EXPECT_FALSE(CallCull(&secFadeAlphaVH::OnCull, group, volume));
     float depth = 0.0f;
-    EXPECT_FALSE(secFadeAlphaVH::SortCallback(depth, group));
+    EXPECT_FALSE(CallSort(&secFadeAlphaVH::SortCallback, depth, group));
     secGraphModule::s_HideMobilier = false;
-    EXPECT_TRUE(secFadeAlphaVH::SortCallback(depth, group));
+    EXPECT_TRUE(CallSort(&secFadeAlphaVH::SortCallback, depth, group));
     EXPECT_EQ(depth, -1.0f);
     qkDELETE(group);
     controller.Shutdown();

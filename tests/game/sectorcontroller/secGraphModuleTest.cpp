@@ -1,6 +1,7 @@
 // Tests of the sector graph module: its start, the scene loads, the reset, the situation steps, the camera
 // context, the cull switch, and the draw of a city's grid of boxes against a brute-force sphere test.
 #include "secGraphModule.h"
+#include "sayAnchorHooks.h"
 
 #include "coDebugMenu.h"
 #include "genCameraModule.h"
@@ -114,6 +115,25 @@ TEST_F(secGraphModuleTest, IgniteBuildsTheTreeThePassesTheAttributesAndTheSun)
         }
     }
     EXPECT_EQ(context.m_CullMode, 2u);
+}
+
+TEST_F(secGraphModuleTest, TheSaynetesAskWhetherAGraphicPassedTheLastCull)
+{
+    sayAnchorHooks& hooks = sayGetAnchorHooks();
+    ASSERT_TRUE(hooks.m_IsInView);
+    secGraphicVH graphic;
+    EXPECT_TRUE(hooks.m_IsInView(&graphic));
+    graphic.SetVisible(false);
+    EXPECT_FALSE(hooks.m_IsInView(&graphic)) << "not visible";
+    graphic.SetVisible(true);
+    graphic.Hide();
+    EXPECT_FALSE(hooks.m_IsInView(&graphic)) << "hidden";
+    sgNode plain;
+    EXPECT_FALSE(hooks.m_IsInView(&plain)) << "no graphic";
+    EXPECT_FALSE(hooks.m_IsInView(nullptr));
+    m_Controller.Shutdown();
+    EXPECT_FALSE(hooks.m_IsInView) << "emptied when the module stops";
+    m_Controller.Ignite("");
 }
 
 TEST_F(secGraphModuleTest, TheBlankSceneNameLoadsTheSnowGarden)

@@ -1,6 +1,7 @@
 // Tests of the sector quad tree: its depth and size, where objects hang, the counts that show and hide
 // squares, the leaf register and the callbacks.
 #include "secGraphQuadTree.h"
+#include "secCullCall.h"
 
 #include "qmFrustum.h"
 #include "qmMatrix.h"
@@ -235,18 +236,18 @@ TEST(secGraphQuadTree, TheCullCallbackSkipsHiddenSquaresAndTestsTheBoxOfTheOther
     }
     volume.m_Planes[0].m_Normal = P3f(1, 0, 0);
     volume.m_Planes[0].m_Distance = 50.0f;
-    EXPECT_FALSE(secGraphQuadTree::CullCallback(&square, volume)) << "hidden";
+    EXPECT_FALSE(CallCull(&secGraphQuadTree::CullCallback, &square, volume)) << "hidden";
     square.Show();
-    EXPECT_TRUE(secGraphQuadTree::CullCallback(&square, volume));
+    EXPECT_TRUE(CallCull(&secGraphQuadTree::CullCallback, &square, volume));
     EXPECT_TRUE(square.IsVisible());
     float depth = 0.0f;
-    EXPECT_TRUE(secGraphQuadTree::SortCallback(depth, &square));
+    EXPECT_TRUE(CallSort(&secGraphQuadTree::SortCallback, depth, &square));
     EXPECT_EQ(depth, -1.0f);
     volume.m_Planes[0].m_Distance = -1.0f;
-    EXPECT_FALSE(secGraphQuadTree::CullCallback(&square, volume));
+    EXPECT_FALSE(CallCull(&secGraphQuadTree::CullCallback, &square, volume));
     EXPECT_FALSE(square.IsVisible());
-    EXPECT_FALSE(secGraphQuadTree::SortCallback(depth, &square));
+    EXPECT_FALSE(CallSort(&secGraphQuadTree::SortCallback, depth, &square));
     square.SetDisabled(true);
     volume.m_Planes[0].m_Distance = 50.0f;
-    EXPECT_FALSE(secGraphQuadTree::CullCallback(&square, volume));
+    EXPECT_FALSE(CallCull(&secGraphQuadTree::CullCallback, &square, volume));
 }

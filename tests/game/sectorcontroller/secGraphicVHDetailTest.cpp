@@ -4,6 +4,7 @@
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "qmFrustum.h"
+#include "secCullCall.h"
 #include "secGeneralHooks.h"
 #include "secGraphicVH.h"
 #include "sgMesh.h"
@@ -256,25 +257,25 @@ TEST_F(secGraphicVHDetailTest, TheCullCallbackTestsTheWorldSphereUnlessHiddenDis
     node.SetBoundingSphere(0, 0, 0, 10);
     node.SetLocalPosition(0, 500, 0);
     node.UpdateWorldMatrix(qmMatrix());
-    EXPECT_TRUE(secGraphicVH::OnCull(&node, volume));
+    EXPECT_TRUE(CallCull(&secGraphicVH::OnCull, &node, volume));
     float depth = 0.0f;
-    EXPECT_TRUE(secGraphicVH::SortCallback(depth, &node));
+    EXPECT_TRUE(CallSort(&secGraphicVH::SortCallback, depth, &node));
     EXPECT_EQ(depth, -1.0f);
     node.SetLocalPosition(0, 1500, 0);
     node.UpdateWorldMatrix(qmMatrix());
-    EXPECT_FALSE(secGraphicVH::OnCull(&node, volume));
+    EXPECT_FALSE(CallCull(&secGraphicVH::OnCull, &node, volume));
     EXPECT_FALSE(node.IsVisible());
-    EXPECT_FALSE(secGraphicVH::SortCallback(depth, &node));
+    EXPECT_FALSE(CallSort(&secGraphicVH::SortCallback, depth, &node));
     // Hidden: not visible, and the flag is left as it was.
     node.SetLocalPosition(0, 500, 0);
     node.UpdateWorldMatrix(qmMatrix());
     node.SetVisible(true);
     node.Hide();
-    EXPECT_FALSE(secGraphicVH::OnCull(&node, volume));
+    EXPECT_FALSE(CallCull(&secGraphicVH::OnCull, &node, volume));
     EXPECT_TRUE(node.IsVisible());
-    EXPECT_FALSE(secGraphicVH::SortCallback(depth, &node));
+    EXPECT_FALSE(CallSort(&secGraphicVH::SortCallback, depth, &node));
     node.Show();
     node.SetVisibilityPredicate([](const secGraphicVH&) { return true; });
-    EXPECT_FALSE(secGraphicVH::OnCull(&node, volume));
+    EXPECT_FALSE(CallCull(&secGraphicVH::OnCull, &node, volume));
     EXPECT_FALSE(node.IsVisible());
 }

@@ -71,7 +71,12 @@ TEST(sgActionSet, DeclaredBasesFollowTheirOrder)
     for (int32_t type : {0, 3, 8, 17, 19, 23, 25, 29})
         EXPECT_EQ(find.GetTypeCallback(type), nullptr) << "type " << type << " is declared on no base";
     EXPECT_EQ(actions.GetCallbackAction().GetTypeCallback(15), &sgActionCallback::CollectByType);
-    EXPECT_EQ(actions.GetCulling().GetTypeCallback(4), nullptr) << "the declaration copies only what is set";
+    // The graphic nodes' default culling callback reaches the graphic kinds, and no other.
+    EXPECT_NE(actions.GetCulling().GetTypeCallback(4), nullptr);
+    for (int32_t type : {5, 9, 11, 12, 13, 18, 22})
+        EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), actions.GetCulling().GetTypeCallback(4)) << type;
+    for (int32_t type : {1, 2, 6, 7, 10, 14, 20, 24})
+        EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), nullptr) << "type " << type << " is no graphic";
     EXPECT_EQ(actions.GetCallbackAction().GetUser1(), 3);
     EXPECT_EQ(actions.GetCallbackAction().GetUser2(), 0);
 }

@@ -54,14 +54,14 @@ public:
     bool m_Open;
 };
 
-bool GateCallback(sgNode* node, const qmFrustum&)
+bool GateCallback(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
 {
     s_Log.push_back("gate");
     return static_cast<Gate*>(node)->m_Open;
 }
 
 // The depth of a drawable is its user value; one whose value is 0 is dropped.
-bool DepthFromValue(float& depth, sgNode* node)
+bool DepthFromValue(float& depth, sgNode* node, const P3f&, sgActionDepthSort&)
 {
     depth = float(node->GetUserValue());
     return node->GetUserValue() != 0;
@@ -116,6 +116,9 @@ protected:
     void SetUp() override
     {
         s_Log.clear();
+        // The drawables' walk by its own rules, as the sectors run it: without the graphic nodes' defaults.
+        m_Actions.GetCulling().SetTypeCallback(sgNode::Type_Graphic, nullptr);
+        m_Actions.GetDepthSort().SetTypeCallback(sgNode::Type_Graphic, nullptr);
         m_Actions.GetCulling().SetTypeCallback(40, &GateCallback);
         sgNode* root = m_Engine.GetRoot();
         Gate* open = Add(qkNEW(sgNode::s_MemCategory, Gate, true), root);

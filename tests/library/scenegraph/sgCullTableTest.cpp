@@ -9,6 +9,7 @@
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "sgMesh.h"
+#include "sgPriorityList.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ public:
 
 uint32_t s_TableCallbacks = 0;
 
-bool TableGateCallback(sgNode* node, const qmFrustum&)
+bool TableGateCallback(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
 {
     ++s_TableCallbacks;
     TableGate& gate = *static_cast<TableGate*>(node);
@@ -84,7 +85,9 @@ void TableReference(sgNode* node, const qmFrustum& volume, P3f at, std::vector<T
     at = P3f(at.x + x, at.y + y, at.z + z);
     if (node->GetType() == 40)
     {
-        if (!TableGateCallback(node, volume))
+        sgActionCulling action(49);
+        sgPriorityList list;
+        if (!TableGateCallback(node, volume, action, list))
             return;
     }
     else if (node->IsHidden())

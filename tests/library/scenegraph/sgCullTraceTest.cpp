@@ -5,6 +5,7 @@
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "sgLight.h"
+#include "sgPriorityList.h"
 #include "sgReportCatch.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,14 @@ std::string Listed(const qkVector<sgNode*>& list)
     return names;
 }
 
+std::string Listed(const sgPriorityList& list)
+{
+    std::string names;
+    for (uint32_t i = 0; i < list.GetLength(); ++i)
+        names += std::string(list.Get(i).m_Node->GetName().c_str()) + ",";
+    return names;
+}
+
 // root -> hidden graphic h -> c ; root -> light l -> m, n ; root -> g
 class sgCullPass : public ::testing::Test
 {
@@ -63,9 +72,13 @@ protected:
 TEST_F(sgCullPass, AHiddenGraphicPrunesItsSonsAndALightListsItsSonsNotItself)
 {
     EXPECT_EQ(m_Engine.GetLastCullVolume(), nullptr);
+    // The drawables' walk of the sectors.
     ASSERT_TRUE(m_Engine.FrustumCull());
     ASSERT_NE(m_Engine.GetLastCullVolume(), nullptr);
     EXPECT_EQ(Listed(m_Actions.GetCulling().GetCollected()), "m,n,g,");
+    // The cull into the priority list, with the graphic nodes' default callbacks.
+    m_Engine.FrustumCull(qmFrustum(), nullptr);
+    EXPECT_EQ(Listed(m_Engine.GetPriorityList()), "m,n,g,");
 }
 
 TEST_F(sgCullPass, TheTraceGivesOneLinePerNodeHandledAndTheirCount)
@@ -77,7 +90,7 @@ TEST_F(sgCullPass, TheTraceGivesOneLinePerNodeHandledAndTheirCount)
     EXPECT_TRUE(reports.Reports().empty());
 
     *sgGraphEngine::GetCullTraceSwitch() = true;
-    m_Engine.FrustumCull();
+    m_Engine.FrustumCull(qmFrustum(), nullptr);
     *sgGraphEngine::GetCullTraceSwitch() = false;
     const std::vector<std::string>& lines = reports.Reports();
     ASSERT_GE(lines.size(), 9u);
@@ -90,7 +103,7 @@ TEST_F(sgCullPass, TheTraceGivesOneLinePerNodeHandledAndTheirCount)
     EXPECT_EQ(reports.Count("ActionCulling. Node = 'ROOT'(sgRoot)"), 1u);
     EXPECT_EQ(reports.Count("\tActionCulling. Node = 'l'(sgLight)"), 1u);
     EXPECT_EQ(reports.Count("\t\tActionCulling. Node = 'm'"), 1u);
-    // Nodes without a callback say so.
-    EXPECT_EQ(reports.Count("ActionCulling. No action found. Continue"), 6u);
+    // Nodes without a callback say so: the root and the light.
+    EXPECT_EQ(reports.Count("ActionCulling. No action found. Continue"), 2u);
     EXPECT_FALSE(sgActionContext::IsTraceOn());
 }
