@@ -234,6 +234,10 @@ void CMainFrame::OnCommand(uint32_t commandId)
     case ID_TOOLBOX:
         m_Toolbox->ShowAndReselect();
         break;
+    case ID_APP_ABOUT:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnAppAbout();
+        break;
     case ID_PLAYER_MONEY:
         ShowDialog(MONEY);
         break;

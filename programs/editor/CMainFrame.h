@@ -111,8 +111,10 @@ public:
     // A member replaced by another of its kind (its later part of the editor, or a test's palette).
     void SetMember(Member member, std::unique_ptr<CPaletteBase> palette);
 
-private:
+    // A command of the menus or of the application's table.
     void OnCommand(uint32_t commandId);
+
+private:
     void ShowDialog(Member member);
 
     pfDesktopFrame* m_Window = nullptr;

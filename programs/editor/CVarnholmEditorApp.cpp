@@ -2,8 +2,11 @@
 // step.
 #include "CVarnholmEditorApp.h"
 
+#include "CAboutDlg.h"
+#include "CDataBuilderHooks.h"
 #include "CMainFrame.h"
 #include "CRenderView.h"
+#include "CSplash.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
 #include "coRegister.h"
@@ -20,6 +23,7 @@
 #include "pfDesktopFrame.h"
 #include "pfFile.h"
 #include "pfMessage.h"
+#include "pfMessageBox.h"
 #include "pfWindow.h"
 #include "qgEngineDx.h"
 #include "qkFileSystem.h"
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -46,6 +51,8 @@ const char* const kDataFolder = "../DATA";
 const int kInGameState = 13;
 // The loop's rule: while messages never stop coming, the world still gets an idle step this often.
 const uint32_t kIdleEveryMs = 100;
+// A modal dialog's result when confirmed.
+const int kDialogOk = 1;
 
 } // namespace
 
@@ -210,19 +217,39 @@ int CVarnholmEditorApp::Run()
 
 void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
 {
+    CDataBuilderHooks& hooks = GetDataBuilderHooks();
     for (const std::string& argument : arguments)
     {
         std::string lower = argument;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
-        // The data builder is a later part of the editor; until it exists the request is only told.
         if (lower.find("builddds") != std::string::npos)
-            qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the data builder is not part of this editor yet (%s)",
-                     argument.c_str());
+        {
+            // The data builder is a later part of the editor; until it fills its hooks the request is only told.
+            if (!hooks.m_RunDataBuilder.IsFilled())
+            {
+                qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the data builder is not part of this editor yet (%s)",
+                         argument.c_str());
+                continue;
+            }
+            if (hooks.m_RunDataBuilder() == kDialogOk)
+            {
+                pfMessageBox("DDS Build Process", "Done !", pfMessageBoxButtons::Ok, pfMessageBoxIcon::None);
+                // A quick exit: no exit handlers, no static destructors, once the output is out.
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+        }
         else if (lower.find("demo_unused") != std::string::npos)
-            qkREPORT(wdMSG_WARNING,
-                     "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
-                     argument.c_str());
+        {
+            if (hooks.m_RunDemoUnusedPass.IsFilled())
+                hooks.m_RunDemoUnusedPass();
+            else
+                qkREPORT(wdMSG_WARNING,
+                         "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
+                         argument.c_str());
+        }
     }
 }
 
@@ -257,6 +284,46 @@ bool CVarnholmEditorApp::OnSaveMapAs()
     return saved;
 }
 
+bool CVarnholmEditorApp::ReadTestCommands(const char* setting)
+{
+    m_TestCommands.clear();
+    if (setting == nullptr || *setting == 0)
+        return true;
+    // "pass,id" entries separated by ';': the command id runs after world frame pass.
+    const char* at = setting;
+    while (*at != 0)
+    {
+        char* end = nullptr;
+        const long pass = std::strtol(at, &end, 10);
+        if (end == at || *end != ',' || pass <= 0)
+            break;
+        at = end + 1;
+        const long id = std::strtol(at, &end, 10);
+        if (end == at || id <= 0 || (*end != 0 && *end != ';'))
+            break;
+        m_TestCommands.push_back({uint32_t(pass), uint32_t(id)});
+        at = *end == ';' ? end + 1 : end;
+    }
+    if (*at == 0)
+        return true;
+    qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_COMMAND is not pass,id;pass,id...: %s", setting);
+    m_TestCommands.clear();
+    return false;
+}
+
+void CVarnholmEditorApp::RunTestCommands(uint32_t pass)
+{
+    for (const TestCommand& command : m_TestCommands)
+        if (command.m_Pass == pass && m_MainFrame != nullptr)
+            m_MainFrame->OnCommand(command.m_Id);
+}
+
+void CVarnholmEditorApp::OnAppAbout()
+{
+    CAboutDlg about(m_MainFrame != nullptr ? m_MainFrame->GetWindow() : nullptr);
+    about.DoModal();
+}
+
 void CVarnholmEditorApp::OnDebugCommand(uint32_t id)
 {
     if (m_WorldFrame == nullptr || m_RenderView == nullptr)
@@ -276,8 +343,10 @@ bool CVarnholmEditorApp::OnSaveMap()
 void CVarnholmEditorApp::FillWorldTargets()
 {
     m_Targets.m_WorldTick = [this] {
-        if (m_WorldFrame != nullptr)
-            m_WorldFrame->UpdateAndRender();
+        if (m_WorldFrame == nullptr)
+            return;
+        m_WorldFrame->UpdateAndRender();
+        RunTestCommands(fwkFrameWnd::GetIdlePasses());
     };
     if (m_MainFrame != nullptr)
         m_MainFrame->FillIdleTargets(m_Targets);
@@ -356,6 +425,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     BuildDataFromCommandLine(arguments);
+    SplashThread(nullptr);
 
     tbmCreate();
     tbmShowWindow(0);
@@ -372,6 +442,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetBackgroundColor(0xFF000000u);
+    CSplash::RequestClose();
 
     m_MainFrame->ShowMaximised();
     m_RenderView->Resize(0, 1024, 768);
@@ -381,6 +452,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     InstallScriptEditorFocusHooks();
     FillWorldTargets();
     fwkFrameWnd::ReadTestSettings();
+    ReadTestCommands(std::getenv("VH_EDITOR_COMMAND"));
     return true;
 }
 
@@ -394,6 +466,7 @@ int CVarnholmEditorApp::ExitInstance()
     }
     // The frame and its palettes, and the controllers window, go before the desktop ends: its end destroys the
     // windows left, and a window deleted after that would leave a view that is gone.
+    delete CSplash::Get();
     delete m_MainFrame;
     m_MainFrame = nullptr;
     tbmDestroy();

@@ -72,6 +72,20 @@ public:
     void OnDebugCommand(uint32_t id);
     // The arguments after the program's path: "builddds" runs the data builder, "demo_unused" its batch pass.
     void BuildDataFromCommandLine(const std::vector<std::string>& arguments);
+    // The About box (dialog 100), modal.
+    void OnAppAbout();
+
+    // The test setting VH_EDITOR_COMMAND: "pass,id" entries separated by ';', each command run through the main
+    // frame after that world frame (a person's menu choice, or one the menus do not carry, such as Save Map).
+    // False, with none kept, for a text of another form.
+    bool ReadTestCommands(const char* setting);
+    void RunTestCommands(uint32_t pass);
+    struct TestCommand
+    {
+        uint32_t m_Pass;
+        uint32_t m_Id;
+    };
+    const std::vector<TestCommand>& GetTestCommands() const { return m_TestCommands; }
 
     IdleTargets& GetIdleTargets() { return m_Targets; }
     uint32_t GetIdleCalls() const { return m_IdleCalls; }
@@ -116,4 +130,5 @@ private:
     CVarnholmEditorDoc* m_Document = nullptr;
     CVarnholmEditorView* m_View = nullptr;
     fvEditorFrameWnd* m_WorldFrame = nullptr;
+    std::vector<TestCommand> m_TestCommands;
 };

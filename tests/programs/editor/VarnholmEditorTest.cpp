@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(m_Temp.Make("VarnholmEditorTest"));
         m_Root = m_Temp.Path();
         ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
-        for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT",
-                                 "VH_RENDER", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
+        for (const char* name :
+             {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT", "VH_RENDER", "DISPLAY",
+              "WAYLAND_DISPLAY", "ASAN_OPTIONS", "VH_EDITOR_COMMAND", "VH_FILEDIALOG"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -39,6 +40,8 @@ protected:
         setenv("VH_MESSAGEBOX", "headless", 1);
         unsetenv("VH_QUIT_AFTER");
         unsetenv("VH_SCREENSHOT");
+        unsetenv("VH_EDITOR_COMMAND");
+        unsetenv("VH_FILEDIALOG");
     }
     void TearDown() override
     {
@@ -96,6 +99,31 @@ TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
     EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
         << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
+}
+
+// Save Map (its command given by the test setting, the save dialog answered by VH_FILEDIALOG) writes a situation
+// into SAVE that the game then opens and runs.
+TEST_F(VarnholmEditorProcess, SaveMapWritesASituationTheGameLoads)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM, m_Root / "bin"));
+    const fs::path saved = m_Root / "bin" / "SAVE" / "edited.vhs";
+    setenv("VH_QUIT_AFTER", "40", 1);
+    setenv("VH_EDITOR_COMMAND", "30,32791", 1);
+    setenv("VH_FILEDIALOG", saved.string().c_str(), 1);
+    const vhRunResult edit = Editor({"-situation", "../DATA/maps/sample.vhs", "-ingame"});
+    ASSERT_EQ(edit.m_Exit, 0) << edit.m_Output << edit.m_Errors;
+    EXPECT_TRUE(Has(edit.m_Output + edit.m_Errors, "File Save As Dialog")) << edit.m_Errors;
+    ASSERT_TRUE(fs::is_regular_file(saved)) << edit.m_Output << edit.m_Errors;
+    EXPECT_GT(fs::file_size(saved), 1000u);
+    unsetenv("VH_EDITOR_COMMAND");
+    unsetenv("VH_FILEDIALOG");
+    setenv("VH_QUIT_AFTER", "20", 1);
+    const vhRunResult play = vhRunProgram(
+        {(m_Root / "bin" / "Varnholm").string(), "-situation", "SAVE/edited.vhs", "-ingame"}, m_Root, m_Root);
+    ASSERT_EQ(play.m_Exit, 0) << play.m_Output << play.m_Errors;
+    EXPECT_TRUE(Has(play.m_Output, "situation SAVE/edited.vhs loaded")) << play.m_Output;
+    EXPECT_FALSE(Has(play.m_Output + play.m_Errors, "cannot open zip")) << play.m_Output;
 }
 
 // On a display the main frame, its menus with the editor's command identifiers, its status bar and the toolbox are
