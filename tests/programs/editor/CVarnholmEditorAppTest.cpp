@@ -3,12 +3,16 @@
 #include "CDataBuilderHooks.h"
 #include "pfMessage.h"
 #include "pfMessageBox.h"
+#include "pfRegistry.h"
 #include "qseMain.h"
+#include "vhKeptSetting.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +321,28 @@ TEST_F(CVarnholmEditorAppDataBuilder, AConfirmedBuildShowsDoneAndEndsTheProcessA
             std::exit(3);
         },
         testing::ExitedWithCode(0), "DDS Build Process");
+}
+
+// The profile's recent-file list: File1 to File4 under the editor's key, the empty and missing ones left out, a
+// fifth never read.
+TEST(CVarnholmEditorAppProfile, TheRecentFileListHoldsFourEntries)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("CVarnholmEditorAppProfile"));
+    const vhKeptSetting kept(pfREGISTRY_SETTING);
+    setenv(pfREGISTRY_SETTING, (folder.Path() / "registry.ini").c_str(), 1);
+    EXPECT_STREQ(CVarnholmEditorApp::GetProfileKey(), "Software\\QuellbrookGames\\VarnholmEditor");
+    const pfRegKey key("Software\\QuellbrookGames\\VarnholmEditor\\Recent File List");
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"File1", "SAVE\\a.vhs"}, {"File2", ""}, {"File4", "SAVE\\d.vhs"}, {"File5", "SAVE\\e.vhs"}})
+        ASSERT_EQ(pfRegWriteUSValue(key, name, pfREG_SZ, value, uint32_t(std::strlen(value) + 1), 0), pfREG_OK);
+    CVarnholmEditorApp app;
+    app.LoadStdProfileSettings(4);
+    EXPECT_EQ(app.GetRecentFiles(), (std::vector<std::string>{"SAVE\\a.vhs", "SAVE\\d.vhs"}));
+    // Without a file there is nothing.
+    setenv(pfREGISTRY_SETTING, (folder.Path() / "none.ini").c_str(), 1);
+    app.LoadStdProfileSettings(4);
+    EXPECT_TRUE(app.GetRecentFiles().empty());
 }
 
 } // namespace
