@@ -97,8 +97,8 @@ double RunSeconds(const char* program, int frames)
 // One frame of the program: the longer run's time less the shorter's, over the frames between.
 void BM_SampleMapFrame(benchmark::State& state, const char* program)
 {
-    const int shortRun = 50;
-    const int longRun = 250;
+    const int shortRun = 20;
+    const int longRun = 80;
     for (auto _ : state)
     {
         const double frame = (RunSeconds(program, longRun) - RunSeconds(program, shortRun)) / (longRun - shortRun);
@@ -108,11 +108,11 @@ void BM_SampleMapFrame(benchmark::State& state, const char* program)
 }
 BENCHMARK_CAPTURE(BM_SampleMapFrame, Varnholm, "Varnholm")
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SampleMapFrame, VarnholmEditor, "VarnholmEditor")
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The idle pass without a world: the main frame's refresh of its members and the desktop's pending events, the
