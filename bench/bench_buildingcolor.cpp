@@ -82,7 +82,6 @@ void Hook()
     hooks.m_AddLabel = [](const qkUniString&, const P3f&, uint32_t, int32_t, int32_t, int32_t, const float*) {};
     hooks.m_ClearDisplay = [] {};
     hooks.m_SetRoadColorMode = [](int32_t) {};
-    hooks.m_GetIconId = [](const char* name) { return name != nullptr && name[0] != 0 ? 1 : -1; };
 }
 
 void BM_AlarmRefresh(benchmark::State& state)

@@ -8,10 +8,13 @@
 #include "entPosingRender.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qgTextureCtrl.h"
 #include "qkErrorManager.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qmMatrix.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "uniShowInfo.h"
 #include "uniUnitHooks.h"
 
@@ -41,6 +44,7 @@ struct Scene
     qkErrorHandler m_Previous = qkErrorManager::Get()->SetDefaultHandler(Silent);
     qgEngineDx* m_Engine = qgEngineDx::Create();
     std::unique_ptr<entPosing> m_Posing;
+    std::unique_ptr<qoWidgetManager> m_Widgets;
     uniShowInfo m_Info{nullptr};
 
     Scene()
@@ -52,12 +56,15 @@ struct Scene
         m_Info.Ignite("");
         m_Info.SetFrameTime(0.0f);
         uniGetUnitHooks().m_GetSpeedValue = [] { return 0.0f; };
-        uniGetUnitHooks().m_GetWidgetTexture = [](int32_t id, const void*& texture, uint32_t& width, uint32_t& height) {
-            texture = reinterpret_cast<const void*>(uintptr_t(id + 1));
-            width = 16;
-            height = 16;
-            return true;
-        };
+        // The icons are graphics of the overlay's graphic bank, each with a 16 x 16 picture.
+        m_Widgets = std::make_unique<qoWidgetManager>();
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            qoGraphicCtrl& graphics = m_Widgets->GetGraphicCtrl();
+            qoGraphicEntry* entry = graphics.GetGraphic(
+                graphics.AddGraphicFromFile(qkString(("ICON" + std::to_string(i)).c_str()), nullptr));
+            m_Engine->GetTextureCtrl().CreateDynamicTexture(entry->m_Texture, 16, 16, 10, 1, false);
+        }
         uniGetUnitHooks().m_IsInViewVolume = [](const P3f&, float) { return true; };
         m_Engine->BeginScene();
     }
@@ -65,6 +72,7 @@ struct Scene
     {
         m_Engine->EndScene();
         m_Info.Shutdown();
+        m_Widgets.reset();
         m_Posing.reset();
         cVirtualTable::Destroy();
         qgEngineDx::Destroy();

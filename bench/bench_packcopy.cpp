@@ -1,11 +1,13 @@
 // The import engine copying a pack of 2,000 files (300 MB) into a data folder against `unzip -q` and `cp -r` of
 // the same pack, and merging a custom-graphics file of 10,000 records.
-#include "plCustomizeRecord.h"
+#include "CustomizeRepro.h"
+#include "CustomizeTemplateFile.h"
 #include "plImportHost.h"
 #include "plImportOp.h"
 #include "plImporter.h"
 #include "qkDateTime.h"
 #include "qkFileZipDir.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -174,27 +176,29 @@ void BM_UnzipAndCopy(benchmark::State& state)
 
 void BM_MergeTenThousandRecords(benchmark::State& state)
 {
-    plCustomizeRecords records;
+    CustomizeTemplateFile::Templates templates(100);
     for (uint32_t i = 0; i < 10000; ++i)
     {
-        std::string name("house");
-        name.append(std::to_string(i));
-        plCustomizeRecord& record = records[name];
-        record.m_Slots.resize(4);
-        record.m_Slots[1].emplace();
-        record.m_Slots[1]->m_Name = "roof";
-        record.m_Slots[1]->m_First = {1, 2, 3};
-        record.m_Slots[1]->m_Second = {4, 5, 6};
+        CustomizeRepro* repro = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+        repro->Resize(4);
+        repro->SetElement(1, qkString("roof"), 1, 4, 0, 100);
+        repro->SetElement(1, qkString("roof"), 2, 5, 0, 100);
+        repro->SetElement(1, qkString("roof"), 3, 6, 0, 100);
+        templates.Insert(qkString(("house" + std::to_string(i)).c_str()), repro);
     }
-    const std::vector<uint8_t> file = plCustomizeCodec::WriteFile(records);
+    qkStreamBin file;
+    CustomizeTemplateFile::Write(file, templates, true);
     for (auto _ : state)
     {
-        plCustomizeRecords read;
-        std::string error;
-        if (!plCustomizeCodec::ReadFile(file.data(), file.size(), read, error))
+        // The merge's own steps: the whole file read, one record added, the whole file written in name order.
+        file.Seek(0, qkSEEK_SET);
+        CustomizeTemplateFile::Templates read(100);
+        if (!CustomizeTemplateFile::Read(file, read))
             state.SkipWithError("the file did not read");
-        read["newhouse"] = read["house1"];
-        benchmark::DoNotOptimize(plCustomizeCodec::WriteFile(read));
+        read.Insert(qkString("newhouse"), read.Find(qkString("house1"))->Clone());
+        qkStreamBin written;
+        CustomizeTemplateFile::Write(written, read, true);
+        benchmark::DoNotOptimize(written.GetLength());
     }
     state.counters["records"] = 10000;
 }

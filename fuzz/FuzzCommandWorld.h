@@ -45,6 +45,8 @@ struct FuzzCommandWorld
 {
     FuzzCommandWorld()
     {
+        // As the game's start does: the clock starts paused.
+        m_Chrono.SetSpeed(1, true);
         // The houses and the citizens answer each other through the real links; the money is the target's own.
         entCitizenLink::Fill();
         entFillSimulationQueries();

@@ -1,13 +1,16 @@
 // Fuzz target of the custom-graphics merge: the input holds a custom-graphics file (its length in the first four
 // bytes) and a pack's record file (the rest); the pack is imported against a scratch data folder. An accepted
-// merge reads back to the file's records with the pack's added; a refused one leaves the file byte for byte.
+// merge holds exactly the file's records with the pack's added, sorted by name (the game's reader takes both
+// inputs whole); a refused one leaves the file byte for byte.
+#include "CustomizeRepro.h"
+#include "CustomizeTemplateFile.h"
 #include "FuzzHarness.h"
-#include "plCustomizeRecord.h"
 #include "plImportHost.h"
 #include "plImportOp.h"
 #include "plImporter.h"
 #include "qkDateTime.h"
 #include "qkFileZipDir.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -94,17 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(after.size() == fileSize && std::memcmp(after.data(), file, fileSize) == 0);
         return 0;
     }
-    plCustomizeRecords expected;
-    std::string error;
-    std::string name;
-    plCustomizeRecord added;
-    FUZZ_REQUIRE(plCustomizeCodec::ReadFile(file, fileSize, expected, error));
-    FUZZ_REQUIRE(plCustomizeCodec::ReadPackRecord(record, recordSize, name, added, error));
-    expected[name] = added;
-    plCustomizeRecords written;
-    FUZZ_REQUIRE(
-        plCustomizeCodec::ReadFile(reinterpret_cast<const uint8_t*>(after.data()), after.size(), written, error));
-    FUZZ_REQUIRE(written == expected);
+    // Both inputs were accepted, so the game's reader takes them whole; the merge is their union written in order.
+    qkStreamBin fileStream;
+    fileStream.CreateCopy(fileSize != 0 ? file : data, uint32_t(fileSize));
+    CustomizeTemplateFile::Templates expected(100);
+    FUZZ_REQUIRE(CustomizeTemplateFile::Read(fileStream, expected));
+    qkStreamBin recordStream;
+    recordStream.CreateCopy(recordSize != 0 ? record : data, uint32_t(recordSize));
+    qkString name;
+    CustomizeRepro* added = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+    const bool read = CustomizeTemplateFile::ReadNamed(recordStream, name, *added);
+    if (CustomizeRepro* old = expected.Remove(name))
+        qkDELETE(old);
+    expected.Insert(name, added);
+    FUZZ_REQUIRE(read);
+    qkStreamBin canonical;
+    CustomizeTemplateFile::Write(canonical, expected, true);
+    FUZZ_REQUIRE(after.size() == canonical.GetLength() &&
+                 std::memcmp(after.data(), canonical.GetBuffer(), after.size()) == 0);
     FUZZ_REQUIRE(ReadAll(data_ / "custom.cg.bak") == std::string(reinterpret_cast<const char*>(file), fileSize));
     return 0;
 }

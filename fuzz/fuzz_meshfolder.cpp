@@ -1,5 +1,6 @@
 // Fuzz target of a whole mesh folder: one input split into a tri-mesh, its mesh data, skin and morph, and two
-// materials, loaded through the mesh bank on the null device, drawn in every pass and ray-tested.
+// materials, loaded through the mesh bank on the null device (with the game's shader set, which takes the meshes
+// whose data is named after its shaders), 1 to 300 instances, drawn in every pass and ray-tested.
 #include "FuzzHarness.h"
 #include "mshBank.h"
 #include "mshMesh.h"
@@ -10,8 +11,10 @@
 #include "qgTriMeshdata.h"
 #include "qkBoost.h"
 #include "qkFile.h"
+#include "qkMem.h"
 #include "qmRay.h"
 #include "shdBank.h"
+#include "shdQKLoader.h"
 #include "shdShader.h"
 #include "shdStdmat.h"
 #include "shdStdmatSlot.h"
@@ -45,9 +48,11 @@ const char* const s_Files[PART_COUNT] = {"m.tmsh", "m.trdt",           "m.skin",
 qgEngineDx* Engine()
 {
     static uint32_t s_Runs = 0;
+    static boost::shared_ptr<shdQKLoader> s_GameShaders;
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && ++s_Runs % 256 == 0)
     {
+        s_GameShaders.reset();
         engine->End3D();
         qgEngineDx::Destroy();
         engine = nullptr;
@@ -59,6 +64,10 @@ qgEngineDx* Engine()
         if (!engine->InitDirect3D() || !engine->Begin3D(nullptr))
             return nullptr;
         engine->SetPixelShaderVersion(0xFFFF0200u);
+        // The bank holds the loader too; this reference keeps it for the engine's life.
+        s_GameShaders = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdQKLoader);
+        if (shdBank* bank = shdBank::GetEngineBank())
+            bank->AddLoader(s_GameShaders);
     }
     return engine;
 }
@@ -159,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         mshLoadParams params;
         params.m_Name = "m";
         params.m_Path = path.c_str();
-        params.m_InstanceCount = (data[0] & 1) != 0 ? 3 : 1;
+        // The input's last byte chooses 1 to 300 instances (a street-furniture batch holds 10, a car's 4).
+        params.m_InstanceCount = 1 + uint32_t(data[size - 1]) * 299 / 255;
         params.m_KeepTriMesh = (data[0] & 2) == 0;
         const mshBank::Ref mesh = bank->GetMesh(path.c_str(), params);
         FUZZ_REQUIRE(mesh);

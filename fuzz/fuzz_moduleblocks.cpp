@@ -11,7 +11,9 @@
 // a first byte from 0xD8 to 0xDF picks the tourist module's, the media buildings' or the gang lords' block
 // (read, linked, written and read back to the same bytes) or the media report requests' settings file (read over
 // the defaults; no delay below 0 is kept); a first byte from 0xD0 to 0xD7 picks the weather module's block (a
-// refused block changes nothing; one preset is kept; written and read back to the same bytes).
+// refused block changes nothing; one preset is kept; written and read back to the same bytes); a first byte from
+// 0xC8 to 0xCF picks the game clock's block (a refused block changes nothing; a read one holds a known speed and
+// times that do not run backwards, and is written and read back to the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -23,6 +25,8 @@
 #include "entHelicoModule.h"
 #include "entManager.h"
 #include "envWeatherModule.h"
+#include "genModuleChrono.h"
+#include "qkClock.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simArbreTechnoModule.h"
@@ -610,6 +614,37 @@ void WeatherBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+// The clock's application clock: one instant, so that what a read sets from it is the same in every read.
+class StillClock : public qkClock
+{
+public:
+    uint64_t GetTime() override { return 123456; }
+};
+
+// The game clock's block: a refused block leaves the clock as it was; a read one holds a known speed factor and
+// times that do not run backwards, and reads back from what it writes to the same bytes.
+void ClockBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    genModuleChrono clock(nullptr);
+    clock.SetClock(std::make_unique<StillClock>());
+    clock.SetGameTime(777);
+    const std::vector<uint8_t> before = WrittenBlock(clock);
+    if (!clock.Serialize(input))
+    {
+        FUZZ_REQUIRE(WrittenBlock(clock) == before);
+        return;
+    }
+    FUZZ_REQUIRE(clock.GetGameTime() >= 0 && std::isfinite(clock.GetTimeFactor()) && clock.GetTimeFactor() > 0.0f);
+    const std::vector<uint8_t> first = WrittenBlock(clock);
+    genModuleChrono again(nullptr);
+    again.SetClock(std::make_unique<StillClock>());
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -624,6 +659,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xC8 to 0xCF: the game clock's block.
+    if (data[0] >= 0xC8 && data[0] < 0xD0)
+    {
+        ClockBlock(data + 1, size - 1);
         return 0;
     }
     // 0xD0 to 0xD7: the weather module's block.

@@ -67,4 +67,11 @@ shared
     {
         return int(floor(indices.x * 255.0 + 0.5));
     }
+
+    // The four bone numbers of a skinned vertex, from its colour bytes in the order they were written (a colour
+    // input arrives with its first and third bytes swapped, as blue, green, red, alpha).
+    ivec4 CommonBlendIndices(vec4 indices)
+    {
+        return ivec4(floor(indices.zyxw * 255.0 + 0.5));
+    }
 }

@@ -1,15 +1,30 @@
-// QKWaterReflection.fx: the reflecting water surface. The mirrored scene of the half-size reflection target
-// is sampled where the surface point falls on it through ReflectionMatrix, bent by the wave texture that
-// scrolls with Time, and laid over the water colour; the vertex stream is position and one texture set.
-// WaveParameters: wave scroll per millisecond, bending strength, reflection share, waves per surface.
+// QKWaterReflection.fx: the reflecting water surface. The scene's reflection texture ReflTex is sampled where the
+// surface point falls on it through UVProj (clip space to texture space, before the divide), bent by the waves
+// bump texture NormTex, which scrolls by Scroll0 over the world plane (Scale0 waves a thousand units) with a
+// strength of PerturbationScale. Seen from the eye (EyePosObj, in the surface's own space) the Fresnel terms
+// (bias, power) mix the deep colour into the surface colour (WaterFresnel), the water into the reflection
+// (ReflFresnel) and give the opacity (OpacityFresnel): straight from above the biases alone. _FOG_D fogs by the
+// distance to the eye with FogDepthConstant, _FOG_H by the depth below the height fog's start with
+// FogHeightConstant, both (start, 1 / (end - start), density, 1), towards FogColor. Position is the only input.
+#include "Common.fxh"
+
 parameter float4x4 WorldViewProj;
-parameter float4x4 ReflectionMatrix;
-parameter float4 WaterColour = 0.1 0.22 0.3 0.85;
-parameter float4 WaveParameters = 0.00004 0.04 0.6 1;
-parameter float4 SpecularColour = 1 1 1 0;
-parameter float Time = 0;
-parameter texture WaveTex;
-parameter texture ReflectionTex;
+parameter float4x4 UVProj;
+parameter float4x4 World;
+parameter texture ReflTex;
+parameter texture NormTex;
+parameter float Scroll0 = 0;
+parameter float Scale0 = 1;
+parameter float PerturbationScale = 0.01;
+parameter float4 EyePos = 0 0 0 1;
+parameter float4 EyePosObj = 0 0 0 1;
+parameter float4 WaterFresnel = 0.2 5 0 1;
+parameter float4 WaterColor = 0.039 0.588 0.784 1;
+parameter float4 WaterDeepColor = 0.039 0.196 0.392 1;
+parameter float4 ReflFresnel = 0.8 5 0 1;
+parameter float4 OpacityFresnel = 0.9 1 0 1;
+parameter float4 FogDepthConstant = 10000 0.000025 0 1;
+parameter float4 FogHeightConstant = 0 0.001 0 1;
 
 technique t0
 {
@@ -17,32 +32,48 @@ technique t0
     {
         vertex
         {
-            out vec4 vScreen;
-            out vec2 vUV;
+            out vec4 vProj;
+            out vec3 vWorld;
+            out vec3 vObject;
             void main()
             {
-                gl_Position = WorldViewProj * vec4(vh_Position.xyz, 1.0);
-                vScreen = ReflectionMatrix * gl_Position;
-                vUV = vh_TexCoord0.xy;
+                vec4 position = vec4(vh_Position.xyz, 1.0);
+                gl_Position = WorldViewProj * position;
+                vProj = UVProj * position;
+                vWorld = (World * position).xyz;
+                vObject = position.xyz;
             }
         }
         fragment
         {
-            in vec4 vScreen;
-            in vec2 vUV;
+            in vec4 vProj;
+            in vec3 vWorld;
+            in vec3 vObject;
             out vec4 colour;
             void main()
             {
-                float scroll = Time * WaveParameters.x;
-                vec2 wavesUV = vUV * 64.0 * WaveParameters.w;
-                vec3 a = texture(WaveTex, wavesUV + vec2(scroll, 0.0)).rgb * 2.0 - 1.0;
-                vec3 b = texture(WaveTex, wavesUV * 0.7 + vec2(0.3 * scroll, 0.8 * scroll)).rgb * 2.0 - 1.0;
-                vec2 bend = (a.xy + b.xy) * 0.5 * WaveParameters.y;
-                vec2 screen = vScreen.xy / max(vScreen.w, 0.0001) * 0.5 + 0.5;
-                vec3 mirrored = texture(ReflectionTex, screen + bend).rgb;
-                vec3 lit = mix(WaterColour.rgb, mirrored, WaveParameters.z);
-                lit += SpecularColour.rgb * SpecularColour.a * max(a.z + b.z - 1.6, 0.0);
-                colour = vec4(lit, WaterColour.a);
+                vec2 wavesUV = vWorld.xy * 0.001 * Scale0;
+                vec3 a = texture(NormTex, wavesUV + vec2(Scroll0, 0.0)).rgb * 2.0 - 1.0;
+                vec3 b = texture(NormTex, wavesUV * 0.7 + vec2(0.3 * Scroll0, 0.8 * Scroll0)).rgb * 2.0 - 1.0;
+                vec2 bend = (a.xy + b.xy) * 0.5 * PerturbationScale;
+                vec3 mirrored = texture(ReflTex, vProj.xy / max(vProj.w, 0.0001) + bend).rgb;
+                vec3 toEye = EyePosObj.xyz - vObject;
+                float facing = clamp(toEye.z / max(length(toEye), 0.0001), 0.0, 1.0);
+                float edge = 1.0 - facing;
+                float waterF = WaterFresnel.x + (1.0 - WaterFresnel.x) * pow(edge, WaterFresnel.y);
+                float reflF = ReflFresnel.x + (1.0 - ReflFresnel.x) * pow(edge, ReflFresnel.y);
+                float alpha = OpacityFresnel.x + (1.0 - OpacityFresnel.x) * pow(edge, OpacityFresnel.y);
+                vec3 body = mix(WaterDeepColor.rgb, WaterColor.rgb, waterF);
+                vec3 lit = mix(body, mirrored, reflF);
+                float fog = 0.0;
+#ifdef _FOG_D
+                fog = max(fog, clamp((length(vWorld - EyePos.xyz) - FogDepthConstant.x) * FogDepthConstant.y, 0.0, 1.0));
+#endif
+#ifdef _FOG_H
+                fog = max(fog, clamp((FogHeightConstant.x - vWorld.z) * FogHeightConstant.y, 0.0, 1.0) *
+                                   max(FogHeightConstant.z, 0.0));
+#endif
+                colour = vec4(mix(lit, FogColor.rgb, fog), alpha * WaterColor.a);
             }
         }
     }

@@ -53,8 +53,6 @@ struct uniUnitHooks
     // The end screen is told the result (2 victory, -1 defeat) with its text; the game state is set.
     qkHook<void(int32_t code, const char* text)> m_EndGame{TABLE, "EndGame"};
     qkHook<void(int32_t state)> m_SetGameState{TABLE, "SetGameState"};
-    // The input-event module calls the callback (kind 2: a screen point) when the named action happens.
-    qkHook<void(const char* action, void (*callback)(int32_t x, int32_t y))> m_RegisterAction{TABLE, "RegisterAction"};
     // The street decoration manager makes the named decoration set the active one ("winter", "none"); a name
     // that no set has switches the active set off.
     qkHook<void(const char* name)> m_SetActiveDecorationSet{TABLE, "SetActiveDecorationSet"};
@@ -71,9 +69,6 @@ struct uniUnitHooks
     qkHook<float()> m_GetSpeedValue{TABLE, "GetSpeedValue", 1.0f};
     // A sphere lies in the view volume of the graphics options' current camera.
     qkHook<bool(const P3f& centre, float radius)> m_IsInViewVolume{TABLE, "IsInViewVolume", true};
-    // A texture of the widget manager's texture bank by its identifier: the device texture and its size.
-    qkHook<bool(int32_t id, const void*& texture, uint32_t& width, uint32_t& height)> m_GetWidgetTexture{
-        TABLE, "GetWidgetTexture", false};
 };
 
 // The program's one table.

@@ -26,6 +26,10 @@ public:
     virtual void RenderReflection() {}
     virtual void PrepareRender() {}
     virtual void Render() {}
+    // A new game (the general controller's RestartModules) and a pause of the game (PauseModules); the base
+    // does nothing.
+    virtual void Restart() {}
+    virtual void Pause(bool) {}
     // Reads or writes the module's situation data, as the stream's mode says. The base has nothing to save:
     // it answers false and marks the module as having no situation data, which the controller does not
     // count as a failure.

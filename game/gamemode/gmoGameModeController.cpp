@@ -7,6 +7,8 @@
 #include "proPrototype.h"
 #include "proSimulationHooks.h"
 #include "qkUniString.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "simArbreTechnoModule.h"
 #include "simCitoyenManager.h"
 #include "simConstructionConditions.h"
@@ -22,6 +24,8 @@ namespace {
 
 gmoGameModeController* s_Instance = nullptr;
 int s_GameState = 0;
+// The game state of a running game.
+constexpr int s_InGameState = 13;
 
 // The citizens of a culture in the town, for the culture parts of the customizable graphics.
 int32_t CultureCitizenCount(int32_t culture)
@@ -155,4 +159,7 @@ int gmoGameModeController::GetGameState()
 void gmoGameModeController::SetGameState(int state)
 {
     s_GameState = state;
+    // In game the overlay's pictures are drawn texel for pixel (point filtering); elsewhere they are smoothed.
+    if (qoWidgetManager* widgets = qoWidgetManager::Get(); widgets != nullptr && widgets->HasServices())
+        widgets->GetGraphicCtrl().SetFiltering(state != s_InGameState);
 }

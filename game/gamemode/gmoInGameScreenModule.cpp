@@ -40,7 +40,12 @@ bool gmoInGameScreenModule::Ignite(const char* name)
     if (!IsRegistered())
         wdModuleBase::Ignite(name);
     if (simCity::Get() == nullptr)
+    {
         new simCity();
+        // The city's start sets the clock, which starts paused, to speed 1.
+        if (genModuleChrono* clock = genModuleChrono::Get())
+            clock->SetSpeed(1, true);
+    }
     simGetCityHooks().m_GetSituationName = GetSituationName;
     return true;
 }

@@ -163,3 +163,20 @@ bool genModuleChrono::SetSpeed(int32_t mode, bool force)
         m_TimeFactor = factor;
     return true;
 }
+
+void genModuleChrono::OpenPausingBox()
+{
+    if (m_PausingBoxes++ > 0)
+        return;
+    m_SpeedBeforeMessage = m_SpeedMode;
+    if (m_SpeedMode != 0)
+        SetSpeed(0, false);
+}
+
+void genModuleChrono::ClosePausingBox()
+{
+    if (m_PausingBoxes == 0)
+        return;
+    if (--m_PausingBoxes == 0)
+        SetSpeed(m_SpeedBeforeMessage, false);
+}

@@ -41,9 +41,9 @@ public:
     // The running state alone (game time, factor, pause, frame counts, last real time), without a version.
     bool SerializeState(qkStreamIO& stream);
     // The game time back to 0, with the previous game time and the frame times.
-    void Restart();
+    void Restart() override;
     // Paused or not; the reference of the game time moves to now, so resuming never leaps.
-    void Pause(bool on);
+    void Pause(bool on) override;
 
     int64_t GetGameTime() const { return m_GameTime; }
     void SetGameTime(int64_t milliseconds) { m_GameTime = milliseconds; }
@@ -79,6 +79,12 @@ public:
     // factor nor the pause. True for a known mode.
     bool SetSpeed(int32_t mode, bool force);
     int32_t GetSpeedMode() const { return m_SpeedMode; }
+    // The boxes that pause the game while they are open (the player messages, the yes/no box): the first to
+    // open keeps the speed mode (SpeedBeforeMessage) and pauses; the last to close sets that mode again.
+    void OpenPausingBox();
+    void ClosePausingBox();
+    int32_t GetPausingBoxCount() const { return m_PausingBoxes; }
+    int32_t GetSpeedBeforeMessage() const { return m_SpeedBeforeMessage; }
     // The factor of a speed mode, or a negative value for an unknown mode.
     static float GetSpeedFactor(int32_t mode);
 
@@ -101,8 +107,11 @@ private:
     uint32_t m_FrameCount = 0;
     uint32_t m_AdvancingFrameCount = 0;
     float m_TimeFactor = 1.0f;
-    int32_t m_SpeedMode = 1;
-    bool m_Paused = false;
+    // The clock starts paused at speed mode 0; the game's start sets speed 1.
+    int32_t m_SpeedMode = 0;
+    int32_t m_SpeedBeforeMessage = 0;
+    int32_t m_PausingBoxes = 0;
+    bool m_Paused = true;
     bool m_Frozen = false;
     bool m_SkipNextDeltas = false;
 };

@@ -22,6 +22,15 @@ bool IsKnownFactor(float factor)
     return false;
 }
 
+// The first speed mode of that factor (1 when none has it: the block is refused then anyway).
+int32_t ModeOfFactor(float factor)
+{
+    for (int32_t mode : {1, 2, 3, 4, 5, 10, 20, 30})
+        if (factor == genModuleChrono::GetSpeedFactor(mode))
+            return mode;
+    return 1;
+}
+
 // The fields of the block, in the order of version 4.
 struct Fields
 {
@@ -105,6 +114,10 @@ bool genModuleChrono::Serialize(qkStreamIO& stream)
         f.m_PreviousGameTime = f.m_GameTime;
     if (version <= 2)
         f.m_StartTime = 0;
+    // Versions 0 and 1 hold no mode: it follows the pause and the factor (the clock's own, paused from the
+    // start, would stop a running game).
+    if (version <= 1)
+        f.m_SpeedMode = f.m_Paused != 0 ? 0 : ModeOfFactor(f.m_Factor);
     if (!IsSound(f))
     {
         qkREPORT(qkERR_CORRUPT_DATA, "genModuleChrono: the clock block holds a speed or time out of range");

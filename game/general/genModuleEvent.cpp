@@ -1,10 +1,18 @@
 // genModuleEvent: declaring actions, binding them to slots, the default copy, and the mouse's dispatch.
 #include "genModuleEvent.h"
 
+#include "cVirtualTable.h"
 #include "coTools.h"
+#include "fwkFrameWnd.h"
 #include "genEventEvt.h"
+#include "pfAsyncInput.h"
+#include "pfScanCode.h"
 #include "qiKeyTranslator.h"
+#include "qkCString.h"
 #include "qkReportError.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
+#include "wdGameModeHooks.h"
 
 #include <cstring>
 #include <string>
@@ -13,6 +21,20 @@
 namespace {
 
 genModuleEvent* s_Instance = nullptr;
+genModuleEvent::ViewTest s_OverView = nullptr;
+genModuleEvent::KeyFlag s_KeyFlag = nullptr;
+genModuleEvent::KeyFlag s_ToolEnd = nullptr;
+
+// The cursor is over the 3-D view outside a game, or in a game over the in-game screen.
+bool DefaultOverView()
+{
+    if (wdGetGameModeHooks().m_GetGameState() != 13)
+        return true;
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    const qoWidget* hovered = widgets != nullptr ? widgets->GetHoveredWidget() : nullptr;
+    return hovered != nullptr && !hovered->GetName().IsEmpty() &&
+           qkStrICmp(hovered->GetName().c_str(), "INGAMESCREEN") == 0;
+}
 
 } // namespace
 
@@ -119,6 +141,21 @@ void genModuleEvent::BindAction(const char* action, int32_t event, int32_t modif
 
 void genModuleEvent::LoadDefaultBindings()
 {
+    const qkString path = cVirtualTable::PathOrName("EventDefault.ini");
+    ReadBindingFile(path);
+    // Full screen the camera moves when the cursor touches a screen border (these override the file's).
+    if (fwkFrameWnd::IsFullScreen())
+    {
+        BindAction("CameraMoveForward", EVENT_ONBORDERTOP, MODIFIER_NONE);
+        BindAction("CameraMoveBackward", EVENT_ONBORDERBOTTOM, MODIFIER_NONE);
+        BindAction("CameraMoveLeft", EVENT_ONBORDERLEFT, MODIFIER_NONE);
+        BindAction("CameraMoveRight", EVENT_ONBORDERRIGHT, MODIFIER_NONE);
+    }
+    TakeDefaultCopy();
+}
+
+void genModuleEvent::TakeDefaultCopy()
+{
     m_DefaultBindings = m_Bindings;
     std::memcpy(m_DefaultSlots, m_Slots, sizeof(m_Slots));
 }
@@ -135,22 +172,155 @@ const char* genModuleEvent::GetBoundAction(int32_t event, uint8_t key, int32_t m
     return index >= 0 && size_t(index) < m_Actions.size() ? m_Actions[size_t(index)].m_Name.c_str() : nullptr;
 }
 
+void genModuleEvent::SetOverViewTest(ViewTest test)
+{
+    s_OverView = test;
+}
+
+void genModuleEvent::SetScriptKeyFlag(KeyFlag flag)
+{
+    s_KeyFlag = flag;
+}
+
+void genModuleEvent::SetToolEnd(KeyFlag end)
+{
+    s_ToolEnd = end;
+}
+
+bool genModuleEvent::Ignite(const char* name)
+{
+    wdModuleBase::Ignite(name);
+    SetActionEventCallback(
+        "ResetEventDefault",
+        [](const void*, void* user) {
+            static_cast<genModuleEvent*>(user)->RestoreDefaultBindings();
+            if (s_ToolEnd != nullptr)
+                s_ToolEnd();
+            return true;
+        },
+        this);
+    m_BorderWidth = 10;
+    std::memset(m_HeldKeys, 0, sizeof(m_HeldKeys));
+    m_HeldKeyCount = 0;
+    std::memset(m_Buttons, 0, sizeof(m_Buttons));
+    m_Free = m_Press = genEventPosition{100, 100};
+    m_ViewInactive = true;
+    if (fwkFrameWnd::GetScreenWidth() > 0 && fwkFrameWnd::GetScreenHeight() > 0)
+        SetScreen(fwkFrameWnd::GetScreenWidth(), fwkFrameWnd::GetScreenHeight());
+    return true;
+}
+
+void genModuleEvent::Reset()
+{
+    std::memset(m_Buttons, 0, sizeof(m_Buttons));
+    std::memset(m_HeldKeys, 0, sizeof(m_HeldKeys));
+    m_HeldKeyCount = 0;
+    m_Bindings.clear();
+    for (int16_t& slot : m_Slots)
+        slot = -1;
+}
+
+int32_t genModuleEvent::GetInputModifier() const
+{
+    if (m_ForcedModifier >= 0)
+        return m_ForcedModifier;
+    // Shift wins over Control, Control over Alt.
+    if ((pfGetAsyncKeyState(pfVK_SHIFT) & 0x8000) != 0)
+        return 2;
+    if ((pfGetAsyncKeyState(pfVK_CONTROL) & 0x8000) != 0)
+        return 0;
+    if ((pfGetAsyncKeyState(pfVK_MENU) & 0x8000) != 0)
+        return 1;
+    return MODIFIER_NONE;
+}
+
 bool genModuleEvent::Dispatch(int32_t event, uint8_t key, const void* data)
 {
     if (event < 0 || event >= EVENT_COUNT)
         return false;
-    const int16_t index = m_Slots[GetSlot(event, key, m_Modifier)];
+    const int16_t index = m_Slots[GetSlot(event, key, GetInputModifier())];
     if (index < 0 || size_t(index) >= m_Actions.size())
         return false;
-    const Action& action = m_Actions[size_t(index)];
-    return action.m_Callback != nullptr && action.m_Callback(data, action.m_User);
+    // The action is read before its callback runs: a callback may declare actions and move the list.
+    const Action action = m_Actions[size_t(index)];
+    if (action.m_Callback == nullptr)
+        return false;
+    return action.m_Callback(data, action.m_User);
+}
+
+bool genModuleEvent::OverView() const
+{
+    return s_OverView != nullptr ? s_OverView() : DefaultOverView();
+}
+
+void genModuleEvent::OnKey(int32_t key, bool pressed)
+{
+    const uint8_t code = uint8_t(key & 0xFF);
+    if (key < 0 || key > 255)
+        return;
+    if (pressed)
+    {
+        if (m_HeldKeys[code] == 0)
+            ++m_HeldKeyCount;
+        m_HeldKeys[code] = 1;
+    }
+    else
+    {
+        if (m_HeldKeys[code] != 0 && m_HeldKeyCount > 0)
+            --m_HeldKeyCount;
+        m_HeldKeys[code] = 0;
+    }
+    Dispatch(pressed ? EVENT_KEYDOWN : EVENT_KEYUP, code, nullptr);
+    if ((code == 13 || code == 27 || code == 32) && s_KeyFlag != nullptr)
+        s_KeyFlag();
+}
+
+void genModuleEvent::ReleaseKey(int32_t key)
+{
+    if (key >= 0 && key <= 255 && m_HeldKeys[key] != 0)
+        OnKey(key, false);
+}
+
+void genModuleEvent::ClearHeldKeys()
+{
+    std::memset(m_HeldKeys, 0, sizeof(m_HeldKeys));
+    m_HeldKeyCount = 0;
+}
+
+void genModuleEvent::OnHighlight(bool on)
+{
+    if (on)
+    {
+        m_ViewInactive = false;
+        return;
+    }
+    std::memset(m_Buttons, 0, sizeof(m_Buttons));
+    m_Free = m_Press = genEventPosition{100, 100};
+    m_ViewInactive = true;
 }
 
 void genModuleEvent::OnMouseMove(int32_t x, int32_t y)
 {
+    m_Previous = m_Cursor;
     m_Cursor.m_X = x;
     m_Cursor.m_Y = y;
     Dispatch(EVENT_MOVE, 0, &m_Cursor);
+    if (m_Buttons[0] != 0)
+        DispatchDrag(EVENT_DRAGLEFT);
+    else if (m_Buttons[2] != 0)
+        DispatchDrag(EVENT_DRAGRIGHT);
+    else if (m_Buttons[1] != 0)
+        DispatchDrag(x < m_Previous.m_X   ? EVENT_DRAGMIDDLETOLEFT
+                     : x > m_Previous.m_X ? EVENT_DRAGMIDDLETORIGHT
+                                          : EVENT_DRAGMIDDLE);
+    else
+        m_Free = m_Cursor;
+}
+
+void genModuleEvent::DispatchDrag(int32_t event)
+{
+    const genEventDrag drag{m_Press, m_Cursor};
+    Dispatch(event, 0, &drag);
 }
 
 bool genModuleEvent::OnMouseButton(int32_t button, bool pressed)
@@ -160,5 +330,53 @@ bool genModuleEvent::OnMouseButton(int32_t button, bool pressed)
     static const int32_t s_Up[3] = {EVENT_CLICUPLEFT, EVENT_CLICUPMIDDLE, EVENT_CLICUPRIGHT};
     if (button < 0 || button > 2)
         return false;
-    return Dispatch(pressed ? s_Down[button] : s_Up[button], 0, &m_Cursor);
+    if (!OverView())
+    {
+        // Over a panel of the game a press is ignored and a release only lets the button go.
+        if (!pressed)
+            m_Buttons[button] = 0;
+        return false;
+    }
+    if (pressed)
+        m_Press = m_Free;
+    m_Buttons[button] = pressed ? 1 : 0;
+    return Dispatch(pressed ? s_Down[button] : s_Up[button], 0, &m_Free);
+}
+
+void genModuleEvent::OnMouseDoubleClick(int32_t button)
+{
+    if (!OverView() || button == 1 || button < 0 || button > 2)
+        return;
+    Dispatch(button == 0 ? EVENT_DOUBLECLICLEFT : EVENT_DOUBLECLICRIGHT, 0, &m_Free);
+}
+
+void genModuleEvent::OnMouseWheel(int32_t count)
+{
+    const int32_t wheel = count;
+    Dispatch(EVENT_WHEEL, 0, &wheel);
+    Dispatch(count <= 0 ? EVENT_WHEELBACKWARD : EVENT_WHEELFORWARD, 0, nullptr);
+}
+
+void genModuleEvent::Process()
+{
+    if (m_HeldKeyCount > 0)
+        for (int32_t key = 0; key < 256; ++key)
+            if (m_HeldKeys[key] != 0)
+                Dispatch(EVENT_KEYREPEAT, uint8_t(key), nullptr);
+    if (m_ViewInactive)
+        return;
+    const int32_t b = m_BorderWidth;
+    if (m_Free.m_X < b)
+        Dispatch(EVENT_ONBORDERLEFT, 0, nullptr);
+    if (m_Free.m_Y < b)
+        Dispatch(EVENT_ONBORDERTOP, 0, nullptr);
+    if (m_Free.m_X > m_ScreenWidth - b)
+        Dispatch(EVENT_ONBORDERRIGHT, 0, nullptr);
+    // The bottom border is half as wide.
+    if (float(m_Free.m_Y) > float(m_ScreenHeight) - float(b) * 0.5f)
+        Dispatch(EVENT_ONBORDERBOTTOM, 0, nullptr);
+    static const int32_t s_Repeat[3] = {EVENT_CLICREPEATLEFT, EVENT_CLICREPEATMIDDLE, EVENT_CLICREPEATRIGHT};
+    for (int32_t button : {0, 2, 1})
+        if (m_Buttons[button] != 0)
+            Dispatch(s_Repeat[button], 0, &m_Cursor);
 }

@@ -18,8 +18,16 @@ struct genEventPosition
     int32_t m_Y = 0;
 };
 
-// An action's callback: the event's data (a genEventPosition for the mouse buttons and moves, null for keys)
-// and the user data given when the action was declared; true when it handled the event.
+// What a drag's callback receives: the position at the last press and the cursor's position.
+struct genEventDrag
+{
+    genEventPosition m_From;
+    genEventPosition m_To;
+};
+
+// An action's callback: the event's data (a genEventPosition for the mouse buttons and moves, a genEventDrag for drags,
+// an int32_t wheel count for WHEEL, null for keys, wheel turns and borders) and the user data given when the action was
+// declared; true when it handled the event.
 using genActionCallback = bool (*)(const void* data, void* user);
 
 // Code anywhere declares an action by name with a callback; bindings tie an action to a slot, one event (a key
@@ -95,26 +103,65 @@ public:
     uint32_t GetBindingCount() const { return uint32_t(m_Bindings.size()); }
     // The key code of a key name (any case); 255 when unknown.
     uint8_t FindKeyByName(const char* name) const;
-    // The default copy: taken once the binding file is read (or now), and put back by tools as they end.
+    // The default bindings: "EventDefault.ini" (found through the virtual file table) read once every
+    // controller is ignited, full screen the four screen borders bound to the camera's moves, then the
+    // default copy taken. Tools put the copy back as they end.
     void LoadDefaultBindings();
+    // The default copy alone, of the bindings as they stand.
+    void TakeDefaultCopy();
     void RestoreDefaultBindings();
     // The action bound to an event (key 0 for other events) under a modifier: its name, or null.
     const char* GetBoundAction(int32_t event, uint8_t key, int32_t modifier) const;
     static int32_t GetSlot(int32_t event, uint8_t key, int32_t modifier);
 
+    bool Ignite(const char* name) override;
+    // Buttons released, held keys cleared, every binding and slot emptied.
+    void Reset() override;
+    // Every frame: KEYREPEAT for every held key; over the 3-D view the screen borders and the held buttons'
+    // repeats.
+    void Process() override;
+
     // Input: the event under the current modifier goes to its bound action; true when a callback handled it.
     bool Dispatch(int32_t event, uint8_t key, const void* data);
+    // The cursor over the 3-D view (or anywhere outside a game): MOVE, then a drag while a button is held.
     void OnMouseMove(int32_t x, int32_t y);
-    // Buttons: 0 left, 1 middle, 2 right.
+    // Buttons: 0 left, 1 middle, 2 right. In a game, nothing unless the cursor is over the in-game screen.
     bool OnMouseButton(int32_t button, bool pressed);
+    void OnMouseDoubleClick(int32_t button);
+    // WHEEL with the count, then WHEELFORWARD or WHEELBACKWARD.
+    void OnMouseWheel(int32_t count);
+    // A key pressed or released (virtual-key code): KEYDOWN or KEYUP; a release of a key not held still
+    // dispatches KEYUP.
+    void OnKey(int32_t key, bool pressed);
+    // A key released wherever the focus is: KEYUP only when the key is held.
+    void ReleaseKey(int32_t key);
+    // The held keys forgotten without KEYUP (the cursor entered or left the main window).
+    void ClearHeldKeys();
+    // The 3-D view highlighted or not: off releases the buttons (no event) and parks the press positions.
+    void OnHighlight(bool on);
     void GetMousePosition(int32_t& x, int32_t& y) const
     {
         x = m_Cursor.m_X;
         y = m_Cursor.m_Y;
     }
-    // The modifier in force (from the keyboard; tests set it).
-    int32_t GetInputModifier() const { return m_Modifier; }
-    void SetInputModifier(int32_t modifier) { m_Modifier = modifier; }
+    bool IsKeyHeld(uint8_t key) const { return m_HeldKeys[key] != 0; }
+    uint32_t GetHeldKeyCount() const { return m_HeldKeyCount; }
+    bool IsViewInactive() const { return m_ViewInactive; }
+    // The modifier in force: 2 Shift, else 0 Control, else 1 Alt, else 3, from the keyboard as it is now;
+    // tests set one instead.
+    int32_t GetInputModifier() const;
+    void SetInputModifier(int32_t modifier) { m_ForcedModifier = modifier; }
+    // Whether the engine runs full screen (the border bindings), and the screen's size; tests give theirs.
+    void SetScreen(int32_t width, int32_t height) { m_ScreenWidth = width, m_ScreenHeight = height; }
+    // The reader of the game state and of whether the cursor is over the in-game screen (tests give theirs).
+    using ViewTest = bool (*)();
+    static void SetOverViewTest(ViewTest test);
+    // Called with Enter, Escape or Space pressed or released (the script module's key-pressed flag).
+    using KeyFlag = void (*)();
+    static void SetScriptKeyFlag(KeyFlag flag);
+    // Called by "ResetEventDefault" after the default bindings are back: the tools' modes end (the terrain
+    // brush, the unit controller's selection and tool state).
+    static void SetToolEnd(KeyFlag end);
 
 private:
     struct Action
@@ -142,6 +189,20 @@ private:
     qkVector<Binding> m_DefaultBindings;
     int16_t m_Slots[SLOT_COUNT];
     int16_t m_DefaultSlots[SLOT_COUNT];
+    bool OverView() const;
+    void DispatchDrag(int32_t event);
+
     genEventPosition m_Cursor;
-    int32_t m_Modifier = MODIFIER_NONE;
+    genEventPosition m_Previous;
+    // The last position seen while no button was held, and the position at the last press.
+    genEventPosition m_Free{100, 100};
+    genEventPosition m_Press{100, 100};
+    uint8_t m_Buttons[3] = {};
+    uint8_t m_HeldKeys[256] = {};
+    uint32_t m_HeldKeyCount = 0;
+    bool m_ViewInactive = true;
+    int32_t m_BorderWidth = 10;
+    int32_t m_ScreenWidth = 1024;
+    int32_t m_ScreenHeight = 768;
+    int32_t m_ForcedModifier = -1;
 };

@@ -4,6 +4,7 @@
 #include "CustomizeCategory.h"
 #include "CustomizeInstance.h"
 #include "CustomizeReproElement.h"
+#include "CustomizeTemplateFile.h"
 #include "pfDiskPath.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -21,8 +22,7 @@ namespace {
 
 CustomizeGraphicsSuperClass* g_CustomizeGraphics = nullptr;
 
-// The smallest template and category records: a name of one byte and the fixed words around it.
-constexpr uint32_t kMinTemplateBytes = 4 + 1 + 6 + 4 + 2;
+// The smallest category record: a name of one byte and the fixed words around it.
 constexpr uint32_t kMinCategoryBytes = 4 + 4 + 1 + 4 + 4;
 
 qkString Lowered(const qkString& name)
@@ -168,34 +168,7 @@ void CustomizeGraphicsSuperClass::Load()
 
 bool CustomizeGraphicsSuperClass::ReadTemplates(qkStreamIO& stream)
 {
-    uint32_t count = 0;
-    if (stream.Read(&count, 4, 1) != 1)
-        return false;
-    if (count > stream.GetRemaining() / kMinTemplateBytes)
-    {
-        qkREPORT(qkERR_FAILED, "Customization templates: %u templates do not fit in the file", count);
-        return false;
-    }
-    ClassRegisterStringValue<CustomizeRepro> read(100);
-    stream.ClearDataError();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        qkString name;
-        if (!name.Serialize(stream))
-            return false;
-        name.MakeLower();
-        CustomizeRepro* repro = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
-        if (!repro->Serialize(stream) || stream.HasDataError())
-        {
-            qkDELETE(repro);
-            return false;
-        }
-        if (CustomizeRepro* old = read.Remove(name))
-            qkDELETE(old);
-        read.Insert(name, repro);
-    }
-    m_Templates.Swap(read);
-    return true;
+    return CustomizeTemplateFile::Read(stream, m_Templates);
 }
 
 bool CustomizeGraphicsSuperClass::ReadCategories(qkStreamIO& stream)
@@ -252,14 +225,7 @@ void CustomizeGraphicsSuperClass::DropUnsuppliedElements()
 
 void CustomizeGraphicsSuperClass::WriteTemplates(qkStreamIO& stream)
 {
-    stream.SetMode(qkSTREAM_MODE_WRITE);
-    uint32_t count = m_Templates.GetCount();
-    stream.Write(&count, 4, 1);
-    m_Templates.ForEach([&stream](const qkString& name, CustomizeRepro* repro) {
-        qkString key = name;
-        key.Serialize(stream);
-        repro->Serialize(stream);
-    });
+    CustomizeTemplateFile::Write(stream, m_Templates, false);
 }
 
 void CustomizeGraphicsSuperClass::WriteCategories(qkStreamIO& stream)

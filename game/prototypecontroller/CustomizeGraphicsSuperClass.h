@@ -44,7 +44,8 @@ public:
     // stops the save, the template file first.
     bool Save();
 
-    // The file forms, on any stream. Reading replaces the content only when the whole file was read.
+    // The file forms, on any stream. Reading replaces the content only when the whole file was read. The
+    // templates' form is CustomizeTemplateFile's, which the building-pack importer writes too.
     bool ReadTemplates(qkStreamIO& stream);
     bool ReadCategories(qkStreamIO& stream);
     void WriteTemplates(qkStreamIO& stream);

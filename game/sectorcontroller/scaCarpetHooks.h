@@ -47,11 +47,6 @@ struct scaCarpetHooks
     // The street furniture's update request and the saynetes' refresh.
     qkHook<void()> m_RequestFurnitureUpdate{TABLE, "RequestFurnitureUpdate"};
     qkHook<void()> m_RefreshSaynetes{TABLE, "RefreshSaynetes"};
-    // The input-event module: an action bound to a callback, the restoring of the default bindings, and the
-    // mouse position in screen pixels (false without a mouse).
-    qkHook<void(const char* action, void (*callback)())> m_SetActionEventCallback{TABLE, "SetActionEventCallback"};
-    qkHook<void()> m_RestoreDefaultBindings{TABLE, "RestoreDefaultBindings"};
-    qkHook<bool(int32_t& x, int32_t& y)> m_GetMousePosition{TABLE, "GetMousePosition", false};
     // The roads, for the region builder: the road segments whose bounding rectangle meets the rectangle, a
     // segment's bounds (minx, miny, maxx, maxy), its edge k (0 to 3) oriented by the flag, the crossing of the
     // segment ab of a ray from origin along direction with one of its edges (the crossing point, the edge,

@@ -2,6 +2,7 @@
 #include "scaCarpetManager.h"
 
 #include "P3f.h"
+#include "genModuleEvent.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qmFrustum.h"
@@ -91,17 +92,21 @@ bool scaCarpetManager::Ignite(const char*)
         m_Draw = qkNEW(7, scaCarpetDraw);
     m_Draw->SetScratch(&m_DrawScratch);
     AddDebugCommands();
-    scaGetCarpetHooks().m_SetActionEventCallback("Ed_OnMouseClickCarpet", [] {
-        scaCarpetManager* manager = scaCarpetManager::Get();
-        int32_t x = 0, y = 0;
-        if (manager != nullptr && scaGetCarpetHooks().m_GetMousePosition(x, y))
-            manager->OnMouseClickCarpet(x, y);
-        else if (manager != nullptr)
-        {
-            manager->ClearClickedCarpet();
-            scaGetCarpetHooks().m_RestoreDefaultBindings();
-        }
-    });
+    // The editor's carpet click: the carpet under the mouse, and the default bindings back.
+    if (genModuleEvent* events = genModuleEvent::Get())
+        events->SetActionEventCallback(
+            "Ed_OnMouseClickCarpet",
+            [](const void*, void*) {
+                scaCarpetManager* manager = scaCarpetManager::Get();
+                genModuleEvent* bindings = genModuleEvent::Get();
+                if (manager == nullptr || bindings == nullptr)
+                    return false;
+                int32_t x = 0, y = 0;
+                bindings->GetMousePosition(x, y);
+                manager->OnMouseClickCarpet(x, y);
+                return true;
+            },
+            nullptr);
     m_FillToggle = false;
     m_DrawerRefresh = false;
     m_EntityArea = m_SurfaceArea = 0.0f;
@@ -443,7 +448,8 @@ void scaCarpetManager::OnMouseClickCarpet(int32_t screenX, int32_t screenY)
     P3f ground;
     if (terrain != nullptr && terrain->PickScreenPoint(screenX, screenY, ground))
         m_Clicked = FirstSurfaceAt(P2f(ground.x, ground.y));
-    scaGetCarpetHooks().m_RestoreDefaultBindings();
+    if (genModuleEvent* events = genModuleEvent::Get())
+        events->RestoreDefaultBindings();
 }
 
 void scaCarpetManager::RecalcAll()

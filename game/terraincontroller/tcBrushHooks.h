@@ -48,12 +48,6 @@ struct tcBrushHooks
     // The acting player of this machine.
     qkHook<int32_t()> m_GetCurrentPlayer{TABLE, "GetCurrentPlayer", 0};
 
-    // The input-event module's registrations: a key action and a mouse action by name, the binding of an
-    // action to a mouse event with a modifier, and the default bindings back.
-    qkHook<void(const char* action, tcBrushAction handler)> m_SetActionCallback{TABLE, "SetActionCallback"};
-    qkHook<void(const char* action, tcBrushAction handler)> m_SetActionEventCallback{TABLE, "SetActionEventCallback"};
-    qkHook<void(const char* action, int32_t event, int32_t modifier)> m_BindAction{TABLE, "BindAction"};
-    qkHook<void()> m_RestoreDefaultBindings{TABLE, "RestoreDefaultBindings"};
     // The mouse position in screen pixels; false when none is known.
     qkHook<bool(int32_t& x, int32_t& y)> m_GetMousePosition{TABLE, "GetMousePosition", false};
 };

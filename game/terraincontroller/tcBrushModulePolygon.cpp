@@ -2,6 +2,7 @@
 // points above the terrain.
 #include "tcBrushModule.h"
 
+#include "genModuleEvent.h"
 #include "tcBrushHooks.h"
 #include "tcTerrainController.h"
 
@@ -26,13 +27,15 @@ void tcBrushModule::SetPolygonMode(bool on)
     m_Mask.m_Closed = false;
     m_PolygonPoints.clear();
     m_PolygonStarted = false;
-    tcBrushHooks& hooks = tcGetBrushHooks();
+    genModuleEvent* events = genModuleEvent::Get();
+    if (events == nullptr)
+        return;
     if (!on)
-        hooks.m_RestoreDefaultBindings();
+        events->RestoreDefaultBindings();
     else
     {
-        hooks.m_BindAction("OnMouseClicEditPolygon", 6, 3);
-        hooks.m_BindAction("OnMouseMoveEditPolygon", 19, 3);
+        events->BindAction("OnMouseClicEditPolygon", genModuleEvent::EVENT_CLICDOWNLEFT, genModuleEvent::MODIFIER_NONE);
+        events->BindAction("OnMouseMoveEditPolygon", genModuleEvent::EVENT_MOVE, genModuleEvent::MODIFIER_NONE);
     }
 }
 
@@ -86,7 +89,8 @@ void tcBrushModule::ClickPolygonPoint(const P3f& hit)
             radius = std::max(radius, DistanceSquared(p, centre));
         m_Mask.m_Centre = centre;
         m_Mask.m_RadiusSquared = radius;
-        tcGetBrushHooks().m_RestoreDefaultBindings();
+        if (genModuleEvent* events = genModuleEvent::Get())
+            events->RestoreDefaultBindings();
         return;
     }
     m_Mask.m_Outline.push_back(P2f(point.x, point.y));

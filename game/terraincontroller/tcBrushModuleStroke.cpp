@@ -4,6 +4,7 @@
 
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
 #include "tcBrush.h"
 #include "tcBrushHooks.h"
 #include "tcFoam.h"
@@ -72,21 +73,50 @@ bool IsKind(const tcBrush* brush, int32_t kind)
     return brush != nullptr && brush->GetKind() == kind;
 }
 
+// The brush's actions, declared to the input bindings: two key actions, then the mouse actions.
+const struct BrushAction
+{
+    const char* m_Name;
+    tcBrushAction m_Handler;
+    bool m_Event;
+} s_Actions[] = {
+    {"IncreaseBrushPrototype", &Increase, false},
+    {"DecreaseBrushPrototype", &Decrease, false},
+    {"tcBrushModule::MouseMove", &Move, true},
+    {"tcBrushModule::MouseMove_Shift", &MoveShift, true},
+    {"tcBrushModule::MousePaint", &PaintAction, true},
+    {"tcBrushModule::MouseClickLeft", &ClickLeft, true},
+    {"tcBrushModule::MouseClickLeft_Shift", &ClickLeftShift, true},
+    {"tcBrushModule::MouseClickUpLeft", &ClickUpLeft, true},
+    {"OnMouseMoveEditPolygon", &MoveEditPolygon, true},
+    {"OnMouseClicEditPolygon", &ClicEditPolygon, true},
+};
+
+// Runs the action given as user data on the terrain's brush module.
+bool RunAction(const void*, void* user)
+{
+    tcBrushModule* module = Module();
+    if (module == nullptr)
+        return false;
+    static_cast<const BrushAction*>(user)->m_Handler(*module);
+    return true;
+}
+
 } // namespace
 
 void tcBrushModule::RegisterActions()
 {
-    tcBrushHooks& hooks = tcGetBrushHooks();
-    hooks.m_SetActionCallback("IncreaseBrushPrototype", &Increase);
-    hooks.m_SetActionCallback("DecreaseBrushPrototype", &Decrease);
-    hooks.m_SetActionEventCallback("tcBrushModule::MouseMove", &Move);
-    hooks.m_SetActionEventCallback("tcBrushModule::MouseMove_Shift", &MoveShift);
-    hooks.m_SetActionEventCallback("tcBrushModule::MousePaint", &PaintAction);
-    hooks.m_SetActionEventCallback("tcBrushModule::MouseClickLeft", &ClickLeft);
-    hooks.m_SetActionEventCallback("tcBrushModule::MouseClickLeft_Shift", &ClickLeftShift);
-    hooks.m_SetActionEventCallback("tcBrushModule::MouseClickUpLeft", &ClickUpLeft);
-    hooks.m_SetActionEventCallback("OnMouseMoveEditPolygon", &MoveEditPolygon);
-    hooks.m_SetActionEventCallback("OnMouseClicEditPolygon", &ClicEditPolygon);
+    genModuleEvent* events = genModuleEvent::Get();
+    if (events == nullptr)
+        return;
+    for (const BrushAction& action : s_Actions)
+    {
+        void* user = const_cast<BrushAction*>(&action);
+        if (action.m_Event)
+            events->SetActionEventCallback(action.m_Name, RunAction, user);
+        else
+            events->SetActionCallback(action.m_Name, RunAction, user);
+    }
 }
 
 bool tcBrushModule::PickUnderMouse(P3f& out) const

@@ -49,7 +49,7 @@ tcWaterSurface::~tcWaterSurface()
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->GetVBCtrl().Destroy(m_VertexBuffer.Get());
     m_VertexBuffer.Set(boost::shared_ptr<qgVBDx>());
-    GetShdQKLoader().SetWaterWaveTexture(boost::shared_ptr<qgTextureDx>());
+    GetShdQKLoader().SetWavesBumpTexture(boost::shared_ptr<qgTextureDx>());
 }
 
 void tcWaterSurface::Build(const qpP2f& widthDepth, const qpP2u32& subdivision)
@@ -78,15 +78,17 @@ void tcWaterSurface::Build(const qpP2f& widthDepth, const qpP2u32& subdivision)
     if (m_Shader == nullptr)
     {
         m_Shader = qkNEW(7, shdQKWaterReflection);
+        m_Shader->Load(nullptr);
+        // The data may keep the effect elsewhere than the game's own path: the virtual file table knows.
         cVirtualTable* files = cVirtualTable::Get();
-        const qkString* path = files != nullptr ? files->Find(SHADER_FILE) : nullptr;
-        m_Shader->Init(path != nullptr ? path->c_str() : nullptr);
+        if (const qkString* path = files != nullptr ? files->Find(SHADER_FILE) : nullptr)
+            m_Shader->SetFxFileName(path->c_str());
     }
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
         boost::shared_ptr<qgTextureDx> waves;
         engine->GetTextureCtrl().LoadTexture(waves, WaveTexturePath(), 0);
-        GetShdQKLoader().SetWaterWaveTexture(waves);
+        GetShdQKLoader().SetWavesBumpTexture(waves);
     }
 }
 
@@ -129,18 +131,16 @@ void tcWaterSurface::Draw()
     qgVBDx* buffer = m_VertexBuffer.Get().get();
     if (engine == nullptr || buffer == nullptr || m_Shader == nullptr)
         return;
-    // The reflection texture matrix stays the identity until the graphics options offer a reflection camera.
-    static const qmMatrix s_Identity(true);
-    GetShdQKLoader().SetGlobalMatrix(shdQKLoader::REFLECTION_MATRIX, s_Identity.GetElements());
+    // No reflection attribute: the texture matrix of the reflection is the identity, the shader's own.
     engine->SetWorldMatrix(m_Transform, true);
     buffer->Activate(0);
-    if (!m_Shader->Begin(nullptr))
+    const uint32_t passes = m_Shader->Begin(nullptr);
+    if (passes == 0)
         return;
     const uint32_t triangles = buffer->GetVertexCount() / 3;
-    for (uint32_t pass = 0; pass < m_Shader->GetEffectPassCount(); ++pass)
+    for (uint32_t pass = 0; pass < passes; ++pass)
     {
         m_Shader->BeginPass(pass);
-        m_Shader->SetDrawParameters();
         buffer->Draw(0, triangles);
         m_Shader->EndPass();
     }

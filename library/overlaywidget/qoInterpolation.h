@@ -1,6 +1,7 @@
 // qoInterpolation: the abstract base of every widget animation that the interpolation manager drives.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 class qoWidget;
@@ -47,6 +48,20 @@ public:
     bool IsDeleteWhenDone() const { return m_DeleteWhenDone; }
     void SetDeleteWhenDone(bool on) { m_DeleteWhenDone = on; }
 
+    // Whether the duration is a finite number above 0; an effect without one reaches its target at its first
+    // update (its speed would otherwise be infinite or not a number).
+    bool HasDuration() const { return std::isfinite(m_Duration) && m_Duration > 0.0f; }
+    // The change per second of a quantity that moves by delta over the duration; 0 without a duration.
+    float SpeedOf(float delta) const { return HasDuration() ? delta / m_Duration : 0.0f; }
+    // Whether the effect is still before its end: elapsed below a duration it has.
+    bool IsBeforeEnd() const { return HasDuration() && m_Elapsed < m_Duration; }
+    // Called by the manager when it adds the animation: elapsed 0, the end not reached.
+    void Restart()
+    {
+        m_Elapsed = 0.0f;
+        m_Reached = false;
+    }
+
     // The one of the two elapsed times that the time base chooses.
     float ChooseElapsed(float firstElapsed, float secondElapsed) const
     {
@@ -63,4 +78,6 @@ protected:
     bool m_Running = false;
     int32_t m_Kind = Kind_None;
     bool m_DeleteWhenDone = false;
+    // Set once an effect without a duration has been put on its target.
+    bool m_Reached = false;
 };

@@ -37,14 +37,14 @@ qoInterpolationFade::qoInterpolationFade(qoWidget* widget, float duration, int32
 void qoInterpolationFade::ComputeSpeed()
 {
     for (int c = 0; c < 4; ++c)
-        m_Speed[c] = (Channel(m_TargetColor, c) - Channel(m_StartColor, c)) / m_Duration;
+        m_Speed[c] = SpeedOf(Channel(m_TargetColor, c) - Channel(m_StartColor, c));
 }
 
 void qoInterpolationFade::Start()
 {
     if (m_TakeCurrent && m_Widget != nullptr)
     {
-        m_StartColor = m_Widget->GetTextureState(0)->m_Color;
+        m_StartColor = m_Widget->GetTextureState(0)->GetPictureColor();
         ComputeSpeed();
     }
     if (m_Widget != nullptr)
@@ -75,15 +75,15 @@ bool qoInterpolationFade::Update(float firstElapsed, float secondElapsed)
     }
     m_Elapsed += step;
     for (int c = 0; c < 4; ++c)
-        m_Current[c] = m_Elapsed < m_Duration ? m_Current[c] + m_Speed[c] * step : Channel(m_TargetColor, c);
-    if (m_Elapsed >= m_Duration)
+        m_Current[c] = IsBeforeEnd() ? m_Current[c] + m_Speed[c] * step : Channel(m_TargetColor, c);
+    if (!IsBeforeEnd())
         m_Elapsed = 0.0f;
     if (m_Widget != nullptr)
-        m_Widget->SetAlphaRecursive(static_cast<uint8_t>(Byte(m_Current[3])));
+        qoApplyAlphaToTree(m_Widget, Byte(m_Current[3]) << 24);
     return true;
 }
 
 bool qoInterpolationFade::IsFinished()
 {
-    return m_Widget != nullptr && m_Widget->GetTextureState(0)->m_Color == m_TargetColor;
+    return m_Widget != nullptr && m_Widget->GetTextureState(0)->GetPictureColor() == m_TargetColor;
 }

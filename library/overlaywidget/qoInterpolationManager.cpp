@@ -20,10 +20,22 @@ void qoInterpolationManager::Add(qoInterpolation* animation)
 {
     if (animation == nullptr || std::find(m_List.begin(), m_List.end(), animation) != m_List.end())
         return;
-    animation->SetElapsed(0.0f);
+    animation->Restart();
     animation->SetRunning(true);
     animation->Start();
     m_List.push_back(animation);
+    m_ByWidget[animation->GetWidget()].push_back(animation);
+}
+
+void qoInterpolationManager::Unindex(qoInterpolation* animation)
+{
+    auto it = m_ByWidget.find(animation->GetWidget());
+    if (it == m_ByWidget.end())
+        return;
+    std::vector<qoInterpolation*>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), animation), list.end());
+    if (list.empty())
+        m_ByWidget.erase(it);
 }
 
 void qoInterpolationManager::Release(qoInterpolation* animation)
@@ -45,6 +57,7 @@ void qoInterpolationManager::Remove(qoInterpolation* animation)
         *it = nullptr;
     else
         m_List.erase(it);
+    Unindex(animation);
     Release(animation);
 }
 
@@ -78,6 +91,7 @@ void qoInterpolationManager::Update(float realTime, float gameTime)
         if (animation == nullptr)
             continue; // removed by a later Stop of the walk, and released there
         *it = nullptr;
+        Unindex(animation);
         Release(animation);
     }
     if (m_Walking == 0)
@@ -86,8 +100,11 @@ void qoInterpolationManager::Update(float realTime, float gameTime)
 
 qoInterpolation* qoInterpolationManager::Find(const qoWidget* widget, int32_t kind) const
 {
-    for (qoInterpolation* animation : m_List)
-        if (animation != nullptr && animation->GetWidget() == widget && (kind < 0 || animation->GetKind() == kind))
+    auto it = m_ByWidget.find(widget);
+    if (it == m_ByWidget.end())
+        return nullptr;
+    for (qoInterpolation* animation : it->second)
+        if (kind < 0 || animation->GetKind() == kind)
             return animation;
     return nullptr;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 class qoInterpolation;
 class qoWidget;
@@ -38,7 +40,12 @@ public:
 private:
     void Release(qoInterpolation* animation);
 
+    void Unindex(qoInterpolation* animation);
+
     // Entries are null once taken out during a walk; the walk erases them at its end.
     std::list<qoInterpolation*> m_List;
+    // The listed animations of each widget in list order, so that the drawing's rotation lookup for every
+    // widget does not walk the whole list.
+    std::unordered_map<const qoWidget*, std::vector<qoInterpolation*>> m_ByWidget;
     int32_t m_Walking = 0;
 };

@@ -25,7 +25,7 @@ void qoInterpolationMove::Start()
         m_Start[0] = m_Widget->GetX() - (parent != nullptr ? parent->GetX() : 0.0f);
         m_Start[1] = m_Widget->GetY() - (parent != nullptr ? parent->GetY() : 0.0f);
         for (int i = 0; i < 2; ++i)
-            m_Speed[i] = (m_Target[i] - m_Start[i]) / m_Duration;
+            m_Speed[i] = SpeedOf(m_Target[i] - m_Start[i]);
     }
     m_Current[0] = m_Start[0];
     m_Current[1] = m_Start[1];
@@ -34,12 +34,13 @@ void qoInterpolationMove::Start()
 
 bool qoInterpolationMove::Update(float firstElapsed, float secondElapsed)
 {
-    if (m_Elapsed > m_Duration)
+    if (HasDuration() ? m_Elapsed > m_Duration : m_Reached)
         return false;
     const float step = ChooseElapsed(firstElapsed, secondElapsed);
     m_Elapsed += step;
     for (int i = 0; i < 2; ++i)
-        m_Current[i] = m_Elapsed < m_Duration ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+        m_Current[i] = IsBeforeEnd() ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+    m_Reached = !HasDuration();
     if (m_Widget != nullptr)
         m_Widget->SetRelativePosition(m_Current[0], m_Current[1], false);
     return true;

@@ -14,7 +14,7 @@ public:
 
     void Start() override;
     bool Update(float firstElapsed, float secondElapsed) override;
-    bool IsFinished() override { return m_Elapsed >= m_Duration; }
+    bool IsFinished() override { return HasDuration() ? m_Elapsed >= m_Duration : m_Reached; }
 
     float GetTargetX() const { return m_Target[0]; }
     float GetTargetY() const { return m_Target[1]; }

@@ -4,8 +4,9 @@
 qoInterpolationRotation::qoInterpolationRotation(qoWidget* widget, float duration, int32_t timeBase, float centreX,
                                                  float centreY, float startAngle, float endAngle)
     : qoInterpolation(widget, duration, timeBase), m_Centre{centreX, centreY}, m_StartAngle(startAngle),
-      m_EndAngle(endAngle), m_Current(startAngle), m_Speed((endAngle - startAngle) / duration)
+      m_EndAngle(endAngle), m_Current(startAngle), m_Speed(0.0f)
 {
+    m_Speed = SpeedOf(endAngle - startAngle);
     SetKind(Kind_Rotation);
 }
 
@@ -18,6 +19,7 @@ bool qoInterpolationRotation::Update(float firstElapsed, float secondElapsed)
     }
     const float step = ChooseElapsed(firstElapsed, secondElapsed);
     m_Elapsed += step;
-    m_Current = m_Elapsed < m_Duration ? m_Current + m_Speed * step : m_EndAngle;
+    m_Current = IsBeforeEnd() ? m_Current + m_Speed * step : m_EndAngle;
+    m_Reached = !HasDuration();
     return true;
 }

@@ -13,7 +13,7 @@ public:
 
     void Start() override { m_Current = m_StartAngle; }
     bool Update(float firstElapsed, float secondElapsed) override;
-    bool IsFinished() override { return m_Elapsed >= m_Duration; }
+    bool IsFinished() override { return HasDuration() ? m_Elapsed >= m_Duration : m_Reached; }
 
     float GetCentreX() const { return m_Centre[0]; }
     float GetCentreY() const { return m_Centre[1]; }

@@ -12,8 +12,7 @@ qoInterpolationTextureAnim::qoInterpolationTextureAnim(qoWidget* widget, float d
     SetKind(Kind_AnimatedTexture);
     // Without a positive duration the speed would be infinite (or NaN for one frame), and a NaN frame
     // number cannot be turned into a frame; such an animation goes to its last frame at the first update.
-    if (duration > 0.0f)
-        m_Speed = static_cast<float>(m_FrameCount - 1) / duration;
+    m_Speed = SpeedOf(static_cast<float>(m_FrameCount - 1));
 }
 
 void qoInterpolationTextureAnim::Start()
@@ -37,14 +36,14 @@ bool qoInterpolationTextureAnim::Update(float firstElapsed, float secondElapsed)
     const float step = ChooseElapsed(firstElapsed, secondElapsed);
     const float last = static_cast<float>(m_FrameCount - 1);
     m_Elapsed += step;
-    m_CurrentFrame = m_Duration > 0.0f ? m_CurrentFrame + m_Speed * step : last;
+    m_CurrentFrame = HasDuration() ? m_CurrentFrame + m_Speed * step : last;
     if (!(m_CurrentFrame <= last))
         m_CurrentFrame = last;
     if (!(m_CurrentFrame >= 0.0f))
         m_CurrentFrame = 0.0f;
     if (m_Widget != nullptr)
         m_Widget->SetTextureFrame(static_cast<int32_t>(m_CurrentFrame), 0);
-    if (!(m_Elapsed < m_Duration) && m_CurrentFrame >= last)
+    if (!IsBeforeEnd() && m_CurrentFrame >= last)
     {
         if (!m_Loop)
             return false;

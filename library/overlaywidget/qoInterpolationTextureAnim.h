@@ -18,8 +18,8 @@ public:
     void Start() override;
     void Stop() override;
     bool Update(float firstElapsed, float secondElapsed) override;
-    // Update decides the end itself; this answers whether the last frame has been reached.
-    bool IsFinished() override { return m_CurrentFrame >= static_cast<float>(m_FrameCount - 1); }
+    // Update decides the end itself; this answers as its end test: the duration passed and the last frame reached.
+    bool IsFinished() override { return !IsBeforeEnd() && m_CurrentFrame >= static_cast<float>(m_FrameCount - 1); }
 
     uint32_t GetFrameCount() const { return m_FrameCount; }
     float GetCurrentFrame() const { return m_CurrentFrame; }

@@ -15,15 +15,15 @@ qoInterpolationZoom::qoInterpolationZoom(qoWidget* widget, float duration, int32
     m_InitialSize[0] = widget->GetWidth();
     m_InitialSize[1] = widget->GetHeight();
     const qoGraphicObject* zoom = widget->GetTextureState(2);
-    if (zoom != nullptr && (zoom->m_Width == 0.0f || zoom->m_Height == 0.0f))
+    if (zoom != nullptr && (zoom->GetWidth() == 0.0f || zoom->GetHeight() == 0.0f))
         zoom = widget->GetTextureState(3);
     if (zoom != nullptr)
     {
-        m_Target[0] = zoom->m_Width;
-        m_Target[1] = zoom->m_Height;
+        m_Target[0] = zoom->GetWidth();
+        m_Target[1] = zoom->GetHeight();
     }
     for (int i = 0; i < 2; ++i)
-        m_Speed[i] = (m_Target[i] - m_InitialSize[i]) / duration;
+        m_Speed[i] = SpeedOf(m_Target[i] - m_InitialSize[i]);
 }
 
 void qoInterpolationZoom::Start()
@@ -52,7 +52,8 @@ bool qoInterpolationZoom::Update(float firstElapsed, float secondElapsed)
     const float step = ChooseElapsed(firstElapsed, secondElapsed);
     m_Elapsed += step;
     for (int i = 0; i < 2; ++i)
-        m_Current[i] = m_Elapsed < m_Duration ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+        m_Current[i] = IsBeforeEnd() ? m_Current[i] + m_Speed[i] * step : m_Target[i];
+    m_Reached = !HasDuration();
     if (m_Widget != nullptr)
     {
         m_Widget->SetSizeAndUpdate(m_Current[0], m_Current[1]);

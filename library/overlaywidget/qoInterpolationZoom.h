@@ -14,7 +14,7 @@ public:
     void Start() override;
     void Stop() override;
     bool Update(float firstElapsed, float secondElapsed) override;
-    bool IsFinished() override { return m_Elapsed >= m_Duration; }
+    bool IsFinished() override { return HasDuration() ? m_Elapsed >= m_Duration : m_Reached; }
 
     float GetTargetWidth() const { return m_Target[0]; }
     float GetTargetHeight() const { return m_Target[1]; }

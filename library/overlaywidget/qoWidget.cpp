@@ -1,8 +1,10 @@
 // qoWidget: the tree, geometry, state flags, texts and graphic objects of the widget base.
 #include "qoWidget.h"
 
+#include "qoGraphicCtrl.h"
 #include "qoMouseState.h"
 #include "qoWidgetCallbacks.h"
+#include "qoWidgetFontBank.h"
 #include "qoWidgetHooks.h"
 #include "qoWidgetLayoutRecord.h"
 #include "qoWidgetManager.h"
@@ -33,12 +35,12 @@ const qkString& EmptyName()
 
 qoWidget::qoWidget()
 {
-    m_States[0] = std::make_unique<qoGraphicObject>();
+    m_States[0] = std::make_unique<qoGraphicObject>(this, 0);
     qoWidget::ResetState();
     const qoWidgetManager* manager = Manager();
     SetFlag(Flag_VisibleInEditor, manager != nullptr && manager->IsEditorMode());
     for (int32_t state = 1; state < 4; ++state)
-        m_States[state] = std::make_unique<qoGraphicObject>();
+        m_States[state] = std::make_unique<qoGraphicObject>(this, state);
     m_Type = Type_Widget;
 }
 
@@ -473,12 +475,13 @@ qoWidgetCallbacks* qoWidget::CreateCallbackTable()
 void qoWidget::RunDrawCallbacks()
 {
     const qoWidgetCallbacks* table = Callbacks();
-    if (table == nullptr)
-        return;
-    if (table->m_OnDraw != nullptr)
+    if (table != nullptr && table->m_OnDraw != nullptr)
         table->m_OnDraw(this);
-    if (table->m_OnUserDraw != nullptr)
+    if (table != nullptr && table->m_OnUserDraw != nullptr)
         table->m_OnUserDraw(this, table->m_UserData);
+    const qoWidgetCallbacks* statics = StaticCallbacks();
+    if (statics != nullptr && statics->m_OnDraw != nullptr)
+        statics->m_OnDraw(this);
 }
 
 qoWidgetEventRecord* qoWidget::GetEventRecord(int32_t event)
@@ -520,20 +523,28 @@ qoGraphicObject* qoWidget::MakeTextureState(int32_t state)
     if (state < 0 || state > 3)
         return nullptr;
     if (!m_States[state])
-        m_States[state] = std::make_unique<qoGraphicObject>();
+        m_States[state] = std::make_unique<qoGraphicObject>(this, state);
     return m_States[state].get();
 }
 
 void qoWidget::SetTexture(const qkString& texture, int32_t state)
 {
-    if (qoGraphicObject* object = MakeTextureState(state))
-        object->m_TextureName = texture;
+    qoGraphicObject* object = MakeTextureState(state);
+    if (object == nullptr)
+        return;
+    qoWidgetManager* manager = Manager();
+    const int32_t index =
+        manager != nullptr && manager->HasServices() ? manager->GetGraphicCtrl().FindGraphic(texture.c_str()) : -1;
+    object->SetGraphic(index < 0 ? qoGraphicObject::s_None : static_cast<uint32_t>(index));
+    // A picture chosen before any frame shows its first one.
+    if (index >= 0 && object->GetFrame() == qoGraphicObject::s_None)
+        object->SetFrame(0);
 }
 
 void qoWidget::SetTextureFrame(int32_t frame, int32_t state)
 {
     if (qoGraphicObject* object = MakeTextureState(state))
-        object->m_Frame = static_cast<uint8_t>(frame);
+        object->SetFrame(static_cast<uint32_t>(frame));
 }
 
 void qoWidget::SwapGraphicObjects(int32_t first, int32_t second)
@@ -541,29 +552,84 @@ void qoWidget::SwapGraphicObjects(int32_t first, int32_t second)
     if (first < 0 || first > 3 || second < 0 || second > 3)
         return;
     std::swap(m_States[first], m_States[second]);
-    // The normal state always has its object.
+    // The normal state always has its object, and each object knows the state it now stands for, so that only
+    // the normal one resizes the widget.
     if (!m_States[0])
-        m_States[0] = std::make_unique<qoGraphicObject>();
+        m_States[0] = std::make_unique<qoGraphicObject>(this, 0);
+    for (int32_t state = 0; state < 4; ++state)
+        if (m_States[state])
+            m_States[state]->SetOwner(this, state);
 }
 
 void qoWidget::ReleaseTextures()
 {
+    qoWidgetManager* manager = Manager();
+    if (manager == nullptr || !manager->HasServices())
+        return;
     for (const std::unique_ptr<qoGraphicObject>& object : m_States)
-        if (object && !object->m_TextureName.IsEmpty())
-            qoGetWidgetHooks().m_ReleaseTexture(object->m_TextureName);
+        if (object && object->HasGraphic())
+            manager->GetGraphicCtrl().ReleaseTexture(object->GetGraphic());
 }
 
 void qoWidget::SetAlphaRecursive(uint8_t alpha)
 {
-    m_States[0]->SetAlpha(alpha);
-    for (qoWidget* child : m_Children)
-        child->SetAlphaRecursive(alpha);
+    qoApplyAlphaToTree(this, static_cast<uint32_t>(alpha) << 24);
+}
+
+void qoApplyAlphaToTree(qoWidget* widget, uint32_t color)
+{
+    if (widget == nullptr)
+        return;
+    widget->GetTextureState(0)->SetAlpha(static_cast<uint8_t>(color >> 24));
+    for (qoWidget* child : widget->GetChildren())
+        qoApplyAlphaToTree(child, color);
 }
 
 void qoWidget::SetColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
 {
-    MakeTextureState(0)->m_Color = static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
-                                   static_cast<uint32_t>(green) << 8 | blue;
+    m_States[0]->SetBackColor(red, green, blue, alpha);
+    SetFlag(Flag_HasBackground, true);
+}
+
+void qoWidget::SetBorderColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    m_States[0]->SetBorderColor(red, green, blue, alpha);
+    SetFlag(Flag_HasBorder, true);
+}
+
+void qoWidget::SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    m_States[0]->SetTextColor(red, green, blue, alpha);
+}
+
+void qoWidget::SetFont(int32_t index)
+{
+    m_States[0]->SetFont(index);
+}
+
+void qoWidget::SetTextHeight(uint32_t height)
+{
+    m_States[0]->SetTextHeight(height);
+}
+
+void qoWidget::SetJustification(uint32_t bits)
+{
+    m_States[0]->SetJustification(bits);
+}
+
+void qoWidget::SetFontByName(const qkString& name)
+{
+    if (name.IsEmpty())
+    {
+        m_States[0]->SetFont(0xFF);
+        return;
+    }
+    qoWidgetManager* manager = Manager();
+    if (manager == nullptr || !manager->HasServices())
+        return;
+    const int32_t index = manager->GetFontBank().FindOrLoadFont(name, 256);
+    if (index != -1)
+        m_States[0]->SetFont(index);
 }
 
 void qoWidget::SetFocus(bool on)

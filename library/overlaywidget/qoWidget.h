@@ -13,6 +13,7 @@
 struct qoMouseState;
 struct qoWidgetCallbacks;
 class qoWidgetLayoutRecord;
+struct qoRotation;
 
 // A widget: its kind, name, parent and children (not owned: the widget manager's registry owns every widget),
 // its absolute screen rectangle and z priority, its common flags, its texts, the graphic objects of its four
@@ -283,10 +284,41 @@ public:
     void SwapGraphicObjects(int32_t first, int32_t second);
     // Tells the graphic bank to release the textures of the states' pictures.
     void ReleaseTextures();
-    // The alpha of the normal state's colours of this widget and of every widget below it.
+    // The alpha of the normal state's picture and text colours of this widget and of every widget below it.
     void SetAlphaRecursive(uint8_t alpha);
-    // The normal state's drawing colour from its red, green, blue and alpha bytes.
+    // The back colour, with the background on; the border colour, with the border on; the text colour.
     void SetColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    void SetBorderColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    void SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    // The font index of the manager's font bank (-1 leaves it), the text height, the justification bits (1 left,
+    // 2 right, 4 top, 8 bottom; both of a pair centre), all in the normal state's object.
+    void SetFont(int32_t index);
+    void SetTextHeight(uint32_t height);
+    void SetJustification(uint32_t bits);
+    // The font of the file (loaded at size 256 when new); an empty name leaves the widget without font.
+    void SetFontByName(const qkString& name);
+
+    // The text and the hint, and their localisation keys.
+    void SetInfoString(const qkUniString& hint) { m_Hint = hint; }
+    void SetTextKey(const qkString& key) { m_TextKey = key; }
+    void SetHintKey(const qkString& key) { m_HintKey = key; }
+    void ClearText() { m_Text = qkUniString(); }
+    void ClearHint() { m_Hint = qkUniString(); }
+    // SetText, the key defaulting to the widget's name, and the text written under the key into the loaded
+    // localisation file that holds it (when one does).
+    void StoreText(const qkUniString& text);
+    // The same for the hint, the key defaulting to the name followed by "_HINT".
+    void StoreHint(const qkUniString& hint);
+
+    // The draw callbacks, then DrawContents.
+    virtual void Draw();
+    // The widget's background, pictures, border and text through the manager's graphic controller, then its
+    // visible children.
+    virtual void DrawContents();
+    // The rotation of the nearest widget, this one or above, that has one running; false when none.
+    bool FindRotation(qoRotation& rotation) const;
+    // Where the text is queued in the rectangle (before the text offset), for a text extent.
+    void PlaceText(float textWidth, float textHeight, float lineHeight, float& x, float& y) const;
 
 protected:
     void SetType(int32_t type) { m_Type = type; }
@@ -326,3 +358,6 @@ private:
     std::unique_ptr<qoWidgetCallbacks> m_Callbacks;
     qoWidgetEventRecord m_Events[qoEVENT_COUNT];
 };
+
+// The widget's and, recursively, its children's normal picture and text colours take the colour's alpha.
+void qoApplyAlphaToTree(qoWidget* widget, uint32_t color);

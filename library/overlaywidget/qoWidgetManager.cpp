@@ -6,8 +6,11 @@
 #include "qkGlobals.h"
 #include "qkMem.h"
 #include "qoDelayedScriptCalls.h"
+#include "qoGraphicCtrl.h"
 #include "qoInterpolationManager.h"
+#include "qoResizableObject.h"
 #include "qoWidget.h"
+#include "qoWidgetFontBank.h"
 #include "qoWidgetLayoutRecord.h"
 #include "qscScriptRunner.h"
 
@@ -49,10 +52,14 @@ bool qoWidgetManager::Init(float width, float height)
 {
     if (!m_Registry.empty() || !m_Replaced.empty())
         Clear();
-    if (!m_Interpolations)
-        m_Interpolations = std::make_unique<qoInterpolationManager>();
+    if (!m_Graphics)
+        m_Graphics = std::make_unique<qoGraphicCtrl>();
     if (!m_Texts)
         m_Texts = std::make_unique<lcDataHandlerL>();
+    if (!m_Fonts)
+        m_Fonts = std::make_unique<qoWidgetFontBank>();
+    if (!m_Interpolations)
+        m_Interpolations = std::make_unique<qoInterpolationManager>();
     qoWidget* root = qkNEW(s_MemCategory, qoWidget);
     m_RootId = AddWidget(root, nullptr);
     m_Root = root;
@@ -84,9 +91,24 @@ void qoWidgetManager::Shutdown()
     for (int32_t& entry : m_ButtonMap)
         entry = 0;
     m_ButtonMap[2] = 1;
+    m_HintFrame.reset();
     m_Interpolations.reset();
+    m_Fonts.reset();
     m_Texts.reset();
+    m_Graphics.reset();
     m_Names.Clear();
+}
+
+bool qoWidgetManager::LoadGraphicFile(const qkString& path)
+{
+    return m_Graphics && m_Graphics->Load(path);
+}
+
+void qoWidgetManager::MakeHintFrame()
+{
+    m_HintFrame.reset();
+    if (m_Graphics)
+        m_HintFrame = std::make_unique<qoResizableObject>(*m_Graphics);
 }
 
 void qoWidgetManager::Clear()
@@ -147,7 +169,7 @@ int32_t qoWidgetManager::AddWidget(qoWidget* widget, qoWidget* parent)
         parent->AddChild(widget);
         widget->SetZPriority(parent->GetZPriority() - 0.001f);
         if (const qoGraphicObject* from = parent->GetTextureState(0))
-            widget->GetTextureState(0)->m_TextColor = from->m_TextColor;
+            widget->GetTextureState(0)->SetTextColorValue(from->GetTextColor());
     }
     if (auto* node = m_Names.FindOrInsert(widget->GetName()))
         node->m_Value = widget;

@@ -12,8 +12,12 @@
 #include <memory>
 
 class lcDataHandlerL;
+class qgFontDx;
 class qkClock;
+class qoGraphicCtrl;
 class qoInterpolationManager;
+class qoResizableObject;
+class qoWidgetFontBank;
 class qoWidget;
 class qoWidgetLayoutRecord;
 
@@ -67,7 +71,8 @@ public:
     // Once per frame before drawing: frame time, deletions, highlight and focus, the hit test, MOUSELEAVE and
     // MOUSEENTER.
     virtual void Process();
-    // Once per frame: places the hovered widget's hint box while a hint measure (a loaded font) is set.
+    // Once per frame, inside the graphic controller's frame bracket: the tree's drawing, then the hovered
+    // widget's hint (measured with font 0 of the font bank, or the installed measure), then the flush.
     virtual void Render();
 
     // The root of the tree, a plain widget named "ROOT" with the z priority 1.
@@ -97,6 +102,18 @@ public:
 
     qoInterpolationManager& GetInterpolationManager() const { return *m_Interpolations; }
     lcDataHandlerL& GetTextTable() const { return *m_Texts; }
+    // The graphic controller and the font bank exist from Init to Shutdown.
+    qoGraphicCtrl& GetGraphicCtrl() const { return *m_Graphics; }
+    qoWidgetFontBank& GetFontBank() const { return *m_Fonts; }
+    bool HasServices() const { return m_Graphics != nullptr && m_Fonts != nullptr && m_Interpolations != nullptr; }
+    // The graphic controller loads a graphics INI; its answer.
+    bool LoadGraphicFile(const qkString& path);
+    // The hint frame from the graphics "HINT_TEXTURE_0" to "_8" (replacing an earlier one); null before.
+    void MakeHintFrame();
+    qoResizableObject* GetHintFrame() const { return m_HintFrame.get(); }
+    // The debug frame: a white outline around every widget without a border.
+    void SetDebugFrame(bool on) { m_DebugFrame = on; }
+    bool IsDebugFrameOn() const { return m_DebugFrame; }
 
     // Fires the event on the widget (the hovered one when null): its script functions unless scripts are off,
     // then its native function. The parameter is the physical button, or the key code of KEYDOWN and KEYUP.
@@ -212,6 +229,8 @@ private:
                       float width, float height, float oldWidth, float oldHeight);
     void DestroyWidget(qoWidget* widget);
     int32_t LogicalButton(int32_t physical) const;
+    // The hint frame (or a plain box) at the last hint box, and the hint's text.
+    void DrawHint(const qkUniString& hint, qgFontDx* font);
 
     qoWidget* m_Root = nullptr;
     int32_t m_RootId = -1;
@@ -221,6 +240,9 @@ private:
     qkVector<qoWidget*> m_Replaced;
     std::unique_ptr<qoInterpolationManager> m_Interpolations;
     std::unique_ptr<lcDataHandlerL> m_Texts;
+    std::unique_ptr<qoGraphicCtrl> m_Graphics;
+    std::unique_ptr<qoWidgetFontBank> m_Fonts;
+    std::unique_ptr<qoResizableObject> m_HintFrame;
     qoMouseState m_Mouse;
     int32_t m_ButtonMap[8] = {0, 0, 1, 0, 0, 0, 0, 0};
     DragRecord m_Drag;

@@ -1,7 +1,15 @@
-// qoWidgetManager: the frame's mouse and keyboard input, the drag record and the hint box.
+// qoWidgetManager: the frame's mouse and keyboard input, the drag record, the drawing and the hint box.
 #include "qoWidgetManager.h"
 
+#include "P2f.h"
+#include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qgQuadRenderer.h"
+#include "qoGraphicCtrl.h"
+#include "qoRect.h"
+#include "qoResizableObject.h"
 #include "qoWidget.h"
+#include "qoWidgetFontBank.h"
 
 namespace {
 
@@ -198,18 +206,66 @@ qoWidgetManager::Box qoWidgetManager::PlaceHint(float textWidth, float textHeigh
 void qoWidgetManager::Render()
 {
     m_LastHint = Box();
-    if (m_Root == nullptr)
+    if (m_Root == nullptr || !HasServices())
         return;
-    // The tree's own drawing belongs to the widgets' drawing pass; the frame draws the 3-D view itself.
-    // The hint needs a font to measure it with: none is drawn while no font is loaded.
-    if (!m_Hints || m_Hovered == nullptr || m_Hovered->GetHint().IsEmpty() || m_HintMeasure == nullptr)
+    qoGraphicCtrl& graphics = *m_Graphics;
+    graphics.BeginFrame();
+    m_Root->Draw();
+    // The hint is measured with the bank's first font, or else the installed measure; with neither, no hint.
+    qgFontDx* font = m_Fonts->GetFont(0);
+    if (m_Hints && m_Hovered != nullptr && !m_Hovered->GetHint().IsEmpty() &&
+        (font != nullptr || m_HintMeasure != nullptr))
+    {
+        const qkUniString& hint = m_Hovered->GetHint();
+        float width = 0.0f;
+        float height = 0.0f;
+        bool measured = false;
+        if (font != nullptr)
+        {
+            uint32_t extent[2] = {0, 0};
+            measured = font->GetTextExtent(hint, extent, 0, 0, 0) == 0;
+            width = float(extent[0]);
+            height = float(extent[1]);
+        }
+        else
+            measured = m_HintMeasure(hint, width, height);
+        if (measured)
+        {
+            Box clamp;
+            qgEngineDx* engine = qgEngineDx::Get();
+            clamp.m_Width = engine != nullptr ? float(engine->GetWidth()) : m_ScreenWidth;
+            clamp.m_Height = engine != nullptr ? float(engine->GetHeight()) : m_ScreenHeight;
+            if (!(clamp.m_Width > 0.0f) || !(clamp.m_Height > 0.0f))
+            {
+                clamp.m_Width = m_ScreenWidth;
+                clamp.m_Height = m_ScreenHeight;
+            }
+            m_LastHint = PlaceHint(width, height, clamp);
+            DrawHint(hint, font);
+        }
+    }
+    graphics.EndFrame();
+    graphics.Flush();
+}
+
+void qoWidgetManager::DrawHint(const qkUniString& hint, qgFontDx* font)
+{
+    constexpr float z = 0.0001f;
+    qoRect box{m_LastHint.m_X, m_LastHint.m_Y, m_LastHint.m_Width, m_LastHint.m_Height};
+    if (m_HintFrame && m_HintFrame->IsValid())
+        m_HintFrame->Draw(box, z);
+    else if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetQuadRenderer().DrawRectFillOutline(qgScreenRect{box.m_X, box.m_Y, box.m_Width, box.m_Height}, z,
+                                                      &m_HintBorder, &m_HintFill);
+    if (font == nullptr)
         return;
-    float width = 0.0f;
-    float height = 0.0f;
-    if (!m_HintMeasure(m_Hovered->GetHint(), width, height))
-        return;
-    Box clamp;
-    clamp.m_Width = m_ScreenWidth;
-    clamp.m_Height = m_ScreenHeight;
-    m_LastHint = PlaceHint(width, height, clamp);
+    qoTextCommand text;
+    text.m_X = box.m_X + 5.0f;
+    text.m_Y = box.m_Y + 5.0f;
+    text.m_Depth = z;
+    text.m_Color = m_HintText | 0xFF000000u;
+    text.m_Text = hint;
+    text.m_Height = 0;
+    text.m_Font = font;
+    m_Graphics->QueueText(std::move(text));
 }

@@ -7,6 +7,7 @@
 #include "plTargetPath.h"
 #include "qkFileZipDirTable.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
@@ -37,17 +38,18 @@ int32_t plCustomGraphicsOp::Check()
     return CheckTarget();
 }
 
-void plCustomGraphicsOp::AddRecord(const qkString& name, plCustomizeRecord record)
+void plCustomGraphicsOp::AddRecord(const qkString& name, CustomizeRepro* record)
 {
-    std::string key = name.c_str();
-    for (char& c : key)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    m_Records[key] = std::move(record);
+    qkString key = name;
+    key.MakeLower();
+    if (CustomizeRepro* old = m_Records.Remove(key))
+        qkDELETE(old);
+    m_Records.Insert(key, record);
 }
 
 int32_t plCustomGraphicsOp::Apply(const qkString& packFolder)
 {
-    m_Records.clear();
+    m_Records.Clear();
     int32_t result = ConfineTarget(nullptr, false, m_Target);
     if (result != plResult_Success)
         return result;
@@ -62,17 +64,15 @@ int32_t plCustomGraphicsOp::Apply(const qkString& packFolder)
         }
         old.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::string error;
-    plCustomizeRecords records;
-    if (!plCustomizeCodec::ReadFile(old.data(), old.size(), records, error))
+    qkStreamBin oldStream;
+    oldStream.CreateCopy(old.data(), uint32_t(old.size()));
+    if (!CustomizeTemplateFile::Read(oldStream, m_Records))
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "plCustomGraphicsOp: [%s] <%s> is no custom-graphics file (%s); left as it is",
-                 m_Section.c_str(), m_Target.c_str(), error.c_str());
+        qkREPORT(qkERR_CORRUPT_DATA, "plCustomGraphicsOp: [%s] <%s> is no custom-graphics file; left as it is",
+                 m_Section.c_str(), m_Target.c_str());
         SetCurrentFile(m_Target);
         return plResult_CorruptedPack;
     }
-    for (auto& [name, record] : records)
-        AddRecord(name.c_str(), std::move(record));
 
     const qkFileZipDirTable* table = qkGetZipDirTable();
     for (const qkString& element : m_Elements)
@@ -87,24 +87,26 @@ int32_t plCustomGraphicsOp::Apply(const qkString& packFolder)
         {
             qkREPORT(qkERR_CORRUPT_DATA, "plCustomGraphicsOp: [%s] the pack has no record file <%s>", m_Section.c_str(),
                      element.c_str());
-            m_Records.clear();
+            m_Records.Clear();
             return plResult_CorruptedPack;
         }
-        std::string name;
-        plCustomizeRecord record;
-        if (!plCustomizeCodec::ReadPackRecord(stream.GetBuffer(), stream.GetLength(), name, record, error))
+        qkString name;
+        CustomizeRepro* record = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+        if (!CustomizeTemplateFile::ReadNamed(stream, name, *record))
         {
-            qkREPORT(qkERR_CORRUPT_DATA, "plCustomGraphicsOp: [%s] the record file <%s> is broken (%s)",
-                     m_Section.c_str(), element.c_str(), error.c_str());
-            m_Records.clear();
+            qkDELETE(record);
+            qkREPORT(qkERR_CORRUPT_DATA, "plCustomGraphicsOp: [%s] the record file <%s> is broken", m_Section.c_str(),
+                     element.c_str());
+            m_Records.Clear();
             return plResult_CorruptedPack;
         }
-        AddRecord(name.c_str(), std::move(record));
+        AddRecord(name, record);
     }
 
     // The old file is kept beside the new one; both are written whole or not at all, never through a link.
-    const std::vector<uint8_t> merged = plCustomizeCodec::WriteFile(m_Records);
-    m_Records.clear();
+    qkStreamBin newStream;
+    CustomizeTemplateFile::Write(newStream, m_Records, true);
+    m_Records.Clear();
     const qkString path = m_Path;
     m_Path.Append(".bak");
     qkString backup;
@@ -112,10 +114,10 @@ int32_t plCustomGraphicsOp::Apply(const qkString& packFolder)
     m_Path = path;
     if (result != plResult_Success)
         return result;
-    qkStreamBin oldStream;
-    qkStreamBin newStream;
-    oldStream.CreateCopy(old.data(), uint32_t(old.size()));
-    newStream.CreateCopy(merged.data(), uint32_t(merged.size()));
+    oldStream.SetMode(qkSTREAM_MODE_READ);
+    oldStream.Seek(0, qkSEEK_SET);
+    newStream.SetMode(qkSTREAM_MODE_READ);
+    newStream.Seek(0, qkSEEK_SET);
     if (!SaveStreamToFile(backup, oldStream) || !SaveStreamToFile(m_Target, newStream))
     {
         SetCurrentFile(m_Target);

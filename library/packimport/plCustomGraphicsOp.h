@@ -1,7 +1,7 @@
 // plCustomGraphicsOp: the operation that merges customization records of the pack into the custom-graphics file.
 #pragma once
 
-#include "plCustomizeRecord.h"
+#include "CustomizeTemplateFile.h"
 #include "plImportOperation.h"
 #include "qkVString.h"
 
@@ -17,14 +17,15 @@ public:
     int32_t Apply(const qkString& packFolder) override;
 
     const qkVString& GetElements() const { return m_Elements; }
-    // Stores the record under the lower-cased name, replacing a record of that name.
-    void AddRecord(const qkString& name, plCustomizeRecord record);
-    const plCustomizeRecords& GetRecords() const { return m_Records; }
+    // Stores the record (the table owns it then) under the lower-cased name, replacing and deleting a record of
+    // that name.
+    void AddRecord(const qkString& name, CustomizeRepro* record);
+    const CustomizeTemplateFile::Templates& GetRecords() const { return m_Records; }
 
     // The largest custom-graphics file or record file read.
     static constexpr uint32_t s_MaxFileBytes = 64u << 20;
 
 private:
     qkVString m_Elements;
-    plCustomizeRecords m_Records;
+    CustomizeTemplateFile::Templates m_Records{100};
 };

@@ -56,7 +56,6 @@ bool CreateDirectories(const qkString& path)
             continue;
         }
         result = mkdir(folder.c_str(), 0777) == 0;
-        pfDiskPathFlushCache();
     }
     return result;
 }
@@ -70,8 +69,10 @@ bool SaveStreamToFile(const qkString& path, qkStreamBin& stream)
         qkREPORT(qkERR_FAILED, "SaveStreamToFile: <%s> is no plain file; not written", path.c_str());
         return false;
     }
-    // A temporary file beside the target takes the pieces; the rename puts it in place whole. (The game's own
-    // saves also flush each file to the disk; a pack's thousands of files are not flushed one by one.)
+    // A temporary file beside the target takes the bytes; the rename puts it in place whole. (The game's own
+    // saves also flush each file to the disk; a pack's thousands of files are not flushed one by one.) The
+    // disk path's cache of folder listings is not flushed either: it follows the folders' changes itself, and
+    // flushing it after every file made it drop and set up its change watches thousands of times.
     const size_t slash = disk.rfind('/');
     std::string temporary = (slash == std::string::npos ? std::string("./") : disk.substr(0, slash + 1)) + "NEWXXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -88,23 +89,18 @@ bool SaveStreamToFile(const qkString& path, qkStreamBin& stream)
             umask(mask);
             fchmod(fd, 0666 & ~mask);
         }
-        char piece[4096];
-        for (;;)
-        {
-            const uint32_t read = stream.Read(piece, 1, sizeof(piece));
-            if (read == 0)
-                break;
-            if (!WriteAll(fd, piece, read))
-            {
-                written = false;
-                break;
-            }
-        }
+        // The stream holds its bytes in memory already: they go to the file in one write (which WriteAll
+        // repeats until all is written), not in 4096-byte pieces, one call per piece.
+        const uint32_t at = stream.Tell();
+        const uint32_t size = stream.GetLength();
+        if (at < size && stream.GetBuffer() != nullptr)
+            written = WriteAll(fd, reinterpret_cast<const char*>(stream.GetBuffer()) + at, size - at);
+        if (written)
+            stream.Seek(0, qkSEEK_END);
         written = close(fd) == 0 && written;
         written = written && rename(temporary.c_str(), disk.c_str()) == 0;
         if (!written)
             unlink(temporary.c_str());
-        pfDiskPathFlushCache();
     }
     if (!written)
     {

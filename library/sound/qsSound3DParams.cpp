@@ -3,7 +3,7 @@
 
 qsSound3DParams::qsSound3DParams()
     : m_Position{0.0f, 0.0f, 0.0f}, m_Velocity{0.0f, 0.0f, 0.0f}, m_InsideConeAngle(360.0f),
-      m_OutsideConeAngle(360.0f), m_ConeOrientation{0.0f, 0.0f, 1.0f}, m_Extra{1.0f, 0.0f, 0.0f, 0.0f},
+      m_OutsideConeAngle(360.0f), m_Face{0.0f, 0.0f, 1.0f}, m_Up{1.0f, 0.0f, 0.0f}, m_ConeOutsideVolume(0.0f),
       m_MinDistance(DEFAULT_MIN_DISTANCE), m_MaxDistance(DEFAULT_MAX_DISTANCE)
 {
 }

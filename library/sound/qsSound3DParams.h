@@ -2,8 +2,8 @@
 #pragma once
 
 // Seventeen floats in the engine's order, as the saynetes and the camera's sound emitters build them before they
-// place a source. Positions are in the sound engine's units (world units x 0.01). A maximum distance still at its
-// default is the sound database's "unset" (its default for "3D_MAX_DISTANCE" too).
+// place a source. Positions are in the sound engine's units (world units x 0.01); velocities are per second. A
+// maximum distance still at its default is the sound database's "unset" (its default for "3D_MAX_DISTANCE" too).
 struct qsSound3DParams
 {
     static constexpr float DEFAULT_MIN_DISTANCE = 1.0f;
@@ -15,9 +15,9 @@ struct qsSound3DParams
     float m_Velocity[3];
     float m_InsideConeAngle;
     float m_OutsideConeAngle;
-    float m_ConeOrientation[3];
-    // Four words whose meaning is the engine's: the first defaults to 1, the others to 0.
-    float m_Extra[4];
+    float m_Face[3];
+    float m_Up[3];
+    float m_ConeOutsideVolume;
     float m_MinDistance;
     float m_MaxDistance;
 };

@@ -2,27 +2,40 @@
 #include "stCtrl.h"
 
 #include "qkReportError.h"
-#include "stTreeInstance.h"
+#include "stLowDetailShader.h"
+#include "stShadowSpriteCtrl.h"
+#include "stTree.h"
 
 #include <new>
 
 stCtrl::stCtrl() = default;
 
-stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings) {}
+stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
+{
+    if (settings.m_Mode >= stEShadowTech_NONE && settings.m_Mode <= stEShadowTech_ACCURATE)
+        m_ShadowTech = stEShadowTech(settings.m_Mode);
+    if (m_ShadowTech == stEShadowTech_FAST)
+        m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+}
 
 stCtrl::~stCtrl() = default;
 
-int32_t stCtrl::RegisterModel(const qkString& name, stTreeModel* model)
+int32_t stCtrl::RegisterModel(const qkString& name, stTree* model)
 {
     if (const auto* found = m_Models.Find(name))
         return static_cast<int32_t>(found->m_Value.m_Number);
-    if (m_Models.Size() >= VisibleListCount)
+    const uint32_t number = m_Models.Size();
+    // The lists grow with the models.
+    try
     {
-        qkREPORT(qkERR_FAILED, "stCtrl::RegisterModel: model %s refused, the %u visible lists are all taken",
-                 name.c_str(), VisibleListCount);
+        if (number >= m_VisibleLists.size())
+            m_VisibleLists.resize(size_t(number) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::RegisterModel: no room for the visible list of model %s", name.c_str());
         return -1;
     }
-    const uint32_t number = m_Models.Size();
     auto* node = m_Models.FindOrInsert(name);
     if (node == nullptr)
     {
@@ -41,15 +54,16 @@ void stCtrl::ClearVisibleLists()
         m_VisibleLists[i].clear();
 }
 
-void stCtrl::AddVisibleInstance(stTreeInstance* instance)
+void stCtrl::AddVisibleInstance(stTree* instance)
 {
-    if (instance == nullptr)
+    // A tree of an older cache generation belongs to a released model.
+    if (instance == nullptr || instance->GetGeneration() != m_Generation)
         return;
-    const uint32_t number = instance->GetModelNumber();
-    if (number >= VisibleListCount)
+    const uint32_t number = instance->GetModelIndex();
+    if (number >= m_VisibleLists.size())
     {
         qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,
-                 VisibleListCount);
+                 uint32_t(m_VisibleLists.size()));
         return;
     }
     if (number >= m_Models.Size())

@@ -1,14 +1,28 @@
 // stCtrl: the tree controller: its table of loaded tree models and its per-model lists of trees to draw.
 #pragma once
 
+#include "qkBoost.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkVector.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-class stTreeInstance;
-class stTreeModel;
+class shdShader;
+class stLowDetailShader;
+class stShadowSpriteCtrl;
+class stTree;
+
+// How trees cast shadows ("Shadow/Tech"): not at all from full detail, branches with leaf sprites, or every
+// part with its own shadow pass.
+enum stEShadowTech : int32_t
+{
+    stEShadowTech_NONE = 0,
+    stEShadowTech_FAST = 1,
+    stEShadowTech_ACCURATE = 2,
+};
 
 // The settings a tree controller is built with: the sizes of its two texture atlases and its drawing mode.
 struct stCtrlSettings
@@ -23,10 +37,38 @@ struct stCtrlSettings
 class stCtrl
 {
 public:
-    // One visible list per model number, so at most this many models can be loaded.
+    // A placed tree of the file's model for the size and seed: the cached model's instance, else a model loaded
+    // (and cached under the key, also when its computation failed) first. The key is the file name without its
+    // folder in lower case, the seed and the size, each left out while it is ignored.
+    boost::shared_ptr<stTree> GetTree(const qkString& path, float size, int32_t seed);
+    void SetIgnoreSeed(bool ignore) { m_IgnoreSeed = ignore; }
+    void SetIgnoreSize(bool ignore) { m_IgnoreSize = ignore; }
+    uint32_t GetCachedModelCount() const { return uint32_t(m_Cache.size()); }
+    const boost::shared_ptr<stTree>& GetCachedModel(uint32_t index) const { return m_Cache[index].m_Model; }
+    // Empties the visible lists and the cache (the models' textures and buffers released) and starts a new cache
+    // generation: trees of the older one are no longer queued, and their owners ask for new ones.
+    void ReleaseTrees();
+    uint32_t GetGeneration() const { return m_Generation; }
+    // Low-detail texture set i (0 or 1) by name, loaded by every cached model.
+    void SetLowDetailTextureSet(uint32_t index, const qkString& name);
+    // The statistics file: a header line, two empty lines, then each cached model's file name, size, seed and
+    // triangle counts at the levels 1, 0.75, 0.5, 0.25 and 0 (zeros for a model whose computation failed);
+    // false, with nothing written, when the file cannot be made.
+    bool WriteStatistics(const qkString& path);
+
+    // The texts of the tree programs: the branch and leaf vertex programs (vs.1.1), "LeavesPixelShader" (ps.1.1)
+    // and "stShadowMapPixelShader" (ps.2.0).
+    static const char* const BranchVertexProgram;
+    static const char* const LeafVertexProgram;
+    static const char* const LeavesPixelShaderText;
+    static const char* const ShadowMapPixelShaderText;
+
+    // One visible list per model number: this many are made with the controller, and one more for each model
+    // beyond them.
     static constexpr uint32_t VisibleListCount = 1024;
 
     stCtrl();
+    // The settings' mode is the shadow technique; with FAST the shadow sprite batcher is made.
     explicit stCtrl(const stCtrlSettings& settings);
     ~stCtrl();
     stCtrl(const stCtrl&) = delete;
@@ -35,7 +77,7 @@ public:
     // Enters a loaded model under its name and gives its number (the count of models loaded before it); a
     // name already entered gives its number again. A model beyond the 1024 visible lists is refused with a
     // report and gives -1. The table does not own the models.
-    int32_t RegisterModel(const qkString& name, stTreeModel* model);
+    int32_t RegisterModel(const qkString& name, stTree* model);
 
     // Empties the visible lists of the models in use; their storage stays allocated and the instances are
     // not touched.
@@ -43,19 +85,18 @@ public:
 
     // Appends the instance to the visible list of its model. An instance whose model number is not below
     // the number of loaded models is ignored; a number at or beyond the 1024 lists is reported as well.
-    void AddVisibleInstance(stTreeInstance* instance);
+    void AddVisibleInstance(stTree* instance);
 
-    // The level-of-detail distances: full detail up to near, the least detail from far on.
-    void SetLodNear(float distance) { m_LodNear = distance; }
-    void SetLodFar(float distance) { m_LodFar = distance; }
-    void SetLodDistances(float nearDistance, float farDistance)
-    {
-        m_LodNear = nearDistance;
-        m_LodFar = farDistance;
-    }
+    // The level-of-detail distances per unit of tree height: full detail up to near, the least detail from far
+    // on. A changed value is given to every cached model; the same value touches none.
+    void SetLodNear(float distance);
+    void SetLodFar(float distance);
+    void SetLodDistances(float nearDistance, float farDistance);
     float GetLodNear() const { return m_LodNear; }
-    // "Lod/MinTreeSize": the smallest height the trees' LOD distances are measured in.
-    void SetMinTreeSize(float size) { m_MinTreeSize = size; }
+    // "Lod/MinTreeSize": the smallest height the trees' LOD distances are measured in; always reapplied.
+    void SetMinTreeSize(float size);
+    // Gives the LOD distances to every cached model.
+    void UpdateLodLimits();
     float GetMinTreeSize() const { return m_MinTreeSize; }
     float GetLodFar() const { return m_LodFar; }
     // The names of the two lighting sets (0 and 1); other indices are ignored.
@@ -82,27 +123,87 @@ public:
     bool IsHighDetail(uint32_t index) const { return index < 2 && m_HighDetail[index]; }
     const stCtrlSettings& GetSettings() const { return m_Settings; }
 
-    const qkVector<stTreeInstance*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
+    // "Shadow/Tech": read by the shader builds and the full-detail shadow pass.
+    void SetShadowTech(stEShadowTech tech) { m_ShadowTech = tech; }
+    stEShadowTech GetShadowTech() const { return m_ShadowTech; }
+    // The shader objects of branches (and fronds) and of leaves, taken from the engine's shader bank: a normal
+    // pass and, as "Shadow/Tech" says at the build, a shadow pass. With pixel shaders 1.1 the passes run the
+    // tree vertex programs; without, the fixed pipeline.
+    void BuildBranchShader();
+    void BuildLeafShader();
+    const boost::shared_ptr<shdShader>& GetBranchShader() const { return m_BranchShader; }
+    const boost::shared_ptr<shdShader>& GetLeafShader() const { return m_LeafShader; }
+    // Keeps x and loads v = x·x·(3 − 2x) into pixel constant c0 of the leaf shader's normal pass.
+    void SetLeafBlend(float x);
+    float GetLeafBlend() const { return m_LeafBlend; }
+    // The low-detail trees' effect shader, loaded from its effect file.
+    void BuildLowDetailShader();
+    stLowDetailShader* GetLowDetailShader() const { return m_LowDetailShader.get(); }
+    // Draws the billboard-state trees of one model's list with the low-detail shader (a shadow technique in a
+    // shadow pass).
+    void RenderLowDetail(const qkVector<stTree*>& list, bool shadowPass);
+    // The low-detail settings: "LowDetailBlend", "GlobalScale", three quads a tree, the shadow texture matrix.
+    void SetLowDetailBlend(float blend) { m_LowDetailBlend = blend; }
+    void SetGlobalScale(float scale) { m_GlobalScale = scale; }
+    float GetGlobalScale() const { return m_GlobalScale; }
+    void SetThreeQuads(bool three) { m_ThreeQuads = three; }
+    void SetShadowTextureMatrix(const float* matrix16);
+    // The sprite batcher of the FAST technique (null unless built with FAST).
+    stShadowSpriteCtrl* GetShadowSpriteCtrl() const { return m_ShadowSprites.get(); }
+    // The leaves of a full-detail shadow pass with FAST: one sprite a tree with the first model's silhouette;
+    // nothing without a batcher or a silhouette.
+    void RenderLeafSprites(const qkVector<stTree*>& list);
+    // Pixel constant c1 = the squared distance from the eye to the tree, in a shadow pass on rendering path 0.
+    static void SetupATIShadowConstants(bool shadowPass, const float* eye, const float* position);
+    // The tree time in seconds, which sways the shadow sprites.
+    void SetTime(float seconds) { m_Time = seconds; }
+    float GetTime() const { return m_Time; }
+
+    const qkVector<stTree*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
     uint32_t GetListsInUse() const { return m_ListsInUse; }
     uint32_t GetModelCount() const { return m_Models.Size(); }
 
 private:
-    qkVector<stTreeInstance*> m_VisibleLists[VisibleListCount];
+    std::vector<qkVector<stTree*>> m_VisibleLists = std::vector<qkVector<stTree*>>(VisibleListCount);
     // A loaded model and the number it was given.
     struct ModelEntry
     {
-        stTreeModel* m_Model = nullptr;
+        stTree* m_Model = nullptr;
         uint32_t m_Number = 0;
     };
 
     qkStringHashTable<ModelEntry> m_Models;
     uint32_t m_ListsInUse = 0;
     stCtrlSettings m_Settings;
-    float m_LodNear = 0.0f;
-    float m_LodFar = 0.0f;
+    float m_LodNear = 5.0f;
+    float m_LodFar = 50.0f;
     float m_MinTreeSize = 0.0f;
     qkString m_LightingSetNames[2];
     qkString m_CompositePath;
     qkString m_CompositeName;
     bool m_HighDetail[2] = {false, false};
+    stEShadowTech m_ShadowTech = stEShadowTech_NONE;
+    boost::shared_ptr<shdShader> m_BranchShader;
+    boost::shared_ptr<shdShader> m_LeafShader;
+    float m_LeafBlend = 0.0f;
+    std::unique_ptr<stLowDetailShader> m_LowDetailShader;
+    std::unique_ptr<stShadowSpriteCtrl> m_ShadowSprites;
+    float m_LowDetailBlend = 0.0f;
+    float m_GlobalScale = 1.0f;
+    bool m_ThreeQuads = true;
+    bool m_HasShadowTextureMatrix = false;
+    float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m_Time = 0.0f;
+    // A cached model under its key, in the order loaded.
+    struct CacheEntry
+    {
+        qkString m_Name;
+        int32_t m_Seed = 0;
+        float m_Size = 0.0f;
+        boost::shared_ptr<stTree> m_Model;
+    };
+    std::vector<CacheEntry> m_Cache;
+    bool m_IgnoreSeed = false;
+    bool m_IgnoreSize = false;
+    uint32_t m_Generation = 0;
 };

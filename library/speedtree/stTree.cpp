@@ -43,6 +43,7 @@ void stTree::Load(const qkString& path, uint32_t modelIndex, float size, const f
     m_Runtime = std::make_unique<pfTreeRuntime>();
     m_RenderData = qkSHARED_NEW(qkMEM_CAT_DEFAULT, stTreeInstanceData);
     m_RenderData->m_ModelIndex = modelIndex;
+    m_ModelIndex = modelIndex;
     qkStreamBin file;
     file.Open(path.c_str());
     qkString name;
@@ -100,6 +101,7 @@ boost::shared_ptr<stTree> stTree::MakeInstance() const
     if (m_Runtime != nullptr)
         instance->m_Runtime.reset(m_Runtime->MakeInstance());
     instance->m_RenderData = m_RenderData;
+    instance->m_ModelIndex = m_ModelIndex;
     instance->m_NearFactor = m_NearFactor;
     instance->m_FarFactor = m_FarFactor;
     return instance;

@@ -55,6 +55,15 @@ public:
     // The process-wide bounds of every computed level (0 and 1 when the controller is built).
     static void SetLodBounds(float lower, float upper);
 
+    // The number the controller gave the model (shared by its placed trees): the visible list it joins.
+    uint32_t GetModelIndex() const { return m_ModelIndex; }
+    void SetModelIndex(uint32_t index) { m_ModelIndex = index; }
+    // The controller's cache generation the tree was made in: a tree of an older one is not queued.
+    uint32_t GetGeneration() const { return m_Generation; }
+    void SetGeneration(uint32_t generation) { m_Generation = generation; }
+    // The level-of-detail distances per unit of height last given.
+    float GetNearFactor() const { return m_NearFactor; }
+    float GetFarFactor() const { return m_FarFactor; }
     const float* GetPosition() const { return m_Position; }
     pfTreeRuntime* GetRuntime() const { return m_Runtime.get(); }
     const boost::shared_ptr<stTreeInstanceData>& GetRenderData() const { return m_RenderData; }
@@ -76,4 +85,6 @@ private:
     qkString m_Path;
     float m_Size = 0.0f;
     int32_t m_Seed = 0;
+    uint32_t m_ModelIndex = 0;
+    uint32_t m_Generation = 0;
 };

@@ -501,7 +501,8 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
 {
     const uint32_t* rs = m_RenderStates;
     const bool lighting = rs[137] != 0 && !pretransformed;
-    const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
+    // An assembled vertex shader writes the fog factor itself (oFog): fog on blends by it, whatever the modes.
+    const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3 || m_VertexShader != nullptr);
     const uint32_t clip = pretransformed ? 0 : rs[152];
 
     // The stages of the cascade, up to the first whose colour operation is off: their textures first, for the

@@ -21,6 +21,8 @@ struct Operand
     std::string m_Output;
     std::string m_Suffix; // _bias, _bx2, _x2 ...
     std::string m_Swizzle;
+    // A constant read through the address register: c[index + a0.x].
+    bool m_Relative = false;
 };
 
 struct Opcode
@@ -31,13 +33,13 @@ struct Opcode
 };
 
 const Opcode s_Opcodes[] = {
-    {"mov", 1, 7},      {"add", 2, 7},   {"sub", 2, 7},    {"mul", 2, 7},  {"mad", 3, 7}, {"dp3", 2, 7},
-    {"dp4", 2, 7},      {"lrp", 3, 6},   {"cnd", 3, 2},    {"cmp", 3, 6},  {"nop", 0, 7}, {"tex", 0, 2},
-    {"texcoord", 0, 2}, {"texld", 2, 4}, {"texldp", 2, 4}, {"rcp", 1, 5},  {"rsq", 1, 5}, {"min", 2, 5},
-    {"max", 2, 5},      {"slt", 2, 1},   {"sge", 2, 1},    {"exp", 1, 5},  {"log", 1, 5}, {"expp", 1, 1},
-    {"logp", 1, 1},     {"frc", 1, 5},   {"abs", 1, 4},    {"nrm", 1, 4},  {"pow", 2, 4}, {"m4x4", 2, 1},
-    {"m4x3", 2, 1},     {"m3x4", 2, 1},  {"m3x3", 2, 1},   {"m3x2", 2, 1}, {"dst", 2, 1}, {"lit", 1, 1},
-    {"crs", 2, 4},
+    {"mov", 1, 7},      {"add", 2, 7},     {"sub", 2, 7},    {"mul", 2, 7},  {"mad", 3, 7}, {"dp3", 2, 7},
+    {"dp4", 2, 7},      {"lrp", 3, 6},     {"cnd", 3, 2},    {"cmp", 3, 6},  {"nop", 0, 7}, {"tex", 0, 2},
+    {"texcoord", 0, 2}, {"texld", 2, 4},   {"texldp", 2, 4}, {"rcp", 1, 5},  {"rsq", 1, 5}, {"min", 2, 5},
+    {"max", 2, 5},      {"slt", 2, 1},     {"sge", 2, 1},    {"exp", 1, 5},  {"log", 1, 5}, {"expp", 1, 1},
+    {"logp", 1, 1},     {"frc", 1, 5},     {"abs", 1, 4},    {"nrm", 1, 4},  {"pow", 2, 4}, {"m4x4", 2, 1},
+    {"m4x3", 2, 1},     {"m3x4", 2, 1},    {"m3x3", 2, 1},   {"m3x2", 2, 1}, {"dst", 2, 1}, {"lit", 1, 1},
+    {"crs", 2, 4},      {"texkill", 0, 6},
 };
 
 class Translator
@@ -108,6 +110,39 @@ bool Translator::ParseOperand(const std::string& raw, Operand& op, bool destinat
         op.m_Complement = true, at = 2;
     else if (!destination && text[0] == '-')
         op.m_Negate = true, at = 1;
+    if (const size_t open = text.find('[', at); open != std::string::npos)
+    {
+        // c[n], c[a0.x], c[n + a0.x] or c[a0.x + n]: the register becomes cn, read relative to a0.x.
+        const size_t close = text.find(']', open);
+        if (close == std::string::npos || open != at + 1 || std::tolower(static_cast<unsigned char>(text[at])) != 'c')
+            return Fail("'" + raw + "' is no constant register in brackets");
+        std::string inside;
+        for (char c : text.substr(open + 1, close - open - 1))
+            inside += char(std::tolower(static_cast<unsigned char>(c)));
+        uint32_t base = 0;
+        bool number = false;
+        size_t from = 0;
+        while (from <= inside.size())
+        {
+            const size_t plus = std::min(inside.find('+', from), inside.size());
+            const std::string term = inside.substr(from, plus - from);
+            if (term == "a0.x" || term == "a0")
+            {
+                if (op.m_Relative)
+                    return Fail("'" + raw + "' names the address register twice");
+                op.m_Relative = true;
+            }
+            else if (!term.empty() && term.size() <= 3 && term.find_first_not_of("0123456789") == std::string::npos &&
+                     !number)
+                base = uint32_t(std::strtoul(term.c_str(), nullptr, 10)), number = true;
+            else
+                return Fail("'" + raw + "' has an index that is neither a number nor a0.x");
+            from = plus + 1;
+        }
+        if (op.m_Relative && (destination || m_Pixel))
+            return Fail("'" + raw + "': only a vertex shader's sources are read through the address register");
+        text = text.substr(0, open) + std::to_string(base) + text.substr(close + 1);
+    }
     const size_t dot = text.find('.', at);
     std::string name = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
     if (dot != std::string::npos)
@@ -149,8 +184,8 @@ bool Translator::ParseOperand(const std::string& raw, Operand& op, bool destinat
         return Fail("register '" + name + "' is past the registers of its kind");
     if (op.m_Kind == 'o' && !m_Pixel == (op.m_Output == "oc0"))
         return Fail("register '" + name + "' is no output of this kind of shader");
-    if (op.m_Kind == 'a')
-        return Fail("the address register is not assembled");
+    if (op.m_Kind == 'a' && (!destination || m_Pixel || op.m_Swizzle != "x"))
+        return Fail("the address register is written as a0.x by a vertex shader, and read in brackets only");
     if (!op.m_Suffix.empty())
     {
         static const char* const s_Suffixes[] = {"_bias", "_bx2", "_x2", "_bx2", "_dz", "_dw", "_da", "_db"};
@@ -192,6 +227,9 @@ std::string Translator::Register(char kind, uint32_t index)
             return "d" + n;
         m_Constants = std::max(m_Constants, index + 1);
         return (m_Pixel ? "uPSConst[" : "uVSConst[") + n + "]";
+    case 'a':
+        // A constant read through the address register, see Read.
+        return "vhConst(" + n + " + a0x)";
     case 'v':
         if (m_Pixel)
             return index == 0 ? "vDiffuse" : "vSpecular";
@@ -209,6 +247,12 @@ std::string Translator::Read(const Operand& op, bool scalar)
                 : op.m_Output == "od0" ? "vDiffuse"
                 : op.m_Output == "od1" ? "vSpecular"
                                        : "vec4(0.0)";
+    else if (op.m_Relative)
+    {
+        // Any register of the array may be read.
+        m_Constants = pfShaderAsm::MaxVertexConstants;
+        value = Register('a', op.m_Index);
+    }
     else
         value = Register(op.m_Kind, op.m_Index);
     if (!op.m_Swizzle.empty())
@@ -413,6 +457,15 @@ bool Translator::Instruction(std::string line)
     for (const Operand& s : src)
         if (s.m_Kind == 'o' && !(m_Pixel == false && (s.m_Output == "opos")))
             return Fail("an output register cannot be read");
+    if (opcode == "texkill")
+    {
+        // The pixel is dropped when any of the register's first three components is below 0.
+        if (dst.m_Kind != 'r' && dst.m_Kind != 't')
+            return Fail("texkill tests a temporary or texture register");
+        m_Body << "    if (any(lessThan((" << Register(dst.m_Kind, dst.m_Index)
+               << ").xyz, vec3(0.0))))\n        discard;\n";
+        return true;
+    }
     if (opcode == "tex" || opcode == "texcoord")
     {
         if (dst.m_Kind != 't')
@@ -529,6 +582,14 @@ bool Translator::Instruction(std::string line)
         expression = "clamp(" + expression + ", 0.0, 1.0)";
     else if (m_Pixel && m_Major < 2)
         expression = "clamp(" + expression + ", -1.0, 1.0)";
+    if (dst.m_Kind == 'a')
+    {
+        if (opcode != "mov")
+            return Fail("only mov writes the address register");
+        // The address is the source rounded to the nearest whole number.
+        m_Body << "    a0x = int(floor((" << expression << ").x + 0.5));\n";
+        return true;
+    }
     std::string mask;
     const std::string target = WriteTarget(dst, mask);
     if (target == "oFog" || target == "oPointSize")
@@ -598,12 +659,16 @@ bool Translator::Run(const char* text, pfShaderAsm::Result& result, std::string&
         glsl << "layout(location = 12) in vec4 aBlendWeight;\nlayout(location = 13) in vec4 aBlendIndices;\n"
                 "layout(location = 14) in vec4 aTangent;\nlayout(location = 15) in vec4 aBinormal;\n";
         glsl << "uniform vec4 uVSConst[" << pfShaderAsm::MaxVertexConstants << "];\n";
+        // A register read through the address register past the array reads zero.
+        glsl << "vec4 vhConst(int i)\n{\n    return i >= 0 && i < " << pfShaderAsm::MaxVertexConstants
+             << " ? uVSConst[i] : vec4(0.0);\n}\n";
         glsl << "out vec4 vDiffuse;\nout vec4 vSpecular;\n";
         glsl << "out vec4 vTex[8];\n";
         glsl << "out float vFog;\nvoid main()\n{\n";
         for (int i = 0; i < 12; ++i)
             glsl << "    vec4 r" << i << " = vec4(0.0);\n";
         glsl << "    vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);\n    float oFog = 1.0;\n    float oPointSize = 1.0;\n"
+                "    int a0x = 0;\n"
                 "    vDiffuse = vec4(1.0);\n    vSpecular = vec4(0.0);\n";
         glsl << "    for (int i = 0; i < 8; ++i)\n        vTex[i] = vec4(0.0, 0.0, 0.0, 1.0);\n";
     }

@@ -2,25 +2,22 @@
 #include "fvComposition.h"
 
 #include "ShaderSetHooks.h"
+#include "SoundHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "genCameraModule.h"
-#include "genModuleChrono.h"
+#include "genGeneralController.h"
+#include "genModuleScript.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
-#include "pfFile.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
+#include "qkClock.h"
 #include "qkStreamIO.h"
 #include "qmMatrix.h"
-#include "qoOverlayScript.h"
-#include "qscReport.h"
-#include "qscRuntime.h"
-#include "qseEditorHost.h"
-#include "qseMain.h"
 #include "secSectorController.h"
 #include "simCity.h"
 #include "simSimulationController.h"
@@ -62,118 +59,24 @@ const char* const s_Names[wdCTRL_COUNT] = {"general",     "entity",   "overlay",
 
 fvStandInModule* s_Modules[wdCTRL_COUNT] = {};
 
-// The script project of the data folder; its lines name the scripts relative to the data folder.
-const char* const s_DataFolder = "../DATA";
-const char* const s_ScriptProject = "scripts\\game.spj";
-const int32_t s_FrameTime = fvSTAND_IN_FRAME_TIME;
+// The frames the world has processed, counted by the environment stand-in, which runs after the general
+// controller in every frame: the game clock reads (frames + 1) times the fixed frame time, so its first frame
+// is one frame time long and every run of the same frames sees the same times.
+uint64_t s_WorldFrames = 0;
 
-// The script of the two message lines, compiled after the project, and its process.
-const char* const s_ConsoleScript = "scripts\\console.scp";
-// Stands in for the general controller's script module: at its start it loads the script project through
-// the script editor, as the game does whether the editor window is shown or not; once the world is built it
-// runs InitGame, and then the scripts' processes once a frame.
-class StandInScriptModule : public wdModuleBase
+class FrameStepClock : public qkClock
 {
 public:
-    explicit StandInScriptModule(wdControllerBase* controller) : wdModuleBase(controller) {}
-    const char* GetName() override { return "scriptDemo"; }
-
-    bool Ignite(const char* name) override
-    {
-        wdModuleBase::Ignite(name);
-        m_Runtime = &qscInit();
-        // The scripts call the widget functions too (the console script's PrintConsole among them).
-        qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
-        // And the city's: the date, the objectives and the events.
-        simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
-        // The editor stays hidden: its headless host answers boxes by the message box's policy.
-        qseMain::Create(*m_Runtime, &m_Host);
-        const std::string programFolder = pfGetCurrentFolder();
-        if (!pfSetCurrentFolder(s_DataFolder))
-        {
-            std::fprintf(stderr, "%s: cannot enter the data folder %s\n", s_Program, s_DataFolder);
-            m_Failed = true;
-            return true;
-        }
-        qseMain::OpenProject(s_ScriptProject);
-        const bool console = m_Runtime->m_Compiler.Compile(s_ConsoleScript);
-        pfSetCurrentFolder(programFolder.c_str());
-        if (!console)
-            std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program, s_ConsoleScript);
-        const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
-        const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
-        for (const qkString& file : failed)
-            std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program, qscShownPath(file.c_str()).c_str());
-        m_Failed = files == 0 || !failed.empty() || !console;
-        std::printf("%s: the script project %s compiled %u files%s\n", s_Program, s_ScriptProject, files,
-                    m_Failed ? " with errors" : "");
-        return true;
-    }
-    // Runs InitGame once: the world and its prototypes exist by now.
-    void Start()
-    {
-        if (m_Runtime == nullptr)
-            return;
-        qscScriptRunner& runner = m_Runtime->m_Runner;
-        const int32_t function = runner.FindFunctionByTypeNames("InitGame", qkVString());
-        if (function < 0 || !m_Runtime->m_Functions.IsScriptFunction(function))
-        {
-            std::fprintf(stderr, "%s: the scripts have no function InitGame ()\n", s_Program);
-            m_Failed = true;
-            return;
-        }
-        runner.ExecFunction(function);
-        std::fflush(stdout);
-        const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
-        if (lines < 0 || runner.AddLatent(lines) == 0)
-        {
-            std::fprintf(stderr, "%s: the scripts have no process ConsoleLines ()\n", s_Program);
-            m_Failed = true;
-        }
-    }
-    void Process() override
-    {
-        if (m_Runtime == nullptr)
-            return;
-        m_Runtime->m_Runner.RunLatents(m_Frame * s_FrameTime);
-        ++m_Frame;
-    }
-    bool Shutdown() override
-    {
-        if (m_Runtime != nullptr)
-        {
-            std::fflush(stdout);
-            qseMain::Destroy();
-            qseMain::ClearHooks();
-            qscShutdown();
-            m_Runtime = nullptr;
-        }
-        return wdModuleBase::Shutdown();
-    }
-    // Whether the module failed to start its scripts, or a script run ended on a fault of the interpreter
-    // (told on the error output once, when it is first seen).
-    bool HasFailed()
-    {
-        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
-        {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: a script run ended on an error: %s\n", s_Program,
-                         m_Runtime->m_Runner.GetLastFailure().c_str());
-            m_FaultTold = true;
-        }
-        return m_Failed || m_FaultTold;
-    }
-
-private:
-    qseEditorHost m_Host;
-    qscRuntime* m_Runtime = nullptr;
-    int32_t m_Frame = 0;
-    bool m_Failed = false;
-    bool m_FaultTold = false;
+    uint64_t GetTime() override { return (s_WorldFrames + 1) * uint64_t(fvSTAND_IN_FRAME_TIME); }
 };
 
-StandInScriptModule* s_Scripts = nullptr;
-// A controller of the demo world with its one module; the general one also holds the script module.
+std::unique_ptr<qkClock> MakeFrameStepClock()
+{
+    return std::make_unique<FrameStepClock>();
+}
+
+// A controller of the demo world with its one counting module. The environment's also counts the world's
+// frames for the game clock, places the camera of a view, and tells what the run did when the world ends.
 class StandInController : public wdControllerBase
 {
 public:
@@ -184,88 +87,53 @@ public:
         m_Module = std::make_unique<fvStandInModule>(this, std::string(s_Names[m_Kind]) + "Demo");
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
-        // The demo's game mode always shows its loading screen, so that a load draws it.
-        if (m_Kind == wdCTRL_GAME_MODE)
-            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
-        if (m_Kind == wdCTRL_GENERAL)
-        {
-            // The current camera that the roads and the traffic read, with the view of the 3-D view.
-            if (s_View)
-            {
-                m_Camera = std::make_unique<genCameraModule>(this);
-                m_Camera->Ignite("");
-            }
-            // The game clock, which the frame loop advances by the fixed frame time.
-            m_Chrono = std::make_unique<genModuleChrono>(this);
-            m_Chrono->Ignite("");
-            m_Scripts = std::make_unique<StandInScriptModule>(this);
-            m_Scripts->Ignite("");
-            s_Scripts = m_Scripts.get();
-        }
         return true;
     }
     bool PostIgnite() override
     {
-        if (m_Kind == wdCTRL_GENERAL)
+        if (m_Kind == wdCTRL_ENVIRONMENT)
             fvEditorFrameWnd::SetDrawsViewItself(s_View);
-        if (m_Scripts != nullptr)
-            m_Scripts->Start();
         return true;
     }
     void Shutdown() override
     {
         // What the run did, told when the world ends: the frames the world processed and the city's steps.
-        if (m_Kind == wdCTRL_GENERAL && m_Module != nullptr)
+        if (m_Kind == wdCTRL_ENVIRONMENT && m_Module != nullptr)
         {
             std::printf("%s: the world ended after %u frames, the city after %u steps\n", s_Program, m_Module->m_Frames,
                         m_CitySteps);
             std::fflush(stdout);
+            fvEditorFrameWnd::SetDrawsViewItself(false);
         }
         s_Modules[m_Kind] = nullptr;
-        if (m_Scripts != nullptr)
-        {
-            s_Scripts = nullptr;
-            m_Scripts->Shutdown();
-        }
         if (m_Module != nullptr)
             m_Module->Shutdown();
-        if (m_Chrono != nullptr)
-            m_Chrono->Shutdown();
-        if (m_Camera != nullptr)
-            m_Camera->Shutdown();
-        if (m_Kind == wdCTRL_GAME_MODE)
-            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
-        if (m_Kind == wdCTRL_GENERAL)
-            fvEditorFrameWnd::SetDrawsViewItself(false);
         wdControllerBase::Shutdown();
     }
     void Process() override
     {
-        // With a view the frame draws the world itself: once a load has ended, the world is shown (the game
-        // mode's screen would show it), through the camera over the map.
-        if (m_Kind == wdCTRL_GENERAL && s_View)
+        if (m_Kind == wdCTRL_ENVIRONMENT)
         {
-            if (!s_Loading && fvWorldInstance::IsWorldNotReady())
-                fvWorldInstance::SetWorldNotReady(false);
-            fvPlaceViewCamera();
+            ++s_WorldFrames;
+            // With a view the frame draws the world itself: once a load has ended, the world is shown (the
+            // game mode's screen would show it), through the camera over the map.
+            if (s_View)
+            {
+                if (!s_Loading && fvWorldInstance::IsWorldNotReady())
+                    fvWorldInstance::SetWorldNotReady(false);
+                fvPlaceViewCamera();
+            }
+            // The city's steps so far (the game mode and its city end before this controller does).
+            if (const simCity* city = simCity::Get())
+                m_CitySteps = city->m_FrameCounter;
         }
         m_Module->Process();
-        // The city's steps so far (the simulation ends before this controller does).
-        if (const simCity* city = simCity::Get(); city != nullptr && m_Kind == wdCTRL_GENERAL)
-            m_CitySteps = city->m_FrameCounter;
-        if (m_Chrono != nullptr)
-            m_Chrono->Advance(s_FrameTime);
-        if (m_Scripts != nullptr)
-            m_Scripts->Process();
     }
     void Reset() override { m_Module->Reset(); }
 
 private:
     int m_Kind;
     std::unique_ptr<fvStandInModule> m_Module;
-    std::unique_ptr<StandInScriptModule> m_Scripts;
-    std::unique_ptr<genModuleChrono> m_Chrono;
-    std::unique_ptr<genCameraModule> m_Camera;
     uint32_t m_CitySteps = 0;
 };
 
@@ -284,7 +152,9 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     s_View = settings.m_View;
     s_Loading = false;
     wdProgramHooks& program = wdGetProgramHooks();
-    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    genGeneralController::Register();
+    genGeneralController::SetClockMaker(MakeFrameStepClock);
+    genModuleScript::SetProgramName(s_Program);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
@@ -298,6 +168,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     uniUnitController::Register();
     simSimulationController::Register();
     FillShaderSetHooks();
+    FillSoundHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };
@@ -316,7 +187,8 @@ fvStandInModule* fvGetStandInModule(int kind)
 
 bool fvStandInScriptsFailed()
 {
-    return s_Scripts == nullptr || s_Scripts->HasFailed();
+    genModuleScript* scripts = genModuleScript::GetInstance();
+    return scripts == nullptr || scripts->HasFailed();
 }
 
 void fvSetSituationLoading(bool loading)

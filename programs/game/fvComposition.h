@@ -18,8 +18,8 @@ struct fvCompositionSettings
     bool m_View = false;
 };
 
-// A module that counts the frames it was processed in and keeps a reference to the general controller's
-// module, so that a save and a load show its block and its relinked reference.
+// A module that counts the frames it was processed in and keeps a reference to a module, so that a save and
+// a load show its block and its relinked reference.
 class fvStandInModule : public wdModuleBase
 {
 public:
@@ -37,13 +37,13 @@ public:
     void* m_Partner = nullptr;
 };
 
-// Fills the program hooks: the entity, overlay widget, terrain, sector, game-mode, prototype, unit and
-// simulation controllers are the real ones (with the roads, the street furniture and the game shader set);
-// the general and environment controllers are stand-ins, each with one counting module, the general one also
-// with the game clock, the sample script project (compiled through the hidden script editor, InitGame run once
-// the world is built, the processes once a frame) and, with a view, the current camera.
+// Fills the program hooks: the general, entity, overlay widget, terrain, sector, game-mode, prototype, unit and
+// simulation controllers are the real ones (with the roads, the street furniture and the game shader set; the
+// general controller's game clock reads a clock stepping the fixed frame time a world frame); the environment
+// controller is a stand-in with one counting module, which also counts the world's frames and, with a view,
+// places the current camera.
 void fvComposeWorld(const fvCompositionSettings& settings);
-// The counting module of a controller kind while its stand-in runs, else null.
+// The counting module of a controller kind while its stand-in runs (the environment's), else null.
 fvStandInModule* fvGetStandInModule(int kind);
 // Whether the scripts could not start, or a script run ended on a fault of the interpreter (told once on the
 // error output); also true when no script module runs.

@@ -77,6 +77,8 @@ void simRunView::Start(Kind kind)
     m_Stop = UINT32_MAX;
     m_Playing = 0;
     m_Clock = std::make_unique<genModuleChrono>(nullptr);
+    // The city's start: the clock starts paused, the game runs at speed 1.
+    m_Clock->SetSpeed(1, true);
     m_Camera = std::make_unique<genCameraModule>(nullptr);
     // Camera 3 is the one the street scenes ask about; the current camera is of the same kind.
     const E_GCM_CameraParam type = kind == Kind::Street ? GCM_CAMERA_STREET : GCM_CAMERA_GAME;

@@ -1,5 +1,6 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
+#include "DemoSound.h"
 #include "DemoTown.h"
 #include "PosingRoadPiece.h"
 #include "cLinkTable.h"
@@ -337,7 +338,7 @@ const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
-    "                 [--census FRAME]\n"
+    "                 [--census FRAME] [--sound]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -347,7 +348,8 @@ const qkProgramUsage s_Usage(
     "through a camera over the map's centre, the loading screen standing only while a situation loads.\n"
     "--roads lays a few roads around the map's centre before the frames run; --town lays a small town\n"
     "there instead: two roads, houses, workplaces and services. --census prints how many\n"
-    "draws that frame made, and how many of them the terrain and the roads made.\n");
+    "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
+    "interface click and the first music track on the sound engine while the frames run.\n");
 
 } // namespace
 
@@ -364,6 +366,7 @@ int main(int argc, char** argv)
     bool listHooks = false;
     bool layRoads = false;
     bool layTown = false;
+    bool playSound = false;
     int censusFrame = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
@@ -396,6 +399,8 @@ int main(int argc, char** argv)
             layRoads = true;
         else if (std::strcmp(argv[i], "--town") == 0)
             layTown = true;
+        else if (std::strcmp(argv[i], "--sound") == 0)
+            playSound = true;
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
         else
@@ -511,8 +516,13 @@ int main(int argc, char** argv)
         else
             std::printf("worlddemo: the city was made; the simulation holds %d modules\n",
                         simSimulationController::MODULE_COUNT);
+        DemoSound sound;
+        if (playSound && !sound.Start())
+            result = 1;
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
+            if (playSound)
+                sound.Frame();
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))
@@ -535,6 +545,8 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (playSound)
+            sound.Stop();
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
         if (fvStandInScriptsFailed())
             result = 1;
@@ -552,7 +564,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "worlddemo: %s was not loaded: the run failed before\n", loadPath.c_str());
         if (result == 0 && !savePath.empty())
         {
-            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = fvGetStandInModule(wdCTRL_GENERAL);
+            // The counting module refers to itself: the load must give the reference back to the new module.
+            fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner = fvGetStandInModule(wdCTRL_ENVIRONMENT);
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                 if (fvGetStandInModule(kind) != nullptr)
                     saved[kind] = fvGetStandInModule(kind)->m_Frames;
@@ -560,7 +573,7 @@ int main(int argc, char** argv)
             ReportTerrain("when saved");
             ReportCity("when saved");
             if (fvSaveSituationFile(*world, savePath.c_str()))
-                std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
+                std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_ENVIRONMENT]);
             else
             {
                 std::fprintf(stderr, "worlddemo: %s could not be written\n", savePath.c_str());
@@ -585,7 +598,7 @@ int main(int argc, char** argv)
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                     if (fvGetStandInModule(kind) != nullptr && fvGetStandInModule(kind)->m_Frames != saved[kind])
                         result = 1;
-                if (fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner != fvGetStandInModule(wdCTRL_GENERAL))
+                if (fvGetStandInModule(wdCTRL_ENVIRONMENT)->m_Partner != fvGetStandInModule(wdCTRL_ENVIRONMENT))
                     result = 1;
             }
             // The prototypes are design data, not part of a situation: a load keeps the controller and its table.

@@ -26,7 +26,7 @@ TEST_F(AssetmakeMeshes, TheSampleMeshFilesAreWhatTheDescriptionsMake)
 {
     uint32_t made = 0;
     RemakeSamples(vhAssetmakeSources("meshes"), fs::path(VH_DATA_DIR) / "Mesh" / "Samples", made);
-    EXPECT_EQ(made, 35u);
+    EXPECT_EQ(made, 49u);
 }
 
 TEST(AssetmakeMeshData, TheSampleMaterialsReadBackWithTheirColours)

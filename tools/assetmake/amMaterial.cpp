@@ -1,10 +1,12 @@
-// amMaterial: assetmake's material subcommand, a standard material of colours without maps.
+// amMaterial: assetmake's material subcommand, a standard material of colours, a blend mode and a diffuse map.
 #include "amCommands.h"
 #include "amDescription.h"
 #include "amFileWriter.h"
 #include "qkProgramUsage.h"
 #include "shdStdmat.h"
+#include "shdTexmapBitmap.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -14,7 +16,9 @@ const char* const s_MaterialKeywords = "Keywords:\n"
                                        "  ambient R G B A    the ambient colour, each 0 to 1\n"
                                        "  diffuse R G B A    the diffuse colour\n"
                                        "  specular R G B A   the specular colour\n"
-                                       "  gloss G            the glossiness, 0 to 1\n";
+                                       "  gloss G            the glossiness, 0 to 1\n"
+                                       "  mode N             the blend mode (1: additive; 0 when not given)\n"
+                                       "  diffusemap FILE    the diffuse map, a file of the mesh folder's textures\n";
 
 int WriteMaterial(amDescription& description, const char* output)
 {
@@ -44,6 +48,23 @@ int WriteMaterial(amDescription& description, const char* output)
             ok = description.Floats(line, 1, values);
             if (ok)
                 material.m_Gloss = values[0];
+        }
+        else if (key == "mode")
+        {
+            std::vector<uint32_t> mode;
+            ok = description.Unsigned(line, 1, mode);
+            if (ok)
+                material.m_Value10 = mode[0];
+        }
+        else if (key == "diffusemap")
+        {
+            ok = line.m_Words.size() == 1 || description.Fail(line, "one file name is expected");
+            if (ok)
+            {
+                auto map = std::make_unique<shdTexmapBitmap>();
+                map->m_Path = line.m_Words[0].c_str();
+                material.m_Slots[0].m_Map = std::move(map);
+            }
         }
         else
             ok = description.Fail(line, ("unknown keyword \"" + key + "\"").c_str());

@@ -18,6 +18,7 @@
 #include "shdTexmapCube.h"
 #include "texmakeBuildings.h"
 #include "texmakeMaterials.h"
+#include "texmakeOverlay.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,7 @@ const qkProgramUsage
             "       texmake water FOLDER\n"
             "       texmake materials FOLDER\n"
             "       texmake buildings FOLDER\n"
+            "       texmake overlay FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -79,7 +81,11 @@ const qkProgramUsage
             "(BuildingWall (dirt on channel 2), BuildingGlass (an opacity map), BuildingFaded (opacity 0.5),\n"
             "BuildingWindows (self-illumination and specular), BuildingMetal (specular only) and BuildingRoof (a\n"
             "cube)) and their pictures into FOLDER/Textures: plaster.tga, dirt.tga, panes.tga, windows.tga,\n"
-            "shine.tga and sky_rt.png to sky_dn.png.\n");
+            "shine.tga and sky_rt.png to sky_dn.png.\n"
+            "overlay writes the overlay's graphics file FOLDER/overlay_graphics.ini and its pictures into\n"
+            "FOLDER/graphics: hint.tga (the nine pieces HINT_TEXTURE_0 to 8 of the hint frame), buttons.tga (the\n"
+            "eight behaviour states of BUTTON_STANDARD in one row, each coloured and numbered), panel.tga (PANEL)\n"
+            "and scroll.tga (SCROLL_UP, SCROLL_DOWN, SCROLL_TRACK, SCROLL_THUMB).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -866,6 +872,13 @@ int main(int argc, char** argv)
             return qkEXIT_FAILED;
         std::printf("texmake: %s: %u building materials in Shaders, their pictures in Textures\n", words[1],
                     texmakeBuildingCount());
+        return qkEXIT_DONE;
+    }
+    if (words.size() == 2 && std::strcmp(words[0], "overlay") == 0 && cache == nullptr)
+    {
+        if (!texmakeOverlay(words[1]))
+            return qkEXIT_FAILED;
+        std::printf("texmake: %s: overlay_graphics.ini, its pictures in graphics\n", words[1]);
         return qkEXIT_DONE;
     }
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)

@@ -9,6 +9,8 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkUniString.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "simAttractivity.h"
 #include "simBuildingColorHooks.h"
 #include "simBuildingColorPrivate.h"
@@ -104,7 +106,9 @@ int32_t IconOf(qkINI* ini, const std::string& key)
     const qkString& name = ini->GetCurrentValue();
     if (name.GetLength() == 0)
         return -1;
-    return simGetBuildingColorHooks().m_GetIconId(name.c_str());
+    // The icons are graphics of the overlay's graphic bank, found by name.
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr && widgets->HasServices() ? widgets->GetGraphicCtrl().FindGraphic(name.c_str()) : -1;
 }
 
 // Reads a group of three stops; equal or reversed first stops, or a value that is not a number, give the group's

@@ -53,8 +53,6 @@ struct simBuildingColorHooks
     qkHook<void()> m_ClearDisplay{TABLE, "ClearDisplay"};
     // The road manager's colour mode (-1 none, 4 cultures, 5 alarms).
     qkHook<void(int32_t mode)> m_SetRoadColorMode{TABLE, "SetRoadColorMode"};
-    // The widget manager's name index: the identifier of an icon name, -1 for an empty or unknown one.
-    qkHook<int32_t(const char* name)> m_GetIconId{TABLE, "GetIconId", -1};
     // The in-game screen is told whether the overlay is on.
     qkHook<void(bool on)> m_ShowOverlayState{TABLE, "ShowOverlayState"};
 };

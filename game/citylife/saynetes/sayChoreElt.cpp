@@ -109,7 +109,7 @@ void sayChoreElt::PlaceSound()
 {
     saySoundHooks& sounds = sayGetSoundHooks();
     qsSound3DParams params;
-    if (m_Sound < 0 || m_Actor == nullptr || !sounds.m_Get3DParams(m_Sound, params))
+    if (m_Sound == -1 || m_Actor == nullptr || !sounds.m_Get3DParams(m_Sound, params))
         return;
     // The sound follows the actor's biped root, or the actor when it has none.
     const sgNode* bone = m_Actor->m_Node->FindNode("Bip01");
@@ -120,13 +120,13 @@ void sayChoreElt::PlaceSound()
 void sayChoreElt::StartSound()
 {
     saySoundHooks& sounds = sayGetSoundHooks();
-    if (m_Sound >= 0)
+    if (m_Sound != -1)
         sounds.m_StopSound(m_Sound);
     // Without a sound name of its own the element plays the sound named as its animation.
     const qkString& name = m_Description.m_SoundName.IsEmpty() ? m_Description.m_AnimName : m_Description.m_SoundName;
-    m_Sound = name.IsEmpty() ? int16_t(-1) : sounds.m_PlaySound(name);
+    m_Sound = name.IsEmpty() ? -1 : sounds.m_PlaySound(name);
     qsSound3DParams params;
-    if (m_Sound < 0 || !sounds.m_Get3DParams(m_Sound, params))
+    if (m_Sound == -1 || !sounds.m_Get3DParams(m_Sound, params))
         return;
     if (params.m_MaxDistance == saySoundHooks::UNSET_MAX_DISTANCE)
     {
@@ -270,7 +270,7 @@ void sayChoreElt::Stop()
 {
     if (m_Actor != nullptr && m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
         m_Actor->m_Node->SetLocalPosition(0.0f, 0.0f, GONE_HEIGHT);
-    if (m_Sound >= 0)
+    if (m_Sound != -1)
         sayGetSoundHooks().m_StopSound(m_Sound);
     m_Sound = -1;
     // A particle system is given back to the manager that started it first, so that it never advances a

@@ -64,7 +64,7 @@ public:
     // The particle systems among the linked nodes.
     const qkVector<sgNode*>& GetLinkedParticles() const { return m_LinkedParticles; }
     // The handle of the element's sound, -1 when none plays.
-    int16_t GetSound() const { return m_Sound; }
+    int32_t GetSound() const { return m_Sound; }
 
 private:
     void SetWeight(float weight);
@@ -86,7 +86,8 @@ private:
     qkVector<sgNode*> m_LinkedNodes;
     qkVector<sgNode*> m_LinkedParticles;
     saySaynete* m_Owner = nullptr;
-    int16_t m_Sound = -1;
+    // The sound engine's handle; -1 is none (any other value may be negative: the serial fills the high half).
+    int32_t m_Sound = -1;
     // The positions the element plays between, the unset ones completed when it starts.
     float m_StartPos[3] = {};
     float m_EndPos[3] = {};

@@ -20,13 +20,15 @@ struct saySoundHooks
     static constexpr float MIN_DISTANCE = 30.0f;
     static constexpr float MAX_DISTANCE = 100000.0f;
 
-    // Plays the named sound; its handle, or -1 when none plays.
-    qkHook<int16_t(const qkString& name)> m_PlaySound{TABLE, "PlaySound", int16_t(-1)};
-    qkHook<void(int16_t handle)> m_StopSound{TABLE, "StopSound"};
+    // Plays the named sound; its handle (serial in the high half, slot in the low half, possibly negative), or -1
+    // when none plays.
+    qkHook<int32_t(const qkString& name)> m_PlaySound{TABLE, "PlaySound", -1};
+    // Fades the sound out over a second and stops it.
+    qkHook<void(int32_t handle)> m_StopSound{TABLE, "StopSound"};
     // Whether the playing sound is a 3-D source, and its 3-D parameters; false when it is not.
-    qkHook<bool(int16_t handle, qsSound3DParams& params)> m_Get3DParams{TABLE, "Get3DParams", false};
+    qkHook<bool(int32_t handle, qsSound3DParams& params)> m_Get3DParams{TABLE, "Get3DParams", false};
     // Writes the 3-D source's parameters back.
-    qkHook<void(int16_t handle, const qsSound3DParams& params)> m_Set3DParams{TABLE, "Set3DParams"};
+    qkHook<void(int32_t handle, const qsSound3DParams& params)> m_Set3DParams{TABLE, "Set3DParams"};
 };
 
 // The program's one table.

@@ -10,6 +10,8 @@
 #include "entPosingRender.h"
 #include "entPosingRules.h"
 #include "fwkGlobalSettings.h"
+#include "genEventEvt.h"
+#include "genModuleEvent.h"
 #include "ovwOverlayWidgetController.h"
 #include "pfAsyncInput.h"
 #include "pfScanCode.h"
@@ -237,9 +239,16 @@ void entPosing::StartPosing(int32_t mode, bool free)
     m_Active = true;
     entPosingHooks& hooks = entGetPosingHooks();
     hooks.m_CloseSidePanel();
-    hooks.m_RestoreDefaultBindings();
-    for (const Action& action : ACTIONS)
-        hooks.m_BindAction(action.m_Name, action.m_Event, action.m_Modifier);
+    // Placement's own bindings over the default ones; an empty modifier is none.
+    if (genModuleEvent* events = genModuleEvent::Get())
+    {
+        events->RestoreDefaultBindings();
+        for (const Action& action : ACTIONS)
+            events->BindAction(action.m_Name, genEventEvt::DecodeEventName(action.m_Event),
+                               action.m_Modifier == nullptr || action.m_Modifier[0] == 0
+                                   ? int32_t(genModuleEvent::MODIFIER_NONE)
+                                   : genEventEvt::DecodeModifName(action.m_Modifier));
+    }
     int32_t cursor = 6;
     if (mode == entPOSING_BRIDGE)
         cursor = 2;
@@ -373,7 +382,8 @@ void entPosing::StopPosing(bool force, bool refreshPanel, bool resetColouring)
     if (m_Anchor != nullptr)
         m_Anchor->HideGraphics();
     m_AnchorShown = false;
-    hooks.m_RestoreDefaultBindings();
+    if (genModuleEvent* events = genModuleEvent::Get())
+        events->RestoreDefaultBindings();
     hooks.m_StopBrush();
     SetGhostEntity(nullptr);
     hooks.m_ClearMapMarks();

@@ -37,10 +37,7 @@ struct entPosingHooks
     qkHook<void()> m_ShowMainInterface{TABLE, "ShowMainInterface"};
     qkHook<void()> m_ShowToggleMainInterface{TABLE, "ShowToggleMainInterface"};
     qkHook<void()> m_RefreshInGameInterface{TABLE, "RefreshInGameInterface"};
-    // The input module: the default bindings back, one action bound to an event and a modifier (empty: none),
-    // the last placement point.
-    qkHook<void()> m_RestoreDefaultBindings{TABLE, "RestoreDefaultBindings"};
-    qkHook<void(const char* action, const char* event, const char* modifier)> m_BindAction{TABLE, "BindAction"};
+    // The input module's last placement point.
     qkHook<void(int32_t x, int32_t y)> m_SetLastPlacementPoint{TABLE, "SetLastPlacementPoint"};
     // The yes/no box (it pauses the game clock): the text, the labels; the answer comes back through
     // entPosing::AnswerQuestion.

@@ -12,9 +12,12 @@
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgScreenMessages.h"
+#include "qgTextureDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkUniString.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "secGraphEngine.h"
 #include "sgActor.h"
 #include "sgNode.h"
@@ -75,7 +78,22 @@ bool FindTexture(int32_t id, const void*& texture, uint32_t& width, uint32_t& he
 {
     texture = nullptr;
     width = height = 0;
-    return uniGetUnitHooks().m_GetWidgetTexture(id, texture, width, height);
+    // The icons are graphics of the overlay's graphic bank: the device texture of the graphic's picture.
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (widgets == nullptr || !widgets->HasServices())
+        return false;
+    qoGraphicCtrl& graphics = widgets->GetGraphicCtrl();
+    qoGraphicEntry* entry = graphics.GetGraphic(id);
+    if (entry == nullptr)
+        return false;
+    if (!entry->m_Texture)
+        graphics.LoadTexture(id);
+    if (!entry->m_Texture || entry->m_Texture->GetD3DTexture() == nullptr)
+        return false;
+    texture = entry->m_Texture->GetD3DTexture();
+    width = entry->m_Texture->GetWidth();
+    height = entry->m_Texture->GetHeight();
+    return width != 0 && height != 0;
 }
 
 // Draws a widget texture with its top left at the point, recorded as a textured quad.

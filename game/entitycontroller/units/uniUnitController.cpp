@@ -6,6 +6,7 @@
 #include "entInterfaceHooks.h"
 #include "entPosing.h"
 #include "entPosingRender.h"
+#include "genModuleEvent.h"
 #include "qgEngineDx.h"
 #include "qgFog.h"
 #include "qkMem.h"
@@ -104,8 +105,19 @@ bool uniUnitController::Ignite(const char* name)
         }
     }
     FillHooks();
-    uniGetUnitHooks().m_RegisterAction("UnitSelection", &uniSelectionModule::OnUnitSelectionAction);
-    uniGetUnitHooks().m_RegisterAction("UnitSelectionCtrl", &uniSelectionModule::OnUnitSelectionAction);
+    // The selection's click, plain and with Control, at the screen point the bindings give.
+    if (genModuleEvent* events = genModuleEvent::Get())
+        for (const char* action : {"UnitSelection", "UnitSelectionCtrl"})
+            events->SetActionEventCallback(
+                action,
+                [](const void* data, void*) {
+                    if (data == nullptr)
+                        return false;
+                    const auto* at = static_cast<const genEventPosition*>(data);
+                    uniSelectionModule::OnUnitSelectionAction(at->m_X, at->m_Y);
+                    return true;
+                },
+                nullptr);
     return true;
 }
 

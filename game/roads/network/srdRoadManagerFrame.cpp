@@ -5,6 +5,7 @@
 #include "coDebugMenu.h"
 #include "entBase.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
 #include "qkProbaseScope.h"
@@ -104,7 +105,10 @@ void srdRoadManager::UpdateColourView(float seconds)
     {
         int32_t x = 0, y = 0;
         P3f ground;
-        if (scaGetCarpetHooks().m_GetMousePosition(x, y) && srdGetRoadHooks().m_PickScreenPoint(x, y, ground))
+        genModuleEvent* events = genModuleEvent::Get();
+        if (events != nullptr)
+            events->GetMousePosition(x, y);
+        if (events != nullptr && srdGetRoadHooks().m_PickScreenPoint(x, y, ground))
         {
             srdMeshSegment* segment = nullptr;
             P3f nearest;

@@ -49,6 +49,7 @@ public:
     void SetAutomaticRange(bool on) { m_AutomaticRange = on; }
     uint32_t GetChannelCount() const { return uint32_t(m_Channels.size()); }
     const Channel& GetChannel(uint32_t index) const { return *m_Channels[index]; }
+    Channel& GetChannel(uint32_t index) { return *m_Channels[index]; }
     qgRasterBar& GetBar(uint32_t index) { return *m_Bars[index]; }
     float GetTickFactor() const { return m_TickFactor; }
 

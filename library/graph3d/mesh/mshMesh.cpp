@@ -6,6 +6,7 @@
 #include "mshPickingHull.h"
 #include "mshSkinInstance.h"
 #include "mshSkinMdl.h"
+#include "mshSkinSplitter.h"
 #include "mshTriMesh.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
@@ -171,6 +172,7 @@ bool mshMesh::LoadShader(const qkString& shaderFolder, const mshLoadParams& para
         context.m_SkinMdl = m_SkinModel;
         context.m_BoneMatrices = m_SkinInstance != nullptr ? &m_SkinInstance->GetPalette() : nullptr;
         context.m_Morph = m_Morph;
+        context.m_SkinSplitter = m_SkinModel != nullptr ? &mshSkinSplitter::Get() : nullptr;
         context.m_Flags = params.m_Flags;
 
         boost::shared_ptr<shdShader> shader;

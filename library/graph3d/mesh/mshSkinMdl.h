@@ -76,6 +76,14 @@ public:
     const qkVector<mshInfluenceList>& GetInfluences() const { return m_Influences; }
     // Whether the last Apply refused the skin for the mesh it deforms.
     bool IsRefused() const { return m_Refused; }
+    // A shader of the mesh could not cut the skin for the card and draws the processor's output: the skin stays
+    // active whatever the mesh's other shaders do.
+    void KeepOnProcessor()
+    {
+        m_KeptOnProcessor = true;
+        SetActive(true);
+    }
+    bool IsKeptOnProcessor() const { return m_KeptOnProcessor; }
 
 private:
     bool SerializeBody(qkStreamIO& stream, uint32_t version);
@@ -87,6 +95,7 @@ private:
     qkVector<mshInfluenceList> m_Influences;
     qkVector<qkSharedSlot<mshSkinSplit>> m_Splits;
     bool m_Refused = false;
+    bool m_KeptOnProcessor = false;
     // The influences of every vertex in order, beside the lists (bone matrix pointers and weights apart), the
     // first entry of each vertex and the matrix that turns its normals: the blend streams through them instead of
     // visiting one list allocation per vertex.

@@ -10,6 +10,7 @@ class mshMorph;
 class mshSkinMdl;
 class qgTriMeshdata;
 class qmMatrix;
+class shdSkinSplitter;
 struct shdMeshPart;
 
 // The shader context of one sub-mesh, filled by the mesh's shader loading and handed to the shader bank, its
@@ -39,6 +40,8 @@ struct shdContext
     const mshSkinMdl* m_SkinMdl = nullptr;
     const qkVector<qmMatrix>* m_BoneMatrices = nullptr;
     const mshMorph* m_Morph = nullptr;
+    // What the shaders that skin on the card ask of the skin model (given with it by the mesh).
+    const shdSkinSplitter* m_SkinSplitter = nullptr;
     uint32_t m_Flags = 0;
 
     // The part of the mesh a shader's buffers hold: the mesh data with the two ranges.

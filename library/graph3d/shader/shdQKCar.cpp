@@ -1,8 +1,6 @@
 // shdQKCar: the car shader's load, batches and shader-wide values.
 #include "shdQKCar.h"
 
-#include "dispDev.h"
-#include "lgtLightMdl.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qgTextureCtrl.h"
@@ -13,11 +11,11 @@
 #include "shdLocalShaderSettings.h"
 #include "shdPass.h"
 #include "shdQKLoader.h"
+#include "shdQKSunParameters.h"
 #include "shdStdmat.h"
 #include "shdStdmatLoader.h"
 #include "shdTexmapBitmap.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -32,8 +30,7 @@ qkString CarFile(const qkString& folder, const shdTexmap* map)
 
 void CarSet(pfEffect* effect, const char* name, const float* values, uint32_t count)
 {
-    if (const pfEffectHandle handle = effect->GetParameterByName(nullptr, name))
-        effect->SetFloatArray(handle, values, count);
+    shdQKSetFloats(*effect, name, values, count);
 }
 
 } // namespace
@@ -145,33 +142,8 @@ void shdQKCar::ActivateParameters(uint32_t)
         CarSet(effect, "ViewProj", viewProjection.GetElements(), 16);
         if (m_Instancing.GetBatchSize() < 2)
             CarSet(effect, "World", engine->GetWorldMatrix().GetElements(), 16);
-        const dispDev& device = engine->GetDispDev();
-        const lgtLightMdl* light = device.GetLitLightCount() != 0 ? device.GetLitLight(0) : nullptr;
-        float direction[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        if (light != nullptr)
-        {
-            std::copy(light->GetWorldPosition(), light->GetWorldPosition() + 3, direction);
-            light->GetDiffuseValue(colour);
-        }
-        else
-            GetEyePosition(direction);
-        const float length =
-            std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-        if (length > 0.0f)
-            for (int i = 0; i < 3; ++i)
-                direction[i] /= length;
-        direction[3] = 1.0f;
-        CarSet(effect, "SunDir", direction, 4);
-        CarSet(effect, "SunColor", colour, 4);
-        float ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        device.GetAmbient(ambient);
-        CarSet(effect, "SunAmbient", ambient, 4);
+        shdQKSetSunParameters(*this, *effect);
         const shdQKSettings& settings = GetShdQKLoader().GetSettings();
-        const float scale[4] = {settings.m_TerrainUVScale[0], settings.m_TerrainUVScale[1], 0.0f, 1.0f};
-        CarSet(effect, "UVTerrainScale", scale, 4);
-        CarSet(effect, "LightMapFactor", &settings.m_LightMapFactor, 1);
-        SetTexture(effect->GetParameterByName(nullptr, "LightmapTex"), settings.m_LightMap.Get().get());
         const float selfIllum[4] = {settings.m_SelfIllum, settings.m_SelfIllum, settings.m_SelfIllum,
                                     settings.m_SelfIllum};
         CarSet(effect, "SelfIllumCoeff", selfIllum, 4);

@@ -195,6 +195,9 @@ void shdQKInstancedShader::SetDrawParameters(qgRenderContext* context)
         m_DiffuseTexture->Activate(0);
     if (m_SelfTexture)
         m_SelfTexture->Activate(1);
+    // The effect binds its texture parameters at every pass: the maps go by name too, or its pass would bind none.
+    SetTexture(effect->GetParameterByName(nullptr, "DiffTex"), m_DiffuseTexture.get());
+    SetTexture(effect->GetParameterByName(nullptr, "SelfTex"), m_SelfTexture.get());
     qgRenderAttribute* shadowFound = context != nullptr ? context->GetAttribute(qgShadowAttribute::Kind) : nullptr;
     if (shadowFound != nullptr && shadowFound->GetKind() == qgShadowAttribute::Kind)
     {

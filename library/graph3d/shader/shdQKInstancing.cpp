@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// An array parameter: the one parameter of the name, else the format's elements "name[i]" from the first.
-void SetArray(pfEffect& effect, const char* name, const float* values, uint32_t count, uint32_t floats)
+void shdQKInstancing::SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                                     uint32_t floats)
 {
     if (const pfEffectHandle whole = effect.GetParameterByName(nullptr, name))
     {
@@ -35,7 +33,30 @@ void SetArray(pfEffect& effect, const char* name, const float* values, uint32_t 
     }
 }
 
-} // namespace
+void shdQKInstancing::SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                                     uint32_t floats, shdQKEffectArrayHandles& handles)
+{
+    if (handles.m_Effect != &effect || handles.m_Name != name)
+    {
+        handles.m_Effect = &effect;
+        handles.m_Name = name;
+        handles.m_Whole = effect.GetParameterByName(nullptr, name);
+        handles.m_Elements.clear();
+    }
+    if (handles.m_Whole != nullptr)
+    {
+        effect.SetFloatArray(handles.m_Whole, values, count * floats);
+        return;
+    }
+    while (handles.m_Elements.size() < count)
+    {
+        const std::string element = handles.m_Name + "[" + std::to_string(handles.m_Elements.size()) + "]";
+        handles.m_Elements.push_back(effect.GetParameterByName(nullptr, element.c_str()));
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (const pfEffectHandle handle = handles.m_Elements[i])
+            effect.SetFloatArray(handle, values + size_t(i) * floats, floats);
+}
 
 void shdQKInstancing::Setup(const shdContext* meshPart, uint32_t maxBatch, qgVBDeclaration& declaration,
                             shdFXDefines& defines, const char* defineName)
@@ -79,14 +100,14 @@ void shdQKInstancing::Activate(const char* matrixName, const char* valueName, pf
         return;
     const uint32_t n = std::min(m_BatchSize, count - m_Next);
     // The matrices and values go over as plain floats, 16 and 4 an instance.
-    std::vector<float> floats;
-    floats.reserve(size_t(n) * 16);
+    std::vector<float>& floats = m_Floats;
+    floats.clear();
     for (uint32_t i = 0; i < n; ++i)
     {
         const float* m = (*m_Matrices)[m_Next + i].GetElements();
         floats.insert(floats.end(), m, m + 16);
     }
-    SetArray(*effect, matrixName, floats.data(), n, 16);
+    SetEffectArray(*effect, matrixName, floats.data(), n, 16, m_MatrixHandles);
     if (m_Values != nullptr && m_Values->size() >= size_t(m_Next) + n)
     {
         floats.clear();
@@ -95,7 +116,7 @@ void shdQKInstancing::Activate(const char* matrixName, const char* valueName, pf
             const P4f& v = (*m_Values)[m_Next + i];
             floats.insert(floats.end(), {v.x, v.y, v.z, v.w});
         }
-        SetArray(*effect, valueName, floats.data(), n, 4);
+        SetEffectArray(*effect, valueName, floats.data(), n, 4, m_ValueHandles);
     }
     m_Drawn = n;
     m_Next += n;

@@ -7,12 +7,24 @@
 #include "qmMatrix.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class qgRenderContext;
 class qgVBDeclaration;
 class shdFXDefines;
 class shdShader;
 struct shdContext;
+
+// The handles of an effect's array parameter, found once for the effect and name: the one parameter of the
+// name, else the format's elements "name[i]" (null for an element the effect lacks).
+struct shdQKEffectArrayHandles
+{
+    const pfEffect* m_Effect = nullptr;
+    std::string m_Name;
+    pfEffectHandle m_Whole = nullptr;
+    std::vector<pfEffectHandle> m_Elements;
+};
 
 // Embedded by the bridge, street-furniture and car shaders: Setup sizes a draw call at up to maxBatch copies of
 // the mesh (the copy number in the blend indices); per batch flush Begin counts the draw calls the context's
@@ -38,6 +50,14 @@ public:
     // The call's copies of the shader's mesh from its buffers of the index, counted in the engine's statistics.
     void Draw(shdShader& shader, uint32_t bufferIndex) const;
 
+    // An array parameter of the effect: the one parameter of the name, else the format's elements "name[i]"
+    // from the first; count elements of floatsEach floats.
+    static void SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                               uint32_t floatsEach);
+    // The same through handles found once (a draw call sends its arrays without looking their names up).
+    static void SetEffectArray(pfEffect& effect, const char* name, const float* values, uint32_t count,
+                               uint32_t floatsEach, shdQKEffectArrayHandles& handles);
+
     uint32_t GetBatchSize() const { return m_BatchSize; }
     uint32_t GetDrawn() const { return m_Drawn; }
     uint32_t GetNext() const { return m_Next; }
@@ -50,4 +70,7 @@ private:
     uint32_t m_Drawn = 1;
     uint32_t m_VertexCount = 0;
     uint32_t m_TriangleCount = 0;
+    shdQKEffectArrayHandles m_MatrixHandles;
+    shdQKEffectArrayHandles m_ValueHandles;
+    std::vector<float> m_Floats;
 };

@@ -218,11 +218,6 @@ void shdQKLoader::ClearInstanceBatches()
     m_BridgeBatches.Clear();
 }
 
-qgTextureDx* shdQKLoader::GetWaterWaveTexture() const
-{
-    return m_WaveTexture.Get().get();
-}
-
 qgTextureDx* shdQKLoader::GetLightMap() const
 {
     return m_Settings.m_LightMap.Get().get();

@@ -69,8 +69,6 @@ public:
     void FlushInstanceBatches(qgRenderContext& context);
     void ClearInstanceBatches();
 
-    void SetWaterWaveTexture(const boost::shared_ptr<qgTextureDx>& texture) { m_WaveTexture.Set(texture); }
-    qgTextureDx* GetWaterWaveTexture() const;
     void SetWaterParameters(const float parameters[WATER_PARAMETER_COUNT]);
     const float* GetWaterParameters() const { return m_WaterParameters; }
     // The real time in milliseconds; the settings' water block takes it in seconds as its animation time.
@@ -108,7 +106,6 @@ private:
     // Members end in the reverse order: the street-furniture list goes before the bridge list.
     shdQKInstanceBatchList m_BridgeBatches;
     shdQKInstanceBatchList m_StreetFurnitureBatches;
-    qkSharedSlot<qgTextureDx> m_WaveTexture;
     float m_WaterParameters[WATER_PARAMETER_COUNT] = {};
     uint32_t m_Time = 0;
     float m_ShadowMatrixProduct[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -137,6 +137,9 @@ protected:
     // The passes are shared by a copy of the shader.
     const qkVector<boost::shared_ptr<shdPass>>& GetPasses() const { return m_Passes; }
     void SetPasses(const qkVector<boost::shared_ptr<shdPass>>& passes) { m_Passes = passes; }
+    // The buffers for shaders that make their own (one pair a piece of a mesh cut for the card).
+    qkVector<boost::shared_ptr<qgVBDx>>& EditVertexBuffers() { return m_VertexBuffers; }
+    qkVector<boost::shared_ptr<qgIBDx>>& EditIndexBuffers() { return m_IndexBuffers; }
 
 private:
     qkString m_Name;

@@ -204,7 +204,12 @@ void ZoomEffect(qscStackEntry* P)
         return;
     const qoGraphicObject* zoom = widget->GetTextureState(2);
     const qoGraphicObject* pushed = widget->GetTextureState(3);
-    if (zoom->m_TextureName.IsEmpty() && (pushed == nullptr || pushed->m_TextureName.IsEmpty()))
+    // A graphic names an image file unless it has none or its file is the graphics file's "NULL".
+    auto namesFile = [](const qoGraphicObject* object) {
+        return object != nullptr && object->HasGraphic() && !object->GetFile().IsEmpty() &&
+               !object->GetFile().IsEqual("NULL");
+    };
+    if (!namesFile(zoom) && !namesFile(pushed))
         return;
     if (widget->GetType() == qoWidget::Type_Button)
     {
@@ -380,8 +385,7 @@ void SetTextOffset(qscStackEntry* P)
     if (widget == nullptr)
         return;
     qoGraphicObject* normal = widget->GetTextureState(0);
-    normal->m_TextOffsetX = At<float>(P, -3);
-    normal->m_TextOffsetY = At<float>(P, -4);
+    normal->SetTextOffset(static_cast<int32_t>(At<float>(P, -3)), static_cast<int32_t>(At<float>(P, -4)));
 }
 
 void GetText(qscStackEntry* P)

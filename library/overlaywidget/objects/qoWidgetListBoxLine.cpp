@@ -40,7 +40,7 @@ void qoWidgetListBoxLine::SetColor(uint8_t red, uint8_t green, uint8_t blue, uin
     const uint32_t colour = static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
                             static_cast<uint32_t>(green) << 8 | blue;
     for (auto& cell : m_Cells)
-        cell->GetTextureState(0)->m_Color = colour;
+        cell->GetTextureState(0)->SetPictureColorValue(colour);
 }
 
 void qoWidgetListBoxLine::SetTextStyle(uint32_t style)
@@ -48,7 +48,7 @@ void qoWidgetListBoxLine::SetTextStyle(uint32_t style)
     for (auto& cell : m_Cells)
     {
         qoGraphicObject* normal = cell->GetTextureState(0);
-        if (normal->m_TextStyle != (style & 0x7F))
-            normal->SetTextStyle(style);
+        if (normal->GetJustification() != (style & 0x7F))
+            normal->SetJustification(style);
     }
 }

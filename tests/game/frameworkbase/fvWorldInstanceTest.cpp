@@ -722,7 +722,7 @@ TEST_F(fvLoadingScreenTest, AStepClearsRefreshesThePlayersDrawsThePictureAndPres
     m_World.DrawLoadingStep();
     EXPECT_EQ(Steps(), (Lines{"players after " + std::to_string(before.m_ColourClears + 1) + " clear", "cursor hidden",
                               "overlay.PrepareRender"}));
-    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    EXPECT_EQ(m_Widget.GetTextureState(0)->GetBackColor(), 0x00FF0000u);
     // Centred for an 800 x 600 picture on the 1024 x 768 screen.
     EXPECT_EQ(Pictures(), (Lines{"112,84"}));
     EXPECT_EQ(m_Engine->GetCounters().m_DepthClears, before.m_DepthClears + 1);
@@ -738,7 +738,7 @@ TEST_F(fvLoadingScreenTest, AStepClearsRefreshesThePlayersDrawsThePictureAndPres
     m_World.DrawLoadingStep();
     EXPECT_EQ(Steps(), (Lines{"players after " + std::to_string(before.m_ColourClears + 2) + " clear",
                               "overlay.PrepareRender"}));
-    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x04010203u);
+    EXPECT_EQ(m_Widget.GetTextureState(0)->GetBackColor(), 0x04010203u);
     EXPECT_TRUE(Pictures().empty());
     EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents + 2);
 }
@@ -772,7 +772,7 @@ TEST_F(fvLoadingScreenTest, TheEndMakesTheShadowTargetReadyOnceAndShowsNoPlayers
     EXPECT_EQ(m_Engine->GetCurrentRenderTarget(), nullptr);
     EXPECT_EQ(m_Engine->GetDeviceViewPort().m_Width, 1024u);
     EXPECT_EQ(Steps(), (Lines{"cursor hidden", "overlay.PrepareRender"}));
-    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    EXPECT_EQ(m_Widget.GetTextureState(0)->GetBackColor(), 0x00FF0000u);
     EXPECT_EQ(Pictures(), (Lines{"112,84"}));
 
     // Later ends clear the screen and leave the shadow target alone.
@@ -788,7 +788,7 @@ TEST_F(fvLoadingScreenTest, TheLoadingPictureIsDrawnOnceAfterALoad)
     wdTestLog().clear();
     m_World.DrawLoadingPicture();
     EXPECT_EQ(Steps(), (Lines{"cursor hidden"}));
-    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    EXPECT_EQ(m_Widget.GetTextureState(0)->GetBackColor(), 0x00FF0000u);
     EXPECT_EQ(Pictures(), (Lines{"112,84"}));
     EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
     m_World.DrawLoadingPicture();

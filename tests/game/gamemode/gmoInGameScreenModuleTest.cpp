@@ -60,6 +60,7 @@ TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)
 {
     wdControllerBase general;
     genModuleChrono clock(&general);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     // The city steps only once the map manager exists.
     simMapManagerModule maps(nullptr);
     gmoGameModeController controller;

@@ -41,7 +41,8 @@ protected:
         m_Kept = entry;
         entry.m_Handler = [](const qkErrorInfo&) { return true; };
         qkErrorManager::Get()->SetHandler(entry);
-        m_Clock.Pause(false);
+        // As the game's start does: the clock starts paused.
+        m_Clock.SetSpeed(1, true);
         m_Clock.Process();
     }
     ~genModuleChronoTest() override { qkErrorManager::Get()->SetHandler(m_Kept); }
@@ -307,3 +308,15 @@ TEST_F(genModuleChronoTest, TheRunningStateReadsBack)
 }
 
 } // namespace
+
+TEST(genModuleChronoStart, TheClockStartsPausedAtModeZeroKeepingFactorOne)
+{
+    genModuleChrono clock(nullptr);
+    EXPECT_TRUE(clock.IsPaused());
+    EXPECT_EQ(clock.GetSpeedMode(), 0);
+    EXPECT_FLOAT_EQ(clock.GetTimeFactor(), 1.0f);
+    // The first speed chosen is applied, even mode 1 unforced.
+    EXPECT_TRUE(clock.SetSpeed(1, false));
+    EXPECT_FALSE(clock.IsPaused());
+    EXPECT_EQ(clock.GetSpeedMode(), 1);
+}

@@ -410,6 +410,7 @@ TEST_F(CustomizeAttach, AnimationsAdvanceByTheClocksTimeFactor)
     EXPECT_FLOAT_EQ(actor->GetMotionTime(), 300.0f);
 
     genModuleChrono clock(nullptr);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     const struct
     {
         float m_Factor;

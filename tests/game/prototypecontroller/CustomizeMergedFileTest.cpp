@@ -1,7 +1,9 @@
-// Tests that the game reads the custom-graphics file that the building-pack importer writes after a merge.
+// Tests that the game loads a custom-graphics file merged with a building pack's record as the importer merges it.
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
-#include "plCustomizeRecord.h"
+#include "CustomizeTemplateFile.h"
+#include "proTestSupport.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "qkVString.h"
@@ -13,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -23,30 +24,38 @@ std::string ReadAll(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-TEST(CustomizeMergedFile, TheGameReadsTheBundledFileMergedWithTheSamplePacksRecord)
+class CustomizeMergedFile : public proFolderTest
+{
+};
+
+TEST_F(CustomizeMergedFile, TheGameLoadsTheBundledFileMergedWithTheSamplePacksRecord)
 {
     const std::string bundled = ReadAll(std::filesystem::path(VH_DATA_DIR) / "customGraphicsTemplate.cg");
     const std::string record =
         ReadAll(std::filesystem::path(VH_FIXTURES_DIR) / "packs" / "samplepack" / "SampleMill.rec");
-    plCustomizeRecords records;
-    std::string error;
-    ASSERT_TRUE(
-        plCustomizeCodec::ReadFile(reinterpret_cast<const uint8_t*>(bundled.data()), bundled.size(), records, error))
-        << error;
-    const size_t bundledCount = records.size();
-    std::string name;
-    plCustomizeRecord added;
-    ASSERT_TRUE(plCustomizeCodec::ReadPackRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size(), name,
-                                                 added, error))
-        << error;
-    records[name] = added;
-    const std::vector<uint8_t> merged = plCustomizeCodec::WriteFile(records);
+    qkStreamBin file;
+    ASSERT_TRUE(file.CreateCopy(bundled.data(), uint32_t(bundled.size())));
+    CustomizeTemplateFile::Templates templates(100);
+    ASSERT_TRUE(CustomizeTemplateFile::Read(file, templates));
+    const uint32_t bundledCount = templates.GetCount();
+    qkStreamBin pack;
+    ASSERT_TRUE(pack.CreateCopy(record.data(), uint32_t(record.size())));
+    qkString name;
+    CustomizeRepro* added = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+    ASSERT_TRUE(CustomizeTemplateFile::ReadNamed(pack, name, *added));
+    ASSERT_TRUE(templates.Insert(name, added));
+    qkStreamBin merged;
+    CustomizeTemplateFile::Write(merged, templates, true);
+    Write("data/customGraphicsTemplate.cg",
+          std::string(reinterpret_cast<const char*>(merged.GetBuffer()), merged.GetLength()));
 
-    qkStreamBin stream;
-    ASSERT_TRUE(stream.CreateCopy(merged.data(), uint32_t(merged.size())));
-    stream.SetMode(qkSTREAM_MODE_READ);
+    Write("data/customGraphicsCategory.cat",
+          ReadAll(std::filesystem::path(VH_DATA_DIR) / "customGraphicsCategory.cat"));
+
+    // The game's own start reads the merged file from the disk: every bundled template and the pack's.
     CustomizeGraphicsSuperClass graphics;
-    ASSERT_TRUE(graphics.ReadTemplates(stream));
+    graphics.Load();
+    EXPECT_EQ(m_Reports.Count(), 0u);
     qkVString names;
     graphics.ListGraphicNames(names);
     EXPECT_EQ(names.size(), bundledCount + 1);
@@ -55,13 +64,6 @@ TEST(CustomizeMergedFile, TheGameReadsTheBundledFileMergedWithTheSamplePacksReco
     ASSERT_EQ(mill->GetSlotCount(), 2u);
     EXPECT_NE(mill->GetElement(0), nullptr);
     EXPECT_EQ(mill->GetElement(1), nullptr);
-
-    // What the game writes back from it, the importer reads to the same records.
-    qkStreamBin written;
-    graphics.WriteTemplates(written);
-    plCustomizeRecords again;
-    ASSERT_TRUE(plCustomizeCodec::ReadFile(written.GetBuffer(), written.GetLength(), again, error)) << error;
-    EXPECT_EQ(again, records);
 }
 
 } // namespace

@@ -33,7 +33,7 @@
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
 #include "stCtrl.h"
-#include "stTreeInstance.h"
+#include "stTree.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "wdProgramHooks.h"
@@ -169,7 +169,7 @@ TEST_F(proController, TheWorldsPassesReachTheTreesAndThePuppets)
     stCtrl* trees = m_Controller.GetTreeController();
     ASSERT_NE(trees, nullptr);
     ASSERT_EQ(trees->RegisterModel("oak.spt", nullptr), 0);
-    stTreeInstance oak(0);
+    stTree oak;
     trees->AddVisibleInstance(&oak);
     ASSERT_EQ(trees->GetVisibleList(0).size(), 1u);
     controller.ClearVisibleLists();
@@ -611,6 +611,7 @@ TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
     // The clock paused stops the tree, building and doodad modules, not the distances.
     wdControllerBase general;
     genModuleChrono clock(&general);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     clock.SetPaused(true);
     m_Controller.Process();
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodNear(), 1.0f);

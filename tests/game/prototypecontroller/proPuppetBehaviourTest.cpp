@@ -271,6 +271,7 @@ protected:
 
     void SetUp() override
     {
+        m_Chrono.SetSpeed(1, true); // as the game's start does: the clock starts paused
         m_Chrono.SetGameTime(1000);
         proPuppetMaster::SetSectorRoot(&m_Root);
         m_House = qkNEW(qkMEM_CAT_DEFAULT, sgNode, "house");

@@ -434,6 +434,7 @@ TEST_F(proPuppetManagerTest, ThePuppetPathsAreMarkedWhenTheParameterAsks)
 TEST_F(proPuppetManagerTest, RenderAdvancesThePuppetsNearTheCameraByTheGameTimeThatPassed)
 {
     genModuleChrono chrono(nullptr);
+    chrono.SetSpeed(1, true); // as the game's start does: the clock starts paused
     genCameraModule camera(nullptr);
     cSimParameters parameters;
     parameters.SetFloat("PUPPET/DistanceSkip", 1000.0f);

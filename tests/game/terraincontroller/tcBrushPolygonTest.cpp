@@ -17,11 +17,19 @@ protected:
     void SetUp() override
     {
         tcBrushTestWorld::SetUp();
-        s_Bindings.clear();
-        tcGetBrushHooks().m_BindAction = [](const char* action, int32_t event, int32_t modifier) {
-            s_Bindings.push_back(std::string(action) + " " + std::to_string(event) + " " + std::to_string(modifier));
-        };
-        tcGetBrushHooks().m_RestoreDefaultBindings = [] { s_Bindings.push_back("defaults"); };
+        // The default bindings: nothing on the left press and the move.
+        m_Events.TakeDefaultCopy();
+    }
+    // The actions bound to the left press and to the move under no modifier ("" for none).
+    std::vector<std::string> Bound() const
+    {
+        std::vector<std::string> bound;
+        for (int32_t event : {genModuleEvent::EVENT_CLICDOWNLEFT, genModuleEvent::EVENT_MOVE})
+        {
+            const char* action = m_Events.GetBoundAction(event, 0, genModuleEvent::MODIFIER_NONE);
+            bound.push_back(action != nullptr ? action : "");
+        }
+        return bound;
     }
     // The square of corners (x0, y0) and (x1, y1), clicked and closed on its first corner.
     void Square(float x0, float y0, float x1, float y1)
@@ -41,7 +49,6 @@ protected:
         stroke.m_Footprint = tcBrush::MakeFootprint(P2f(x, y), P2f(x, y), 4000.0f, true, 800.0f, 64, 64);
         ASSERT_TRUE(tcBrushModule::ApplyStrokeToGround(stroke));
     }
-    static inline std::vector<std::string> s_Bindings;
 };
 
 } // namespace
@@ -49,7 +56,7 @@ protected:
 TEST_F(tcBrushPolygonTest, AClickNearTheFirstOfThreeCornersClosesTheMaskAndTwoCornersTakeAThird)
 {
     Brushes().SetPolygonMode(true);
-    EXPECT_EQ(s_Bindings, (std::vector<std::string>{"OnMouseClicEditPolygon 6 3", "OnMouseMoveEditPolygon 19 3"}));
+    EXPECT_EQ(Bound(), (std::vector<std::string>{"OnMouseClicEditPolygon", "OnMouseMoveEditPolygon"}));
     Brushes().ClickPolygonPoint(P3f(10000.0f, 10000.0f, 0.0f));
     Brushes().ClickPolygonPoint(P3f(20000.0f, 10000.0f, 0.0f));
     // Two corners: a click by the first adds a third.
@@ -65,7 +72,7 @@ TEST_F(tcBrushPolygonTest, AClickNearTheFirstOfThreeCornersClosesTheMaskAndTwoCo
     ASSERT_EQ(Brushes().GetPolygonPoints().size(), 4u);
     EXPECT_EQ(Brushes().GetMask().m_Outline.size(), 4u);
     EXPECT_FLOAT_EQ(Brushes().GetMask().m_Centre.x, (10000.0f * 2 + 20000.0f + 10500.0f) / 4.0f);
-    EXPECT_EQ(s_Bindings.back(), "defaults");
+    EXPECT_EQ(Bound(), (std::vector<std::string>{"", ""}));
     // Every corner floats 200 above the ground.
     Brushes().RelaxPolygon();
     EXPECT_FLOAT_EQ(Brushes().GetPolygonPoints()[1].z, 30200.0f);
@@ -120,5 +127,5 @@ TEST_F(tcBrushPolygonTest, AnInvertedMaskKeepsStrokesInsideItsPolygonOffTheGroun
     // Switching the mode off empties it and gives the default bindings back.
     Brushes().SetPolygonMode(false);
     EXPECT_TRUE(Brushes().GetPolygonPoints().empty());
-    EXPECT_EQ(s_Bindings.back(), "defaults");
+    EXPECT_EQ(Bound(), (std::vector<std::string>{"", ""}));
 }

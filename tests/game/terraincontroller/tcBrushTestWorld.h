@@ -1,7 +1,9 @@
 // tcBrushTestWorld: a started terrain of 64 x 64 samples 800 apart, flat at a raw height, for the brush tests;
-// the brushes' hooks kept and put back, the reports recorded.
+// the brushes' hooks kept and put back, the input bindings the brushes declare their actions to, the reports
+// recorded.
 #pragma once
 
+#include "genModuleEvent.h"
 #include "qkErrorManager.h"
 #include "tcBrushHooks.h"
 #include "tcBrushModule.h"
@@ -57,6 +59,8 @@ protected:
     // The brushes' table exists before the entries are kept, so that they are put back.
     tcBrushHooks& m_Table = tcGetBrushHooks();
     vhKeptHooks m_Hooks;
+    // The input bindings, to which the brushes declare their actions when the terrain starts.
+    genModuleEvent m_Events{nullptr};
     qkErrorHandler m_PreviousHandler = nullptr;
     tcTerrainController* m_Terrain = nullptr;
 };

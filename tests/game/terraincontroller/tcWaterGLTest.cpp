@@ -8,6 +8,8 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qmMatrix.h"
 #include "qpPoint.h"
 #include "qpPropertyManager.h"
@@ -41,6 +43,8 @@ constexpr uint32_t s_CellsX = 32, s_CellsY = 16, s_Coast = 12;
 constexpr float s_Border[4] = {0.8f, 0.4f, 0.2f, 1.0f};
 // The reflection target's clear colour, the mirrored scene where nothing was drawn into it.
 constexpr uint32_t s_Mirrored = 0x0000FF;
+// How high over the map the eye of the reflecting surface's picture is.
+constexpr float s_EyeHeight = 40000.0f;
 
 // Only the ambient light, at full strength (a texel is drawn at half its colour), and the border's colour.
 bool CoastLight(tcTerrainLight& light)
@@ -152,6 +156,23 @@ protected:
         device.SetTransform(pfD3DTS_PROJECTION, projection);
         Apply(projection);
     }
+    // From high over the map's middle, looking down with the same picture as from above: the eye the water's
+    // Fresnel terms look from.
+    void FromHigh()
+    {
+        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -m_SizeX * 0.5f, -m_SizeY * 0.5f, -s_EyeHeight, 1};
+        const float projection[16] = {2 / m_SizeX, 0, 0, 0,    0, 2 / m_SizeY, 0, 0, 0, 0, -1 / 80000.0f,
+                                      0,           0, 0, 0.5f, 1};
+        pfRenderDevice& device = m_Engine->GetDevice();
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device.SetTransform(pfD3DTS_WORLD, identity);
+        device.SetTransform(pfD3DTS_VIEW, view);
+        device.SetTransform(pfD3DTS_PROJECTION, projection);
+        qmMatrix viewMatrix(false), camera(false);
+        std::copy(view, view + 16, viewMatrix.GetElements());
+        std::copy(projection, projection + 16, camera.GetElements());
+        m_Engine->SetCameraMatrices(viewMatrix, camera);
+    }
     // From the south, x to the right and height upwards from m_Low to m_High; the southern the nearer.
     void FromTheSouth()
     {
@@ -216,31 +237,50 @@ TEST_F(tcWaterGLTest, TheCoastAtHighAndLowWaterQualityWithItsFoamAndTheBorderFro
     surface.Build(qpP2f{{m_SizeX, m_SizeY}}, qpP2u32{{32, 32}});
     surface.SetTranslation(qpP3f{{0.0f, 0.0f, water}});
     ASSERT_NE(surface.GetShader(), nullptr);
-    ASSERT_NE(surface.GetShader()->GetEffect(), nullptr) << "QKWaterReflection.fx compiles";
-    GetShdQKLoader().SetWaterParameters(shdQKWaterReflection::DEFAULT_WATER_PARAMETERS);
+    // The look comes from the render settings' water block (its defaults) and the loader's reflection texture.
     GetShdQKLoader().SetTime(0);
+    const shdQKWaterSettings& settings = GetShdQKLoader().GetSettings().m_Water;
     qgRenderTargetDx& reflection = m_Engine->GetScaledRenderTarget(0.5f, 0xFF000000u | s_Mirrored);
     ASSERT_TRUE(reflection.Begin());
     m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u | s_Mirrored, 1.0f, 0);
     reflection.End();
-    FromAbove();
+    boost::shared_ptr<qgTextureDx> mirror;
+    reflection.GetSharedTexture(mirror);
+    GetShdQKLoader().SetReflectionTexture(mirror);
+    FromHigh();
     device.BeginScene();
     Clear();
     surface.Draw();
+    ASSERT_NE(surface.GetShader()->GetEffect(), nullptr) << "QKWaterReflection.fx compiles";
     m_Water->GetFoam()->Draw();
     device.EndScene();
     ReadBack();
-    const float* block = shdQKWaterReflection::DEFAULT_WATER_PARAMETERS;
-    uint32_t sea = 0;
-    for (int shift = 0, c = 2; shift < 24; shift += 8, --c)
-    {
-        const float mirrored = float((s_Mirrored >> shift) & 0xFF) / 255.0f;
-        const float lit = block[c] + (mirrored - block[c]) * block[6];
-        const float out = lit * block[3];
-        sea |= uint32_t(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f)) << shift;
-    }
+    GetShdQKLoader().SetReflectionTexture(boost::shared_ptr<qgTextureDx>());
+    // The sea as the effect's Fresnel terms give it at a point seen from the eye high over the map's middle:
+    // the deep colour into the surface colour, that into the mirrored scene, at the opacity, over black.
+    auto seaAt = [&](float x, float y) {
+        const float dx = m_SizeX * 0.5f - x, dy = m_SizeY * 0.5f - y, dz = s_EyeHeight - water;
+        const float edge = 1.0f - dz / std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float waterF = settings.m_WaterFresnelBias +
+                             (1.0f - settings.m_WaterFresnelBias) * std::pow(edge, settings.m_WaterFresnelPower);
+        const float reflF = settings.m_ReflFresnelBias +
+                            (1.0f - settings.m_ReflFresnelBias) * std::pow(edge, settings.m_ReflFresnelPower);
+        const float alpha = settings.m_Opacity + (1.0f - settings.m_Opacity) * edge;
+        uint32_t sea = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const float surfaceColour = float((settings.m_SurfaceColor.m_Value >> shift) & 0xFF) / 255.0f;
+            const float deep = float((settings.m_DeepColor.m_Value >> shift) & 0xFF) / 255.0f;
+            const float mirrored = float((s_Mirrored >> shift) & 0xFF) / 255.0f;
+            const float body = deep + (surfaceColour - deep) * waterF;
+            const float out = (body + (mirrored - body) * reflF) * alpha;
+            sea |= uint32_t(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f)) << shift;
+        }
+        return sea;
+    };
+    const uint32_t sea = seaAt(m_SizeX - 3000.0f, middle);
     EXPECT_TRUE(Near(AtWorld(m_SizeX - 3000.0f, middle), sea, 3)) << "the open sea";
-    EXPECT_TRUE(Near(AtWorld(m_Shore + 1600.0f, middle), sea, 3)) << "past the foam";
+    EXPECT_TRUE(Near(AtWorld(m_Shore + 1600.0f, middle), seaAt(m_Shore + 1600.0f, middle), 3)) << "past the foam";
     const uint32_t foam = AtWorld(m_Shore + 100.0f, middle);
     EXPECT_GT(Sum(foam), Sum(sea) + 60) << std::hex << foam << " against " << sea << ": the foam adds to the sea";
     EXPECT_GT(Sum(foam), Sum(AtWorld(m_Shore + 600.0f, middle)) + 20) << "and fades out to sea";

@@ -295,7 +295,7 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityThePlaneIsDrawnEvenWithASurfaceAnd
     ASSERT_NE(m_Water->GetFoam(), nullptr);
     const std::filesystem::path shaders = std::filesystem::path(VH_DATA_DIR) / "Shader";
     ASSERT_TRUE(m_Water->GetEffect()->Load((shaders / "water.fx").string().c_str()));
-    ASSERT_TRUE(m_Water->GetSurface()->GetShader()->Init((shaders / "QKWaterReflection.fx").string().c_str()));
+    m_Water->GetSurface()->GetShader()->SetFxFileName((shaders / "QKWaterReflection.fx").string().c_str());
     EXPECT_EQ(m_Water->GetEffect()->GetPassCount(), 1u);
     // A second water shader shares the bank's effect of the file, and draws its own technique.
     shdFXWater* other = shdFXWater::Create();

@@ -7,7 +7,9 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
+#include "qkBoost.h"
 #include "qkString.h"
 #include "qmPlane.h"
 #include "qpProperty.h"
@@ -145,7 +147,7 @@ TEST_F(tcWaterSurfaceDrawTest, EveryPassDrawsTheWholeGridAsATriangleListAtTheSur
         EXPECT_EQ(surface.GetVertexBuffer()->GetPrimitiveType(), 4u);
         EXPECT_NE(surface.GetVertexBuffer()->GetDeviceBuffer(), nullptr);
         const std::string effect = (std::filesystem::path(VH_DATA_DIR) / "Shader" / "QKWaterReflection.fx").string();
-        ASSERT_TRUE(surface.GetShader()->Init(effect.c_str()));
+        surface.GetShader()->SetFxFileName(effect.c_str());
         pfRenderDevice& device = m_Engine->GetDevice();
         device.RecordCalls(true);
         device.ClearCalls();
@@ -159,9 +161,13 @@ TEST_F(tcWaterSurfaceDrawTest, EveryPassDrawsTheWholeGridAsATriangleListAtTheSur
         EXPECT_EQ(draws[0].m_A, 4u) << "a triangle list";
         EXPECT_EQ(draws[0].m_C, 16u);
         EXPECT_FLOAT_EQ(m_Engine->GetWorldMatrix().GetTranslation().z, 3750.0f);
-        EXPECT_NE(surface.GetShader()->GetHandle(shdQKWaterReflection::ReflectionTex), nullptr);
+        ASSERT_NE(surface.GetShader()->GetEffect(), nullptr) << "the draw compiled the effect";
+        EXPECT_NE(surface.GetShader()->GetEffect()->GetParameterByName(nullptr, "ReflTex"), nullptr);
+        EXPECT_EQ(surface.GetShader()->GetVariantCount(), 1u);
     }
-    EXPECT_EQ(GetShdQKLoader().GetWaterWaveTexture(), nullptr) << "the surface lets its wave texture go";
+    boost::shared_ptr<qgTextureDx> waves;
+    GetShdQKLoader().GetWavesBumpTexture(waves);
+    EXPECT_EQ(waves, nullptr) << "the surface lets its wave texture go";
 }
 
 // The wave bump texture is found by its file name in the virtual file table (the sample data's Textures folder);

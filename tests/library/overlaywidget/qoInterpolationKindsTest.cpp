@@ -1,5 +1,6 @@
 // Tests of the interpolation manager and the five widget animations, driven frame by frame.
 #include "qkMem.h"
+#include "qoGraphicCtrl.h"
 #include "qoInterpolationFade.h"
 #include "qoInterpolationManager.h"
 #include "qoInterpolationMove.h"
@@ -7,8 +8,11 @@
 #include "qoInterpolationTextureAnim.h"
 #include "qoInterpolationZoom.h"
 #include "qoWidget.h"
+#include "qoWidgetManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -96,13 +100,21 @@ TEST(qoInterpolationManager, FindsByWidgetAndKindAndRemovesAWidgetsAnimations)
 
 TEST(qoInterpolationKinds, ZoomGrowsAboutTheCentreAndSwapsTheStateGraphicsAtTheEnd)
 {
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    auto sized = [&graphics](const char* name, int32_t width, int32_t height) {
+        qoGraphicEntry* entry = graphics.GetGraphic(graphics.AddGraphicFromFile(name, nullptr));
+        entry->m_Width = width;
+        entry->m_Height = height;
+    };
+    sized("ZOOM.DDS", 0, 0); // no size: the state-3 graphic gives it
+    sized("BIG.DDS", 200, 100);
+    sized("NORMAL.DDS", 100, 50);
     qoWidget widget;
     widget.SetPositionAndUpdate(100, 100);
     widget.SetSizeAndUpdate(100, 50);
-    widget.MakeTextureState(2)->m_Width = 0; // no size: the state-3 graphic gives it
     widget.SetTexture("zoom.dds", 2);
-    widget.MakeTextureState(3)->m_Width = 200;
-    widget.GetTextureState(3)->m_Height = 100;
+    widget.SetTexture("big.dds", 3);
     widget.SetTexture("normal.dds", 0);
     qoInterpolationManager manager;
     qoInterpolationZoom zoom(&widget, 1.0f, 0);
@@ -115,11 +127,12 @@ TEST(qoInterpolationKinds, ZoomGrowsAboutTheCentreAndSwapsTheStateGraphicsAtTheE
     manager.Update(0.5f, 0.0f);
     EXPECT_EQ(widget.GetWidth(), 200.0f);
     EXPECT_EQ(widget.GetHeight(), 100.0f);
-    EXPECT_STREQ(widget.GetTextureState(0)->m_TextureName.c_str(), "normal.dds");
+    EXPECT_STREQ(widget.GetTextureState(0)->GetFile().c_str(), "NORMAL.DDS");
     manager.Update(0.5f, 0.0f);
     EXPECT_EQ(manager.GetCount(), 0u);
-    EXPECT_STREQ(widget.GetTextureState(0)->m_TextureName.c_str(), "zoom.dds");
-    EXPECT_STREQ(widget.GetTextureState(2)->m_TextureName.c_str(), "normal.dds");
+    EXPECT_STREQ(widget.GetTextureState(0)->GetFile().c_str(), "ZOOM.DDS");
+    EXPECT_STREQ(widget.GetTextureState(2)->GetFile().c_str(), "NORMAL.DDS");
+    EXPECT_EQ(widget.GetTextureState(0)->GetState(), 0);
 }
 
 TEST(qoInterpolationKinds, TextureAnimationRunsItsFramesAndAppliesTheEndFlags)
@@ -131,9 +144,9 @@ TEST(qoInterpolationKinds, TextureAnimationRunsItsFramesAndAppliesTheEndFlags)
     EXPECT_TRUE(widget.IsVisible());
     EXPECT_TRUE(widget.IsEnabled());
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 2);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 2);
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 4);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 4);
     EXPECT_EQ(manager.GetCount(), 0u); // finishes in the frame it reaches its end
     EXPECT_FALSE(widget.IsVisible());
     EXPECT_TRUE(widget.IsEnabled());
@@ -151,7 +164,7 @@ TEST(qoInterpolationKinds, TextureAnimationWithoutDurationOrFramesNeverComputesA
     EXPECT_EQ(none.GetFrameCount(), 1u);
     EXPECT_EQ(none.GetCurrentFrame(), 0.0f);
     EXPECT_EQ(manager.GetCount(), 1u); // the looping one starts over
-    EXPECT_EQ(widget.GetTextureState(0)->m_Frame, 7);
+    EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 7);
     manager.Remove(&instant); // it belongs to the test, which ends first
 }
 
@@ -206,9 +219,9 @@ TEST(qoInterpolationKinds, FadeOutDisablesAtOnceAndHidesTheFrameAfterItsEnd)
     EXPECT_FALSE(widget.IsEnabled());
     EXPECT_TRUE(widget.IsVisible());
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(child.GetTextureState(0)->m_Color >> 24, 127u);
+    EXPECT_EQ(child.GetTextureState(0)->GetPictureColor() >> 24, 127u);
     manager.Update(0.5f, 0.0f);
-    EXPECT_EQ(widget.GetTextureState(0)->m_Color, 0x00FFFFFFu);
+    EXPECT_EQ(widget.GetTextureState(0)->GetPictureColor(), 0x00FFFFFFu);
     EXPECT_TRUE(widget.IsVisible());
     manager.Update(0.5f, 0.0f);
     EXPECT_FALSE(widget.IsVisible());
@@ -241,4 +254,105 @@ TEST(qoInterpolationKinds, RotationHoldsItsEndAngleForOneUpdate)
     EXPECT_EQ(manager.GetCount(), 1u);
     manager.Update(0.1f, 0.0f);
     EXPECT_EQ(manager.GetCount(), 0u);
+}
+
+TEST(qoInterpolationKinds, WithoutAPositiveFiniteDurationEachKindReachesItsTargetAtItsFirstUpdate)
+{
+    const float durations[] = {0.0f, -1.0f, std::nanf(""), INFINITY};
+    for (float duration : durations)
+    {
+        SCOPED_TRACE(duration);
+        qoWidget parent;
+        qoWidget widget;
+        parent.SetPositionAndUpdate(0, 0);
+        parent.AddChild(&widget);
+        widget.SetRelativePosition(10, 10);
+        widget.SetSizeAndUpdate(20, 20);
+        widget.SetVisibleAndEnable(true);
+        qoInterpolationManager manager;
+        qoInterpolationMove move(&widget, duration, 0, 40, 50, true);
+        qoInterpolationRotation turn(&widget, duration, 0, 0, 0, 0.0f, 2.0f);
+        qoInterpolationFade fade(&widget, duration, 0, 0xFFFFFFFFu, 0x80FFFFFFu, false);
+        qoInterpolationTextureAnim frames(&widget, duration, 0, 6, false, true, true);
+        manager.Add(&move);
+        manager.Add(&turn);
+        manager.Add(&fade);
+        manager.Add(&frames);
+        manager.Update(0.1f, 0.1f);
+        EXPECT_EQ(widget.GetX(), 40.0f);
+        EXPECT_EQ(widget.GetY(), 50.0f);
+        EXPECT_EQ(turn.GetCurrentAngle(), 2.0f);
+        EXPECT_EQ(widget.GetTextureState(0)->GetPictureColor() >> 24, 0x80u);
+        EXPECT_EQ(widget.GetTextureState(0)->GetFrame(), 5u);
+        EXPECT_TRUE(std::isfinite(frames.GetCurrentFrame()));
+        // Every one ends within two more updates, even when the frame time is 0.
+        manager.Update(0.0f, 0.0f);
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(manager.GetCount(), 0u);
+        parent.RemoveChild(&widget);
+    }
+}
+
+TEST(qoInterpolationKinds, AZoomWithoutDurationTakesItsTargetSizeAtOnce)
+{
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    qoGraphicEntry* entry = graphics.GetGraphic(graphics.AddGraphicFromFile("ZOOM.DDS", nullptr));
+    entry->m_Width = 60;
+    entry->m_Height = 30;
+    for (float duration : {0.0f, std::nanf("")})
+    {
+        qoWidget widget;
+        widget.SetPositionAndUpdate(0, 0);
+        widget.SetSizeAndUpdate(20, 10);
+        widget.SetTexture("zoom.dds", 2);
+        qoInterpolationManager manager;
+        qoInterpolationZoom zoom(&widget, duration, 0);
+        manager.Add(&zoom);
+        EXPECT_FALSE(zoom.IsFinished());
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(widget.GetWidth(), 60.0f);
+        EXPECT_EQ(widget.GetHeight(), 30.0f);
+        EXPECT_TRUE(zoom.IsFinished());
+        manager.Update(0.0f, 0.0f);
+        EXPECT_EQ(manager.GetCount(), 0u);
+    }
+}
+
+TEST(qoInterpolationManager, FindGoesByWidgetInTheOrderAddedAndForgetsRemovedOnes)
+{
+    qoWidget a;
+    qoWidget b;
+    qoInterpolationManager manager;
+    qoInterpolationRotation first(&a, 1.0f, 0, 0, 0, 0, 1);
+    qoInterpolationRotation second(&a, 1.0f, 0, 0, 0, 0, 1);
+    qoInterpolationMove move(&b, 1.0f, 0, 0, 0, true);
+    manager.Add(&first);
+    manager.Add(&move);
+    manager.Add(&second);
+    EXPECT_EQ(manager.Find(&a, qoInterpolation::Kind_Rotation), &first);
+    EXPECT_EQ(manager.Find(&b, qoInterpolation::Kind_Rotation), nullptr);
+    EXPECT_EQ(manager.Find(&b, qoInterpolation::Kind_Move), &move);
+    manager.Remove(&first);
+    EXPECT_EQ(manager.Find(&a, qoInterpolation::Kind_Rotation), &second);
+    manager.RemoveWidget(&a);
+    EXPECT_EQ(manager.Find(&a, -1), nullptr);
+    EXPECT_TRUE(manager.HasType(qoInterpolation::Kind_Move));
+    EXPECT_FALSE(manager.HasType(qoInterpolation::Kind_Rotation));
+    manager.Remove(&move);
+}
+
+TEST(qoInterpolationKinds, ATextureAnimationIsFinishedAsItsUpdateEnds)
+{
+    qoWidget widget;
+    qoInterpolationManager manager;
+    qoInterpolationTextureAnim frames(&widget, 1.0f, 0, 3, true, true, true);
+    manager.Add(&frames);
+    manager.Update(0.6f, 0.0f);
+    EXPECT_FALSE(frames.IsFinished()); // the last frame is not reached before the duration has passed
+    manager.Update(0.3f, 0.0f);
+    EXPECT_FALSE(frames.IsFinished());
+    manager.Update(0.2f, 0.0f); // passed and looped: started over
+    EXPECT_FALSE(frames.IsFinished());
+    manager.Remove(&frames);
 }

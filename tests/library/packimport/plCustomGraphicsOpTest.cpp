@@ -1,9 +1,12 @@
 // Tests of the custom-graphics merge: records of a pack merged into the game's file, broken records refused.
 #include "plCustomGraphicsOp.h"
-#include "plCustomizeRecord.h"
+#include "CustomizeRepro.h"
+#include "CustomizeReproElement.h"
+#include "CustomizeTemplateFile.h"
 #include "plImportOp.h"
 #include "plImporter.h"
 #include "plPackTestSupport.h"
+#include "qkMem.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +91,13 @@ protected:
         std::ifstream file(m_Data / "Config" / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    plCustomizeRecords Records() const
+    // The merged file as the game reads it.
+    bool Records(CustomizeTemplateFile::Templates& out) const
     {
         const std::string bytes = ReadCg();
-        plCustomizeRecords out;
-        std::string error;
-        EXPECT_TRUE(
-            plCustomizeCodec::ReadFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error))
-            << error;
-        return out;
+        qkStreamBin stream;
+        stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+        return CustomizeTemplateFile::Read(stream, out);
     }
 
     plTestHost m_Host;
@@ -111,15 +112,19 @@ TEST_F(plCustomGraphicsOpTest, PackRecordsAreAddedOrReplaceTheirNameInLowerCaseS
               plResult_Success);
     EXPECT_EQ(ReadCg(), File({{"barn", 20}, {"mill", 1}, {"tower", 3}, {"well", 10}}));
     EXPECT_EQ(ReadCg("custom.cg.bak"), old);
-    const plCustomizeRecords records = Records();
-    ASSERT_EQ(records.size(), 4u);
-    const plCustomizeRecord& barn = records.at("barn");
-    ASSERT_EQ(barn.m_Slots.size(), 3u);
-    EXPECT_FALSE(barn.m_Slots[1].has_value());
-    EXPECT_EQ(barn.m_Slots[0]->m_Values[0], 20u);
-    EXPECT_EQ(barn.m_Slots[0]->m_Name, "wall");
-    EXPECT_EQ(barn.m_Slots[0]->m_First, (std::vector<uint32_t>{7, 8}));
-    EXPECT_EQ(barn.m_Slots[2]->m_Name, "roof");
+    CustomizeTemplateFile::Templates records(100);
+    ASSERT_TRUE(Records(records));
+    ASSERT_EQ(records.GetCount(), 4u);
+    const CustomizeRepro* barn = records.Find("barn");
+    ASSERT_NE(barn, nullptr);
+    ASSERT_EQ(barn->GetSlotCount(), 3u);
+    EXPECT_EQ(barn->GetElement(1), nullptr);
+    ASSERT_NE(barn->GetElement(0), nullptr);
+    ASSERT_NE(barn->GetElement(2), nullptr);
+    EXPECT_EQ(barn->GetElement(0)->m_Reserved, 20);
+    EXPECT_STREQ(barn->GetElement(0)->m_DummyName.c_str(), "wall");
+    EXPECT_EQ(barn->GetElement(0)->m_Categories, (qkVector<int32_t>{7, 8}));
+    EXPECT_STREQ(barn->GetElement(2)->m_DummyName.c_str(), "roof");
 }
 
 TEST_F(plCustomGraphicsOpTest, TheLaterOfTwoElementsWithOneNameWins)
@@ -155,6 +160,12 @@ TEST_F(plCustomGraphicsOpTest, BrokenOrMissingRecordsLeaveTheFileByteForByte)
     for (int i = 0; i < 201; ++i)
         tooManySlots.U8(0);
     tooManySlots.Close();
+    plRecordBytes untagged;
+    untagged.Name("mill").U32(0).U32(0).Close();
+    plRecordBytes flagTwo;
+    flagTwo.Name("mill").Open().U32(1).U8(2).Open().U32(0).U32(0).U32(0).Name("w").U32(0).U32(0).Close().Close();
+    plRecordBytes emptyName;
+    emptyName.U32(0).Open().U32(0).Close();
     const struct
     {
         const char* m_Label;
@@ -168,6 +179,9 @@ TEST_F(plCustomGraphicsOpTest, BrokenOrMissingRecordsLeaveTheFileByteForByte)
         {"name without its zero", openName.m_Bytes},
         {"201 slots", tooManySlots.m_Bytes},
         {"bytes after the record", PackRecord("mill", 1) + "x"},
+        {"untagged section", untagged.m_Bytes},
+        {"present flag 2", flagTwo.m_Bytes},
+        {"name of length 0", emptyName.m_Bytes},
     };
     const std::string old = File({{"barn", 2}});
     for (const auto& row : cases)
@@ -210,14 +224,15 @@ TEST_F(plCustomGraphicsOpTest, ABrokenCustomGraphicsFileIsRefusedAndKept)
 TEST_F(plCustomGraphicsOpTest, AddRecordReplacesANameWithoutRegardToCase)
 {
     plCustomGraphicsOp operation;
-    plCustomizeRecord one;
-    one.m_Slots.resize(1);
-    plCustomizeRecord two;
-    two.m_Slots.resize(2);
-    operation.AddRecord("Mill", std::move(one));
-    operation.AddRecord("MILL", std::move(two));
-    ASSERT_EQ(operation.GetRecords().size(), 1u);
-    EXPECT_EQ(operation.GetRecords().at("mill").m_Slots.size(), 2u);
+    CustomizeRepro* one = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+    one->Resize(1);
+    CustomizeRepro* two = qkNEW(qkMEM_CAT_DEFAULT, CustomizeRepro);
+    two->Resize(2);
+    operation.AddRecord("Mill", one);
+    operation.AddRecord("MILL", two);
+    ASSERT_EQ(operation.GetRecords().GetCount(), 1u);
+    ASSERT_NE(operation.GetRecords().Find("mill"), nullptr);
+    EXPECT_EQ(operation.GetRecords().Find("mill")->GetSlotCount(), 2u);
 }
 
 } // namespace

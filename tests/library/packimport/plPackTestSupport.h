@@ -1,6 +1,7 @@
 // plPackTestSupport: a pack folder and a data folder per test, packs written for real, the data folder's hash.
 #pragma once
 
+#include "CustomizeTemplateFile.h"
 #include "plImportHost.h"
 #include "plImportOp.h"
 #include "qkDateTime.h"
@@ -17,10 +18,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+// The templates of a custom-graphics file read through the game's own reader, each as the bytes of its record
+// (two records are equal when their bytes are), by name; empty, with a failure, when the file is refused.
+inline std::map<std::string, std::string> plReadTemplateBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    qkStreamBin stream;
+    stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+    CustomizeTemplateFile::Templates templates(100);
+    std::map<std::string, std::string> out;
+    EXPECT_TRUE(CustomizeTemplateFile::Read(stream, templates)) << path;
+    templates.ForEach([&out](const qkString& name, CustomizeRepro* repro) {
+        qkStreamBin record;
+        record.SetMode(qkSTREAM_MODE_WRITE);
+        repro->Serialize(record);
+        out[name.c_str()] = std::string(reinterpret_cast<const char*>(record.GetBuffer()), record.GetLength());
+    });
+    return out;
+}
 
 // The window's part in an import: keeps the current file, records every result shown and answers from a list
 // (OK when it is empty).

@@ -2,14 +2,22 @@
 #include "stCtrl.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
-#include "stTreeInstance.h"
+#include "stTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// A placed tree of the model number, without geometry: what the visible lists read of it.
+class stPlacedTree : public stTree
+{
+public:
+    explicit stPlacedTree(uint32_t modelNumber) { SetModelIndex(modelNumber); }
+};
 
 // A controller with three models loaded, as the model loader leaves it.
 class stCtrlTest : public testing::Test
@@ -37,7 +45,7 @@ TEST_F(stCtrlTest, ModelsAreNumberedInLoadingOrderAndOnceByName)
 
 TEST_F(stCtrlTest, InstancesGoToTheirModelsListAndClearingKeepsStorage)
 {
-    stTreeInstance oak(0), pine(2), pine2(2), unknown(3);
+    stPlacedTree oak(0), pine(2), pine2(2), unknown(3);
     m_Ctrl->AddVisibleInstance(&oak);
     m_Ctrl->AddVisibleInstance(&pine);
     m_Ctrl->AddVisibleInstance(&pine2);
@@ -50,7 +58,7 @@ TEST_F(stCtrlTest, InstancesGoToTheirModelsListAndClearingKeepsStorage)
     EXPECT_EQ(m_Ctrl->GetVisibleList(2)[1], &pine2);
     EXPECT_TRUE(m_Ctrl->GetVisibleList(3).empty());
 
-    const stTreeInstance* const* storage = m_Ctrl->GetVisibleList(2).data();
+    stTree* const* storage = m_Ctrl->GetVisibleList(2).data();
     const size_t capacity = m_Ctrl->GetVisibleList(2).capacity();
     m_Ctrl->ClearVisibleLists();
     for (uint32_t i = 0; i < 3; ++i)
@@ -61,7 +69,7 @@ TEST_F(stCtrlTest, InstancesGoToTheirModelsListAndClearingKeepsStorage)
 
 TEST_F(stCtrlTest, AFullListDoublesFromRoomForOne)
 {
-    stTreeInstance birch(1);
+    stPlacedTree birch(1);
     const size_t expected[] = {1, 2, 4, 4, 8};
     for (size_t wanted : expected)
     {
@@ -73,27 +81,32 @@ TEST_F(stCtrlTest, AFullListDoublesFromRoomForOne)
 TEST_F(stCtrlTest, ModelNumberBeyondTheListsIsReportedAndIgnored)
 {
     qkStringTestReports reports(qkERR_FAILED);
-    stTreeInstance far(stCtrl::VisibleListCount), farther(0xFFFFFFFFu);
+    stPlacedTree far(stCtrl::VisibleListCount), farther(0xFFFFFFFFu);
     m_Ctrl->AddVisibleInstance(&far);
     m_Ctrl->AddVisibleInstance(&farther);
     ASSERT_EQ(reports.Messages().size(), 2u);
     EXPECT_NE(reports.Messages()[0].find("1024"), std::string::npos);
 }
 
-TEST(stCtrl, TheModelAfterTheLastListIsRefused)
+// The visible lists grow with the models: 1,100 models are numbered in order and each one's trees queue.
+TEST(stCtrl, ListsGrowBeyondTheFirst1024Models)
 {
     auto ctrl = std::make_unique<stCtrl>();
     char name[32];
-    for (uint32_t i = 0; i < stCtrl::VisibleListCount; ++i)
+    for (uint32_t i = 0; i < 1100; ++i)
     {
         std::snprintf(name, sizeof name, "tree%u.spt", i);
         ASSERT_EQ(ctrl->RegisterModel(name, nullptr), static_cast<int32_t>(i));
     }
-    qkStringTestReports reports(qkERR_FAILED);
-    EXPECT_EQ(ctrl->RegisterModel("onemore.spt", nullptr), -1);
-    EXPECT_EQ(reports.Messages().size(), 1u);
-    EXPECT_EQ(ctrl->GetListsInUse(), stCtrl::VisibleListCount);
-    stTreeInstance last(stCtrl::VisibleListCount - 1);
-    ctrl->AddVisibleInstance(&last);
-    EXPECT_EQ(ctrl->GetVisibleList(stCtrl::VisibleListCount - 1).size(), 1u);
+    EXPECT_EQ(ctrl->GetListsInUse(), 1100u);
+    std::vector<std::unique_ptr<stPlacedTree>> trees;
+    for (uint32_t i = 0; i < 1100; ++i)
+    {
+        trees.push_back(std::make_unique<stPlacedTree>(i));
+        ctrl->AddVisibleInstance(trees.back().get());
+    }
+    for (uint32_t i : {0u, 1023u, 1024u, 1099u})
+        EXPECT_EQ(ctrl->GetVisibleList(i).size(), 1u) << i;
+    ctrl->ClearVisibleLists();
+    EXPECT_TRUE(ctrl->GetVisibleList(1099).empty());
 }

@@ -65,6 +65,14 @@ TEST(pfShaderAsmTest, TheTranslationKeepsWhatEachTextAsks)
         {"vs.1.1\ndcl_position v0\ndcl_texcoord1 v3\nm4x4 oPos, v0, c4\nmov oT0, v3\n", false, 2, 8, 0,
          "dot((aPosition), (uVSConst[7]))"},
         {"VS_1_1\ndcl_position v0\nmov oPos, v0\nmov oFog, c2.x\n", false, 2, 3, 0, "oFog = "},
+        // The address register: written rounded, read in brackets (any register of the array may be read).
+        {"vs.1.1\ndcl_texcoord1 v8\nmov a0.x, v8.x\nm4x4 r1, v0, c[54 + a0.x]\n", false, 2, 96, 0,
+         "a0x = int(floor(((aTex[1]).xxxx).x + 0.5));"},
+        {"vs.1.1\nmov a0.x, v0.x\nmul r1, c[a0.x], v9.y\n", false, 2, 96, 0, "vhConst(0 + a0x)"},
+        {"vs.1.1\nmov a0.x, v0.x\nm4x4 r1, v0, c[a0.x+54]\n", false, 2, 96, 0, "vhConst(57 + a0x)"},
+        {"vs.1.1\nmul r3.x, v8.y, c[86].x\n", false, 1, 87, 0, "(uVSConst[86]).xxxx"},
+        {"ps.2.0\ndef c0, 1.0, -0.04, 0.0, 0.0\ntexkill r0\nmov oC0, c1\n", true, 2, 2, 0,
+         "if (any(lessThan((r0).xyz, vec3(0.0))))"},
     };
     for (const Case& c : cases)
     {
@@ -103,7 +111,13 @@ TEST(pfShaderAsmTest, AFaultyTextFailsWithItsLineAndWhy)
         {"vs.1.1\nm4x4 oPos, v0, c94\n", "the matrix runs past the constant registers"},
         {"vs.1.1\nmov oC0, v0\n", "no output of this kind"},
         {"ps.2.0\ndef c0, 1, x, 0, 0\n", "def takes four numbers"},
-        {"vs.1.1\nmov r0, c[a0.x]\n", "unknown register"},
+        {"ps.1.1\nmov r0, c[a0.x]\n", "only a vertex shader's sources are read through the address register"},
+        {"vs.1.1\nmov r0, a0.x\n", "the address register is written as a0.x"},
+        {"vs.1.1\nadd a0.x, v0, v0\n", "only mov writes the address register"},
+        {"vs.1.1\nmov r0, c[a0.x + a0.x]\n", "names the address register twice"},
+        {"vs.1.1\nmov r0, c[r0.x]\n", "neither a number nor a0.x"},
+        {"vs.1.1\nmov r0, v[3]\n", "no constant register in brackets"},
+        {"vs.1.1\nmov c[a0.x], v0\n", "only a vertex shader's sources"},
     };
     for (const Case& c : cases)
     {

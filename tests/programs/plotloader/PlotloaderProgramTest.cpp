@@ -1,6 +1,11 @@
 // Tests of the built importer, headless: one instance at a time, a Crateforge pack imported, a hostile one refused.
+#include "CustomizeGraphicsSuperClass.h"
+#include "CustomizeRepro.h"
+#include "CustomizeTemplateFile.h"
 #include "pfFileLock.h"
 #include "plPlotloaderFolders.h"
+#include "qkStreamBin.h"
+#include "qkString.h"
 #include "vhKeptSetting.h"
 #include "vhProgramCopy.h"
 
@@ -8,6 +13,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +59,41 @@ TEST_F(PlotloaderProgramTest, ImportsAnEmptyPackMadeByCrateforge)
     EXPECT_NE(run.m_Errors.find("The building pack has been installed."), std::string::npos) << run.m_Errors;
     EXPECT_EQ(run.m_Errors.find("FormatErrorMessage"), std::string::npos) << run.m_Errors;
     EXPECT_EQ(TreeText(m_Data), before);
+}
+
+TEST_F(PlotloaderProgramTest, InstallsTheSamplePackMadeByCrateforgeForTheGame)
+{
+    // The importer's data folder is a copy of the whole sample data, which holds every list the pack extends.
+    std::filesystem::copy(VH_DATA_DIR, m_Data,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    const std::filesystem::path pack = MakePack("samplepack", "samplepack.pkb");
+    const vhRunResult run = Run(pack.string());
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
+    EXPECT_NE(run.m_Errors.find("The building pack has been installed."), std::string::npos) << run.m_Errors;
+    EXPECT_TRUE(std::filesystem::exists(m_Data / "DESIGN" / "Building" / "sample" / "SampleMill.xml"));
+
+    // The game's prototypes include the pack's building, and its construction tree offers it.
+    const vhRunResult listed = vhRunProgram({VH_PROTOLIST, m_Data.string()}, m_Root, m_Root);
+    EXPECT_EQ(listed.m_Exit, 0) << listed.m_Errors;
+    EXPECT_NE(listed.m_Output.find("building samplemill "), std::string::npos) << listed.m_Output;
+    std::ifstream treeFile(m_Data / "interface" / "tree_root.ini");
+    const std::string tree((std::istreambuf_iterator<char>(treeFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(tree.find("PROTOTYPE3 = SampleMill"), std::string::npos) << tree;
+
+    // The game's start reads the merged custom-graphics file from the disk (its "..\data" from the program
+    // folder, the working folder here): the bundled templates and the pack's.
+    CustomizeGraphicsSuperClass graphics;
+    graphics.Load();
+    const CustomizeRepro* mill = graphics.FindGraphic(qkString("SampleMill"));
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->GetSlotCount(), 2u);
+    std::ifstream bundledFile(std::filesystem::path(VH_DATA_DIR) / "customGraphicsTemplate.cg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(bundledFile)), std::istreambuf_iterator<char>());
+    qkStreamBin stream;
+    stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+    CustomizeTemplateFile::Templates bundled(100);
+    ASSERT_TRUE(CustomizeTemplateFile::Read(stream, bundled));
+    EXPECT_EQ(graphics.GetGraphicCount(), bundled.GetCount() + 1);
 }
 
 TEST_F(PlotloaderProgramTest, RefusesHostileAndBrokenPacksUnwritten)

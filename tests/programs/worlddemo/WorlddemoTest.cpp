@@ -206,7 +206,10 @@ TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeControlle
     EXPECT_TRUE(Has(run, saved)) << run.m_Output;
     EXPECT_TRUE(Has(run, "worlddemo: loaded " + (m_Root / "a.vhs").string() + ": OK\n")) << run.m_Output;
     const std::set<std::string> entries = Entries("a.vhs");
-    EXPECT_EQ(entries.count("generaldemo.situation.auto"), 1u) << entries.size();
+    // The general slot is the real general controller: the clock's block, no demo module.
+    EXPECT_EQ(entries.count("generaldemo.situation.auto"), 0u);
+    EXPECT_EQ(entries.count("genmodulechrono.situation.auto"), 1u) << entries.size();
+    EXPECT_EQ(entries.count("environmentdemo.situation.auto"), 1u) << entries.size();
     // The entity slot is the real entity controller: its file and its modules' blocks.
     EXPECT_EQ(entries.count("entitydemo.situation.auto"), 0u);
     EXPECT_EQ(entries.count("entcontroller.situation"), 1u) << entries.size();

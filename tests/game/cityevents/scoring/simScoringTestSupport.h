@@ -30,6 +30,8 @@ class simScoringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the game's start does: the clock starts paused.
+        m_Clock.SetSpeed(1, true);
         ASSERT_NE(qpPropertyManager::Start(false), nullptr);
         ASSERT_TRUE(m_Temp.Make("simScoring"));
         m_Root = m_Temp.Path() / "root";

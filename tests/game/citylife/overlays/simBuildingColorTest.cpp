@@ -8,6 +8,8 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkUniString.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "simBuildingColorHooks.h"
 #include "simBuildingColorVignette.h"
 #include "simCitizenTestSupport.h"
@@ -22,6 +24,8 @@
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <cmath>
 #include <cstdio>
@@ -126,8 +130,6 @@ protected:
         };
         h.m_ClearDisplay = [] { s_Record->m_Calls.push_back("clear"); };
         h.m_SetRoadColorMode = [](int32_t mode) { s_Record->m_Calls.push_back("road " + std::to_string(mode)); };
-        // Every icon is named; its identifier is the position of its key in the sample file's order.
-        h.m_GetIconId = [](const char* name) { return int32_t(std::hash<std::string>()(name) % 1000); };
         h.m_ShowOverlayState = [](bool on) { s_Record->m_Calls.push_back(on ? "overlay on" : "overlay off"); };
         simCityHooks& city = simGetCityHooks();
         city.m_ListBuildings = [](qkVector<entBase*>& out) {
@@ -295,6 +297,30 @@ TEST_F(simBuildingColorTest, TheIconTablesReadTheirKeysAndTheirSmallForms)
     EXPECT_EQ(simBuildingColor::GetPopulationIcon(0), -1);
     qkINI ini;
     ASSERT_TRUE(ini.Load(qkString((std::string(VH_DATA_DIR) + "/DefaultGlobal.INI").c_str()), true, false));
+    // The icons are graphics of the overlay's graphic bank: every picture the section names is registered.
+    qoWidgetManager widgets;
+    {
+        std::ifstream file(std::string(VH_DATA_DIR) + "/DefaultGlobal.INI");
+        std::string line;
+        bool inSection = false;
+        while (std::getline(file, line))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line[0] == '[')
+                inSection = line.rfind("[VIGNETTE_POPULATION]", 0) == 0;
+            const size_t equals = line.find('=');
+            if (!inSection || equals == std::string::npos)
+                continue;
+            std::string value = line.substr(equals + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            value.erase(value.find_last_not_of(" \t") + 1);
+            qkString name(value.c_str());
+            name.MakeUpper();
+            if (!name.IsEmpty() && widgets.GetGraphicCtrl().FindGraphic(name.c_str()) < 0)
+                widgets.GetGraphicCtrl().AddGraphicFromFile(name, nullptr);
+        }
+    }
     simBuildingColor::LoadIcons(&ini);
     for (int32_t i = 0; i < simBuildingColor::POPULATION_ICON_COUNT; ++i)
     {

@@ -307,7 +307,7 @@ TEST_F(saySaynetePlayback, ParticleLinksStartFollowTheActorAndStop)
 struct SoundWorld
 {
     static inline std::vector<std::string> s_Played;
-    static inline std::vector<int16_t> s_Stopped;
+    static inline std::vector<int32_t> s_Stopped;
     static inline std::vector<P3f> s_Positions;
     static inline float s_Min = 1.0f, s_Max = saySoundHooks::UNSET_MAX_DISTANCE;
     static inline bool s_3D = true;
@@ -321,17 +321,17 @@ struct SoundWorld
         s_Max = maxDistance;
         s_3D = is3D;
         saySoundHooks& hooks = sayGetSoundHooks();
-        hooks.m_PlaySound = [](const qkString& name) -> int16_t {
+        hooks.m_PlaySound = [](const qkString& name) -> int32_t {
             s_Played.emplace_back(name.c_str());
             return 7;
         };
-        hooks.m_StopSound = [](int16_t handle) { s_Stopped.push_back(handle); };
-        hooks.m_Get3DParams = [](int16_t, qsSound3DParams& params) {
+        hooks.m_StopSound = [](int32_t handle) { s_Stopped.push_back(handle); };
+        hooks.m_Get3DParams = [](int32_t, qsSound3DParams& params) {
             params.m_MinDistance = s_Min;
             params.m_MaxDistance = s_Max;
             return s_3D;
         };
-        hooks.m_Set3DParams = [](int16_t, const qsSound3DParams& params) {
+        hooks.m_Set3DParams = [](int32_t, const qsSound3DParams& params) {
             s_Positions.push_back(P3f(params.m_Position[0], params.m_Position[1], params.m_Position[2]));
             s_Min = params.m_MinDistance;
             s_Max = params.m_MaxDistance;
@@ -409,7 +409,7 @@ TEST_F(saySaynetePlayback, ElementSoundsPlayFollowTheActorAndStop)
             EXPECT_FLOAT_EQ(SoundWorld::s_Positions[2].x, 2.0f);
         }
         manager.Update(1.0f);
-        EXPECT_EQ(SoundWorld::s_Stopped, std::vector<int16_t>{7});
+        EXPECT_EQ(SoundWorld::s_Stopped, std::vector<int32_t>{7});
         EXPECT_EQ(element.GetSound(), -1);
         SoundWorld::Uninstall();
     }

@@ -475,6 +475,7 @@ TEST_F(appGameCommandsManagerTest, WithRecordingOffThePairAndThePlacementRecordD
 TEST_F(appGameCommandsManagerTest, WithRecordingOnButNoCallbackEveryOperationRunsHere)
 {
     genModuleChrono chrono(nullptr);
+    chrono.SetSpeed(1, true); // as the game's start does: the clock starts paused
     entBase* villa = Make(entCLASS_BUILDING, "villa", 1);
     RepairableBuilding* shop = MakeRepairable(1, 0.0f);
     m_Commands.SetRecording(true);

@@ -90,6 +90,7 @@ protected:
 TEST_F(appGameCommandsStreamTest, TheExecutorsCasesAsHandWrittenBytes)
 {
     genModuleChrono chrono(nullptr);
+    chrono.SetSpeed(1, true); // as the game's start does: the clock starts paused
     // A stream of the single value 0 runs and logs nothing.
     EXPECT_EQ(Exec(Bytes{0, 0, 0, 0}), 0u);
     EXPECT_TRUE(s_NetworkLog.empty());

@@ -3,11 +3,15 @@
 // the floating texts and the icon records on the null device.
 #include "dispDev.h"
 #include "entInterfaceHooks.h"
+#include "genModuleEvent.h"
 #include "qgDrawRecord.h"
 #include "qgFog.h"
+#include "qgTextureCtrl.h"
 #include "qkFileZipDir.h"
 #include "qkUniString.h"
 #include "qmMatrix.h"
+#include "qoGraphicCtrl.h"
+#include "qoWidgetManager.h"
 #include "simBuildingColorHooks.h"
 #include "simCitizenHooks.h"
 #include "uniFloatingText.h"
@@ -28,7 +32,6 @@ namespace {
 struct uniControllerSeen
 {
     static inline std::vector<std::string> s_Channels;
-    static inline std::vector<std::string> s_Actions;
     static inline float s_Speed = 1.0f;
 };
 
@@ -38,15 +41,11 @@ protected:
     void SetUp() override
     {
         uniControllerSeen::s_Channels.clear();
-        uniControllerSeen::s_Actions.clear();
         uniControllerSeen::s_Speed = 1.0f;
         // Filled before the controller starts, which happens in the world's set-up.
         wdGetGeneralHooks().m_AddProfilerChannel = [](const char* name, int, int, int, int) {
             uniControllerSeen::s_Channels.push_back(name);
             return int(uniControllerSeen::s_Channels.size());
-        };
-        uniGetUnitHooks().m_RegisterAction = [](const char* action, void (*)(int32_t, int32_t)) {
-            uniControllerSeen::s_Actions.push_back(action);
         };
         uniGetUnitHooks().m_GetSpeedValue = [] { return uniControllerSeen::s_Speed; };
         uniTestWorld::SetUp();
@@ -62,6 +61,8 @@ protected:
     }
 
     uniShowInfo* m_Info = nullptr;
+    // The input bindings, to which the controller declares the selection's actions when it starts.
+    genModuleEvent m_Events{nullptr};
 };
 
 TEST_F(uniUnitControllerTest, TheModulesComeInTheirOrderEachWithAChannelPerPhase)
@@ -83,7 +84,8 @@ TEST_F(uniUnitControllerTest, TheModulesComeInTheirOrderEachWithAChannelPerPhase
     EXPECT_EQ(uniControllerSeen::s_Channels[8], "Draw : uniShowInfo");
     EXPECT_EQ(m_Units.GetChannel(1, 2), 8);
     EXPECT_STREQ(m_Units.GetChannelName(0, 1).c_str(), "Process : uniSelectionModule");
-    EXPECT_EQ(uniControllerSeen::s_Actions, (std::vector<std::string>{"UnitSelection", "UnitSelectionCtrl"}));
+    EXPECT_GE(m_Events.FindAction("UnitSelection"), 0);
+    EXPECT_GE(m_Events.FindAction("UnitSelectionCtrl"), 0);
 }
 
 TEST_F(uniUnitControllerTest, TheSituationHoldsTheTwoTaggedBlocksAndNoneOfTheDisplayAndReadingItClearsTheDisplay)
@@ -276,12 +278,16 @@ TEST_F(uniUnitControllerTest, AFloatingValueIsItsRoundedTextRisesWithTheGameSpee
 
 TEST_F(uniUnitControllerTest, AnIconPairOfTheGameCameraDrawsItsNearTexturesCentredAndStacked)
 {
-    uniGetUnitHooks().m_GetWidgetTexture = [](int32_t id, const void*& texture, uint32_t& width, uint32_t& height) {
-        texture = reinterpret_cast<const void*>(uintptr_t(id) * 16u);
-        width = 20;
-        height = 10;
-        return true;
-    };
+    // The icons are graphics 0 to 4 of the overlay's graphic bank, each with a 20 x 10 picture.
+    qoWidgetManager widgets;
+    qoGraphicCtrl& graphics = widgets.GetGraphicCtrl();
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        qoGraphicEntry* entry =
+            graphics.GetGraphic(graphics.AddGraphicFromFile(qkString(("ICON" + std::to_string(i)).c_str()), nullptr));
+        m_Engine->GetTextureCtrl().CreateDynamicTexture(entry->m_Texture, 20, 10, 10, 1, false);
+        ASSERT_TRUE(entry->m_Texture);
+    }
     m_Info->AddIconPair(P3f(0.0f, 0.0f, 0.5f), 1, 2, 3, 4, 2);
     m_Engine->ClearDrawList();
     m_Info->Render();

@@ -1,6 +1,7 @@
 // Tests of the road manager's frame: the colour view's timer and station probe, the address marker by culture,
 // the all-dirty rebuild after a load, the state work of a step against frames of different lengths, and the
 // citizens' traffic at the end of every frame.
+#include "genModuleEvent.h"
 #include "srdRoadManager.h"
 
 #include "cSimParameters.h"
@@ -63,10 +64,8 @@ TEST_F(srdRoadManagerFrameTest, WithoutAStationTheColourTimerCyclesAtTwoSecondsW
     m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
     static int s_Picks = 0;
     s_Picks = 0;
-    scaGetCarpetHooks().m_GetMousePosition = [](int32_t& x, int32_t& y) {
-        x = y = 0;
-        return true;
-    };
+    // The input bindings know the mouse: at (0, 0) until it moves.
+    genModuleEvent events(nullptr);
     srdGetRoadHooks().m_PickScreenPoint = [](int32_t, int32_t, P3f& out) {
         ++s_Picks;
         out = P3f(5000.0f, 0.0f, 0.0f);
@@ -98,10 +97,8 @@ TEST_F(srdRoadManagerFrameTest, AStationProbesNoRoadFartherThan10000FromTheMouse
     entBase* station = Station(3000.0f, 500.0f);
     m_Roads.SelectEntity(station);
     static P3f s_Ground;
-    scaGetCarpetHooks().m_GetMousePosition = [](int32_t& x, int32_t& y) {
-        x = y = 0;
-        return true;
-    };
+    // The input bindings know the mouse: at (0, 0) until it moves.
+    genModuleEvent events(nullptr);
     srdGetRoadHooks().m_PickScreenPoint = [](int32_t, int32_t, P3f& out) {
         out = s_Ground;
         return true;
@@ -395,6 +392,7 @@ TEST(srdRoadManagerLinks, EachRoadFrameOfARunningGameTicksTheCitizensTrafficOnce
     vhKeptHooks kept;
     srdGetRoadHooks().m_CitizenRoadStep = nullptr;
     genModuleChrono clock(nullptr);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     simCitoyenManager citizens;
     cVirtualTable* table = cVirtualTable::Create();
     table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));

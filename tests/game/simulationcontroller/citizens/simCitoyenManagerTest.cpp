@@ -128,6 +128,7 @@ TEST_F(simCitoyenManagerTest, TheSampleCitoyenIniGivesItsMaxima)
 TEST_F(simCitoyenManagerTest, TheRoadFrameStepTicksTheTrafficOncePerFrameUnlessPaused)
 {
     genModuleChrono clock(nullptr);
+    clock.SetSpeed(1, true); // as the game's start does: the clock starts paused
     m_Manager.AdvanceTraffic();
     ASSERT_EQ(m_Manager.GetTrafficManager(), nullptr);
     cVirtualTable* table = cVirtualTable::Create();

@@ -28,7 +28,7 @@ protected:
             return true;
         };
         m_Module.RegisterEditorActions();
-        m_Events.LoadDefaultBindings();
+        m_Events.TakeDefaultCopy();
         Add(5000.0f, 0.0f, 5000.0f, MAX);
     }
     static genEventPosition At(int32_t x, int32_t y)

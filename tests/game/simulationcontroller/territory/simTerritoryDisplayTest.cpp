@@ -391,17 +391,20 @@ protected:
             return true;
         };
         m_Module.RegisterEditorActions();
-        m_Events.LoadDefaultBindings();
+        m_Events.TakeDefaultCopy();
         // Three districts side by side: x below 3000, 3000 to 6000, above 6000.
         Add(3000.0f, 0.0f, 3000.0f, MAX);
         Add(6000.0f, 0.0f, 6000.0f, MAX);
         m_Territory = m_Module.AddTerritory();
         m_Module.SetCurrentTerritory(m_Territory);
     }
+    // A press and its release at the point.
     bool Click(int32_t button, int32_t x, int32_t y)
     {
         m_Events.OnMouseMove(x, y);
-        return m_Events.OnMouseButton(button, true);
+        const bool handled = m_Events.OnMouseButton(button, true);
+        m_Events.OnMouseButton(button, false);
+        return handled;
     }
     simTerritoryCell* Left() { return CellAt(1000.0f, 5000.0f); }
     simTerritoryCell* Middle() { return CellAt(4500.0f, 5000.0f); }

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(pfDesktopApp::Start());
         pfDesktopColourDialog::ClearAnswers();
         m_Module.RegisterEditorActions();
-        m_Events.LoadDefaultBindings();
+        m_Events.TakeDefaultCopy();
         Add(5000.0f, 0.0f, 5000.0f, MAX);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "qkClock.h"
 #include "qkMem.h"
 #include "qoDelayedScriptCalls.h"
+#include "qoGraphicCtrl.h"
 #include "qoInterpolationManager.h"
 #include "qoInterpolationRotation.h"
 #include "qoInterpolationTextureAnim.h"
@@ -98,6 +99,14 @@ protected:
     }
 
     void Frame(float seconds) { m_Manager.UpdateAnimations(seconds, seconds); }
+    // Registers a graphic of the name (upper case) whose first frame has the size.
+    void Graphic(const char* name, int32_t width, int32_t height)
+    {
+        qoGraphicCtrl& graphics = m_Manager.GetGraphicCtrl();
+        qoGraphicEntry* entry = graphics.GetGraphic(graphics.AddGraphicFromFile(name, nullptr));
+        entry->m_Width = width;
+        entry->m_Height = height;
+    }
 
     qscRuntime m_Runtime;
     qoWidgetManager m_Manager;
@@ -219,10 +228,10 @@ TEST_F(qoOverlayScriptTest, TransparencyKeepsTheLowEightBitsOfTheTruncatedValue)
                           {"a = 1000000.0;\na *= a;\na *= a;", 0}};
     for (const Case& c : cases)
     {
-        m_Panel->GetTextureState(0)->m_Color = 0x80123456;
+        m_Panel->GetTextureState(0)->SetPictureColorValue(0x80123456);
         Run(std::string(c.m_Value) + "\nOVL_SetTransparency(\"Panel\", a);", "f32 a;\n");
-        EXPECT_EQ(m_Panel->GetTextureState(0)->m_Color, c.m_Alpha << 24 | 0x123456u) << c.m_Value;
-        EXPECT_EQ(m_Label->GetTextureState(0)->m_Color >> 24, c.m_Alpha) << c.m_Value;
+        EXPECT_EQ(m_Panel->GetTextureState(0)->GetPictureColor(), c.m_Alpha << 24 | 0x123456u) << c.m_Value;
+        EXPECT_EQ(m_Label->GetTextureState(0)->GetPictureColor() >> 24, c.m_Alpha) << c.m_Value;
     }
 }
 
@@ -254,19 +263,17 @@ TEST_F(qoOverlayScriptTest, MoveToAnAbsoluteTargetUnderAMovedParent)
 
 TEST_F(qoOverlayScriptTest, ZoomAgainRemovesTheRunningZoomFirst)
 {
+    Graphic("BIG.DDS", 128, 64);
+    Graphic("SMALL.DDS", 64, 32);
     m_Label->SetEnable(true);
     m_Label->SetTexture("big.dds", 2);
-    m_Label->GetTextureState(2)->m_Width = 128;
-    m_Label->GetTextureState(2)->m_Height = 64;
     m_Label->SetTexture("small.dds", 0);
-    m_Label->GetTextureState(0)->m_Width = 64;
-    m_Label->GetTextureState(0)->m_Height = 32;
     Run("OVL_ZoomEffect(\"Label\", 1.0);");
     Frame(0.5f);
     EXPECT_EQ(m_Label->GetWidth(), 96.0f);
     Run("OVL_ZoomEffect(\"Label\", 1.0);");
     // The first zoom's exchange has happened: the new one leads back to the small texture's size.
-    EXPECT_STREQ(m_Label->GetTextureState(0)->m_TextureName.c_str(), "big.dds");
+    EXPECT_STREQ(m_Label->GetTextureState(0)->GetFile().c_str(), "BIG.DDS");
     EXPECT_EQ(m_Manager.GetInterpolationManager().GetCount(), 1u);
     Frame(1.0f);
     EXPECT_EQ(m_Label->GetWidth(), 64.0f);
@@ -275,6 +282,8 @@ TEST_F(qoOverlayScriptTest, ZoomAgainRemovesTheRunningZoomFirst)
 
 TEST_F(qoOverlayScriptTest, ZoomNeedsAnEnabledWidgetWithAZoomTextureAndNoLatchedButton)
 {
+    Graphic("BIG.DDS", 128, 64);
+    Graphic("DOWN.DDS", 64, 32);
     m_Label->SetTexture("big.dds", 2);
     Run("OVL_ZoomEffect(\"Label\", 1.0);\nOVL_ZoomEffect(\"Panel\", 1.0);"); // disabled; no state 2
     m_Panel->SetEnable(true);
@@ -293,11 +302,11 @@ TEST_F(qoOverlayScriptTest, ZoomNeedsAnEnabledWidgetWithAZoomTextureAndNoLatched
 TEST_F(qoOverlayScriptTest, FadeInShowsFromTransparentAndFadeOutHidesAtTheEnd)
 {
     Run("OVL_Fade(\"Panel\", 1, 1, 1.0);");
-    EXPECT_EQ(m_Panel->GetTextureState(0)->m_Color >> 24, 0u);
+    EXPECT_EQ(m_Panel->GetTextureState(0)->GetPictureColor() >> 24, 0u);
     EXPECT_TRUE(m_Panel->IsVisible());
     EXPECT_TRUE(m_Panel->IsEnabled());
     Frame(1.0f);
-    EXPECT_EQ(m_Label->GetTextureState(0)->m_Color >> 24, 255u);
+    EXPECT_EQ(m_Label->GetTextureState(0)->GetPictureColor() >> 24, 255u);
     Frame(0.1f);
     EXPECT_EQ(m_Manager.GetInterpolationManager().GetCount(), 0u);
     Run("OVL_Fade(\"Panel\", 0, 0, 0.5);");
@@ -322,7 +331,7 @@ TEST_F(qoOverlayScriptTest, AnimatedTextureTakesThePlaceOfTheOtherWidget)
     EXPECT_TRUE(m_Button->IsVisible());
     Frame(1.5f);
     EXPECT_EQ(m_Manager.GetInterpolationManager().GetCount(), 0u);
-    EXPECT_EQ(m_Button->GetTextureState(0)->m_Frame, 3);
+    EXPECT_EQ(m_Button->GetTextureState(0)->GetFrame(), 3);
     EXPECT_FALSE(m_Button->IsVisible());
     EXPECT_TRUE(m_Button->IsEnabled());
 }
@@ -340,13 +349,14 @@ TEST_F(qoOverlayScriptTest, RotationIsAddedWithItsCentreAndAngles)
 
 TEST_F(qoOverlayScriptTest, TexturesFramesAndTextOffsetOfTheNormalState)
 {
+    Graphic("ICON.DDS", 16, 16);
     Run("OVL_SetTexture(\"Label\", \"icon.dds\");\nOVL_SetTextureFrame(\"Label\", 300);\n"
         "OVL_SetTextOffset(\"Label\", 3.0, -4.0);");
     const qoGraphicObject* normal = m_Label->GetTextureState(0);
-    EXPECT_STREQ(normal->m_TextureName.c_str(), "icon.dds");
-    EXPECT_EQ(normal->m_Frame, 44);
-    EXPECT_EQ(normal->m_TextOffsetX, 3.0f);
-    EXPECT_EQ(normal->m_TextOffsetY, -4.0f);
+    EXPECT_STREQ(normal->GetFile().c_str(), "ICON.DDS");
+    EXPECT_EQ(normal->GetFrame(), 44);
+    EXPECT_EQ(normal->GetTextOffsetX(), 3);
+    EXPECT_EQ(normal->GetTextOffsetY(), -4);
 }
 
 TEST_F(qoOverlayScriptTest, VideoWidgetPlaysPausesRewindsAndStops)
@@ -432,9 +442,9 @@ TEST_F(qoOverlayScriptTest, LocalisedTextsGoToWidgetsListsAndResults)
     ASSERT_EQ(m_List->GetNbLines(), 2);
     EXPECT_EQ(Wide(m_List->GetLine(0)->GetCell(0)->GetText()), u"ligne");
     EXPECT_EQ(Wide(m_List->GetLine(1)->GetCell(0)->GetText()), u"2");
-    EXPECT_EQ(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->m_TextStyle, 15);
-    EXPECT_EQ(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->m_Color, 0xFFFFFFFFu);
-    EXPECT_EQ(m_List->GetLine(1)->GetCell(0)->GetTextureState(0)->m_Color, 0xFFFFFF00u);
+    EXPECT_EQ(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->GetJustification(), 15u);
+    EXPECT_EQ(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->GetPictureColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(m_List->GetLine(1)->GetCell(0)->GetTextureState(0)->GetPictureColor(), 0xFFFFFF00u);
     Run("OVL_SetText(\"List\", \"TITLE\");");
     ASSERT_EQ(m_List->GetNbLines(), 1);
     EXPECT_EQ(Wide(m_List->GetLine(0)->GetCell(0)->GetText()), u"Varnholm");
@@ -453,6 +463,8 @@ TEST_F(qoOverlayScriptTest, ProgressBarClampsTheValueButNotAgainOnANewRange)
 TEST_F(qoOverlayScriptTest, ListLinesCellsAndTextures)
 {
     LoadTexts(u"#FIELD_ID NAME\r\nBob\r\n");
+    Graphic("X.DDS", 8, 8);
+    Graphic("ROW.DDS", 8, 8);
     Run("OVL_ListSetTexture(\"List\", \"x.dds\", -1, 0);\nOVL_ListInsert(\"List\", \"NAME\", -1, 0);\n"
         "OVL_ListInsert(\"List\", \"NAME\", -1, 0);\nOVL_ListInsert(\"List\", \"NAME\", 7, 0);\n"
         "OVL_ListInsert(\"List\", \"NAME\", 0, 3);\nOVL_ListSetTexture(\"List\", \"row.dds\", -1, 0);\n"
@@ -461,8 +473,8 @@ TEST_F(qoOverlayScriptTest, ListLinesCellsAndTextures)
     EXPECT_EQ(Global<int32_t>("n"), 2);
     EXPECT_EQ(Global<int32_t>("m"), 0);
     EXPECT_EQ(Wide(m_List->GetLine(1)->GetCell(0)->GetText()), u"Bob");
-    EXPECT_STREQ(m_List->GetLine(1)->GetCell(0)->GetTextureState(0)->m_TextureName.c_str(), "row.dds");
-    EXPECT_TRUE(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->m_TextureName.IsEmpty());
+    EXPECT_STREQ(m_List->GetLine(1)->GetCell(0)->GetTextureState(0)->GetFile().c_str(), "ROW.DDS");
+    EXPECT_FALSE(m_List->GetLine(0)->GetCell(0)->GetTextureState(0)->HasGraphic());
     Run("OVL_ListReset(\"List\");");
     EXPECT_EQ(m_List->GetNbLines(), 0);
 }

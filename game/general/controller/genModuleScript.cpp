@@ -1,0 +1,170 @@
+// genModuleScript: starting the script runtime and the script project, the processes, and the pausing message.
+#include "genModuleScript.h"
+
+#include "genModuleChrono.h"
+#include "pfFile.h"
+#include "qkUniString.h"
+#include "qkVector.h"
+#include "qoOverlayScript.h"
+#include "qoWidget.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
+#include "qscReport.h"
+#include "qscRuntime.h"
+#include "qseMain.h"
+#include "simCity.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+genModuleScript* s_Instance = nullptr;
+std::string s_Program = "Varnholm";
+
+// The script project of the data folder; its lines name the scripts relative to the data folder.
+const char* const s_DataFolder = "../DATA";
+const char* const s_ScriptProject = "scripts\\game.spj";
+// The script of the console's message lines, compiled after the project, and its process.
+const char* const s_ConsoleScript = "scripts\\console.scp";
+
+} // namespace
+
+genModuleScript::genModuleScript(wdControllerBase* controller) : wdModuleBase(controller)
+{
+    s_Instance = this;
+}
+
+genModuleScript::~genModuleScript()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+genModuleScript* genModuleScript::GetInstance()
+{
+    return s_Instance;
+}
+
+void genModuleScript::SetProgramName(const char* program)
+{
+    s_Program = program != nullptr ? program : "Varnholm";
+}
+
+bool genModuleScript::Ignite(const char* name)
+{
+    wdModuleBase::Ignite(name);
+    m_Runtime = &qscInit();
+    // The scripts call the widget functions too (the console script's PrintConsole among them).
+    qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
+    // And the city's: the date, the objectives and the events.
+    simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
+    // The game loads its project through the script editor whether the editor window is shown or not.
+    qseMain::Create(*m_Runtime, &m_Host);
+    const std::string programFolder = pfGetCurrentFolder();
+    if (!pfSetCurrentFolder(s_DataFolder))
+    {
+        std::fprintf(stderr, "%s: cannot enter the data folder %s\n", s_Program.c_str(), s_DataFolder);
+        m_Failed = true;
+        return true;
+    }
+    qseMain::OpenProject(s_ScriptProject);
+    const bool console = m_Runtime->m_Compiler.Compile(s_ConsoleScript);
+    pfSetCurrentFolder(programFolder.c_str());
+    if (!console)
+        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(), s_ConsoleScript);
+    const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
+    const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
+    for (const qkString& file : failed)
+        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(),
+                     qscShownPath(file.c_str()).c_str());
+    m_Failed = files == 0 || !failed.empty() || !console;
+    std::printf("%s: the script project %s compiled %u files%s\n", s_Program.c_str(), s_ScriptProject, files,
+                m_Failed ? " with errors" : "");
+    return true;
+}
+
+void genModuleScript::PostIgnite()
+{
+    if (const qoWidgetManager* widgets = qoWidgetManager::Get())
+    {
+        m_PauseBox = widgets->FindWidget(qkString("BOX_USERMESSAGE_PAUSE_BLACK"));
+        m_TutorialBlink = widgets->FindWidget(qkString("TUTORIAL_BLINK"));
+    }
+    if (m_Runtime == nullptr)
+        return;
+    qscScriptRunner& runner = m_Runtime->m_Runner;
+    const int32_t function = runner.FindFunctionByTypeNames("InitGame", qkVString());
+    if (function < 0 || !m_Runtime->m_Functions.IsScriptFunction(function))
+    {
+        std::fprintf(stderr, "%s: the scripts have no function InitGame ()\n", s_Program.c_str());
+        m_Failed = true;
+        return;
+    }
+    runner.ExecFunction(function);
+    std::fflush(stdout);
+    const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
+    if (lines < 0 || runner.AddLatent(lines) == 0)
+    {
+        std::fprintf(stderr, "%s: the scripts have no process ConsoleLines ()\n", s_Program.c_str());
+        m_Failed = true;
+    }
+}
+
+void genModuleScript::Process()
+{
+    if (m_Runtime == nullptr)
+        return;
+    // The processes wait on real time, which runs while the game is paused and outside a game.
+    m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
+    if (genModuleChrono* chrono = genModuleChrono::Get())
+        m_Time += chrono->GetRealFrameTime();
+}
+
+bool genModuleScript::Shutdown()
+{
+    if (m_Runtime != nullptr)
+    {
+        std::fflush(stdout);
+        qseMain::Destroy();
+        qseMain::ClearHooks();
+        qscShutdown();
+        m_Runtime = nullptr;
+    }
+    m_PauseBox = m_TutorialBlink = nullptr;
+    return wdModuleBase::Shutdown();
+}
+
+bool genModuleScript::HasFailed()
+{
+    if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: a script run ended on an error: %s\n", s_Program.c_str(),
+                     m_Runtime->m_Runner.GetLastFailure().c_str());
+        m_FaultTold = true;
+    }
+    return m_Failed || m_FaultTold;
+}
+
+bool genModuleScript::IsScriptEditorOpen() const
+{
+    const qseMain* editor = qseMain::Get();
+    return editor != nullptr && editor->IsVisible();
+}
+
+void genModuleScript::ShowPauseMessage(const qkString& text)
+{
+    if (genModuleChrono* chrono = genModuleChrono::Get())
+        chrono->OpenPausingBox();
+    if (m_PauseBox != nullptr)
+        m_PauseBox->SetVisibleAndEnable(true);
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        if (auto* list = dynamic_cast<qoWidgetListBox*>(widgets->FindWidget(qkString("USERMESSAGE_PAUSE_LISTBOX1"))))
+        {
+            list->Reset();
+            list->InsertText(qkToWideString(text));
+        }
+    m_MessageBoxOpen = true;
+    m_MessageCompanion = false;
+}

@@ -1,0 +1,63 @@
+// genModuleScript: the general controller's script module: the game's script project, its processes and the
+// player messages that pause the game.
+#pragma once
+
+#include "qkString.h"
+#include "qseEditorHost.h"
+#include "wdModuleBase.h"
+
+#include <cstdint>
+
+class qoWidget;
+class qscRuntime;
+
+// At Ignite it starts the script runtime with the widget and city functions and loads the data folder's script
+// project through the script editor (hidden: its headless host answers boxes by the message box's policy); once
+// every controller exists it looks up its widgets and runs InitGame and the console's process; then the
+// scripts' processes once a frame on the game clock's game-mode time.
+class genModuleScript : public wdModuleBase
+{
+public:
+    explicit genModuleScript(wdControllerBase* controller);
+    ~genModuleScript() override;
+    static genModuleScript* GetInstance();
+    const char* GetName() override { return "genModuleScript"; }
+
+    // The name before the lines the module prints ("Varnholm: ...").
+    static void SetProgramName(const char* program);
+
+    bool Ignite(const char* name) override;
+    // The widgets, then InitGame and the console's process: the world and its prototypes exist by now.
+    void PostIgnite();
+    void Process() override;
+    bool Shutdown() override;
+
+    // Whether the scripts failed to start, or a script run ended on a fault of the interpreter (told on the
+    // error output once, when it is first seen).
+    bool HasFailed();
+    // Whether the script editor's window is open.
+    bool IsScriptEditorOpen() const;
+    // A player message that pauses the game: the clock's speed is kept and the game paused (unless a pausing
+    // box is open already), the pausing box shown with the text in its list.
+    void ShowPauseMessage(const qkString& text);
+    bool IsMessageBoxOpen() const { return m_MessageBoxOpen; }
+    bool IsMessageCompanionSet() const { return m_MessageCompanion; }
+    // The widgets found once every controller exists (null when the overlay has none of that name).
+    qoWidget* GetPauseBox() const { return m_PauseBox; }
+    qoWidget* GetTutorialBlinkWidget() const { return m_TutorialBlink; }
+    // The key-pressed flag of Enter, Escape and Space, which the scripts read and clear.
+    void SetKeyPressed(bool pressed) { m_KeyPressed = pressed; }
+    bool IsKeyPressed() const { return m_KeyPressed; }
+
+private:
+    qseEditorHost m_Host;
+    qscRuntime* m_Runtime = nullptr;
+    qoWidget* m_PauseBox = nullptr;
+    qoWidget* m_TutorialBlink = nullptr;
+    int64_t m_Time = 0;
+    bool m_Failed = false;
+    bool m_FaultTold = false;
+    bool m_MessageBoxOpen = false;
+    bool m_MessageCompanion = false;
+    bool m_KeyPressed = false;
+};

@@ -1,0 +1,154 @@
+// texmakeOverlay: draws the overlay's sample pictures and writes the graphics file that names their pieces.
+#include "texmakeOverlay.h"
+
+#include "qgImageClass.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// A colour as its bytes blue, green, red, alpha.
+struct Colour
+{
+    uint8_t b, g, r, a;
+};
+
+bool Save(const std::string& path, uint32_t width, uint32_t height,
+          const std::function<Colour(uint32_t x, uint32_t y)>& pixel)
+{
+    qgImageClass image;
+    if (!image.SetSize(width, height, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const Colour c = pixel(x, y);
+            row[x * 4 + 0] = c.b;
+            row[x * 4 + 1] = c.g;
+            row[x * 4 + 2] = c.r;
+            row[x * 4 + 3] = c.a;
+        }
+    }
+    if (!image.Save(path.c_str()))
+    {
+        std::fprintf(stderr, "texmake: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The digits 0 to 9 in 3 x 5 pixels, one row of three bits a line, the top row first.
+const uint8_t s_Digits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+                                 {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// Whether the pixel (x, y) of a digit drawn twice its size with its top left at (left, top) is ink.
+bool DigitInk(uint32_t digit, int32_t left, int32_t top, int32_t x, int32_t y)
+{
+    const int32_t cx = (x - left) / 2, cy = (y - top) / 2;
+    if (x < left || y < top || cx >= 3 || cy >= 5)
+        return false;
+    return (s_Digits[digit % 10][cy] >> (2 - cx) & 1) != 0;
+}
+
+// The hint frame: a 24 x 24 box of rounded corners, a light rim and a half transparent dark blue inside, cut into
+// nine 8 x 8 pieces.
+Colour HintPixel(uint32_t x, uint32_t y)
+{
+    const float dx = x < 4 ? 4.0f - float(x) - 0.5f : (x >= 20 ? float(x) - 19.5f : 0.0f);
+    const float dy = y < 4 ? 4.0f - float(y) - 0.5f : (y >= 20 ? float(y) - 19.5f : 0.0f);
+    const float d = dx * dx + dy * dy;
+    if (d > 16.0f)
+        return {0, 0, 0, 0};
+    if (d > 9.0f || x == 0 || y == 0 || x == 23 || y == 23)
+        return {240, 230, 200, 255};
+    return {96, 32, 16, 200};
+}
+
+// The eight behaviour states of a button, one 48 x 20 frame each in one row: disabled (greys) then enabled
+// (blues), up then down, each plain then highlighted; the frame's number is written in its middle.
+Colour ButtonPixel(uint32_t x, uint32_t y)
+{
+    const uint32_t frame = x / 48, fx = x % 48;
+    const bool enabled = frame >= 4, down = (frame & 2) != 0, highlight = (frame & 1) != 0;
+    if (fx == 0 || y == 0 || fx == 47 || y == 19)
+        return down ? Colour{40, 40, 40, 255} : Colour{230, 230, 230, 255};
+    if (DigitInk(frame, 21, 5, int32_t(fx), int32_t(y)))
+        return {255, 255, 255, 255};
+    uint8_t level = uint8_t(down ? 90 : 140);
+    if (highlight)
+        level = uint8_t(level + 50);
+    return enabled ? Colour{uint8_t(level + 60), uint8_t(level / 2), uint8_t(level / 4), 255}
+                   : Colour{level, level, level, 255};
+}
+
+// A 64 x 64 panel: a dark frame two pixels wide around a slate inside.
+Colour PanelPixel(uint32_t x, uint32_t y)
+{
+    if (x < 2 || y < 2 || x >= 62 || y >= 62)
+        return {30, 30, 30, 255};
+    return {110, 90, 80, 230};
+}
+
+// The scroll bar's four 16 x 16 pieces: the up arrow, the down arrow, the track and the thumb.
+Colour ScrollPixel(uint32_t x, uint32_t y)
+{
+    const uint32_t piece = x / 16, px = x % 16;
+    const int32_t half = int32_t(px) - 8;
+    const int32_t w = half < 0 ? -half : half;
+    switch (piece)
+    {
+    case 0:
+        return int32_t(y) >= 4 + w && y < 12 ? Colour{220, 220, 220, 255} : Colour{80, 60, 50, 255};
+    case 1:
+        return int32_t(y) <= 11 - w && y > 3 ? Colour{220, 220, 220, 255} : Colour{80, 60, 50, 255};
+    case 2:
+        return px == 7 || px == 8 ? Colour{120, 100, 90, 255} : Colour{50, 40, 35, 180};
+    default:
+        return px < 2 || px > 13 ? Colour{0, 0, 0, 0} : Colour{200, 170, 150, 255};
+    }
+}
+
+} // namespace
+
+bool texmakeOverlay(const std::string& folder)
+{
+    const std::filesystem::path root(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(root / "graphics", ignored);
+    if (!Save((root / "graphics" / "hint.tga").string(), 24, 24, HintPixel) ||
+        !Save((root / "graphics" / "buttons.tga").string(), 8 * 48, 20, ButtonPixel) ||
+        !Save((root / "graphics" / "panel.tga").string(), 64, 64, PanelPixel) ||
+        !Save((root / "graphics" / "scroll.tga").string(), 64, 16, ScrollPixel))
+        return false;
+
+    const std::string where = "..\\Data\\Overlay\\graphics\\";
+    std::string text = "; overlay_graphics.ini: the overlay's named graphics, made by `texmake overlay data/overlay`\n"
+                       "; (tools/texmake). Each section is a graphic: its picture, the rectangle of its first frame\n"
+                       "; (x, y, width, height) and how many frames follow it in a row.\n\n";
+    // The hint frame's pieces: the corners, the edges top, bottom, left, right, and the centre.
+    const uint32_t places[9][2] = {{0, 0}, {16, 0}, {0, 16}, {16, 16}, {8, 0}, {8, 16}, {0, 8}, {16, 8}, {8, 8}};
+    for (uint32_t i = 0; i < 9; ++i)
+        text += "[HINT_TEXTURE_" + std::to_string(i) + "]\nFILENAME = " + where +
+                "hint.tga\nSIZE = " + std::to_string(places[i][0]) + " " + std::to_string(places[i][1]) + " 8 8\n\n";
+    text += "[BUTTON_STANDARD]\nFILENAME = " + where + "buttons.tga\nSIZE = 0 0 48 20\nNB_OBJECTS = 8\n\n";
+    text += "[PANEL]\nFILENAME = " + where + "panel.tga\nSIZE = 0 0 64 64\n\n";
+    const char* const scroll[4] = {"SCROLL_UP", "SCROLL_DOWN", "SCROLL_TRACK", "SCROLL_THUMB"};
+    for (uint32_t i = 0; i < 4; ++i)
+        text += std::string("[") + scroll[i] + "]\nFILENAME = " + where +
+                "scroll.tga\nSIZE = " + std::to_string(16 * i) + " 0 16 16\n" + (i < 3 ? "\n" : "");
+    const std::string path = (root / "overlay_graphics.ini").string();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file)
+    {
+        std::fprintf(stderr, "texmake: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}

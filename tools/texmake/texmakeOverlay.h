@@ -1,0 +1,8 @@
+// texmakeOverlay: the overlay's sample graphics file and its pictures (hint frame, button strip, panel, scroll bar).
+#pragma once
+
+#include <string>
+
+// Writes FOLDER/overlay_graphics.ini and its pictures under FOLDER/graphics; false, with the file named on the
+// error output, when one cannot be written.
+bool texmakeOverlay(const std::string& folder);
