@@ -529,8 +529,19 @@ int fwkFrameWnd::GetLoadingPercent()
     return s_Frame.m_Percent;
 }
 
+namespace {
+fwkFrameWnd::LoadingListener s_LoadingListener = nullptr;
+} // namespace
+
+void fwkFrameWnd::SetLoadingListener(LoadingListener listener)
+{
+    s_LoadingListener = listener;
+}
+
 void fwkFrameWnd::ShowLoadingProgress(int percent)
 {
+    if (s_LoadingListener != nullptr)
+        s_LoadingListener(percent);
     const double now = Seconds();
     if (s_Frame.m_ProgressCalls < 2)
     {
@@ -539,10 +550,10 @@ void fwkFrameWnd::ShowLoadingProgress(int percent)
         s_Frame.m_PreviousTime = now;
         ++s_Frame.m_ProgressCalls;
     }
+    s_Frame.m_Percent = percent;
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || !engine->HasLoadingPicture())
         return;
-    s_Frame.m_Percent = percent;
     wdGetGeneralHooks().m_ShowSystemCursor(false);
     engine->ClearColor();
     engine->ClearZBuffer(1.0f);

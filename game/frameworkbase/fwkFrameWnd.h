@@ -105,6 +105,10 @@ public:
     // percentage shown.
     static void DrawLoadingScreen();
     static int GetLoadingPercent();
+    // Told every percentage the loading shows, whether or not the engine draws a loading screen (the editor's
+    // splash paints its bar with it); null for none.
+    using LoadingListener = void (*)(int percent);
+    static void SetLoadingListener(LoadingListener listener);
     static intptr_t FrameWindowProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
     static void ProfileRequestStart(bool deferred);

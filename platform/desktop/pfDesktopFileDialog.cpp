@@ -146,8 +146,10 @@ bool pfDesktopFileDialog::Show(const pfDesktopFileRequest& request, std::vector<
 {
     ++g_FileCount;
     g_LastFileRequest = request;
-    // Answers a test pushed stand for the person in either form.
-    if (g_FileAnswers.empty() && pfDesktopApp::IsStarted() && !pfDesktopApp::IsHeadless())
+    // Answers a test pushed, or the setting VH_FILEDIALOG names, stand for the person in either form.
+    const char* setting = pfGetSetting("VH_FILEDIALOG");
+    const bool scripted = !g_FileAnswers.empty() || (setting != nullptr && *setting != 0);
+    if (!scripted && pfDesktopApp::IsStarted() && !pfDesktopApp::IsHeadless())
         return ShowFileWx(request, paths);
     return ShowFileHeadless(request, paths);
 }

@@ -31,7 +31,8 @@ struct pfDesktopFileRequest
 // The dialog: wx's file dialog on a display; headless, the answer comes from a script:
 // - answers pushed by a test (PushAnswer) come first, one per dialog, in order (on a display too: while
 //   any is left, no real dialog is shown);
-// - then the answers of the setting VH_FILEDIALOG, one per dialog, separated by ';';
+// - then the answers of the setting VH_FILEDIALOG, one per dialog, separated by ';' (on a display too, while
+//   the setting is there: a program run under a virtual display by a test has nobody at its dialogs);
 // - an answer is a path, or several separated by '|' (a multiple selection); an empty answer cancels; when
 //   no answer is left the dialog is cancelled, since nobody is there to choose.
 // A dialog that must find its files cancels an answer naming a file that does not exist, as the real

@@ -1,6 +1,7 @@
 // pfDesktopFrame: the top-level window's model and its wx frame, menu bar and client panel.
 #include "pfDesktopFrame.h"
 
+#include "pfDesktopWorkArea.h"
 #include "pfDesktopWxView.h"
 
 #include <wx/frame.h>
@@ -61,6 +62,11 @@ public:
             return;
         case pfDesktopFrame::ChangeMenuItem:
             ShowItem(static_cast<uint32_t>(first));
+            return;
+        case pfDesktopFrame::ChangeMaximised:
+            m_Applying = true;
+            m_Frame->Maximize(static_cast<pfDesktopFrame*>(m_Model)->IsMaximised());
+            m_Applying = false;
             return;
         case pfDesktopFrame::ChangeMenuEnabled:
             if (wxMenuBar* bar = m_Frame->GetMenuBar();
@@ -169,6 +175,16 @@ void pfDesktopFrame::Command(uint32_t commandId)
 {
     if (m_CommandHandler)
         m_CommandHandler(*this, commandId);
+}
+
+void pfDesktopFrame::Maximise(bool maximised)
+{
+    m_Maximised = maximised;
+    // The work area is the maximised place; without a screen (headless) the frame keeps its own.
+    pfDesktopRect area;
+    if (maximised && pfDesktopGetWorkArea(area))
+        Move(area.m_X, area.m_Y, area.m_Width, area.m_Height);
+    Changed(ChangeMaximised);
 }
 
 void pfDesktopFrame::Close()

@@ -33,6 +33,10 @@ public:
     void Command(uint32_t commandId);
     // The close button.
     void Close();
+    // Maximised: the frame covers the screen's work area (in the wx form; headless it keeps its place) and
+    // the window system shows it maximised.
+    void Maximise(bool maximised);
+    bool IsMaximised() const { return m_Maximised; }
 
     // Menus: popups in order, each with its items; items are named by their command identifiers.
     size_t AddMenu(const std::string& title);
@@ -59,6 +63,7 @@ public:
         ChangeMenus = 100,
         ChangeMenuItem,
         ChangeMenuEnabled,
+        ChangeMaximised,
     };
 
     struct MenuItem
@@ -91,4 +96,5 @@ private:
     CommandHandler m_CommandHandler;
     CloseHandler m_CloseHandler;
     SizeHandler m_SizeHandler;
+    bool m_Maximised = false;
 };

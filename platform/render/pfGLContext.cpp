@@ -1,6 +1,8 @@
 // pfGLContext: making OpenGL 3.3 core contexts through SDL and through EGL.
 #include "pfGLContext.h"
 
+#include "pfWindowHost.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
@@ -69,8 +71,18 @@ bool MakeEglContext(EGLDisplay display, bool surfaceless, EGLContext& context, E
 
 } // namespace
 
+namespace {
+// The hosted context last made current on this thread; any other kind made current forgets it.
+thread_local pfGLContext* t_CurrentHosted = nullptr;
+} // namespace
+
 pfGLContext::~pfGLContext()
 {
+    if (t_CurrentHosted == this)
+    {
+        m_Host->HostReleaseCurrent();
+        t_CurrentHosted = nullptr;
+    }
     if (m_SdlContext != nullptr)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_SdlContext));
     if (m_Display != nullptr)
@@ -176,8 +188,42 @@ std::unique_ptr<pfGLContext> pfGLContext::CreateOnWindow(SDL_Window* window, std
     return result;
 }
 
+std::unique_ptr<pfGLContext> pfGLContext::CreateOnHost(pfWindowHost* host, std::string* why)
+{
+    ReleaseCurrentEgl();
+    ReleaseCurrentSdl();
+    if (host == nullptr || !host->HostMakeCurrent())
+    {
+        if (why != nullptr)
+            *why += "the hosted window gives no OpenGL 3.3 core context";
+        return nullptr;
+    }
+    std::unique_ptr<pfGLContext> result(new pfGLContext());
+    result->m_Host = host;
+    result->m_Kind = "hosted";
+    t_CurrentHosted = result.get();
+    return result;
+}
+
 bool pfGLContext::MakeCurrent()
 {
+    if (m_Host != nullptr)
+    {
+        if (t_CurrentHosted == this)
+            return true;
+        ReleaseCurrentEgl();
+        ReleaseCurrentSdl();
+        if (!m_Host->HostMakeCurrent())
+            return false;
+        t_CurrentHosted = this;
+        return true;
+    }
+    // A thread holds one current context across the kinds: a hosted one is let go first.
+    if (t_CurrentHosted != nullptr)
+    {
+        t_CurrentHosted->m_Host->HostReleaseCurrent();
+        t_CurrentHosted = nullptr;
+    }
     if (m_Window != nullptr)
     {
         if (SDL_GL_GetCurrentContext() == m_SdlContext)
@@ -193,6 +239,15 @@ bool pfGLContext::MakeCurrent()
 
 void pfGLContext::ReleaseCurrent()
 {
+    if (m_Host != nullptr)
+    {
+        if (t_CurrentHosted == this)
+        {
+            m_Host->HostReleaseCurrent();
+            t_CurrentHosted = nullptr;
+        }
+        return;
+    }
     if (m_Window != nullptr)
     {
         if (SDL_GL_GetCurrentContext() == m_SdlContext)
@@ -205,6 +260,8 @@ void pfGLContext::ReleaseCurrent()
 
 void pfGLContext::Swap()
 {
+    if (m_Host != nullptr)
+        m_Host->HostSwap();
     if (m_Window != nullptr)
         SDL_GL_SwapWindow(m_Window);
 }
@@ -213,6 +270,13 @@ void pfGLContext::GetWindowSize(int& width, int& height) const
 {
     width = 0;
     height = 0;
+    if (m_Host != nullptr)
+    {
+        int32_t w = 0, h = 0;
+        m_Host->HostDrawableSize(w, h);
+        width = w;
+        height = h;
+    }
     if (m_Window != nullptr)
         SDL_GL_GetDrawableSize(m_Window, &width, &height);
 }

@@ -5,6 +5,7 @@
 #include "pfGLContext.h"
 #include "pfGLDevice.h"
 #include "pfWindow.h"
+#include "pfWindowHost.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -165,7 +166,9 @@ public:
         // may hold at a time.
         std::unique_ptr<pfGLContext> context;
         std::string why;
-        if (SDL_Window* window = static_cast<SDL_Window*>(pfGetNativeWindow(static_cast<pfWnd>(focusWindow))))
+        if (pfWindowHost* host = pfGetWindowHost(static_cast<pfWnd>(focusWindow)))
+            context = pfGLContext::CreateOnHost(host, &why);
+        else if (SDL_Window* window = static_cast<SDL_Window*>(pfGetNativeWindow(static_cast<pfWnd>(focusWindow))))
             context = pfGLContext::CreateOnWindow(window, &why);
         else if (m_Headless)
             context = std::move(m_Headless);

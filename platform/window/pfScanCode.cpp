@@ -190,3 +190,20 @@ intptr_t pfMakeKeyData(uint8_t scanCode, bool wasDown, bool releasing, bool altD
         data |= 1u << 31;
     return static_cast<intptr_t>(data);
 }
+
+int32_t pfSdlFromVirtualKey(uint8_t virtualKey)
+{
+    if (virtualKey == pfVK_SHIFT)
+        virtualKey = pfVK_LSHIFT;
+    else if (virtualKey == pfVK_CONTROL)
+        virtualKey = pfVK_LCONTROL;
+    else if (virtualKey == pfVK_MENU)
+        virtualKey = pfVK_LMENU;
+    if (virtualKey == 0)
+        return -1;
+    const Tables& tables = GetTables();
+    for (int32_t sdl = 0; sdl < SDL_NUM_SCANCODES; ++sdl)
+        if (tables.m_VirtualKey[sdl] == virtualKey)
+            return sdl;
+    return -1;
+}

@@ -67,6 +67,8 @@ uint8_t pfScanCodeFromSdl(int32_t sdlScancode);
 // The virtual key of an SDL scancode; 0 for a key without one. Modifier keys give their left or right form
 // (pfVK_LSHIFT ...); the key messages carry the generic form (pfVK_SHIFT ...) as first value.
 uint8_t pfVirtualKeyFromSdl(int32_t sdlScancode);
+// The SDL scancode of a virtual key (a generic shift, control or alt as its left key); -1 for none.
+int32_t pfSdlFromVirtualKey(uint8_t virtualKey);
 // The generic virtual key of a left or right one (pfVK_LSHIFT -> pfVK_SHIFT); others unchanged.
 uint8_t pfGenericVirtualKey(uint8_t virtualKey);
 // The key data of a key message: repeat count 1, the scan code's low 7 bits at bit 16, its bit 7 as the

@@ -4,6 +4,7 @@
 #include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWideName.h"
+#include "pfWindowHost.h"
 #include "pfWindowInternal.h"
 #include "pfWindowSystem.h"
 
@@ -105,7 +106,14 @@ pfWnd Create(uint32_t exStyle, const char* className, const char* title, uint32_
     if (!state.m_Headless && parent == nullptr && !SdlCreateWindow(*record))
         return nullptr; // the SDL form set the last error
     const uintptr_t id = record->m_Id;
+    WindowRecord* made = record.get();
     state.m_Windows[id] = std::move(record);
+    if (state.m_Hosted && parent == nullptr && !HostCreateWindow(*made))
+    {
+        state.m_Windows.erase(id);
+        SetError(pfERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     if (menuRecord != nullptr)
     {
         menuRecord->m_Window = id;
@@ -244,6 +252,12 @@ bool pfDestroyWindow(pfWnd window)
     }
     if (record->m_Sdl != nullptr)
         SdlDestroyWindow(*record);
+    if (record->m_Host != nullptr)
+    {
+        pfWindowHost* host = record->m_Host;
+        record->m_Host = nullptr;
+        host->HostDetach();
+    }
     for (auto& device : state.m_Devices)
         if (device.second->m_Window == id)
         {
@@ -385,6 +399,8 @@ bool pfShowWindow(pfWnd window, int32_t showCommand)
         record->m_Style &= ~pfWS_VISIBLE;
     if (record->m_Sdl != nullptr)
         SdlShowWindow(*record, show, minimize);
+    if (record->m_Host != nullptr)
+        record->m_Host->HostShow(show && !minimize);
     if (minimize && !wasMinimized)
         pfSendMessage(window, pfWM_SIZE, pfSIZE_MINIMIZED, 0);
     else if (wasMinimized && show && !minimize)
@@ -425,6 +441,8 @@ bool pfMoveWindow(pfWnd window, int32_t x, int32_t y, int32_t width, int32_t hei
         record->m_NeedsPaint = true;
     if (record->m_Sdl != nullptr)
         SdlMoveWindow(*record);
+    if (record->m_Host != nullptr)
+        record->m_Host->HostMove(x, y, width, height);
     if (moved)
         pfSendMessage(window, pfWM_MOVE, 0, pfMakeLParam(x, y));
     if (sized && pfIsWindow(window))
@@ -488,6 +506,8 @@ bool pfSetWindowText(pfWnd window, const char* text)
     record->m_Title = text != nullptr ? text : "";
     if (record->m_Sdl != nullptr)
         SdlSetTitle(*record);
+    if (record->m_Host != nullptr)
+        record->m_Host->HostSetTitle(record->m_Title);
     return true;
 }
 

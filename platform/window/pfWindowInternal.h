@@ -15,6 +15,7 @@
 #include <vector>
 
 struct SDL_Window;
+class pfWindowHost;
 
 namespace pfWindowInternal {
 
@@ -55,6 +56,8 @@ struct WindowRecord
     void* m_CreateParam = nullptr;
     SDL_Window* m_Sdl = nullptr;
     uint32_t m_SdlId = 0;
+    // The other toolkit's window that shows it (hosted windows only).
+    pfWindowHost* m_Host = nullptr;
     pfPoint m_Mouse;
     // The last button-down, for double clicks: button, time and place.
     int32_t m_LastDownButton = -1;
@@ -96,6 +99,8 @@ struct State
     bool m_Chosen = false;
     bool m_Headless = true;
     bool m_SdlVideo = false;
+    // Set while a host maker is: the layer runs its headless form, and top-level windows are hosted.
+    bool m_Hosted = false;
     uintptr_t m_NextId = 1;
     uint32_t m_NextAtom = 1;
     std::map<std::string, std::unique_ptr<ClassRecord>> m_Classes; // key: lower-cased name
@@ -139,6 +144,10 @@ void MouseButtonEvent(uintptr_t window, int32_t button, bool down);
 void WheelEvent(uintptr_t window, int32_t delta);
 void FocusEvent(uintptr_t window, bool gained);
 void PostTo(uintptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// The hosted form (pfWindowHost.cpp): the new top-level window's host; false when the maker refuses it.
+bool HostCreateWindow(WindowRecord& window);
+bool HostMakerSet();
 
 // The SDL form (pfSdlWindow.cpp): video start and stop, windows, events, modes.
 bool SdlStartVideo();

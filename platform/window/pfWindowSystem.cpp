@@ -27,6 +27,10 @@ void Choose()
     const char* wayland = pfGetSetting("WAYLAND_DISPLAY");
     const bool display = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
     state.m_Headless = (setting != nullptr && strcasecmp(setting, "headless") == 0) || !display;
+    // A hosted layer draws no window of its own: the host's toolkit shows them.
+    state.m_Hosted = HostMakerSet();
+    if (state.m_Hosted)
+        state.m_Headless = true;
 }
 
 static uint32_t DefaultTicks()
@@ -92,7 +96,7 @@ using namespace pfWindowInternal;
 bool pfWindowIsHeadless()
 {
     Choose();
-    return Get().m_Headless;
+    return Get().m_Headless && !Get().m_Hosted;
 }
 
 void pfWindowShutdown()

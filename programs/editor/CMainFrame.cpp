@@ -9,8 +9,12 @@
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
 #include "pfDesktopStatusBar.h"
+#include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWindowTypes.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -106,6 +110,9 @@ CMainFrame::~CMainFrame()
     m_Host.reset();
     m_Positions.reset();
     delete m_Window;
+    if (m_DebugBar != nullptr && pfIsMenu(m_DebugBar))
+        pfDestroyMenu(m_DebugBar);
+    m_DebugBar = nullptr;
     if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
         app->SetQuitting();
     if (s_MainFrame == this)
@@ -139,6 +146,12 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
     m_Window->AddMenuItem(view, ID_PARAMETERS_EDITOR, "Parameters Editor");
     m_Window->AddMenuItem(view, ID_CUSTOMIZATION_EDITOR, "Building Customization Editor");
     m_Window->AddMenuItem(view, ID_CARPET_PATTERN_EDITOR, "Carpet Pattern Editor");
+
+    // The world frame's debug menu goes into a window-layer bar of the same popups (without "View2"); the
+    // frame shows what it holds.
+    m_DebugBar = pfCreateMenu();
+    for (const char* title : {"&File", "&View", "&Tools", "&Edit", "&Sketches", "&Help"})
+        pfAppendMenu(m_DebugBar, pfMF_POPUP, reinterpret_cast<uintptr_t>(pfCreatePopupMenu()), title);
 
     m_Positions = std::make_unique<CWindowPositions>();
     m_Positions->Load(positionsFile);
@@ -180,6 +193,54 @@ void CMainFrame::SetMember(Member member, std::unique_ptr<CPaletteBase> palette)
     m_Members[member] = std::move(palette);
 }
 
+namespace {
+
+std::string MenuText(pfMenu menu, int32_t position)
+{
+    char text[256] = {};
+    pfGetMenuString(menu, uint32_t(position), text, sizeof(text), pfMF_BYPOSITION);
+    return text;
+}
+
+} // namespace
+
+size_t CMainFrame::MirrorDebugMenu()
+{
+    if (m_DebugBar == nullptr || m_Window == nullptr)
+        return 0;
+    size_t added = 0;
+    // The bar's popups 2 ("&Tools") and 4 ("&Sketches") are the frame's menus 2 and 4.
+    for (const int32_t bar : {2, 4})
+    {
+        pfMenu popup = pfGetSubMenu(m_DebugBar, bar);
+        const int32_t count = pfGetMenuItemCount(popup);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            pfMenu group = pfGetSubMenu(popup, i);
+            const std::string groupName = group != nullptr ? MenuText(popup, i) + "/" : std::string();
+            pfMenu items = group != nullptr ? group : popup;
+            const int32_t first = group != nullptr ? 0 : i;
+            const int32_t last = group != nullptr ? pfGetMenuItemCount(group) : i + 1;
+            for (int32_t j = first; j < last; ++j)
+            {
+                const uint32_t id = pfGetMenuItemID(items, j);
+                if (id < ID_DEBUG_FIRST || id > ID_DEBUG_LAST)
+                    continue;
+                if (std::find(m_Mirrored.begin(), m_Mirrored.end(), id) == m_Mirrored.end())
+                {
+                    m_Window->AddMenuItem(size_t(bar), id, groupName + MenuText(items, j));
+                    m_Mirrored.push_back(id);
+                    ++added;
+                }
+                const uint32_t state = pfGetMenuState(items, uint32_t(j), pfMF_BYPOSITION);
+                m_Window->CheckMenuItem(id, (state & pfMF_CHECKED) != 0);
+                m_Window->EnableMenuItem(id, (state & (pfMF_GRAYED | pfMF_DISABLED)) == 0);
+            }
+        }
+    }
+    return added;
+}
+
 void CMainFrame::UpdatePalettes()
 {
     for (const Member member : kRefreshed)
@@ -214,6 +275,8 @@ void CMainFrame::ShowMaximised()
 {
     m_Maximised = true;
     m_Minimised = false;
+    // Placed before it is shown: a window manager may not be there to place it afterwards.
+    m_Window->Maximise(true);
     m_Window->Show(true);
 }
 
@@ -233,6 +296,10 @@ void CMainFrame::OnCommand(uint32_t commandId)
         break;
     case ID_TOOLBOX:
         m_Toolbox->ShowAndReselect();
+        break;
+    case ID_APP_ABOUT:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnAppAbout();
         break;
     case ID_PLAYER_MONEY:
         ShowDialog(MONEY);
@@ -263,7 +330,11 @@ void CMainFrame::OnCommand(uint32_t commandId)
     default:
         if (commandId >= ID_DEBUG_FIRST && commandId <= ID_DEBUG_LAST)
             if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            {
                 app->OnDebugCommand(commandId);
+                // A toggle's check mark follows.
+                MirrorDebugMenu();
+            }
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPaletteBase;
 class CPaletteHost;
@@ -15,6 +16,7 @@ class CWindowPositions;
 class pfDesktopFrame;
 class pfDesktopStatusBar;
 struct pfMsg;
+typedef struct pfMenuHandle_* pfMenu;
 
 // Every palette and dialog is a member made once with the frame and afterwards only shown and hidden. The
 // palettes' and dialogs' own contents come with their parts of the editor; until then each is the base with
@@ -111,8 +113,18 @@ public:
     // A member replaced by another of its kind (its later part of the editor, or a test's palette).
     void SetMember(Member member, std::unique_ptr<CPaletteBase> palette);
 
-private:
+    // The window layer's menu bar that the world frame's debug menu fills: File, View, Tools, Edit, Sketches,
+    // Help (the "View2" popup is not there, so its groups get no submenu). Made with the frame.
+    pfMenu GetDebugMenuBar() const { return m_DebugBar; }
+    // Shows the debug menu's commands and toggles not shown yet at the end of the frame's "&Tools" and
+    // "&Sketches" menus (a group's items as "group/label": the frame's menus are one level deep) and their
+    // check marks and grays as the debug menu holds them now; how many items it added.
+    size_t MirrorDebugMenu();
+
+    // A command of the menus or of the application's table.
     void OnCommand(uint32_t commandId);
+
+private:
     void ShowDialog(Member member);
 
     pfDesktopFrame* m_Window = nullptr;
@@ -123,4 +135,6 @@ private:
     std::array<std::unique_ptr<CPaletteBase>, MEMBER_COUNT> m_Members;
     bool m_Maximised = false;
     bool m_Minimised = false;
+    pfMenu m_DebugBar = nullptr;
+    std::vector<uint32_t> m_Mirrored;
 };

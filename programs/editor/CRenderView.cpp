@@ -182,9 +182,17 @@ void CRenderView::Show(bool shown)
 
 void CRenderView::MoveTo(int32_t x, int32_t y)
 {
+    // The window keeps its size: its client area, which is what the layer sizes.
     pfRect rect;
-    if (m_Window != nullptr && pfGetWindowRect(m_Window, rect))
+    if (m_Window != nullptr && pfGetClientRect(m_Window, rect))
         pfMoveWindow(m_Window, x, y, rect.m_Right - rect.m_Left, rect.m_Bottom - rect.m_Top, true);
+}
+
+void CRenderView::SetClientSize(int32_t width, int32_t height)
+{
+    pfPoint at;
+    if (m_Window != nullptr && pfGetWindowPos(m_Window, at))
+        pfMoveWindow(m_Window, at.m_X, at.m_Y, width, height, true);
 }
 
 void CRenderView::Focus()

@@ -69,6 +69,8 @@ public:
     void Show(bool shown);
     void MoveTo(int32_t x, int32_t y);
     void Focus();
+    // The window's client size, its place kept.
+    void SetClientSize(int32_t width, int32_t height);
 
     float GetBackBufferWidth() const { return m_BackBuffer[0]; }
     float GetBackBufferHeight() const { return m_BackBuffer[1]; }

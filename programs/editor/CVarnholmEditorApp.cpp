@@ -2,8 +2,12 @@
 // step.
 #include "CVarnholmEditorApp.h"
 
+#include "CAboutDlg.h"
+#include "CDataBuilderHooks.h"
 #include "CMainFrame.h"
 #include "CRenderView.h"
+#include "CSplash.h"
+#include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
 #include "coRegister.h"
@@ -16,11 +20,18 @@
 #include "gmoGameModeController.h"
 #include "pfAtomic.h"
 #include "pfDesktopApp.h"
+#include "pfDesktopCapture.h"
+#include "pfDesktopComboBox.h"
 #include "pfDesktopFileDialog.h"
 #include "pfDesktopFrame.h"
+#include "pfDesktopGLCanvas.h"
+#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "pfMessage.h"
+#include "pfMessageBox.h"
+#include "pfRegistry.h"
 #include "pfWindow.h"
+#include "pfWindowHost.h"
 #include "qgEngineDx.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
@@ -33,6 +44,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -46,6 +59,8 @@ const char* const kDataFolder = "../DATA";
 const int kInGameState = 13;
 // The loop's rule: while messages never stop coming, the world still gets an idle step this often.
 const uint32_t kIdleEveryMs = 100;
+// A modal dialog's result when confirmed.
+const int kDialogOk = 1;
 
 } // namespace
 
@@ -210,19 +225,39 @@ int CVarnholmEditorApp::Run()
 
 void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
 {
+    CDataBuilderHooks& hooks = GetDataBuilderHooks();
     for (const std::string& argument : arguments)
     {
         std::string lower = argument;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
-        // The data builder is a later part of the editor; until it exists the request is only told.
         if (lower.find("builddds") != std::string::npos)
-            qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the data builder is not part of this editor yet (%s)",
-                     argument.c_str());
+        {
+            // The data builder is a later part of the editor; until it fills its hooks the request is only told.
+            if (!hooks.m_RunDataBuilder.IsFilled())
+            {
+                qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the data builder is not part of this editor yet (%s)",
+                         argument.c_str());
+                continue;
+            }
+            if (hooks.m_RunDataBuilder() == kDialogOk)
+            {
+                pfMessageBox("DDS Build Process", "Done !", pfMessageBoxButtons::Ok, pfMessageBoxIcon::None);
+                // A quick exit: no exit handlers, no static destructors, once the output is out.
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(0);
+            }
+        }
         else if (lower.find("demo_unused") != std::string::npos)
-            qkREPORT(wdMSG_WARNING,
-                     "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
-                     argument.c_str());
+        {
+            if (hooks.m_RunDemoUnusedPass.IsFilled())
+                hooks.m_RunDemoUnusedPass();
+            else
+                qkREPORT(wdMSG_WARNING,
+                         "[VarnholmEditor] the data builder's batch pass is not part of this editor yet (%s)",
+                         argument.c_str());
+        }
     }
 }
 
@@ -257,6 +292,145 @@ bool CVarnholmEditorApp::OnSaveMapAs()
     return saved;
 }
 
+bool CVarnholmEditorApp::ReadTestCommands(const char* setting)
+{
+    m_TestCommands.clear();
+    if (setting == nullptr || *setting == 0)
+        return true;
+    // "pass,id" entries separated by ';': the command id runs after world frame pass.
+    const char* at = setting;
+    while (*at != 0)
+    {
+        char* end = nullptr;
+        const long pass = std::strtol(at, &end, 10);
+        if (end == at || *end != ',' || pass <= 0)
+            break;
+        at = end + 1;
+        const long id = std::strtol(at, &end, 10);
+        if (end == at || id <= 0 || (*end != 0 && *end != ';'))
+            break;
+        m_TestCommands.push_back({uint32_t(pass), uint32_t(id)});
+        at = *end == ';' ? end + 1 : end;
+    }
+    if (*at == 0)
+        return true;
+    qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_COMMAND is not pass,id;pass,id...: %s", setting);
+    m_TestCommands.clear();
+    return false;
+}
+
+void CVarnholmEditorApp::RunTestCommands(uint32_t pass)
+{
+    for (const TestCommand& command : m_TestCommands)
+        if (command.m_Pass == pass && m_MainFrame != nullptr)
+            m_MainFrame->OnCommand(command.m_Id);
+}
+
+void CVarnholmEditorApp::LogWindows() const
+{
+    pfRect place;
+    pfPoint at;
+    pfWnd window = m_RenderView->GetWindow();
+    if (window != nullptr && pfGetClientRect(window, place) && pfGetWindowPos(window, at))
+        qkREPORT(wdMSG_INFO, "[VarnholmEditor] the render view at (%d, %d), %d x %d%s", int(at.m_X), int(at.m_Y),
+                 int(place.m_Right), int(place.m_Bottom),
+                 pfGetWindowHost(window) != nullptr ? ", on the desktop's GL canvas" : "");
+    if (m_MainFrame == nullptr)
+        return;
+    const pfDesktopRect& frame = m_MainFrame->GetWindow()->GetRect();
+    qkREPORT(wdMSG_INFO, "[VarnholmEditor] the main frame %s at (%d, %d), %d x %d",
+             m_MainFrame->GetWindow()->IsMaximised() ? "maximised" : "shown", int(frame.m_X), int(frame.m_Y),
+             int(frame.m_Width), int(frame.m_Height));
+    const pfDesktopComboBox& combo = m_MainFrame->GetToolbox()->GetComboBox();
+    const size_t count = combo.GetItemCount();
+    if (count != 0)
+        qkREPORT(wdMSG_INFO, "[VarnholmEditor] the toolbox's %d palettes, from %s to %s", int(count),
+                 combo.GetItem(0).c_str(), combo.GetItem(count - 1).c_str());
+}
+
+bool CVarnholmEditorApp::CaptureRenderView(const char* file) const
+{
+    // The render view as the screen shows it: only a GL canvas of the desktop is on a screen.
+    pfWnd window = m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr;
+    auto* canvas = dynamic_cast<pfDesktopGLCanvas*>(window != nullptr ? pfGetWindowHost(window) : nullptr);
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    if (canvas != nullptr)
+        pfDesktopApp::DispatchPending();
+    if (canvas == nullptr || !pfDesktopCapture(*canvas, width, height, pixels))
+    {
+        qkREPORT(wdMSG_WARNING, "[VarnholmEditor] the render view is on no screen to capture into %s", file);
+        return false;
+    }
+    // A 24-bit picture, rows from the bottom, each padded to four bytes.
+    const uint32_t row = (uint32_t(width) * 3 + 3) & ~3u;
+    std::vector<uint8_t> bytes(54 + size_t(row) * size_t(height), 0);
+    const auto put32 = [&bytes](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, uint32_t(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, uint32_t(row) * uint32_t(height));
+    for (int32_t y = 0; y < height; ++y)
+    {
+        uint8_t* out = &bytes[54 + size_t(row) * size_t(height - 1 - y)];
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+            *out++ = uint8_t(pixel >> 16);
+            *out++ = uint8_t(pixel >> 8);
+            *out++ = uint8_t(pixel);
+        }
+    }
+    FILE* out = std::fopen(pfDiskPath(file).c_str(), "wb");
+    const bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out != nullptr && std::fclose(out) != 0)
+        return false;
+    if (written)
+        qkREPORT(wdMSG_INFO, "[VarnholmEditor] the render view's screen, %d x %d, captured into %s", int(width),
+                 int(height), file);
+    return written;
+}
+
+const char* CVarnholmEditorApp::GetProfileKey()
+{
+    return "Software\\QuellbrookGames\\VarnholmEditor";
+}
+
+void CVarnholmEditorApp::LoadStdProfileSettings(uint32_t recentFiles)
+{
+    m_RecentFiles.clear();
+    const pfRegKey key((std::string(GetProfileKey()) + "\\Recent File List").c_str());
+    for (uint32_t i = 1; i <= recentFiles; ++i)
+    {
+        char path[1024] = {};
+        uint32_t size = sizeof(path) - 1;
+        uint32_t type = pfREG_NONE;
+        const std::string name = "File" + std::to_string(i);
+        if (pfRegQueryUSValue(key, name.c_str(), &type, path, &size, false, nullptr, 0) == pfREG_OK &&
+            type == pfREG_SZ && size > 0)
+        {
+            const std::string text(path, strnlen(path, size));
+            if (!text.empty())
+                m_RecentFiles.push_back(text);
+        }
+    }
+}
+
+void CVarnholmEditorApp::OnAppAbout()
+{
+    CAboutDlg about(m_MainFrame != nullptr ? m_MainFrame->GetWindow() : nullptr);
+    about.DoModal();
+}
+
 void CVarnholmEditorApp::OnDebugCommand(uint32_t id)
 {
     if (m_WorldFrame == nullptr || m_RenderView == nullptr)
@@ -276,8 +450,13 @@ bool CVarnholmEditorApp::OnSaveMap()
 void CVarnholmEditorApp::FillWorldTargets()
 {
     m_Targets.m_WorldTick = [this] {
-        if (m_WorldFrame != nullptr)
-            m_WorldFrame->UpdateAndRender();
+        if (m_WorldFrame == nullptr)
+            return;
+        m_WorldFrame->UpdateAndRender();
+        const uint32_t pass = fwkFrameWnd::GetIdlePasses();
+        RunTestCommands(pass);
+        if (m_CapturePass != 0 && pass == m_CapturePass)
+            CaptureRenderView(m_CaptureFile.c_str());
     };
     if (m_MainFrame != nullptr)
         m_MainFrame->FillIdleTargets(m_Targets);
@@ -330,6 +509,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     if (options.m_InGame)
         gmoGameModeController::SetGameState(kInGameState);
 
+    LoadStdProfileSettings(4);
     // The document, the main frame and the view, as the single-document shell makes them.
     m_Document = new CVarnholmEditorDoc();
     m_MainFrame = new CMainFrame();
@@ -342,7 +522,12 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     m_View->OnCreate();
     m_MainFrame->ShowWindow(false);
 
-    // The render view: the engine's device and the world frame run on its window.
+    // The render view: the engine's device and the world frame run on its window, which on a display is the
+    // desktop's GL canvas (the window layer's window hosted there), headless the layer's own.
+    if (!pfDesktopApp::IsHeadless())
+        pfSetWindowHostMaker(
+            [](pfWnd window, const std::string& title, int32_t x, int32_t y, int32_t width,
+               int32_t height) -> pfWindowHost* { return new pfDesktopGLCanvas(window, title, x, y, width, height); });
     m_RenderView = new CRenderView();
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
@@ -356,11 +541,13 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     BuildDataFromCommandLine(arguments);
+    SplashThread(nullptr);
 
     tbmCreate();
     tbmShowWindow(0);
 
-    m_WorldFrame = qkNEW(0, fvEditorFrameWnd, nullptr);
+    // The world frame makes its debug menu in the main frame's bar.
+    m_WorldFrame = qkNEW(0, fvEditorFrameWnd, m_MainFrame->GetDebugMenuBar());
     fwkFrameWnd::SetFrameObject(m_WorldFrame);
     if (fwkFrameWnd::Start(m_WorldFrame, 1) != 0)
     {
@@ -370,17 +557,36 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     }
     if (pfWnd window = m_RenderView->GetWindow())
         pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
+    m_MainFrame->MirrorDebugMenu();
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetBackgroundColor(0xFF000000u);
+    CSplash::RequestClose();
 
     m_MainFrame->ShowMaximised();
     m_RenderView->Resize(0, 1024, 768);
+    // The render view's template is a borderless pop-up: its window is the back buffer's size, without the
+    // caption frame the framework gives a window of its own.
+    m_RenderView->SetClientSize(1024, 768);
     m_RenderView->MoveTo(0, 48);
     m_RenderView->Show(true);
     m_RenderView->Focus();
+    LogWindows();
     InstallScriptEditorFocusHooks();
     FillWorldTargets();
     fwkFrameWnd::ReadTestSettings();
+    ReadTestCommands(std::getenv("VH_EDITOR_COMMAND"));
+    if (const char* capture = std::getenv("VH_EDITOR_CAPTURE"))
+    {
+        char* end = nullptr;
+        const long pass = std::strtol(capture, &end, 10);
+        if (pass > 0 && end != nullptr && *end == ',' && end[1] != 0)
+        {
+            m_CapturePass = uint32_t(pass);
+            m_CaptureFile = end + 1;
+        }
+        else
+            qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_CAPTURE is not pass,file: %s", capture);
+    }
     return true;
 }
 
@@ -394,17 +600,21 @@ int CVarnholmEditorApp::ExitInstance()
     }
     // The frame and its palettes, and the controllers window, go before the desktop ends: its end destroys the
     // windows left, and a window deleted after that would leave a view that is gone.
+    delete CSplash::Get();
     delete m_MainFrame;
     m_MainFrame = nullptr;
     tbmDestroy();
     m_Targets = IdleTargets();
-    if (pfDesktopApp::IsStarted())
-        pfDesktopApp::Shutdown();
     std::fflush(stdout);
-    // The library's stop deletes the world frame object.
+    // The library's stop deletes the world frame object, the render window and then the engine; the GL canvas
+    // that showed the window goes after the engine, and the desktop ends last.
     if (m_LibraryStarted)
         coRegister::StopLibrary();
     m_LibraryStarted = false;
     m_WorldFrame = nullptr;
+    pfDesktopGLCanvas::DeleteDetached();
+    pfSetWindowHostMaker(nullptr);
+    if (pfDesktopApp::IsStarted())
+        pfDesktopApp::Shutdown();
     return 0;
 }

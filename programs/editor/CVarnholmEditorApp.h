@@ -72,6 +72,29 @@ public:
     void OnDebugCommand(uint32_t id);
     // The arguments after the program's path: "builddds" runs the data builder, "demo_unused" its batch pass.
     void BuildDataFromCommandLine(const std::vector<std::string>& arguments);
+    // The profile: the user's registry key "Software\QuellbrookGames\VarnholmEditor" and its recent-file list of
+    // four entries ("Recent File List", File1 to File4; the empty ones left out).
+    static const char* GetProfileKey();
+    void LoadStdProfileSettings(uint32_t recentFiles = 4);
+    const std::vector<std::string>& GetRecentFiles() const { return m_RecentFiles; }
+
+    // The About box (dialog 100), modal.
+    void OnAppAbout();
+
+    // The test setting VH_EDITOR_COMMAND: "pass,id" entries separated by ';', each command run through the main
+    // frame after that world frame (a person's menu choice, or one the menus do not carry, such as Save Map).
+    // False, with none kept, for a text of another form.
+    bool ReadTestCommands(const char* setting);
+    void RunTestCommands(uint32_t pass);
+    struct TestCommand
+    {
+        uint32_t m_Pass;
+        uint32_t m_Id;
+    };
+    const std::vector<TestCommand>& GetTestCommands() const { return m_TestCommands; }
+    // The test setting VH_EDITOR_CAPTURE ("pass,file.bmp"): the render view as the screen shows it after that
+    // world frame, read back from the screen; false where it is on none (headless).
+    bool CaptureRenderView(const char* file) const;
 
     IdleTargets& GetIdleTargets() { return m_Targets; }
     uint32_t GetIdleCalls() const { return m_IdleCalls; }
@@ -103,6 +126,8 @@ public:
 
 private:
     void FillWorldTargets();
+    // Tells where the render view and the main frame are and which palettes the toolbox offers.
+    void LogWindows() const;
 
     IdleTargets m_Targets;
     uint32_t m_IdleCalls = 0;
@@ -116,4 +141,8 @@ private:
     CVarnholmEditorDoc* m_Document = nullptr;
     CVarnholmEditorView* m_View = nullptr;
     fvEditorFrameWnd* m_WorldFrame = nullptr;
+    std::vector<TestCommand> m_TestCommands;
+    std::vector<std::string> m_RecentFiles;
+    uint32_t m_CapturePass = 0;
+    std::string m_CaptureFile;
 };

@@ -5,15 +5,17 @@
 
 namespace {
 
-const qkProgramUsage
-    s_Usage("VarnholmEditor",
-            "usage: VarnholmEditor [-situation file.vhs] [-width N] [-height N] [builddds] [demo_unused]\n"
-            "Runs the world editor on the data folder ../DATA beside the program folder: the 3-D view of the\n"
-            "world, the main frame with its menus and the toolbox of palettes. -situation opens a situation once\n"
-            "the world is built (and its level archive, the name without its extension followed by _level.zip).\n"
-            "An argument containing builddds runs the data builder, one containing demo_unused its batch pass.\n"
-            "Test settings: VH_QUIT_AFTER=N closes the editor after N world frames; VH_SCREENSHOT=N,file.bmp\n"
-            "saves the picture of world frame N; VH_WINDOW=headless and VH_DESKTOP=headless run without a display.\n");
+const qkProgramUsage s_Usage(
+    "VarnholmEditor",
+    "usage: VarnholmEditor [-situation file.vhs] [-width N] [-height N] [builddds] [demo_unused]\n"
+    "Runs the world editor on the data folder ../DATA beside the program folder: the 3-D view of the\n"
+    "world, the main frame with its menus and the toolbox of palettes. -situation opens a situation once\n"
+    "the world is built (and its level archive, the name without its extension followed by _level.zip).\n"
+    "An argument containing builddds runs the data builder, one containing demo_unused its batch pass.\n"
+    "Test settings: VH_QUIT_AFTER=N closes the editor after N world frames; VH_SCREENSHOT=N,file.bmp\n"
+    "saves the picture of world frame N; VH_EDITOR_COMMAND=N,id;... runs a menu command after world frame\n"
+    "N (32791 saves the map); VH_EDITOR_CAPTURE=N,file.bmp saves the render view as the screen shows it;\n"
+    "VH_FILEDIALOG answers the file dialogs; VH_WINDOW=headless and VH_DESKTOP=headless run without a display.\n");
 
 } // namespace
 

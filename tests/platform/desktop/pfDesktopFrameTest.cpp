@@ -112,4 +112,18 @@ TEST_F(pfDesktopFrameTest, StatusBarPartsKeepTheirTexts)
     EXPECT_EQ(bar.GetParts(), (std::vector<int32_t>{540, 640}));
 }
 
+// Headless there is no screen: a maximised frame keeps its own place and says it is maximised.
+TEST_F(pfDesktopFrameTest, AMaximisedFrameSaysSoAndKeepsItsPlaceWithoutAScreen)
+{
+    pfDesktopFrame frame;
+    frame.Move(10, 20, 300, 200);
+    EXPECT_FALSE(frame.IsMaximised());
+    frame.Maximise(true);
+    EXPECT_TRUE(frame.IsMaximised());
+    EXPECT_EQ(frame.GetRect().m_X, 10);
+    EXPECT_EQ(frame.GetRect().m_Width, 300);
+    frame.Maximise(false);
+    EXPECT_FALSE(frame.IsMaximised());
+}
+
 } // namespace

@@ -4,9 +4,11 @@
 #include "CPaletteHost.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "coDebugMenu.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
 #include "pfDesktopHeadless.h"
+#include "pfMenu.h"
 #include "vhTempFolder.h"
 
 #include <fstream>
@@ -221,6 +223,57 @@ TEST_F(CMainFrameTest, UpdatePalettesRefreshesOnlyTheVisibleMembersInOrder)
     // The building palette and the money editor are never refreshed by the frame.
     EXPECT_EQ(log, (std::vector<std::string>{"Edit Sim functions refresh", "Parameters Editor refresh",
                                              "Weather Palette refresh"}));
+}
+
+// The world frame's debug menu fills the frame's window-layer bar; the frame shows its commands and toggles at
+// the end of "&Tools" and "&Sketches", once each, with the toggles' check marks and the grayed items.
+TEST_F(CMainFrameTest, TheDebugMenuShowsInTheToolsAndSketchesMenus)
+{
+    Create("");
+    pfMenu bar = m_Frame->GetDebugMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(pfGetMenuItemCount(bar), 6);
+    static bool s_Shadows = true;
+    static int s_Runs = 0;
+    s_Runs = 0;
+    {
+        coDebugMenu menu(nullptr, bar);
+        menu.AddCategory("Cameras");
+        menu.AddCommand("Cameras", "Reset", [] { ++s_Runs; });
+        menu.AddTopCommand("Dump", [] { ++s_Runs; });
+        menu.AddSketchToggleGroup("Render");
+        menu.AddSketchToggle("Render", "Shadows", &s_Shadows, nullptr);
+        menu.AddSketchDisabledItem("Render", "Later", nullptr);
+        // "View2" is not in the editor's bar: its groups get no items.
+        menu.AddView2ToggleGroup("Lost");
+        pfDesktopFrame& window = *m_Frame->GetWindow();
+        const size_t toolsBefore = window.GetMenuItemCount(2);
+        const size_t sketchesBefore = window.GetMenuItemCount(4);
+        EXPECT_EQ(m_Frame->MirrorDebugMenu(), 4u);
+        EXPECT_EQ(m_Frame->MirrorDebugMenu(), 0u);
+        ASSERT_EQ(window.GetMenuItemCount(2), toolsBefore + 2);
+        ASSERT_EQ(window.GetMenuItemCount(4), sketchesBefore + 2);
+        const uint32_t reset = window.GetMenuItemId(2, toolsBefore);
+        const uint32_t shadows = window.GetMenuItemId(4, sketchesBefore);
+        const uint32_t later = window.GetMenuItemId(4, sketchesBefore + 1);
+        EXPECT_EQ(window.GetMenuItemText(reset), "Cameras/Reset");
+        EXPECT_EQ(window.GetMenuItemText(window.GetMenuItemId(2, toolsBefore + 1)), "Dump");
+        EXPECT_EQ(window.GetMenuItemText(shadows), "Render/Shadows");
+        EXPECT_TRUE(window.IsMenuItemChecked(shadows));
+        EXPECT_FALSE(window.IsMenuItemEnabled(later));
+        for (uint32_t id : {reset, shadows, later})
+        {
+            EXPECT_GE(id, uint32_t(CMainFrame::ID_DEBUG_FIRST));
+            EXPECT_LE(id, uint32_t(CMainFrame::ID_DEBUG_LAST));
+        }
+        // A toggle chosen in the debug menu: the mark follows on the next mirror.
+        ASSERT_TRUE(menu.OnCommand(shadows));
+        EXPECT_FALSE(s_Shadows);
+        m_Frame->MirrorDebugMenu();
+        EXPECT_FALSE(window.IsMenuItemChecked(shadows));
+        ASSERT_TRUE(menu.OnCommand(reset));
+        EXPECT_EQ(s_Runs, 1);
+    }
 }
 
 } // namespace

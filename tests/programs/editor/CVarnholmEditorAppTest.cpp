@@ -1,11 +1,20 @@
 // Tests of the editor application's idle step (as a table), the script editor's focus hooks and the loop's end.
 #include "CVarnholmEditorApp.h"
+#include "CDataBuilderHooks.h"
 #include "pfMessage.h"
+#include "pfMessageBox.h"
+#include "pfRegistry.h"
 #include "qseMain.h"
+#include "vhKeptSetting.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,6 +235,114 @@ TEST(CVarnholmEditorAppRun, ABusyQueueStillTicksTheWorldEveryHundredMilliseconds
     EXPECT_EQ(app.Run(), 0);
     // The first step, then one step for every fourth message of the flood (120 ms after the time taken).
     EXPECT_EQ(ticks, 6);
+}
+
+// The test setting's commands: the entries kept in order, a text of another form keeps none.
+TEST(CVarnholmEditorAppCommands, TheSettingNamesPassesAndCommands)
+{
+    struct Case
+    {
+        const char* m_Text;
+        bool m_Read;
+        std::vector<std::pair<uint32_t, uint32_t>> m_Commands;
+    };
+    const Case cases[] = {
+        {"", true, {}},
+        {"30,32791", true, {{30, 32791}}},
+        {"30,32791;40,57664", true, {{30, 32791}, {40, 57664}}},
+        {"30,32791;", true, {{30, 32791}}},
+        {"30", false, {}},
+        {"x,32791", false, {}},
+        {"0,32791", false, {}},
+        {"30,32791;40", false, {}},
+        {"30,-5", false, {}},
+        {"30,32791x", false, {}},
+    };
+    CVarnholmEditorApp app;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        EXPECT_EQ(app.ReadTestCommands(c.m_Text), c.m_Read);
+        std::vector<std::pair<uint32_t, uint32_t>> read;
+        for (const CVarnholmEditorApp::TestCommand& command : app.GetTestCommands())
+            read.emplace_back(command.m_Pass, command.m_Id);
+        EXPECT_EQ(read, c.m_Commands);
+    }
+    EXPECT_TRUE(app.ReadTestCommands(nullptr));
+    EXPECT_TRUE(app.GetTestCommands().empty());
+}
+
+// The data builder's hooks: "builddds" (any case) runs its dialog, "demo_unused" its batch pass; a cancelled
+// dialog lets the start go on.
+class CVarnholmEditorAppDataBuilder : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        GetDataBuilderHooks().m_RunDataBuilder = nullptr;
+        GetDataBuilderHooks().m_RunDemoUnusedPass = nullptr;
+    }
+    static inline int s_Dialogs = 0;
+    static inline int s_Batches = 0;
+    static inline int s_Answer = 0;
+};
+
+TEST_F(CVarnholmEditorAppDataBuilder, TheArgumentsReachTheHooks)
+{
+    s_Dialogs = 0;
+    s_Batches = 0;
+    s_Answer = 2;
+    GetDataBuilderHooks().m_RunDataBuilder = [] {
+        ++s_Dialogs;
+        return s_Answer;
+    };
+    GetDataBuilderHooks().m_RunDemoUnusedPass = [] { ++s_Batches; };
+    CVarnholmEditorApp app;
+    app.BuildDataFromCommandLine({"-situation", "-BuildDDS", "x_demo_unused_y", "other", "builddds"});
+    EXPECT_EQ(s_Dialogs, 2);
+    EXPECT_EQ(s_Batches, 1);
+    // Without the hooks nothing runs (the request is only told).
+    GetDataBuilderHooks().m_RunDataBuilder = nullptr;
+    GetDataBuilderHooks().m_RunDemoUnusedPass = nullptr;
+    app.BuildDataFromCommandLine({"builddds", "demo_unused"});
+    EXPECT_EQ(s_Dialogs, 2);
+}
+
+TEST_F(CVarnholmEditorAppDataBuilder, AConfirmedBuildShowsDoneAndEndsTheProcessAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            pfSetMessageBoxAnswer(pfMessageBoxAnswer::Ok);
+            GetDataBuilderHooks().m_RunDataBuilder = [] { return 1; };
+            CVarnholmEditorApp app;
+            app.BuildDataFromCommandLine({"BuildDDS"});
+            std::fprintf(stderr, "the start went on\n");
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "DDS Build Process");
+}
+
+// The profile's recent-file list: File1 to File4 under the editor's key, the empty and missing ones left out, a
+// fifth never read.
+TEST(CVarnholmEditorAppProfile, TheRecentFileListHoldsFourEntries)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("CVarnholmEditorAppProfile"));
+    const vhKeptSetting kept(pfREGISTRY_SETTING);
+    setenv(pfREGISTRY_SETTING, (folder.Path() / "registry.ini").c_str(), 1);
+    EXPECT_STREQ(CVarnholmEditorApp::GetProfileKey(), "Software\\QuellbrookGames\\VarnholmEditor");
+    const pfRegKey key("Software\\QuellbrookGames\\VarnholmEditor\\Recent File List");
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"File1", "SAVE\\a.vhs"}, {"File2", ""}, {"File4", "SAVE\\d.vhs"}, {"File5", "SAVE\\e.vhs"}})
+        ASSERT_EQ(pfRegWriteUSValue(key, name, pfREG_SZ, value, uint32_t(std::strlen(value) + 1), 0), pfREG_OK);
+    CVarnholmEditorApp app;
+    app.LoadStdProfileSettings(4);
+    EXPECT_EQ(app.GetRecentFiles(), (std::vector<std::string>{"SAVE\\a.vhs", "SAVE\\d.vhs"}));
+    // Without a file there is nothing.
+    setenv(pfREGISTRY_SETTING, (folder.Path() / "none.ini").c_str(), 1);
+    app.LoadStdProfileSettings(4);
+    EXPECT_TRUE(app.GetRecentFiles().empty());
 }
 
 } // namespace

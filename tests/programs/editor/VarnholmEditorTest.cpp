@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(m_Temp.Make("VarnholmEditorTest"));
         m_Root = m_Temp.Path();
         ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
-        for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT",
-                                 "VH_RENDER", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
+        for (const char* name :
+             {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT", "VH_RENDER", "DISPLAY",
+              "WAYLAND_DISPLAY", "ASAN_OPTIONS", "VH_EDITOR_COMMAND", "VH_FILEDIALOG"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -39,6 +40,9 @@ protected:
         setenv("VH_MESSAGEBOX", "headless", 1);
         unsetenv("VH_QUIT_AFTER");
         unsetenv("VH_SCREENSHOT");
+        unsetenv("VH_EDITOR_COMMAND");
+        unsetenv("VH_FILEDIALOG");
+        unsetenv("VH_EDITOR_CAPTURE");
     }
     void TearDown() override
     {
@@ -96,6 +100,31 @@ TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
     EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
         << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
+}
+
+// Save Map (its command given by the test setting, the save dialog answered by VH_FILEDIALOG) writes a situation
+// into SAVE that the game then opens and runs.
+TEST_F(VarnholmEditorProcess, SaveMapWritesASituationTheGameLoads)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM, m_Root / "bin"));
+    const fs::path saved = m_Root / "bin" / "SAVE" / "edited.vhs";
+    setenv("VH_QUIT_AFTER", "40", 1);
+    setenv("VH_EDITOR_COMMAND", "30,32791", 1);
+    setenv("VH_FILEDIALOG", saved.string().c_str(), 1);
+    const vhRunResult edit = Editor({"-situation", "../DATA/maps/sample.vhs", "-ingame"});
+    ASSERT_EQ(edit.m_Exit, 0) << edit.m_Output << edit.m_Errors;
+    EXPECT_TRUE(Has(edit.m_Output + edit.m_Errors, "File Save As Dialog")) << edit.m_Errors;
+    ASSERT_TRUE(fs::is_regular_file(saved)) << edit.m_Output << edit.m_Errors;
+    EXPECT_GT(fs::file_size(saved), 1000u);
+    unsetenv("VH_EDITOR_COMMAND");
+    unsetenv("VH_FILEDIALOG");
+    setenv("VH_QUIT_AFTER", "20", 1);
+    const vhRunResult play = vhRunProgram(
+        {(m_Root / "bin" / "Varnholm").string(), "-situation", "SAVE/edited.vhs", "-ingame"}, m_Root, m_Root);
+    ASSERT_EQ(play.m_Exit, 0) << play.m_Output << play.m_Errors;
+    EXPECT_TRUE(Has(play.m_Output, "situation SAVE/edited.vhs loaded")) << play.m_Output;
+    EXPECT_FALSE(Has(play.m_Output + play.m_Errors, "cannot open zip")) << play.m_Output;
 }
 
 // On a display the main frame, its menus with the editor's command identifiers, its status bar and the toolbox are
@@ -192,6 +221,119 @@ TEST_F(VarnholmEditorPicture, TheSampleMapLooksAsInTheGame)
                     break;
                 }
     EXPECT_EQ(differing, 0u);
+}
+
+// On a display the render view is the desktop's GL canvas: the editor shows its main frame maximised, the
+// toolbox's fourteen palettes, and the render view at (0, 48), 1024 x 768; the picture the screen shows there at
+// pass 200 (read back from the screen) and the engine's own are within 2 per channel of the game's, drawn
+// through EGL at the same camera. Save Map then writes, on the same display, a situation the game runs.
+class VarnholmEditorXvfb : public VarnholmEditorPicture
+{
+protected:
+    void SetUp() override
+    {
+        VarnholmEditorPicture::SetUp();
+        if (!vhXvfb::IsInstalled())
+            GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+        fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+        ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM, m_Root / "bin"));
+        m_Display = m_Server.Start("1280x1024x24");
+        ASSERT_FALSE(m_Display.empty()) << "Xvfb did not start";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        unsetenv("VH_RENDER");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override
+    {
+        m_Server.Stop();
+        VarnholmEditorPicture::TearDown();
+    }
+    // The editor on the display, under a timeout (a dialog waiting for a person would never end).
+    vhRunResult EditorOnDisplay(std::vector<std::string> args)
+    {
+        setenv("DISPLAY", m_Display.c_str(), 1);
+        unsetenv("VH_WINDOW");
+        unsetenv("VH_DESKTOP");
+        args.insert(args.begin(), {"/usr/bin/timeout", "600", (m_Root / "bin" / "VarnholmEditor").string()});
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        setenv("VH_WINDOW", "headless", 1);
+        setenv("VH_DESKTOP", "headless", 1);
+        unsetenv("DISPLAY");
+        return run;
+    }
+    std::vector<uint32_t> Read(const char* file)
+    {
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> pixels = vhReadBmp24((m_Root / file).string(), width, height);
+        EXPECT_EQ(width, 1024u) << file;
+        EXPECT_EQ(height, 768u) << file;
+        return pixels;
+    }
+    uint32_t DifferingBlocks(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        if (a.size() != size_t(1024) * 768 || b.size() != a.size())
+            return ~0u;
+        uint32_t differing = 0;
+        for (uint32_t by = 0; by < 96; ++by)
+            for (uint32_t bx = 0; bx < 128; ++bx)
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(int(Mean(a, bx, by, shift)) - int(Mean(b, bx, by, shift))) > 2)
+                    {
+                        ++differing;
+                        break;
+                    }
+        return differing;
+    }
+    vhXvfb m_Server;
+    std::string m_Display;
+    const vhKeptSetting m_KeptBridge{"NO_AT_BRIDGE"}, m_KeptSettings{"GSETTINGS_BACKEND"};
+};
+
+TEST_F(VarnholmEditorXvfb, TheRenderViewShowsTheSampleMapAsTheGameDoes)
+{
+    unsetenv("DISPLAY");
+    const std::vector<uint32_t> game = Shot("Varnholm", "game.bmp");
+    if (m_NoGL)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    setenv("VH_QUIT_AFTER", "201", 1);
+    setenv("VH_SCREENSHOT", ("200," + (m_Root / "editor.bmp").string()).c_str(), 1);
+    setenv("VH_EDITOR_CAPTURE", ("200," + (m_Root / "screen.bmp").string()).c_str(), 1);
+    const vhRunResult run = EditorOnDisplay({"-situation", "../DATA/maps/sample.vhs", "-ingame"});
+    ASSERT_NE(run.m_Exit, 124) << "the editor did not end by itself:\n" << run.m_Output << run.m_Errors;
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "(gl device)")) << run.m_Output;
+    EXPECT_TRUE(
+        Has(run.m_Output, "[VarnholmEditor] the render view at (0, 48), 1024 x 768, on the desktop's GL canvas"))
+        << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "[VarnholmEditor] the main frame maximised at (0, 0), 1280 x 1024")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "[VarnholmEditor] the toolbox's 14 palettes, from Camera Palette to Sound Palette"))
+        << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "the render view's screen, 1024 x 768, captured")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "assert \"")) << run.m_Errors;
+    EXPECT_EQ(DifferingBlocks(Read("editor.bmp"), game), 0u);
+    EXPECT_EQ(DifferingBlocks(Read("screen.bmp"), game), 0u);
+}
+
+TEST_F(VarnholmEditorXvfb, SaveMapOnTheDisplayWritesASituationTheGameLoads)
+{
+    const fs::path saved = m_Root / "bin" / "SAVE" / "onscreen.vhs";
+    setenv("VH_QUIT_AFTER", "40", 1);
+    setenv("VH_EDITOR_COMMAND", "30,32791", 1);
+    setenv("VH_FILEDIALOG", saved.string().c_str(), 1);
+    const vhRunResult edit = EditorOnDisplay({"-situation", "../DATA/maps/sample.vhs", "-ingame"});
+    ASSERT_NE(edit.m_Exit, 124) << "the editor did not end by itself:\n" << edit.m_Output << edit.m_Errors;
+    ASSERT_EQ(edit.m_Exit, 0) << edit.m_Output << edit.m_Errors;
+    ASSERT_TRUE(fs::is_regular_file(saved)) << edit.m_Output << edit.m_Errors;
+    unsetenv("VH_EDITOR_COMMAND");
+    unsetenv("VH_FILEDIALOG");
+    setenv("VH_QUIT_AFTER", "20", 1);
+    const vhRunResult play = vhRunProgram(
+        {(m_Root / "bin" / "Varnholm").string(), "-situation", "SAVE/onscreen.vhs", "-ingame"}, m_Root, m_Root);
+    ASSERT_EQ(play.m_Exit, 0) << play.m_Output << play.m_Errors;
+    EXPECT_TRUE(Has(play.m_Output, "situation SAVE/onscreen.vhs loaded")) << play.m_Output;
 }
 
 } // namespace
