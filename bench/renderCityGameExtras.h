@@ -116,8 +116,48 @@ public:
                 m_Small->Render(m_Context, piece.m_World);
     }
 
-    size_t GetFurnitureCount() const { return m_Furniture.size(); }
-    size_t GetBridgeCount() const { return m_Bridges.size(); }
+    // "game.bin" for the peer: the magic "VHGX", version 1, the sample descriptions' folder (length, bytes), then
+    // the lamp posts, bridges, people of 45 and of 10 bones and cars: each a count, then per piece its world
+    // matrix (16 floats, row vectors) and its sphere (centre, radius).
+    bool Write(const std::string& folder) const
+    {
+        std::FILE* file = std::fopen((folder + "/game.bin").c_str(), "wb");
+        if (file == nullptr)
+            return false;
+#ifdef VH_SOURCE_DIR
+        const std::string descriptions = std::string(VH_SOURCE_DIR) + "/tools/assetmake/meshes";
+#else
+        const std::string descriptions = "tools/assetmake/meshes";
+#endif
+        const uint32_t header[3] = {1, uint32_t(descriptions.size()), 0};
+        std::fwrite("VHGX", 1, 4, file);
+        std::fwrite(header, 4, 2, file);
+        std::fwrite(descriptions.data(), 1, descriptions.size(), file);
+        for (const std::vector<GamePiece>* list : {&m_Furniture, &m_Bridges, &m_TallPeople, &m_SmallPeople, &m_Cars})
+        {
+            const uint32_t count = uint32_t(list->size());
+            std::fwrite(&count, 4, 1, file);
+            for (const GamePiece& piece : *list)
+            {
+                std::fwrite(piece.m_World.GetElements(), 4, 16, file);
+                const P3f low = piece.m_Box.m_Min, high = piece.m_Box.m_Max;
+                const P3f centre = (low + high) * 0.5f;
+                const float sphere[4] = {centre.x, centre.y, centre.z, (high - low).Length() * 0.5f};
+                std::fwrite(sphere, 4, 4, file);
+            }
+        }
+        const bool written = std::ferror(file) == 0;
+        return std::fclose(file) == 0 && written;
+    }
+
+    size_t GetFurnitureCount() const
+    {
+        return m_Furniture.size();
+    }
+    size_t GetBridgeCount() const
+    {
+        return m_Bridges.size();
+    }
 
 private:
     static GamePiece Place(const P3f& at, const P3f& scale, const P3f& low, const P3f& high)

@@ -315,6 +315,8 @@ Figures RunGameShaders(const Scene& scene, const char* device, uint32_t frames, 
             std::printf("%s: the game meshes were not all loaded\n", device);
         else if (viewer.IsReady())
         {
+            if (viewer.GetExtras() != nullptr && !folder.empty() && !viewer.GetExtras()->Write(folder))
+                std::printf("cannot write %s/game.bin\n", folder.c_str());
             if (viewer.GetExtras() != nullptr)
                 std::printf("%s: %zu lamp posts, %zu bridges, %u people, %u cars through the game shaders\n", device,
                             viewer.GetExtras()->GetFurnitureCount(), viewer.GetExtras()->GetBridgeCount(), kGamePeople,
