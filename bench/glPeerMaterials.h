@@ -4,6 +4,7 @@
 // --game-shaders buildings --glow), glPeerGlow's chain after each frame's meshes.
 #pragma once
 
+#include "glPeerGame.h"
 #include "glPeerGlow.h"
 
 namespace {
@@ -72,7 +73,8 @@ bool ReadMaterialTextures(const std::string& folder, std::vector<GLuint>& textur
 
 // The materials mode along the frames: the objects in view, sorted by mesh, each mesh's vertex array and texture
 // bound when it changes; prints the figures line as the other modes do. The exit code.
-int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, bool glow = false)
+int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, bool glow = false,
+                     glPeerGame::Peer* game = nullptr)
 {
     glPeerGlow::Glow chain;
     std::vector<GLuint> textures;
@@ -179,6 +181,11 @@ int RunMaterialsPeer(City& city, const std::string& folder, uint32_t frames, boo
             glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
+        }
+        if (game != nullptr)
+        {
+            game->Draw(m, planes, drawCalls, triangles, states);
+            glUseProgram(program);
         }
         if (glow)
         {

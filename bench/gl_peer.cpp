@@ -11,7 +11,7 @@
 //
 // With --shader materials one lit, textured program draws them with the pictures of "materials.bin" (render_city's
 // --materials); --shader game the same for render_city --game-shaders buildings, and with --glow the glow chain
-// after each frame (glPeerGlow.h).
+// after each frame (glPeerGlow.h); with --all also the pieces of render_city --game-shaders all (glPeerGame.h).
 //
 // When the folder holds render_city --fires's "particles.bin" or --bb's "billboards.bin" (glPeerParticles.h), the
 // live particles of each frame and the billboards with their settings' look are drawn after the rest, one buffer a
@@ -24,6 +24,7 @@
 //
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
 // line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
+#include "glPeerGame.h"
 #include "glPeerParticles.h"
 #include "glPeerPost.h"
 #include "vhBenchGL.h"
@@ -486,6 +487,7 @@ int main(int argc, char** argv)
     std::string shader;
     bool post = false;
     bool glow = false;
+    bool gameAll = false;
     std::string shadows;
     for (int i = 1; i < argc; ++i)
     {
@@ -498,6 +500,8 @@ int main(int argc, char** argv)
             post = true;
         else if (arg == "--glow")
             glow = true;
+        else if (arg == "--all")
+            gameAll = true;
         else if (arg == "--shadows" && i + 1 < argc)
             shadows = argv[++i];
         else
@@ -526,8 +530,21 @@ int main(int argc, char** argv)
     if (shader == "materials")
         return RunMaterialsPeer(city, folder, frames);
     // The game's building shader (render_city --game-shaders buildings) is the same lit, textured draw.
-    if (shader == "game")
+    if (shader == "game" && !gameAll)
         return RunMaterialsPeer(city, folder, frames, glow);
+    // With --all (render_city --game-shaders all), "game.bin"'s pieces after the buildings.
+    if (shader == "game")
+    {
+        glPeerGame::Peer game;
+        if (!game.Read(folder) || !game.Start())
+        {
+            std::fprintf(stderr, "gl_peer: %s/game.bin or its sample meshes cannot be read\n", folder.c_str());
+            return 1;
+        }
+        const int result = RunMaterialsPeer(city, folder, frames, glow, &game);
+        game.Stop();
+        return result;
+    }
     if (!shadows.empty())
         return RunShadowsPeer(city, folder, frames, shadows == "float");
     glPeerParticles::Peer extras;

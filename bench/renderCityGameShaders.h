@@ -15,8 +15,11 @@
 #include "qkFileSystem.h"
 #include "qkStreamBin.h"
 #include "qmBox3f.h"
+#include "qpPropertyManager.h"
+#include "renderCityGameExtras.h"
 #include "renderCityMaterials.h"
 #include "renderCityScene.h"
+#include "shdBank.h"
 #include "shdContext.h"
 #include "shdFXBank.h"
 #include "shdQKBuilding.h"
@@ -110,8 +113,17 @@ inline bool WriteBuildingMaterials(const std::string& folder)
 class GameShaderViewer
 {
 public:
-    GameShaderViewer(const Scene& scene, bool glow) : m_Scene(scene), m_Glow(glow)
+    // With all, the street furniture gives way to the game mode's extras (renderCityGameExtras.h).
+    GameShaderViewer(const Scene& scene, bool glow, bool all = false) : m_Scene(scene), m_Glow(glow)
     {
+        m_FirstFurniture = uint32_t(scene.m_Meshes.size()) - 3;
+        if (all)
+        {
+            uint32_t buildings = 0;
+            for (const Object& object : scene.m_Objects)
+                buildings += !object.m_Meshes.empty() && object.m_Meshes[0] < m_FirstFurniture ? 1 : 0;
+            m_Extras = std::make_unique<GameExtras>(scene, m_FirstFurniture, buildings);
+        }
         for (uint32_t i = 0; i < kBuildingMaterialCount; ++i)
         {
             m_Materials.push_back(std::make_unique<shdStdmat>());
@@ -177,6 +189,7 @@ public:
     GameShaderViewer& operator=(const GameShaderViewer&) = delete;
 
     bool IsReady() const { return m_Ready; }
+    GameExtras* GetExtras() const { return m_Extras.get(); }
 
     // One frame: clear, the sun, the objects in view in kind 1 then kind 2, the glow, present and the wait.
     void Frame(const Scene::Camera& frame)
@@ -197,6 +210,8 @@ public:
             m_Context.m_PassKind = kind;
             for (const MeshDraw& draw : m_Draws)
             {
+                if (m_Extras != nullptr && draw.m_Mesh >= m_FirstFurniture)
+                    continue;
                 const P3f& p = m_Scene.m_Objects[draw.m_Object].m_Position;
                 world.SetIdentity();
                 world.SetTranslation(p);
@@ -208,6 +223,8 @@ public:
                 if (passes > 0)
                     shader.End();
             }
+            if (m_Extras != nullptr)
+                m_Extras->Draw(kind);
         }
         if (m_Glow)
             shdQKGlowPass().Apply();
@@ -248,12 +265,15 @@ private:
     qgCamera m_Camera;
     lgtLightMdl m_Sun;
     qgRenderContext m_Context;
+    uint32_t m_FirstFurniture = 0;
+    std::unique_ptr<GameExtras> m_Extras;
 };
 
 // The game-shader mode on one device along the path, as the materials mode measures it; with a folder, the
 // building materials written there for the peer; the 256 variants' compile time printed once per device.
 template <class Figures>
-Figures RunGameShaders(const Scene& scene, const char* device, uint32_t frames, const std::string& folder, bool glow)
+Figures RunGameShaders(const Scene& scene, const char* device, uint32_t frames, const std::string& folder, bool glow,
+                       bool all = false)
 {
     Figures figures;
     if (!folder.empty() && !WriteBuildingMaterials(folder))
@@ -272,12 +292,35 @@ Figures RunGameShaders(const Scene& scene, const char* device, uint32_t frames, 
     }
     {
         shdFXBank bank(&engine->GetDevice());
-        shdQKLoader loader;
+        // With all, the sample meshes load through the engine's banks, the game loader among the shader bank's.
+        const bool properties = all && qpPropertyManager::Get() == nullptr;
+        if (properties)
+        {
+            qpPropertyManager::Start(true)->RegisterValueTypes();
+            shdQKShaderClassRegistration();
+        }
+        boost::shared_ptr<shdQKLoader> shared = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdQKLoader);
+        shdQKLoader& loader = *shared;
         loader.GetSettings().m_ShadingLevel = 1;
         loader.GetSettings().m_GlowEnable = glow;
-        GameShaderViewer viewer(scene, glow);
-        if (viewer.IsReady())
+        if (all)
         {
+            shdBank::GetEngineBank()->AddLoader(shared);
+            const float direction[3] = {0.4082f, 0.4082f, -0.8165f}, colour[3] = {1.0f, 1.0f, 1.0f},
+                        ambient[3] = {0.25f, 0.25f, 0.25f};
+            loader.SetSunLight(direction, colour, ambient);
+        }
+        GameShaderViewer viewer(scene, glow, all);
+        if (viewer.GetExtras() != nullptr && !viewer.GetExtras()->Load(BuildingFolder()))
+            std::printf("%s: the game meshes were not all loaded\n", device);
+        else if (viewer.IsReady())
+        {
+            if (viewer.GetExtras() != nullptr && !folder.empty() && !viewer.GetExtras()->Write(folder))
+                std::printf("cannot write %s/game.bin\n", folder.c_str());
+            if (viewer.GetExtras() != nullptr)
+                std::printf("%s: %zu lamp posts, %zu bridges, %u people, %u cars through the game shaders\n", device,
+                            viewer.GetExtras()->GetFurnitureCount(), viewer.GetExtras()->GetBridgeCount(), kGamePeople,
+                            kGameCars);
             pfRenderDevice& dev = engine->GetDevice();
             std::vector<double> times;
             for (uint32_t f = 0; f < frames; ++f)

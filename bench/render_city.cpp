@@ -28,6 +28,10 @@
 // With --shadows depth|float (renderCityShadows.h), the meshes alone on GL with the sun's shadow map on that path
 // each frame and the ground receiving it; gl_peer --shadows draws the same casters depth-only into a map.
 //
+// With --game-shaders all, the same buildings, the street furniture as lamp posts queued ten to a call, bridges,
+// 300 people skinned on the card and 200 cars as one instance list (renderCityGameExtras.h); gl_peer --shader game
+// --all draws the same pieces with instanced arrays and the people's bones in a uniform array.
+//
 // With --game-shaders buildings (renderCityGameShaders.h), the meshes alone through the game's building shader with
 // the sample building's materials, and the 256 variants' compile time; with --glow also the frame's glow after the
 // scene. gl_peer --shader game (and --glow) draws them with one lit, textured program (and the same copies, blurs and
@@ -425,6 +429,7 @@ int main(int argc, char** argv)
     bool post = false;
     std::string shadows;
     bool glow = false;
+    bool gameAll = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -460,10 +465,11 @@ int main(int argc, char** argv)
             perfView = argv[++i];
         else if (arg == "--post")
             post = true;
-        else if (arg == "--game-shaders" && i + 1 < argc && std::strcmp(argv[i + 1], "buildings") == 0)
+        else if (arg == "--game-shaders" && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "buildings") == 0 || std::strcmp(argv[i + 1], "all") == 0))
         {
             shader = "game";
-            ++i;
+            gameAll = std::strcmp(argv[++i], "all") == 0;
         }
         else if (arg == "--glow")
             glow = true;
@@ -476,7 +482,7 @@ int main(int argc, char** argv)
                          "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
                          "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] [--bb] "
                          "[--meshes bank] [--perfview drawcalls|optimal|delta|wire|filled] [--post] "
-                         "[--shadows depth|float] [--game-shaders buildings] [--glow]\n");
+                         "[--shadows depth|float] [--game-shaders buildings|all] [--glow]\n");
             return 2;
         }
     }
@@ -493,11 +499,15 @@ int main(int argc, char** argv)
                 "gl_peer the plain OpenGL 3.3 program\n",
                 frames);
     if (!shader.empty())
-        std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
-                    shader == "fx"          ? "an effect shader lit by 8 lights"
-                    : shader == "materials" ? "a sample material's fixed-function shader"
-                    : shader == "game"      ? (glow ? "the building shader, then the glow" : "the building shader")
-                                            : "a two-pass shdShader");
+        std::printf(
+            "shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
+            shader == "fx"          ? "an effect shader lit by 8 lights"
+            : shader == "materials" ? "a sample material's fixed-function shader"
+            : shader == "game" && gameAll
+                ? "the game shaders (buildings; lamp posts and bridges ten to a call; people skinned on the card; "
+                  "cars as one instance list)"
+            : shader == "game" ? (glow ? "the building shader, then the glow" : "the building shader")
+                               : "a two-pass shdShader");
     if (!perfView.empty())
         std::printf("performance view %s over the effect shaders (gl_peer draws the effect shader mode)\n",
                     perfView.c_str());
@@ -580,7 +590,7 @@ int main(int argc, char** argv)
             if (shader == "materials")
                 return rcCity::RunMaterials<Figures>(scene, device, frames, to);
             if (shader == "game")
-                return rcCity::RunGameShaders<Figures>(scene, device, frames, to, glow);
+                return rcCity::RunGameShaders<Figures>(scene, device, frames, to, glow, gameAll);
             return shader.empty()     ? RunEngine(scene, device, frames, to)
                    : perfView.empty() ? RunShaded(scene, device, frames, mode)
                                       : RunShaded<rcCity::PerfViewer>(scene, device, frames, perfMode);
@@ -602,7 +612,9 @@ int main(int argc, char** argv)
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)
         {
-            const Figures plain = RunPeer(folder, frames, shader + (shader == "game" && glow ? " --glow" : ""));
+            const Figures plain = RunPeer(folder, frames,
+                                          shader + (shader == "game" && glow ? " --glow" : "") +
+                                              (shader == "game" && gameAll ? " --all" : ""));
             if (plain.m_Ran)
             {
                 Print(size->m_Name, "gl_peer", plain, false);

@@ -5,6 +5,7 @@
 #include "genModuleChrono.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgRenderContext.h"
 #include "qkRandom.h"
 #include "sgMesh.h"
 #include "sgNode.h"
@@ -436,31 +437,35 @@ void simTrafficGfxBank::RenderCars(int32_t camera)
             const auto& list = m_CarLists[c][m];
             if (list.empty())
                 continue;
-            m_InstanceTransforms.clear();
-            m_InstanceValues.clear();
-            qkVector<P3f> positions;
-            for (Instance* car : list)
-            {
-                Orthonormalise(car->m_Transform);
-                MarkOrGround(*car, true);
-                m_InstanceTransforms.push_back(car->m_Transform);
-                for (float v : {0.0f, 0.0f, 0.0f, car->m_Opacity})
-                    m_InstanceValues.push_back(v);
-                positions.push_back(car->m_Transform.GetTranslation());
-            }
             // A car registered under an identifier the bank did not choose has its model loaded here.
             if (!m_CarModels[c][m].m_Loaded)
                 LoadCarModel(c, int32_t(m));
             const CarModel& model = m_CarModels[c][m];
-            Record(qgDrawRecord::Kind_Instanced, detailed ? model.m_Detailed : model.m_Simple,
-                   uint32_t(m_InstanceTransforms.size()), positions.data(), uint32_t(positions.size()), 1.0f);
-            if (qgEngineDx* engine = qgEngineDx::Get())
-                engine->CountDraw(uint32_t(m_InstanceTransforms.size()));
-            ++m_Stats.m_InstancedDraws;
-            m_Stats.m_InstancedCars += uint32_t(m_InstanceTransforms.size());
-            m_InstanceTransforms.clear();
-            m_InstanceValues.clear();
+            const qkString& meshName = detailed ? model.m_Detailed : model.m_Simple;
+            const void* mesh = detailed ? model.m_DetailedMesh : model.m_SimpleMesh;
+            for (Instance* car : list)
+            {
+                Orthonormalise(car->m_Transform);
+                MarkOrGround(*car, true);
+                m_CarBatches.Add(meshName, mesh, car->m_Transform, car->m_Opacity);
+            }
         }
+    // Every mesh's cars, whatever their category and model, in one instanced draw.
+    simTrafficHooks& hooks = simGetTrafficHooks();
+    qkVector<P3f> positions;
+    m_CarBatches.Flush([&](const simTrafficCarBatchList::Batch& batch, qgRenderContext& context) {
+        const uint32_t count = uint32_t(batch.m_Matrices.size());
+        positions.clear();
+        for (const qmMatrix& transform : batch.m_Matrices)
+            positions.push_back(transform.GetTranslation());
+        Record(qgDrawRecord::Kind_Instanced, batch.m_Name, count, positions.data(), uint32_t(positions.size()), 1.0f);
+        if (batch.m_Mesh != nullptr && hooks.m_DrawCarMesh.IsFilled())
+            hooks.m_DrawCarMesh(batch.m_Mesh, context);
+        if (qgEngineDx* engine = qgEngineDx::Get())
+            engine->CountDraw(count);
+        ++m_Stats.m_InstancedDraws;
+        m_Stats.m_InstancedCars += count;
+    });
 }
 
 void simTrafficGfxBank::RenderPedestrians(int32_t camera, int64_t timeMs)

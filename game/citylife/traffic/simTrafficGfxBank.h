@@ -6,6 +6,7 @@
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "simTrafficCarBatchList.h"
 #include "simTrafficObjectId.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ struct simTrafficActorAnim
 
 // Draws the city's traffic. It issues identifiers (a 16-bit serial counter, wrapping) and chooses models from
 // the car shop, collects during each tick what the segments, crossroads and pavements register (after a view
-// test), and draws it per model: the cars of a model in one instanced draw, pedestrians through one shared
+// test), and draws it per model: the cars of a mesh in one instanced draw, pedestrians through one shared
 // node per category, kind and model, flat quads 125 to a draw for icons, markers and ground marks. Every
 // random choice draws from the bank's stream, the process-wide cosmetic one unless a test gives another, so
 // the camera never moves the simulation's stream. One bank lives at a time, published through a pointer.
@@ -170,6 +171,7 @@ public:
     const CarModel* GetCarModel(int32_t category, int32_t model) const;
     const PedestrianNode* GetPedestrianNode(int32_t row, int32_t category, int32_t model) const;
     const Stats& GetStats() const { return m_Stats; }
+    const simTrafficCarBatchList& GetCarBatches() const { return m_CarBatches; }
     void ResetStats() { m_Stats = Stats(); }
 
 private:
@@ -229,8 +231,7 @@ private:
     QuadBatch m_GroundBatch;
     // The device side of both batches, made at the first flush on a started engine.
     simTrafficQuadDevice* m_QuadDevice = nullptr;
-    // The shared arrays of an instanced car draw: transforms and per-instance values (0, 0, 0, opacity).
-    qkVector<qmMatrix> m_InstanceTransforms;
-    qkVector<float> m_InstanceValues;
+    // The frame's cars by mesh, each mesh's cars drawn at once.
+    simTrafficCarBatchList m_CarBatches;
     Stats m_Stats;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class qgRenderContext;
 class qmMatrix;
 class simCitizenIdentity;
 class simTrafficRoad;
@@ -43,6 +44,9 @@ struct simTrafficHooks
     qkHook<void(TrafficObjectId id, const qmMatrix& transform)> m_SoundPedestrian{TABLE, "SoundPedestrian"};
     // The meshes: loads a car mesh file with the load option (10, 5 or 2 by detail level); null when it fails.
     qkHook<const void*(const char* file, int32_t option)> m_LoadCarMesh{TABLE, "LoadCarMesh", nullptr};
+    // The meshes: draws a mesh that LoadCarMesh gave, once, in the context, whose instance attribute (kind 6)
+    // holds the transforms and values of every car drawn with it.
+    qkHook<void(const void* mesh, qgRenderContext& context)> m_DrawCarMesh{TABLE, "DrawCarMesh"};
     // The graphics options: the detail level 0, 1 or 2.
     qkHook<int32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0};
     // The lights of the people's meshes: the environment's light for lit scene objects and the sectors' scene

@@ -194,6 +194,7 @@ const struct
     {"simTrafficHooks.SoundCar", "sound"},
     {"simTrafficHooks.SoundPedestrian", "sound"},
     {"simTrafficHooks.LoadCarMesh", "meshes"},
+    {"simTrafficHooks.DrawCarMesh", "meshes"},
     {"simTrafficHooks.GetDetailLevel", "general: graphics options"},
     {"qoWidgetHooks.PlaySound", "sound"},
 };

@@ -4,6 +4,8 @@
 #include "genCameraModule.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgLightsAttribute.h"
+#include "qgRenderContext.h"
 #include "qkINI.h"
 #include "qkRandom.h"
 #include "simCarShop.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -288,6 +292,102 @@ TEST_F(simTrafficGfxBankTest, CarsOfAModelAreOneInstancedDrawAndQuadsFlushBy125)
     EXPECT_TRUE(Draws(qgDrawRecord::Kind_Instanced).empty());
     EXPECT_EQ(m_Bank.GetStats().m_Quads, 300u);
     EXPECT_EQ(m_Bank.GetStats().m_QuadDraws, 3u);
+}
+
+// A stand-in for the meshes: each file a distinct mesh, except "car_b_L1.mesh", which does not load; every draw
+// writes down what the instance attribute of its context held.
+struct CarMeshDraw
+{
+    const void* m_Mesh = nullptr;
+    size_t m_Matrices = 0;
+    std::vector<float> m_Opacities;
+};
+std::vector<std::string> s_CarMeshFiles;
+std::vector<CarMeshDraw> s_CarMeshDraws;
+const void* LoadTestCarMesh(const char* file, int32_t)
+{
+    if (std::string(file) == "car_b_L1.mesh")
+        return nullptr;
+    s_CarMeshFiles.push_back(file);
+    return reinterpret_cast<const void*>(uintptr_t(s_CarMeshFiles.size()));
+}
+void DrawTestCarMesh(const void* mesh, qgRenderContext& context)
+{
+    CarMeshDraw draw;
+    draw.m_Mesh = mesh;
+    const auto* instances = dynamic_cast<const qgLightsAttribute*>(context.GetAttribute(qgLightsAttribute::Kind));
+    if (instances != nullptr && instances->m_Matrices != nullptr && instances->m_Values != nullptr)
+    {
+        draw.m_Matrices = instances->m_Matrices->size();
+        for (const P4f& value : *instances->m_Values)
+            draw.m_Opacities.push_back(value.w);
+    }
+    s_CarMeshDraws.push_back(draw);
+}
+
+TEST_F(simTrafficGfxBankTest, CarsOfOneMeshAreOneInstancedListWhateverTheirCategory)
+{
+    // The police drive the suits' first model: both categories' cars of car_a draw in one list.
+    qkINI ini;
+    ini.Parse("[SUITS]\nMeshVehicle=car_a.sg car_b.sg car_c.sg\n[POLICE]\nMeshVehicle=car_a.sg\n", false);
+    simCarShop shop;
+    shop.Load(ini);
+    s_CarMeshFiles.clear();
+    s_CarMeshDraws.clear();
+    simGetTrafficHooks().m_LoadCarMesh = &LoadTestCarMesh;
+    simGetTrafficHooks().m_DrawCarMesh = &DrawTestCarMesh;
+    {
+        simTrafficGfxBank bank;
+        bank.Init(shop);
+        bank.SetRandom(m_Random);
+        const int32_t police = TRAFFIC_POLICE;
+        struct Car
+        {
+            int32_t category, model;
+            float opacity;
+        };
+        const Car cars[] = {{0, 0, 1.0f}, {police, 0, 0.25f}, {0, 1, 1.0f}, {0, 0, 0.75f}, {0, 2, 0.5f}};
+        for (uint32_t i = 0; i < std::size(cars); ++i)
+            bank.AddCar(MakeTrafficObjectId(true, cars[i].category, cars[i].model, i), At(float(i) * 100.0f, 0.0f),
+                        cars[i].opacity);
+        m_Engine.ClearDrawList();
+        bank.Render(1000, 16);
+
+        const auto instanced = Draws(qgDrawRecord::Kind_Instanced);
+        ASSERT_EQ(instanced.size(), 3u) << "car_a (three cars of two categories), car_b, car_c";
+        EXPECT_STREQ(instanced[0]->m_Text.c_str(), "car_a_L1.mesh");
+        EXPECT_EQ(instanced[0]->m_Flags, 3u);
+        EXPECT_EQ(instanced[0]->m_Points.size(), 3u);
+        EXPECT_STREQ(instanced[1]->m_Text.c_str(), "car_b_L1.mesh");
+        EXPECT_STREQ(instanced[2]->m_Text.c_str(), "car_c_L1.mesh");
+        EXPECT_EQ(bank.GetStats().m_InstancedDraws, 3u);
+        EXPECT_EQ(bank.GetStats().m_InstancedCars, 5u);
+        // car_b did not load: it is recorded but its mesh is not drawn.
+        ASSERT_EQ(s_CarMeshDraws.size(), 2u);
+        EXPECT_EQ(s_CarMeshDraws[0].m_Matrices, 3u);
+        EXPECT_EQ(s_CarMeshDraws[0].m_Opacities, (std::vector<float>{1.0f, 0.75f, 0.25f}))
+            << "category by category, each in order of arrival";
+        EXPECT_EQ(s_CarMeshDraws[1].m_Matrices, 1u);
+        EXPECT_EQ(s_CarMeshDraws[1].m_Opacities, (std::vector<float>{0.5f}));
+        EXPECT_NE(s_CarMeshDraws[0].m_Mesh, s_CarMeshDraws[1].m_Mesh);
+        EXPECT_EQ(bank.GetCarBatches().GetPendingCount(), 0u);
+        EXPECT_EQ(bank.GetCarBatches().GetInstances().m_Matrices, nullptr) << "the attribute points at nothing after";
+        EXPECT_EQ(bank.GetCarBatches().GetInstances().m_Values, nullptr);
+
+        // The next frame holds only car_c: one draw, the other batches kept empty and not drawn.
+        bank.BeginFrame();
+        s_CarMeshDraws.clear();
+        m_Engine.ClearDrawList();
+        bank.AddCar(MakeTrafficObjectId(true, 0, 2, 9), At(0.0f, 500.0f), 1.0f);
+        bank.AddCar(MakeTrafficObjectId(true, 0, 2, 10), At(0.0f, 900.0f), 1.0f);
+        bank.Render(1016, 16);
+        ASSERT_EQ(Draws(qgDrawRecord::Kind_Instanced).size(), 1u);
+        ASSERT_EQ(s_CarMeshDraws.size(), 1u);
+        EXPECT_EQ(s_CarMeshDraws[0].m_Matrices, 2u);
+        EXPECT_EQ(bank.GetCarBatches().GetBatchCount(), 3u);
+    }
+    simGetTrafficHooks().m_LoadCarMesh = nullptr;
+    simGetTrafficHooks().m_DrawCarMesh = nullptr;
 }
 
 TEST_F(simTrafficGfxBankTest, PeopleAreDrawnOneByOneOrAsIconsInTheNeighbourView)
