@@ -179,11 +179,21 @@ TEST_F(netNetworkModuleTest, TheMultiplayerSwitchRecordsCommandsAndSendsThemToTh
     const std::vector<uint8_t> expected = {2, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
     EXPECT_EQ(s_Sent, expected);
 
+    // A frame's dispatched stream runs on the command manager with the recording off meanwhile: nothing is sent
+    // again, and the network log has the command.
+    s_Sent.clear();
+    netaGetNetworkCallbacks().m_ExecStream(expected.data(), uint32_t(expected.size()));
+    EXPECT_TRUE(s_Sent.empty());
+    EXPECT_TRUE(commands->IsRecording());
+
     netaGetNetworkCallbacks().m_SetMultiplayer(false);
     EXPECT_FALSE(netNetworkModule::IsMultiplayer());
     EXPECT_FALSE(commands->IsRecording());
     // An empty stream runs nothing.
     netaGetNetworkCallbacks().m_ExecStream(nullptr, 0);
+    m_Module->Shutdown();
+    m_Module.reset();
+    EXPECT_NE(ReadAll(m_Stats).find("EXEC Command 2"), std::string::npos);
 }
 
 TEST_F(netNetworkModuleTest, TheHooksAnswerWhileTheModuleIsIgnited)
