@@ -3,6 +3,7 @@
 
 #include "gmoInGameScreenModule.h"
 #include "gmoTerritoryShading.h"
+#include "netNetworkModule.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proSimulationHooks.h"
@@ -118,6 +119,13 @@ bool gmoGameModeController::Ignite(const char* name)
     gmoTerritoryShading::Connect();
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
+    return true;
+}
+
+bool gmoGameModeController::PostIgnite()
+{
+    if (netNetworkModule* network = netNetworkModule::Get())
+        network->StartNetwork("", "", "");
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
 
     // The in-game screen is made and ignited, and the game-state hook filled.
     bool Ignite(const char* name) override;
+    // Once every controller is ignited: the network module starts the network.
+    bool PostIgnite() override;
     void Shutdown() override;
     void Process() override;
     void Reset() override;

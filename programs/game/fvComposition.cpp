@@ -12,6 +12,7 @@
 #include "genGeneralController.h"
 #include "genModuleScript.h"
 #include "gmoGameModeController.h"
+#include "netNetworkModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
@@ -155,6 +156,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genGeneralController::Register();
     genGeneralController::SetClockMaker(MakeFrameStepClock);
     genModuleScript::SetProgramName(s_Program);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();

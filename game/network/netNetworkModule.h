@@ -1,0 +1,57 @@
+// netNetworkModule: the general controller's network module, which owns the network controller and the
+// game-command manager and ticks the network every frame.
+#pragma once
+
+#include "qkString.h"
+#include "wdModuleBase.h"
+
+#include <cstdint>
+#include <memory>
+
+class appGameCommandsManager;
+class netNetworkController;
+
+// One instance, made by the general controller for its network entry. The network itself exists from
+// StartNetwork (the game mode's start-up) to the module's destruction; before that Process does nothing. It
+// fills the command manager's network log and the citizens' local network player while it is ignited.
+class netNetworkModule : public wdModuleBase
+{
+public:
+    explicit netNetworkModule(wdControllerBase* controller);
+    // The controller's Shutdown, then the controller and the command manager are deleted.
+    ~netNetworkModule() override;
+
+    // The module, while one exists.
+    static netNetworkModule* Get();
+    // The general controller's creator of its network entry.
+    static wdModuleBase* Create(wdControllerBase* controller);
+
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    void Reset() override {}
+    // The controller's Process with the city's simulation tick counter as the frame number.
+    void Process() override;
+    // Nothing is saved or linked: the base's Serialize writes no block for the module.
+    const char* GetName() override { return "netNetworkModule"; }
+
+    // Once: the controller (the global one), the callbacks, the command manager and the controller's Init with
+    // the start parameters. The three texts are not used.
+    void StartNetwork(const char* a = "", const char* b = "", const char* c = "");
+    // The local player's index in the session object's client table; -1 without a client endpoint or a session
+    // object.
+    int32_t GetOwnerIndex() const;
+    // Whether the session manager holds a server endpoint.
+    bool IsHost() const;
+    // The program-wide multiplayer flag.
+    static bool IsMultiplayer();
+
+    netNetworkController* GetNetworkController() const { return m_Network.get(); }
+    appGameCommandsManager* GetCommandManager() const { return m_Commands.get(); }
+    // The statistics file's name, given to the controller by StartNetwork; tests point it elsewhere.
+    void SetStatsPath(const char* path) { m_StatsPath = path; }
+
+private:
+    std::unique_ptr<netNetworkController> m_Network;
+    std::unique_ptr<appGameCommandsManager> m_Commands;
+    qkString m_StatsPath{"NetworkStats.txt"};
+};
