@@ -1,7 +1,6 @@
 // qxtpNumberItem: reading and showing the integer value.
 #include "qxtpNumberItem.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 qxtpNumberItem::qxtpNumberItem(const qkString& caption, int64_t value) : qxtpPropertyGridItem(caption)
@@ -12,13 +11,10 @@ qxtpNumberItem::qxtpNumberItem(const qkString& caption, int64_t value) : qxtpPro
 
 bool qxtpNumberItem::SetValue(const qkString& text)
 {
-    errno = 0;
-    long long read = std::strtoll(text.c_str(), nullptr, 10);
-    if (read > INT32_MAX)
-        read = INT32_MAX;
-    if (read < INT32_MIN)
-        read = INT32_MIN;
-    SetNumber(static_cast<int64_t>(read));
+    // The leading number, taken modulo 2^32 and sign-extended: an unsigned value's text with bit 31 set reads
+    // as the negative number it shows as.
+    const unsigned long long read = std::strtoull(text.c_str(), nullptr, 10);
+    SetNumber(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(read))));
     return true;
 }
 

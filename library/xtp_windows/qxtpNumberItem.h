@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The value is kept as a 64-bit integer; it shows as "%d" of its low 32 bits (an unsigned value with bit 31 set
-// shows negative). A typed text is read as the C library's conversion to a 32-bit long reads it: the leading
-// number ("12abc" gives 12, a text without one 0), kept to the 32-bit range, sign-extended.
+// shows negative). A typed text gives its leading number ("12abc" gives 12, a text without one 0), taken modulo
+// 2^32 and sign-extended, so that the text of an unsigned value with bit 31 set reads as the number shown.
 class qxtpNumberItem : public qxtpPropertyGridItem
 {
 public:

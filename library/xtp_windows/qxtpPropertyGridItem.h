@@ -3,6 +3,7 @@
 
 #include "qgColor.h"
 #include "qkString.h"
+#include "qpIterator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 // state and the value's text colour, and its son rows. Each kind of item parses a text given to its set-value
 // hook in its own form and shows it again in that form; a person's new text goes through the value-changed
 // hook, which tells the grid (the grid then writes the value into the object).
+class qpVariable;
+
 class qxtpPropertyGridItem
 {
 public:
@@ -30,6 +33,17 @@ public:
     virtual ~qxtpPropertyGridItem();
     qxtpPropertyGridItem(const qxtpPropertyGridItem&) = delete;
     qxtpPropertyGridItem& operator=(const qxtpPropertyGridItem&) = delete;
+
+    // The property the item edits: an iterator on one property of one object, invalidated when the object goes.
+    void Bind(const qpIterator& iterator) { m_Iterator = iterator; }
+    qpIterator& GetIterator() { return m_Iterator; }
+    // With apply false, refreshes the shown text from the object: true when it changed. With apply true, writes
+    // the shown text into the object: true when the object took it. An array element (a son whose caption is
+    // its parent's with "[index]") writes that element of its parent's vector; without a variable (the object
+    // gone) nothing is read or written.
+    virtual bool Update(bool apply);
+    // Sets the value text through the set-value hook.
+    void SetValueKeepingEdit(const qkString& text);
 
     // The set-value hook: the text parsed in the item's form and shown again in it; false when the item
     // refuses the text (its value and shown text then stay as they were). The plain item shows the text as it
@@ -60,10 +74,19 @@ public:
     qxtpPropertyGridItem* GetParent() const { return m_Parent; }
 
 protected:
+    // Whether the item is an element of its parent's vector: the parent's iterator is valid and gives the same
+    // property and variable.
+    bool IsArrayElement(qpVariable* variable);
+    // Writes the value text into the element of the vector that the caption names; false when the caption names
+    // none.
+    bool WriteArrayElement(qpVariable& vector);
+
     // Shows the text as the value, unparsed.
     void ShowValue(const qkString& text) { m_Value = text; }
 
 private:
+    qpIterator m_Iterator;
+    qkString m_Scratch; // the object's text at the last refresh
     qkString m_Caption;
     qkString m_Value;
     uint32_t m_Flags = FLAG_EDIT;

@@ -45,13 +45,10 @@ TEST(qxtpNumberItem, ShowsTheLow32BitsSigned)
 TEST(qxtpNumberItem, ReadsTheLeadingNumberOfATypedText)
 {
     const TextCase cases[] = {
-        {"12abc", true, "12"},
-        {"  -35", true, "-35"},
-        {"abc", true, "0"},
-        {"", true, "0"},
-        {"+8", true, "8"},
-        {"99999999999", true, "2147483647"},
-        {"-99999999999", true, "-2147483648"},
+        {"12abc", true, "12"},      {"  -35", true, "-35"},
+        {"abc", true, "0"},         {"", true, "0"},
+        {"+8", true, "8"},          {"2147483648", true, "-2147483648"},
+        {"4294967295", true, "-1"}, {"4294967308", true, "12"},
     };
     for (const TextCase& c : cases)
     {
