@@ -410,6 +410,20 @@ void qseDesktopHost::SyncText()
     m_TextRevision = model.GetRevision();
 }
 
+qseRect qseDesktopHost::GetWindowPlace(const qseMain& editor)
+{
+    if (m_Frame == nullptr)
+        return qseEditorHost::GetWindowPlace(editor);
+    const pfDesktopRect& rect = m_Frame->GetRect();
+    return {rect.m_X, rect.m_Y, rect.m_Width, rect.m_Height};
+}
+
+void qseDesktopHost::PlaceWindow(qseMain&, const qseRect& place)
+{
+    if (m_Frame != nullptr)
+        m_Frame->Move(place.m_X, place.m_Y, place.m_Width, place.m_Height);
+}
+
 void qseDesktopHost::Sync()
 {
     if (m_Editor == nullptr || m_Frame == nullptr || m_Syncing)

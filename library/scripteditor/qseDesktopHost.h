@@ -28,6 +28,8 @@ public:
     void DestroyWindow(qseMain& editor) override;
     void Changed(qseMain& editor) override;
     void PostQuit() override;
+    qseRect GetWindowPlace(const qseMain& editor) override;
+    void PlaceWindow(qseMain& editor, const qseRect& place) override;
     bool AskOpenPath(const char* folder, qkString& path) override;
     bool AskSavePath(const char* folder, qkString& path) override;
     bool WaitMessage(qseMain& editor) override;

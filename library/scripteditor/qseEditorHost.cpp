@@ -9,6 +9,11 @@ pfMessageBoxAnswer qseEditorHost::MessageBox(const char* caption, const char* te
     return pfMessageBox(caption, text, buttons, pfMessageBoxIcon::None);
 }
 
+qseRect qseEditorHost::GetWindowPlace(const qseMain& editor)
+{
+    return editor.GetWindowRect();
+}
+
 bool qseEditorHost::AskOpenPath(const char*, qkString& path)
 {
     if (m_DialogAnswers.empty())

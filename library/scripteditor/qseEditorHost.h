@@ -3,6 +3,7 @@
 
 #include "pfMessageBox.h"
 #include "qkString.h"
+#include "qseListModel.h"
 #include "qseMessage.h"
 
 #include <cstddef>
@@ -23,6 +24,11 @@ public:
     virtual void DestroyWindow(qseMain&) {}
     // The host's operations changed the editor outside any window event: the windows follow.
     virtual void Changed(qseMain&) {}
+    // The window's place on the screen (left, top, outer width and height). Headless: the place last given,
+    // at the editor's size.
+    virtual qseRect GetWindowPlace(const qseMain& editor);
+    // Moves the window to the place the editor took (PlaceWindow); headless there is no window to move.
+    virtual void PlaceWindow(qseMain&, const qseRect&) {}
     // Posts the program's quit again (the break loop saw it and must leave it for the program's own loop).
     virtual void PostQuit() {}
 

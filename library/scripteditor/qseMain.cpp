@@ -190,6 +190,26 @@ void qseMain::Show(bool show)
     editor->m_Host->Changed(*editor);
 }
 
+void qseMain::PlaceWindow(const qseRect& place)
+{
+    qseMain* editor = s_Editor;
+    if (editor == nullptr)
+        return;
+    editor->m_Window.m_X = place.m_X;
+    editor->m_Window.m_Y = place.m_Y;
+    // A size under the window's limits is corrected, as a person's resize is.
+    if (!editor->OnSize(place.m_Width, place.m_Height))
+        editor->OnSize(editor->m_Window.m_Width, editor->m_Window.m_Height);
+    editor->m_Host->PlaceWindow(*editor, editor->m_Window);
+    editor->m_Host->Changed(*editor);
+}
+
+qseRect qseMain::GetWindowPlace()
+{
+    const qseMain* editor = s_Editor;
+    return editor != nullptr ? editor->m_Host->GetWindowPlace(*editor) : qseRect();
+}
+
 void qseMain::SetViews(bool globals, bool locals, bool functions, bool files, bool breakPoints, bool processes,
                        bool historic)
 {

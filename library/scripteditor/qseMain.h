@@ -108,6 +108,9 @@ public:
     static void Destroy();
     static qseMain* Get() { return s_Editor; }
     static void Show(bool show);
+    // Moves and sizes the window (the size kept within the window's limits); its place as the host has it.
+    static void PlaceWindow(const qseRect& place);
+    static qseRect GetWindowPlace();
     static void SetViews(bool globals, bool locals, bool functions, bool files, bool breakPoints, bool processes,
                          bool historic);
     // Opens the file (the path made absolute first); asks first when the text has unsaved changes.

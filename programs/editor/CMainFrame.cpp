@@ -327,6 +327,10 @@ void CMainFrame::OnCommand(uint32_t commandId)
         if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
             app->OnSaveMapAs();
         break;
+    case ID_TOGGLE_SCRIPT_EDITOR:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnToggleScriptEditor();
+        break;
     default:
         if (commandId >= ID_DEBUG_FIRST && commandId <= ID_DEBUG_LAST)
             if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())

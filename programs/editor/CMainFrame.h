@@ -67,6 +67,7 @@ public:
         ID_CARPET_PATTERN_EDITOR = 32801,
         ID_SAVE_MAP = 32790,
         ID_SAVE_MAP_AS = 32791,
+        ID_TOGGLE_SCRIPT_EDITOR = 32774,
         ID_DEBUG_FIRST = 6400,
         ID_DEBUG_LAST = 16400,
     };

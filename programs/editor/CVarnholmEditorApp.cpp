@@ -17,6 +17,7 @@
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
+#include "genModuleScript.h"
 #include "gmoGameModeController.h"
 #include "pfAtomic.h"
 #include "pfDesktopApp.h"
@@ -36,6 +37,7 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qseDesktopHost.h"
 #include "qseMain.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
@@ -82,6 +84,10 @@ CVarnholmEditorApp::~CVarnholmEditorApp()
     delete m_View;
     delete m_Document;
     delete m_RenderView;
+    if (qseMain::Get() != nullptr && &qseMain::Get()->GetHost() == m_ScriptEditorHost.get())
+        qseMain::Destroy();
+    if (m_ScriptEditorHost != nullptr)
+        genModuleScript::SetEditorHost(nullptr);
     if (s_App == this)
         s_App = nullptr;
 }
@@ -431,6 +437,12 @@ void CVarnholmEditorApp::OnAppAbout()
     about.DoModal();
 }
 
+void CVarnholmEditorApp::OnToggleScriptEditor()
+{
+    if (genModuleScript* scripts = genModuleScript::GetInstance())
+        scripts->ShowEditor(!scripts->IsScriptEditorOpen());
+}
+
 void CVarnholmEditorApp::OnDebugCommand(uint32_t id)
 {
     if (m_WorldFrame == nullptr || m_RenderView == nullptr)
@@ -546,6 +558,9 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     tbmCreate();
     tbmShowWindow(0);
 
+    // The script module makes the script editor's windows on the desktop, as top-level windows.
+    m_ScriptEditorHost = std::make_unique<qseDesktopHost>();
+    genModuleScript::SetEditorHost(m_ScriptEditorHost.get());
     // The world frame makes its debug menu in the main frame's bar.
     m_WorldFrame = qkNEW(0, fvEditorFrameWnd, m_MainFrame->GetDebugMenuBar());
     fwkFrameWnd::SetFrameObject(m_WorldFrame);
@@ -612,6 +627,11 @@ int CVarnholmEditorApp::ExitInstance()
         coRegister::StopLibrary();
     m_LibraryStarted = false;
     m_WorldFrame = nullptr;
+    // The script editor goes with the script module; its windows go before the desktop ends.
+    if (qseMain::Get() != nullptr && &qseMain::Get()->GetHost() == m_ScriptEditorHost.get())
+        qseMain::Destroy();
+    genModuleScript::SetEditorHost(nullptr);
+    m_ScriptEditorHost.reset();
     pfDesktopGLCanvas::DeleteDetached();
     pfSetWindowHostMaker(nullptr);
     if (pfDesktopApp::IsStarted())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class CRenderView;
 class CVarnholmEditorDoc;
 class CVarnholmEditorView;
 class fvEditorFrameWnd;
+class qseDesktopHost;
 struct pfMsg;
 
 // The editor has no engine loop of its own: the world is driven from the idle processing of the application's
@@ -67,6 +69,9 @@ public:
     // situation written to the chosen path; the current folder is the same afterwards. True when saved.
     bool OnSaveMapAs();
     bool OnSaveMap();
+    // Shows the script editor's window when it is hidden, at the place users.ini keeps; keeps its place there
+    // and hides it when it is shown. Nothing without the script module.
+    void OnToggleScriptEditor();
     // A debug-menu command or toggle (6400 to 16400): handed as a command of the render window to the
     // framework's window procedure, which gives it to the world frame's menu dispatch.
     void OnDebugCommand(uint32_t id);
@@ -141,6 +146,8 @@ private:
     CVarnholmEditorDoc* m_Document = nullptr;
     CVarnholmEditorView* m_View = nullptr;
     fvEditorFrameWnd* m_WorldFrame = nullptr;
+    // The desktop windows of the script editor, which the script module makes on it (top-level, no owner).
+    std::unique_ptr<qseDesktopHost> m_ScriptEditorHost;
     std::vector<TestCommand> m_TestCommands;
     std::vector<std::string> m_RecentFiles;
     uint32_t m_CapturePass = 0;

@@ -3,6 +3,8 @@
 
 #include "genModuleChrono.h"
 #include "pfFile.h"
+#include "qkINI.h"
+#include "qkIniEditable.h"
 #include "qkUniString.h"
 #include "qkVector.h"
 #include "qoOverlayScript.h"
@@ -20,6 +22,7 @@
 namespace {
 
 genModuleScript* s_Instance = nullptr;
+qseEditorHost* s_EditorHost = nullptr;
 std::string s_Program = "Varnholm";
 
 // The script project of the data folder; its lines name the scripts relative to the data folder.
@@ -27,6 +30,10 @@ const char* const s_DataFolder = "../DATA";
 const char* const s_ScriptProject = "scripts\\game.spj";
 // The script of the console's message lines, compiled after the project, and its process.
 const char* const s_ConsoleScript = "scripts\\console.scp";
+// Where the script editor's window is kept between its showings, in the program's folder.
+const char* const s_UsersIni = "users.ini";
+const char* const s_UsersIniBackup = "users.ini.bak";
+const char* const s_EditorSection = "SCRIPT_EDITOR";
 
 } // namespace
 
@@ -60,7 +67,7 @@ bool genModuleScript::Ignite(const char* name)
     // And the city's: the date, the objectives and the events.
     simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
     // The game loads its project through the script editor whether the editor window is shown or not.
-    qseMain::Create(*m_Runtime, &m_Host);
+    qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
     const std::string programFolder = pfGetCurrentFolder();
     if (!pfSetCurrentFolder(s_DataFolder))
     {
@@ -151,6 +158,58 @@ bool genModuleScript::IsScriptEditorOpen() const
 {
     const qseMain* editor = qseMain::Get();
     return editor != nullptr && editor->IsVisible();
+}
+
+void genModuleScript::SetEditorHost(qseEditorHost* host)
+{
+    s_EditorHost = host;
+}
+
+void genModuleScript::ShowEditor(bool show)
+{
+    if (qseMain::Get() == nullptr)
+        return;
+    pfFileInfo info;
+    const bool exists = pfGetFileInfo(s_UsersIni, &info);
+    if (show)
+    {
+        qseMain::Show(true);
+        qkINI ini;
+        if (exists && ini.Load(qkString(s_UsersIni), false, false))
+        {
+            const int32_t left = ini.GetInt(s_EditorSection, "Left", 0);
+            const int32_t top = ini.GetInt(s_EditorSection, "Top", 0);
+            const int32_t right = ini.GetInt(s_EditorSection, "Right", 0);
+            const int32_t bottom = ini.GetInt(s_EditorSection, "Bottom", 0);
+            qseMain::PlaceWindow({left, top, right - left, bottom - top});
+        }
+        return;
+    }
+    const qseRect place = qseMain::GetWindowPlace();
+    const int32_t right = place.m_X + place.m_Width;
+    const int32_t bottom = place.m_Y + place.m_Height;
+    if (!exists)
+    {
+        qkString text;
+        text.Sprintf("[SCRIPT_EDITOR]\nLeft = %d \nTop = %d \nRight = %d \nBottom = %d\n", place.m_X, place.m_Y, right,
+                     bottom);
+        if (pfReplaceFile(s_UsersIni, text.c_str(), text.GetLength()) != pfREPLACE_DONE)
+            std::fprintf(stderr, "%s: cannot write %s\n", s_Program.c_str(), s_UsersIni);
+    }
+    else
+    {
+        qkIniEditable ini;
+        if (ini.Load(qkString(s_UsersIni), true, false))
+        {
+            ini.SetInt(s_EditorSection, "Left", place.m_X);
+            ini.SetInt(s_EditorSection, "Top", place.m_Y);
+            ini.SetInt(s_EditorSection, "Right", right);
+            ini.SetInt(s_EditorSection, "Bottom", bottom);
+            ini.Save(true);
+            pfDeleteFile(s_UsersIniBackup);
+        }
+    }
+    qseMain::Show(false);
 }
 
 void genModuleScript::ShowPauseMessage(const qkString& text)

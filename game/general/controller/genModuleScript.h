@@ -35,8 +35,15 @@ public:
     // Whether the scripts failed to start, or a script run ended on a fault of the interpreter (told on the
     // error output once, when it is first seen).
     bool HasFailed();
-    // Whether the script editor's window is open.
+    // Whether the script editor's window is open (false without a script editor).
     bool IsScriptEditorOpen() const;
+    // Shows the script editor's window at the place users.ini keeps in [SCRIPT_EDITOR] (Left, Top, Right,
+    // Bottom; where it is when the file does not exist), or keeps its place there and hides it. Nothing
+    // without a script editor.
+    void ShowEditor(bool show);
+    // The host the script editor's windows are made on at the next Ignite (the world editor's desktop host);
+    // null for the module's own headless host. The caller keeps it alive while the module runs.
+    static void SetEditorHost(qseEditorHost* host);
     // A player message that pauses the game: the clock's speed is kept and the game paused (unless a pausing
     // box is open already), the pausing box shown with the text in its list.
     void ShowPauseMessage(const qkString& text);

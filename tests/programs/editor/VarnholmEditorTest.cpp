@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,29 @@ TEST_F(VarnholmEditorProcess, SaveMapWritesASituationTheGameLoads)
     ASSERT_EQ(play.m_Exit, 0) << play.m_Output << play.m_Errors;
     EXPECT_TRUE(Has(play.m_Output, "situation SAVE/edited.vhs loaded")) << play.m_Output;
     EXPECT_FALSE(Has(play.m_Output + play.m_Errors, "cannot open zip")) << play.m_Output;
+}
+
+// The script editor's command (given twice by the test setting) shows its window at the place users.ini keeps
+// and then hides it again, writing its place back there (the height kept to whole text lines of 16 pixels, as
+// a person's resize is): the file's other lines stay as they were.
+TEST_F(VarnholmEditorProcess, TheScriptEditorCommandShowsAndHidesItsWindowAtItsKeptPlace)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    const fs::path users = m_Root / "bin" / "users.ini";
+    std::ofstream(users, std::ios::binary)
+        << "[OTHER]\nName = kept\n[SCRIPT_EDITOR]\nLeft = 100\nTop = 48\nRight = 900\nBottom = 690\n";
+    setenv("VH_QUIT_AFTER", "40", 1);
+    setenv("VH_EDITOR_COMMAND", "20,32774;30,32774", 1);
+    const vhRunResult run = Editor({"-situation", "../DATA/maps/sample.vhs", "-ingame"});
+    unsetenv("VH_EDITOR_COMMAND");
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    std::ifstream file(users, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The controllers window keeps its own place in the same file at the end (a section after these).
+    const std::string kept = "[OTHER]\nName = kept\n[SCRIPT_EDITOR]\nLeft = 100\nTop = 48\nRight = 900\nBOTTOM = 688\n";
+    EXPECT_EQ(text.substr(0, kept.size()), kept);
+    EXPECT_FALSE(fs::exists(m_Root / "bin" / "users.ini.bak"));
+    EXPECT_TRUE(Has(run.m_Output, "the script project")) << run.m_Output;
 }
 
 // On a display the main frame, its menus with the editor's command identifiers, its status bar and the toolbox are
