@@ -1,6 +1,7 @@
 // stCtrl: the tree controller's model table and visible lists.
 #include "stCtrl.h"
 
+#include "lgtLight.h"
 #include "qkReportError.h"
 #include "stLowDetailShader.h"
 #include "stShadowSpriteCtrl.h"
@@ -8,7 +9,10 @@
 
 #include <new>
 
-stCtrl::stCtrl() = default;
+stCtrl::stCtrl()
+{
+    InitLight();
+}
 
 stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
 {
@@ -16,6 +20,7 @@ stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
         m_ShadowTech = stEShadowTech(settings.m_Mode);
     if (m_ShadowTech == stEShadowTech_FAST)
         m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+    InitLight();
 }
 
 stCtrl::~stCtrl() = default;

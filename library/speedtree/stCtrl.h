@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class lgtLight;
+class qkStreamIO;
 class shdShader;
 class stLowDetailShader;
 class stShadowSpriteCtrl;
@@ -155,9 +157,46 @@ public:
     void RenderLeafSprites(const qkVector<stTree*>& list);
     // Pixel constant c1 = the squared distance from the eye to the tree, in a shadow pass on rendering path 0.
     static void SetupATIShadowConstants(bool shadowPass, const float* eye, const float* position);
-    // The tree time in seconds, which sways the shadow sprites.
-    void SetTime(float seconds) { m_Time = seconds; }
+    // The tree time from the frame clock in milliseconds: the runtime's time and the wind in seconds, and the
+    // time that sways the shadow sprites.
+    void SetTime(float milliseconds);
     float GetTime() const { return m_Time; }
+    // The wind at the time in seconds: the four phases advance by the time since the last call (rescaled when
+    // "Wind/Strength" changed, so that phase × strength stays), the four sway rotations and "Wind/Angle".
+    void UpdateWind(float seconds);
+    const float* GetWindMatrix(uint32_t k) const { return m_WindMatrices[k & 3]; }
+    void SetWindStrength(float strength) { m_WindStrength = strength; }
+    float GetWindStrength() const { return m_WindStrength; }
+    float GetWindAngle() const { return m_WindAngle; }
+    // The wind's state is shared by the process: phase k, and a fresh start (before the first update).
+    static float GetWindPhase(uint32_t k);
+    static void ResetWind();
+
+    // The one light of the trees; each setter hands the light on at once.
+    void SetLightDirection(float x, float y, float z);
+    void SetDiffuseColor(float r, float g, float b, float a);
+    void SetAmbientColor(float r, float g, float b, float a);
+    void SetLightMultiplier(float multiplier);
+    const float* GetLightDirection() const { return m_LightDirection; }
+    const float* GetDiffuseColor() const { return m_Diffuse; }
+    const float* GetAmbientColor() const { return m_Ambient; }
+    const float* GetSpecularColor() const { return m_Specular; }
+    float GetLightMultiplier() const { return m_LightMultiplier; }
+    // Gives the light to the tree runtime and, with pixel shaders 1.1, to vertex constants c71 to c73 (half the
+    // ambient, half the diffuse times the multiplier); with setAmbient also the device's ambient state; without
+    // pixel shaders the device's lights become the fixed-function light alone.
+    void SetupLightAttributes(bool setAmbient);
+    lgtLight* GetFixedFunctionLight() const { return m_FixedLight.get(); }
+    // The eye: the translation of the inverse of the engine's view matrix.
+    static void ComputeEyePos(float eye[3]);
+    // c85 = (fog start, density / (end − start) or 0 without fog, 0, 1) and c89 = (eye, 1).
+    static void SetupFogConstants();
+    // c90 = ("GlobalScale" three times, or 1 for trees that do not follow it, and 1).
+    void SetupScaleConstant(bool followsGlobalScale) const;
+    // The light settings (".stlighting"): direction, diffuse, ambient and specular colours and the multiplier
+    // in a tagged section, read or written as the stream's mode says. A damaged section is reported and
+    // changes nothing; false then.
+    bool Serialize(qkStreamIO& stream);
 
     const qkVector<stTree*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
     uint32_t GetListsInUse() const { return m_ListsInUse; }
@@ -194,6 +233,17 @@ private:
     bool m_HasShadowTextureMatrix = false;
     float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_Time = 0.0f;
+    float m_LightDirection[3] = {0.707f, 0.0f, 0.707f};
+    float m_Diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_Ambient[4] = {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
+    float m_Specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_LightMultiplier = 1.0f;
+    std::unique_ptr<lgtLight> m_FixedLight;
+    float m_WindMatrices[4][16] = {};
+    float m_WindStrength = 0.3f;
+    float m_WindAngle = 0.0f;
+    // The light defaults' fixed-function light, and the light handed on once.
+    void InitLight();
     // A cached model under its key, in the order loaded.
     struct CacheEntry
     {
