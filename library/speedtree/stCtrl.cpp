@@ -59,7 +59,7 @@ void stCtrl::ClearVisibleLists()
         m_VisibleLists[i].clear();
 }
 
-void stCtrl::AddVisibleInstance(stTree* instance)
+void stCtrl::AddVisibleTree(stTree* instance)
 {
     // A tree of an older cache generation belongs to a released model.
     if (instance == nullptr || instance->GetGeneration() != m_Generation)
@@ -67,7 +67,7 @@ void stCtrl::AddVisibleInstance(stTree* instance)
     const uint32_t number = instance->GetModelIndex();
     if (number >= m_VisibleLists.size())
     {
-        qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,
+        qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleTree: model number %u is beyond the %u visible lists", number,
                  uint32_t(m_VisibleLists.size()));
         return;
     }
@@ -79,6 +79,6 @@ void stCtrl::AddVisibleInstance(stTree* instance)
     }
     catch (const std::bad_alloc&)
     {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::AddVisibleInstance: no room in visible list %u", number);
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::AddVisibleTree: no room in visible list %u", number);
     }
 }

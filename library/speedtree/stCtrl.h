@@ -11,6 +11,7 @@
 #include <vector>
 
 class lgtLight;
+class qgTextureDx;
 class qkStreamIO;
 class shdShader;
 class stLowDetailShader;
@@ -87,7 +88,7 @@ public:
 
     // Appends the instance to the visible list of its model. An instance whose model number is not below
     // the number of loaded models is ignored; a number at or beyond the 1024 lists is reported as well.
-    void AddVisibleInstance(stTree* instance);
+    void AddVisibleTree(stTree* instance);
 
     // The level-of-detail distances per unit of tree height: full detail up to near, the least detail from far
     // on. A changed value is given to every cached model; the same value touches none.
@@ -108,12 +109,13 @@ public:
             m_LightingSetNames[index] = name;
     }
     const qkString& GetLightingSetName(uint32_t index) const { return m_LightingSetNames[index < 2 ? index : 0]; }
-    // The composite texture of the tree leaves: its folder and its file name.
-    void SetCompositeMap(const qkString& path, const qkString& name)
-    {
-        m_CompositePath = path;
-        m_CompositeName = name;
-    }
+    // The composite texture of fronds and leaves from the file; the folder is where the low-detail sets lie. A
+    // file other than the current one (letters compared in either case) first releases the textures and the
+    // trees; an empty name changes nothing.
+    void SetCompositeTexture(const qkString& folder, const qkString& file);
+    // Forgets the folder and the composite, releases every cached model's textures and the unused textures.
+    void ClearTextures();
+    const boost::shared_ptr<qgTextureDx>& GetCompositeTexture() const { return m_CompositeTexture; }
     const qkString& GetCompositePath() const { return m_CompositePath; }
     const qkString& GetCompositeName() const { return m_CompositeName; }
     // The two high-detail switches (the fine branches and the fine leaves).
@@ -198,6 +200,20 @@ public:
     // changes nothing; false then.
     bool Serialize(qkStreamIO& stream);
 
+    // "Enable": nothing is drawn while false.
+    void SetEnable(bool enable) { m_Enable = enable; }
+    bool IsEnabled() const { return m_Enable; }
+    // Draws the frame's queued trees and gives their number: model by model the full-detail branches, fronds
+    // and leaves (unless low-detail only), then the billboards; in a shadow pass only what "Shadow/Tech" casts.
+    // The first argument is not used.
+    uint32_t Render(uint32_t unused, bool shadowPass, bool lowDetailOnly);
+    // Advances every tree of the list (forced to billboards when asked).
+    static void Advance(const qkVector<stTree*>& list, bool forceBillboards);
+    // The branches and then the fronds of one model's list, set up once from its first tree.
+    void RenderBranchAndFronds(const qkVector<stTree*>& list, bool shadowPass);
+    // The leaves of one model's list (the FAST technique's sprites in a shadow pass).
+    void RenderLeaves(const qkVector<stTree*>& list, bool shadowPass);
+
     const qkVector<stTree*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
     uint32_t GetListsInUse() const { return m_ListsInUse; }
     uint32_t GetModelCount() const { return m_Models.Size(); }
@@ -233,6 +249,8 @@ private:
     bool m_HasShadowTextureMatrix = false;
     float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_Time = 0.0f;
+    bool m_Enable = true;
+    boost::shared_ptr<qgTextureDx> m_CompositeTexture;
     float m_LightDirection[3] = {0.707f, 0.0f, 0.707f};
     float m_Diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_Ambient[4] = {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
