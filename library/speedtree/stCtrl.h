@@ -13,6 +13,7 @@
 class lgtLight;
 class qgTextureDx;
 class qkStreamIO;
+class sgActionCtrl;
 class shdShader;
 class stLowDetailShader;
 class stShadowSpriteCtrl;
@@ -200,6 +201,9 @@ public:
     // changes nothing; false then.
     bool Serialize(qkStreamIO& stream);
 
+    // Tree nodes (type 23) inherit the graphic node's callbacks in every action of the set, and the culling
+    // action culls them by their bounding sphere.
+    static void RegisterNodeType(sgActionCtrl& actions);
     // "Enable": nothing is drawn while false.
     void SetEnable(bool enable) { m_Enable = enable; }
     bool IsEnabled() const { return m_Enable; }
