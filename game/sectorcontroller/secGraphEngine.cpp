@@ -10,6 +10,7 @@
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgParticle.h"
+#include "stCtrl.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void secGraphEngine::RegisterCallbacks(sgActionCtrl& actions)
     sgActionTimeCallback& time = actions.GetTimeAction();
     time.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
     time.InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
+    // Tree nodes are graphic nodes culled by their bounding sphere.
+    stCtrl::RegisterNodeType(actions);
 }
 
 secGraphEngine* secGraphEngine::Create()
