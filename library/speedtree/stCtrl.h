@@ -2,9 +2,11 @@
 #pragma once
 
 #include "qkBoost.h"
+#include "qkEnum.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkVector.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,9 @@
 class lgtLight;
 class qgTextureDx;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 class sgActionCtrl;
 class shdShader;
 class stLowDetailShader;
@@ -27,6 +32,7 @@ enum stEShadowTech : int32_t
     stEShadowTech_FAST = 1,
     stEShadowTech_ACCURATE = 2,
 };
+qkDECLARE_ENUM_DESCRIPTOR(stEShadowTech);
 
 // The settings a tree controller is built with: the sizes of its two texture atlases and its drawing mode.
 struct stCtrlSettings
@@ -38,9 +44,17 @@ struct stCtrlSettings
 
 // The controller of the trees. Each scene traversal that gathers the trees to draw first empties the
 // visible lists and then appends every tree node it reaches to the list of that tree's model.
-class stCtrl
+class stCtrl : public qpIteratorMaster
 {
 public:
+    // The published settings: "Enable", "GlobalScale", "Lod/Near", "Lod/Far" (through their setters),
+    // "Shadow/Tech", "Wind/Strength", "Wind/Angle", "Lod/MinTreeSize" (a plain value: no LOD reapplied),
+    // "Lod/LODBranchAndFronds" and "LowDetailBlend"; null while the property system is not started.
+    static qpPropertySet<stCtrl>* GetPropertySet();
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetProperties() { return this; }
+
     // A placed tree of the file's model for the size and seed: the cached model's instance, else a model loaded
     // (and cached under the key, also when its computation failed) first. The key is the file name without its
     // folder in lower case, the seed and the size, each left out while it is ignored.
@@ -74,7 +88,7 @@ public:
     stCtrl();
     // The settings' mode is the shadow technique; with FAST the shadow sprite batcher is made.
     explicit stCtrl(const stCtrlSettings& settings);
-    ~stCtrl();
+    ~stCtrl() override;
     stCtrl(const stCtrl&) = delete;
     stCtrl& operator=(const stCtrl&) = delete;
 
@@ -254,6 +268,8 @@ private:
     float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_Time = 0.0f;
     bool m_Enable = true;
+    // Published only: no drawing reads it.
+    float m_LodBranchAndFronds = 0.5f;
     boost::shared_ptr<qgTextureDx> m_CompositeTexture;
     float m_LightDirection[3] = {0.707f, 0.0f, 0.707f};
     float m_Diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,5 +1,6 @@
 // Tests of the tree controller's frame on the null device: what a normal, a shadow and a low-detail-only frame
 // draw of the queued trees, the frame's constants, the composite texture and many models.
+#include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "qgTextureCtrl.h"
 #include "stTreeEngineFixture.h"
