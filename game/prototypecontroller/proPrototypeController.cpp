@@ -644,7 +644,7 @@ void proPrototypeController::SetForestSet(int32_t set)
     const qkString folder = forest.GetCurrentValue();
     if (m_TreeController == nullptr)
         CreateTreeController();
-    m_TreeController->SetCompositeMap(folder, Resolve(name));
+    m_TreeController->SetCompositeTexture(folder, Resolve(name));
     LoadDefaultTrees(forest);
 }
 

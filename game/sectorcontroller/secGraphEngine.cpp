@@ -10,6 +10,7 @@
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgParticle.h"
+#include "stCtrl.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void secGraphEngine::DeclareSectorBases(sgActionCtrl& actions)
                                 {41, 4}, {43, 4}, {45, 4}, {47, 4}, {46, 45}, {48, 45}, {44, 4}};
     for (const auto& pair : bases)
         actions.InheritCallback(pair[0], pair[1]);
+    // Tree nodes are graphic nodes culled by their bounding sphere.
+    stCtrl::RegisterNodeType(actions);
 }
 
 secActionCtrl::secActionCtrl(uint32_t kindCount) : sgActionCtrl(kindCount)

@@ -5,6 +5,7 @@
 #include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "proPrototype.h"
+#include "proPrototypeController.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -19,6 +20,7 @@
 #include "sgLight.h"
 #include "sgMesh.h"
 #include "shdQKLoader.h"
+#include "stTreeNode.h"
 #include "wdMessageCodes.h"
 
 #include <cmath>
@@ -26,6 +28,23 @@
 #include <vector>
 
 namespace {
+
+// A tree object: a tree node of the prototype controller's trees with the prototype's tree size and seed (a
+// fixed seed at the low detail level), under the root; false without a tree controller.
+bool BuildTree(const qkString& file, const proPrototype& prototype, sgNode* root)
+{
+    proPrototypeController* prototypes = proPrototypeController::Get();
+    stCtrl* trees = prototypes != nullptr ? prototypes->GetTreeController() : nullptr;
+    if (trees == nullptr)
+        return false;
+    const int32_t seed = secGetGeneralHooks().m_GetDetailLevel() == 2 ? 550369 : int32_t(prototype.m_SpeedTreeSeed);
+    auto* node = qkNEW(sgNode::s_MemCategory, stTreeNode, trees, file, prototype.m_SpeedTreeHeight, seed);
+    if (node == nullptr)
+        return false;
+    node->SetScaled(true);
+    node->SetFather(root);
+    return true;
+}
 
 sgGraphEngine* s_GraphEngine = nullptr;
 secGraphicVH::HierarchyBuilder s_Builder = nullptr;
@@ -172,9 +191,9 @@ bool secGraphicVH::LoadGraphicObject(secGraphicVH* target, const proPrototype* p
         else
         {
             qkPROBASE_SCOPE(tree ? "BuildHierarchy SpeedTree" : "BuildHierarchy");
-            // Tree nodes come with the tree runtime's scene node; until then a tree cannot be built either.
             const bool built =
-                !tree && s_Builder != nullptr && s_Builder(file, root, s_GraphEngine, loadValue, &FilterForDetail);
+                tree ? BuildTree(file, *prototype, root)
+                     : s_Builder != nullptr && s_Builder(file, root, s_GraphEngine, loadValue, &FilterForDetail);
             if (!built)
                 qkREPORT(qkERR_FAILED, "Unable to load <%s>.", file.c_str());
         }

@@ -1,6 +1,7 @@
 // stCtrl: the tree controller's model table and visible lists.
 #include "stCtrl.h"
 
+#include "lgtLight.h"
 #include "qkReportError.h"
 #include "stLowDetailShader.h"
 #include "stShadowSpriteCtrl.h"
@@ -8,7 +9,10 @@
 
 #include <new>
 
-stCtrl::stCtrl() = default;
+stCtrl::stCtrl()
+{
+    InitLight();
+}
 
 stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
 {
@@ -16,6 +20,7 @@ stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
         m_ShadowTech = stEShadowTech(settings.m_Mode);
     if (m_ShadowTech == stEShadowTech_FAST)
         m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+    InitLight();
 }
 
 stCtrl::~stCtrl() = default;
@@ -54,7 +59,7 @@ void stCtrl::ClearVisibleLists()
         m_VisibleLists[i].clear();
 }
 
-void stCtrl::AddVisibleInstance(stTree* instance)
+void stCtrl::AddVisibleTree(stTree* instance)
 {
     // A tree of an older cache generation belongs to a released model.
     if (instance == nullptr || instance->GetGeneration() != m_Generation)
@@ -62,7 +67,7 @@ void stCtrl::AddVisibleInstance(stTree* instance)
     const uint32_t number = instance->GetModelIndex();
     if (number >= m_VisibleLists.size())
     {
-        qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,
+        qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleTree: model number %u is beyond the %u visible lists", number,
                  uint32_t(m_VisibleLists.size()));
         return;
     }
@@ -74,6 +79,6 @@ void stCtrl::AddVisibleInstance(stTree* instance)
     }
     catch (const std::bad_alloc&)
     {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::AddVisibleInstance: no room in visible list %u", number);
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::AddVisibleTree: no room in visible list %u", number);
     }
 }

@@ -2,14 +2,23 @@
 #pragma once
 
 #include "qkBoost.h"
+#include "qkEnum.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkVector.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class lgtLight;
+class qgTextureDx;
+class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
+class sgActionCtrl;
 class shdShader;
 class stLowDetailShader;
 class stShadowSpriteCtrl;
@@ -23,6 +32,7 @@ enum stEShadowTech : int32_t
     stEShadowTech_FAST = 1,
     stEShadowTech_ACCURATE = 2,
 };
+qkDECLARE_ENUM_DESCRIPTOR(stEShadowTech);
 
 // The settings a tree controller is built with: the sizes of its two texture atlases and its drawing mode.
 struct stCtrlSettings
@@ -34,9 +44,17 @@ struct stCtrlSettings
 
 // The controller of the trees. Each scene traversal that gathers the trees to draw first empties the
 // visible lists and then appends every tree node it reaches to the list of that tree's model.
-class stCtrl
+class stCtrl : public qpIteratorMaster
 {
 public:
+    // The published settings: "Enable", "GlobalScale", "Lod/Near", "Lod/Far" (through their setters),
+    // "Shadow/Tech", "Wind/Strength", "Wind/Angle", "Lod/MinTreeSize" (a plain value: no LOD reapplied),
+    // "Lod/LODBranchAndFronds" and "LowDetailBlend"; null while the property system is not started.
+    static qpPropertySet<stCtrl>* GetPropertySet();
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetProperties() { return this; }
+
     // A placed tree of the file's model for the size and seed: the cached model's instance, else a model loaded
     // (and cached under the key, also when its computation failed) first. The key is the file name without its
     // folder in lower case, the seed and the size, each left out while it is ignored.
@@ -70,7 +88,7 @@ public:
     stCtrl();
     // The settings' mode is the shadow technique; with FAST the shadow sprite batcher is made.
     explicit stCtrl(const stCtrlSettings& settings);
-    ~stCtrl();
+    ~stCtrl() override;
     stCtrl(const stCtrl&) = delete;
     stCtrl& operator=(const stCtrl&) = delete;
 
@@ -85,7 +103,7 @@ public:
 
     // Appends the instance to the visible list of its model. An instance whose model number is not below
     // the number of loaded models is ignored; a number at or beyond the 1024 lists is reported as well.
-    void AddVisibleInstance(stTree* instance);
+    void AddVisibleTree(stTree* instance);
 
     // The level-of-detail distances per unit of tree height: full detail up to near, the least detail from far
     // on. A changed value is given to every cached model; the same value touches none.
@@ -106,12 +124,13 @@ public:
             m_LightingSetNames[index] = name;
     }
     const qkString& GetLightingSetName(uint32_t index) const { return m_LightingSetNames[index < 2 ? index : 0]; }
-    // The composite texture of the tree leaves: its folder and its file name.
-    void SetCompositeMap(const qkString& path, const qkString& name)
-    {
-        m_CompositePath = path;
-        m_CompositeName = name;
-    }
+    // The composite texture of fronds and leaves from the file; the folder is where the low-detail sets lie. A
+    // file other than the current one (letters compared in either case) first releases the textures and the
+    // trees; an empty name changes nothing.
+    void SetCompositeTexture(const qkString& folder, const qkString& file);
+    // Forgets the folder and the composite, releases every cached model's textures and the unused textures.
+    void ClearTextures();
+    const boost::shared_ptr<qgTextureDx>& GetCompositeTexture() const { return m_CompositeTexture; }
     const qkString& GetCompositePath() const { return m_CompositePath; }
     const qkString& GetCompositeName() const { return m_CompositeName; }
     // The two high-detail switches (the fine branches and the fine leaves).
@@ -155,9 +174,63 @@ public:
     void RenderLeafSprites(const qkVector<stTree*>& list);
     // Pixel constant c1 = the squared distance from the eye to the tree, in a shadow pass on rendering path 0.
     static void SetupATIShadowConstants(bool shadowPass, const float* eye, const float* position);
-    // The tree time in seconds, which sways the shadow sprites.
-    void SetTime(float seconds) { m_Time = seconds; }
+    // The tree time from the frame clock in milliseconds: the runtime's time and the wind in seconds, and the
+    // time that sways the shadow sprites.
+    void SetTime(float milliseconds);
     float GetTime() const { return m_Time; }
+    // The wind at the time in seconds: the four phases advance by the time since the last call (rescaled when
+    // "Wind/Strength" changed, so that phase × strength stays), the four sway rotations and "Wind/Angle".
+    void UpdateWind(float seconds);
+    const float* GetWindMatrix(uint32_t k) const { return m_WindMatrices[k & 3]; }
+    void SetWindStrength(float strength) { m_WindStrength = strength; }
+    float GetWindStrength() const { return m_WindStrength; }
+    float GetWindAngle() const { return m_WindAngle; }
+    // The wind's state is shared by the process: phase k, and a fresh start (before the first update).
+    static float GetWindPhase(uint32_t k);
+    static void ResetWind();
+
+    // The one light of the trees; each setter hands the light on at once.
+    void SetLightDirection(float x, float y, float z);
+    void SetDiffuseColor(float r, float g, float b, float a);
+    void SetAmbientColor(float r, float g, float b, float a);
+    void SetLightMultiplier(float multiplier);
+    const float* GetLightDirection() const { return m_LightDirection; }
+    const float* GetDiffuseColor() const { return m_Diffuse; }
+    const float* GetAmbientColor() const { return m_Ambient; }
+    const float* GetSpecularColor() const { return m_Specular; }
+    float GetLightMultiplier() const { return m_LightMultiplier; }
+    // Gives the light to the tree runtime and, with pixel shaders 1.1, to vertex constants c71 to c73 (half the
+    // ambient, half the diffuse times the multiplier); with setAmbient also the device's ambient state; without
+    // pixel shaders the device's lights become the fixed-function light alone.
+    void SetupLightAttributes(bool setAmbient);
+    lgtLight* GetFixedFunctionLight() const { return m_FixedLight.get(); }
+    // The eye: the translation of the inverse of the engine's view matrix.
+    static void ComputeEyePos(float eye[3]);
+    // c85 = (fog start, density / (end − start) or 0 without fog, 0, 1) and c89 = (eye, 1).
+    static void SetupFogConstants();
+    // c90 = ("GlobalScale" three times, or 1 for trees that do not follow it, and 1).
+    void SetupScaleConstant(bool followsGlobalScale) const;
+    // The light settings (".stlighting"): direction, diffuse, ambient and specular colours and the multiplier
+    // in a tagged section, read or written as the stream's mode says. A damaged section is reported and
+    // changes nothing; false then.
+    bool Serialize(qkStreamIO& stream);
+
+    // Tree nodes (type 23) inherit the graphic node's callbacks in every action of the set, and the culling
+    // action culls them by their bounding sphere.
+    static void RegisterNodeType(sgActionCtrl& actions);
+    // "Enable": nothing is drawn while false.
+    void SetEnable(bool enable) { m_Enable = enable; }
+    bool IsEnabled() const { return m_Enable; }
+    // Draws the frame's queued trees and gives their number: model by model the full-detail branches, fronds
+    // and leaves (unless low-detail only), then the billboards; in a shadow pass only what "Shadow/Tech" casts.
+    // The first argument is not used.
+    uint32_t Render(uint32_t unused, bool shadowPass, bool lowDetailOnly);
+    // Advances every tree of the list (forced to billboards when asked).
+    static void Advance(const qkVector<stTree*>& list, bool forceBillboards);
+    // The branches and then the fronds of one model's list, set up once from its first tree.
+    void RenderBranchAndFronds(const qkVector<stTree*>& list, bool shadowPass);
+    // The leaves of one model's list (the FAST technique's sprites in a shadow pass).
+    void RenderLeaves(const qkVector<stTree*>& list, bool shadowPass);
 
     const qkVector<stTree*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
     uint32_t GetListsInUse() const { return m_ListsInUse; }
@@ -194,6 +267,21 @@ private:
     bool m_HasShadowTextureMatrix = false;
     float m_ShadowTextureMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_Time = 0.0f;
+    bool m_Enable = true;
+    // Published only: no drawing reads it.
+    float m_LodBranchAndFronds = 0.5f;
+    boost::shared_ptr<qgTextureDx> m_CompositeTexture;
+    float m_LightDirection[3] = {0.707f, 0.0f, 0.707f};
+    float m_Diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_Ambient[4] = {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
+    float m_Specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_LightMultiplier = 1.0f;
+    std::unique_ptr<lgtLight> m_FixedLight;
+    float m_WindMatrices[4][16] = {};
+    float m_WindStrength = 0.3f;
+    float m_WindAngle = 0.0f;
+    // The light defaults' fixed-function light, and the light handed on once.
+    void InitLight();
     // A cached model under its key, in the order loaded.
     struct CacheEntry
     {

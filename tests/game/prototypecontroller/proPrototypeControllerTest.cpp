@@ -170,7 +170,7 @@ TEST_F(proController, TheWorldsPassesReachTheTreesAndThePuppets)
     ASSERT_NE(trees, nullptr);
     ASSERT_EQ(trees->RegisterModel("oak.spt", nullptr), 0);
     stTree oak;
-    trees->AddVisibleInstance(&oak);
+    trees->AddVisibleTree(&oak);
     ASSERT_EQ(trees->GetVisibleList(0).size(), 1u);
     controller.ClearVisibleLists();
     EXPECT_TRUE(trees->GetVisibleList(0).empty());

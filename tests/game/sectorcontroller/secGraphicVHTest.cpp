@@ -1,12 +1,18 @@
 // Tests of loading a prototype's graphic into a sector graphic node: the builder's, the actor's and the
 // failure paths, the level meshes and the building's post-load step.
 #include "secGraphicVH.h"
+#include "pfRenderSystem.h"
 #include "proPrototype.h"
+#include "proPrototypeController.h"
+#include "qgEngineDx.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "stCtrl.h"
+#include "stTree.h"
+#include "stTreeNode.h"
 
 #include <gtest/gtest.h>
 
@@ -138,8 +144,8 @@ TEST_F(secGraphicVHTest, NothingToLoadOrAFailedBuildGivesFalseAndLeavesTheTarget
     const Case cases[] = {
         {"the builder fails", "broken.max", 0, false, true, "Unable to load <broken.sg>."},
         {"no builder", "broken.max", 0, true, false, "Unable to load <broken.sg>."},
-        // The tree runtime's scene node does not exist yet, so a tree cannot be built. The first model's
-        // extension makes every model of the prototype a tree.
+        // Without a prototype controller there are no trees to build from. The first model's extension makes
+        // every model of the prototype a tree.
         {"a tree", "forest\\oak.spt", 0, true, true, "Unable to load <forest\\oak.spt>."},
         {"a tree's second model", "forest\\oak.spt", 1, true, true, "Unable to load <forest\\pine.spt>."},
     };
@@ -160,6 +166,40 @@ TEST_F(secGraphicVHTest, NothingToLoadOrAFailedBuildGivesFalseAndLeavesTheTarget
 }
 
 // The loader as the customizable graphics reach it makes its own sector graphic node, or none.
+// A tree object becomes a tree node of the prototype controller's trees, with the prototype's size and seed.
+TEST_F(secGraphicVHTest, ATreeBecomesATreeNode)
+{
+    // The trees' buffers are made by an engine on the null device.
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    struct EngineEnd
+    {
+        qgEngineDx* m_Engine;
+        ~EngineEnd()
+        {
+            m_Engine->End3D();
+            qgEngineDx::Destroy();
+        }
+    } end{engine};
+    proPrototypeController prototypes;
+    prototypes.CreateTreeController();
+    ASSERT_NE(prototypes.GetTreeController(), nullptr);
+    const std::string oak = std::string(VH_DATA_DIR) + "/Trees/oak.spt";
+    m_Prototype.m_MeshState[0] = oak.c_str();
+    m_Prototype.m_SpeedTreeHeight = 14.0f;
+    m_Prototype.m_SpeedTreeSeed = 77;
+    ASSERT_TRUE(secGraphicVH::LoadGraphicObject(&m_Target, &m_Prototype, 0, 0));
+    ASSERT_EQ(m_Target.GetNbSons(), 1u);
+    ASSERT_EQ(m_Target.GetSon(0)->GetType(), sgNode::Type_SpeedTree);
+    const auto* node = static_cast<const stTreeNode*>(m_Target.GetSon(0));
+    ASSERT_NE(node->GetTree(), nullptr);
+    ASSERT_EQ(prototypes.GetTreeController()->GetCachedModelCount(), 1u);
+    EXPECT_EQ(prototypes.GetTreeController()->GetCachedModel(0)->GetSeed(), 77);
+    EXPECT_EQ(prototypes.GetTreeController()->GetCachedModel(0)->GetSize(), 14.0f);
+    EXPECT_TRUE(s_BuildCalls.empty()) << "a tree is not built by the hierarchy builder";
+}
+
 TEST_F(secGraphicVHTest, TheLoadedGroupHoldsTheModelOrIsNotMade)
 {
     m_Prototype.m_MeshState[0] = "house.max";

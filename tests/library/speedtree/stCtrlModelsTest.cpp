@@ -97,17 +97,17 @@ TEST_F(stCtrlModelsTest, TheLodDistancesReachTheModels)
 TEST_F(stCtrlModelsTest, ReleasedTreesAreNotQueuedAndNewOnesAre)
 {
     auto before = m_Ctrl->GetTree(In("a/oak.spt").c_str(), 1400.0f, 11);
-    m_Ctrl->AddVisibleInstance(before.get());
+    m_Ctrl->AddVisibleTree(before.get());
     EXPECT_EQ(m_Ctrl->GetVisibleList(0).size(), 1u);
     m_Ctrl->ReleaseTrees();
     EXPECT_EQ(m_Ctrl->GetCachedModelCount(), 0u);
     EXPECT_TRUE(m_Ctrl->GetVisibleList(0).empty());
-    m_Ctrl->AddVisibleInstance(before.get());
+    m_Ctrl->AddVisibleTree(before.get());
     EXPECT_TRUE(m_Ctrl->GetVisibleList(0).empty()) << "a tree of the released cache";
     auto after = m_Ctrl->GetTree(In("b/OAK.SPT").c_str(), 1400.0f, 11);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->GetModelIndex(), 0u);
-    m_Ctrl->AddVisibleInstance(after.get());
+    m_Ctrl->AddVisibleTree(after.get());
     EXPECT_EQ(m_Ctrl->GetVisibleList(0).size(), 1u) << "the tree asked for again draws";
 }
 

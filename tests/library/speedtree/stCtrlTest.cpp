@@ -46,11 +46,11 @@ TEST_F(stCtrlTest, ModelsAreNumberedInLoadingOrderAndOnceByName)
 TEST_F(stCtrlTest, InstancesGoToTheirModelsListAndClearingKeepsStorage)
 {
     stPlacedTree oak(0), pine(2), pine2(2), unknown(3);
-    m_Ctrl->AddVisibleInstance(&oak);
-    m_Ctrl->AddVisibleInstance(&pine);
-    m_Ctrl->AddVisibleInstance(&pine2);
-    m_Ctrl->AddVisibleInstance(&unknown);
-    m_Ctrl->AddVisibleInstance(nullptr);
+    m_Ctrl->AddVisibleTree(&oak);
+    m_Ctrl->AddVisibleTree(&pine);
+    m_Ctrl->AddVisibleTree(&pine2);
+    m_Ctrl->AddVisibleTree(&unknown);
+    m_Ctrl->AddVisibleTree(nullptr);
     ASSERT_EQ(m_Ctrl->GetVisibleList(0).size(), 1u);
     EXPECT_EQ(m_Ctrl->GetVisibleList(0)[0], &oak);
     EXPECT_TRUE(m_Ctrl->GetVisibleList(1).empty());
@@ -73,7 +73,7 @@ TEST_F(stCtrlTest, AFullListDoublesFromRoomForOne)
     const size_t expected[] = {1, 2, 4, 4, 8};
     for (size_t wanted : expected)
     {
-        m_Ctrl->AddVisibleInstance(&birch);
+        m_Ctrl->AddVisibleTree(&birch);
         EXPECT_EQ(m_Ctrl->GetVisibleList(1).capacity(), wanted);
     }
 }
@@ -82,8 +82,8 @@ TEST_F(stCtrlTest, ModelNumberBeyondTheListsIsReportedAndIgnored)
 {
     qkStringTestReports reports(qkERR_FAILED);
     stPlacedTree far(stCtrl::VisibleListCount), farther(0xFFFFFFFFu);
-    m_Ctrl->AddVisibleInstance(&far);
-    m_Ctrl->AddVisibleInstance(&farther);
+    m_Ctrl->AddVisibleTree(&far);
+    m_Ctrl->AddVisibleTree(&farther);
     ASSERT_EQ(reports.Messages().size(), 2u);
     EXPECT_NE(reports.Messages()[0].find("1024"), std::string::npos);
 }
@@ -103,7 +103,7 @@ TEST(stCtrl, ListsGrowBeyondTheFirst1024Models)
     for (uint32_t i = 0; i < 1100; ++i)
     {
         trees.push_back(std::make_unique<stPlacedTree>(i));
-        ctrl->AddVisibleInstance(trees.back().get());
+        ctrl->AddVisibleTree(trees.back().get());
     }
     for (uint32_t i : {0u, 1023u, 1024u, 1099u})
         EXPECT_EQ(ctrl->GetVisibleList(i).size(), 1u) << i;
