@@ -66,7 +66,7 @@ void stTreeNode::Draw(qgRenderContext& context)
     m_Ctrl->AddVisibleTree(m_Tree.get());
 }
 
-bool stTreeNode::SpeedTreeCullCallback(sgNode* node, const qmFrustum& volume)
+bool stTreeNode::SpeedTreeCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
 {
     if (node == nullptr || !node->IsType(Type_Graphic))
         return true;

@@ -34,7 +34,8 @@ public:
     const boost::shared_ptr<stTree>& GetTree() const { return m_Tree; }
 
     // The culling of a tree node: its world bounding sphere against the view volume, kept as its visible flag.
-    static bool SpeedTreeCullCallback(sgNode* node, const qmFrustum& volume);
+    static bool SpeedTreeCullCallback(sgNode* node, const qmFrustum& volume, sgActionCulling& action,
+                                      sgPriorityList& list);
 
 private:
     stCtrl* m_Ctrl = nullptr;

@@ -4,6 +4,7 @@
 #include "qgRenderContext.h"
 #include "qmFrustum.h"
 #include "sgActionCtrl.h"
+#include "sgPriorityList.h"
 #include "stTreeEngineFixture.h"
 #include "stTreeInstanceData.h"
 
@@ -101,17 +102,19 @@ TEST_F(stTreeNodeTest, TheCullingKeepsItsResultAndTheActionSetCullsTreesSo)
     auto node = MakeNode();
     // A new volume's planes are the ground plane: what lies above it is outside.
     const qmFrustum volume;
+    sgActionCulling culling(64);
+    sgPriorityList list;
     qmMatrix below(true);
     below.SetTranslation(P3f(0.0f, 0.0f, -100.0f));
     node->SetLocalMatrix(below);
     node->UpdateWorldMatrix();
-    EXPECT_TRUE(stTreeNode::SpeedTreeCullCallback(node.get(), volume));
+    EXPECT_TRUE(stTreeNode::SpeedTreeCullCallback(node.get(), volume, culling, list));
     EXPECT_TRUE(node->IsVisible());
     qmMatrix above(true);
     above.SetTranslation(P3f(0.0f, 0.0f, 1000.0f));
     node->SetLocalMatrix(above);
     node->UpdateWorldMatrix();
-    EXPECT_FALSE(stTreeNode::SpeedTreeCullCallback(node.get(), volume));
+    EXPECT_FALSE(stTreeNode::SpeedTreeCullCallback(node.get(), volume, culling, list));
     EXPECT_FALSE(node->IsVisible());
     DrawIn(*node, 1);
     EXPECT_EQ(Queued(), 0u);
