@@ -43,6 +43,7 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetTimeAction().SetTypeCallback(Type_Particle, &sgParticle::ActionTime);
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
+    actions.GetDepthSort().SetTypeCallback(Type_Actor, &sgActor::ActionDepthSort);
 }
 
 bool sgGraphic::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
