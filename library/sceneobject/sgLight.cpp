@@ -5,11 +5,17 @@
 #include "qkReportError.h"
 #include "qmMatrix.h"
 #include "qmSphere.h"
+#include "qpFlags.h"
+#include "qpProperty.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+qpPropertySet<sgLight>* s_Properties = nullptr;
 
 float Luminance(uint32_t colour, float multiplier)
 {
@@ -26,6 +32,40 @@ bool Overlap(float lowA, float highA, float lowB, float highB)
 }
 
 } // namespace
+
+qpPropertySet<sgLight>* sgLight::GetPropertySet()
+{
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    // The manager owns the set and frees it when it stops; a later start needs a new one.
+    for (qpBasePropertySet* registered : manager->GetClasses())
+        if (registered == s_Properties)
+            return s_Properties;
+    qpPropertySet<lgtLight>* light = lgtLight::GetPropertySet();
+    auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<sgLight>);
+    set->EnsureRoot();
+    set->AddProperty<qkString>("Node/Name", &sgLight::GetNameProperty, &sgLight::SetNameProperty, qpEFlag_READONLY, "");
+    set->AddProperty<qkString>("Node/Father", &sgLight::GetFatherName, &sgLight::SetFatherName, qpEFlag_READONLY, "");
+    if (light != nullptr)
+        set->AddAggregation(light, &sgLight::m_Model, "Light");
+    manager->RegisterClass(set);
+    s_Properties = set;
+    return set;
+}
+
+qpIterator sgLight::GetIterator()
+{
+    qpPropertySet<sgLight>* set = GetPropertySet();
+    return set != nullptr ? set->GetIterator(this) : qpIterator();
+}
+
+qpVariable* sgLight::FindVariable(const char* path)
+{
+    qpPropertySet<sgLight>* set = GetPropertySet();
+    qpProperty* property = set != nullptr ? set->FindProperty(path) : nullptr;
+    return property != nullptr ? property->GetVariable(this) : nullptr;
+}
 
 sgLight::sgLight()
 {

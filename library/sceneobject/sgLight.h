@@ -23,6 +23,14 @@ public:
     bool IsType(int32_t type) const override { return type == Type_Light || sgNode::IsType(type); }
     const char* GetClassName() const override { return "sgLight"; }
 
+    // The light node's property template: the node's "Node/Name" and "Node/Father", and the owned light's
+    // settings under "Light" ("Light/Mdl/Diffuse" …), reached through the light pointer at each access, so a
+    // replaced light needs no rebinding. Made and registered at the first request; null while the property
+    // system is not started.
+    static qpPropertySet<sgLight>* GetPropertySet();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
+
     lgtLight& GetModel() { return *m_Model; }
     const lgtLight& GetModel() const { return *m_Model; }
 
