@@ -89,3 +89,15 @@ bool sgActor::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPick
     const P3f off = sphere.m_Center - closest;
     return off.x * off.x + off.y * off.y + off.z * off.z <= sphere.m_Radius * sphere.m_Radius;
 }
+
+bool sgActor::ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort&)
+{
+    priority = -1.0f;
+    if (node->IsHidden() || !node->IsType(Type_Graphic))
+        return false;
+    const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);
+    if (!graphic.IsVisible())
+        return false;
+    priority = (graphic.GetWorldBoundingSphere().m_Center - eye).Length();
+    return true;
+}

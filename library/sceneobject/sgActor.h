@@ -9,6 +9,7 @@
 
 struct sgPickQuery;
 class sgActionPicking;
+class sgActionDepthSort;
 class motActorMotion;
 class sgGraphEngine;
 
@@ -58,6 +59,9 @@ public:
     // The picking callback: the walk enters an actor that is not hidden when the ray's line (before and behind
     // its origin) passes its world bounding sphere.
     static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
+    // The depth-sort callback: a hidden actor or one the last cull did not see gets -1 and its attached nodes are
+    // not keyed; a seen one gets the distance from the eye to its world bounding sphere's centre.
+    static bool ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort& action);
 
 private:
     qkString m_ModelGraphFile;

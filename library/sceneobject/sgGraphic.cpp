@@ -38,10 +38,12 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetDepthSort().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDepthSort);
     actions.GetPicking().SetTypeCallback(Type_Graphic, &sgGraphic::ActionPicking);
     actions.GetClearLightset().SetTypeCallback(Type_Mesh, &ClearMeshLights);
+    actions.GetLightset().SetTypeCallback(Type_Mesh, &sgMesh::ActionPrepareLightset);
     actions.GetBoneNames().RegisterTypeCallback(Type_Mesh, &CollectMesh);
     actions.GetTimeAction().SetTypeCallback(Type_Particle, &sgParticle::ActionTime);
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
+    actions.GetDepthSort().SetTypeCallback(Type_Actor, &sgActor::ActionDepthSort);
 }
 
 bool sgGraphic::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)

@@ -5,6 +5,7 @@
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkProbaseScope.h"
+#include "qmSphere.h"
 #include "sgLight.h"
 
 #include <algorithm>
@@ -24,6 +25,21 @@ void sgLightSet::Add(float score, sgNode* light)
 {
     m_Entries.push_back({light, score});
     m_Dirty = true;
+}
+
+void sgLightSet::Prepare(const qkVector<sgNode*>& lights, const qmSphere& sphere)
+{
+    for (sgNode* node : lights)
+    {
+        if (node == nullptr || !node->IsType(sgNode::Type_Light))
+            continue;
+        sgLight& light = *static_cast<sgLight*>(node);
+        if (light.m_Active == 0)
+            continue;
+        const float score = light.ComputeInfluence(sphere);
+        if (score > 0.0f)
+            Add(score, node);
+    }
 }
 
 void sgLightSet::Sort()

@@ -4,6 +4,7 @@
 #include "qkVector.h"
 
 class qgRenderContext;
+class qmSphere;
 class sgNode;
 
 // The lights of one drawable with their scores. Every change marks the set dirty; the first main-pass draw after
@@ -25,6 +26,9 @@ public:
     void Clear();
     // Appended at the end; a light already there is not looked for.
     void Add(float score, sgNode* light);
+    // Each active light node of the list, in its order, scored for a drawable of this world bounding sphere;
+    // those scoring above 0 are added with their score. Other nodes of the list are passed.
+    void Prepare(const qkVector<sgNode*>& lights, const qmSphere& sphere);
     // Highest score first (the order of equal scores is not kept).
     void Sort();
     const qkVector<Entry>& GetEntries() const { return m_Entries; }

@@ -15,6 +15,8 @@
 #include "qkBoost.h"
 #include "qkMem.h"
 #include "qkPath.h"
+#include "qkProbaseScope.h"
+#include "sgActionLightset.h"
 
 #include <cmath>
 #include <cstring>
@@ -231,4 +233,19 @@ void sgMesh::Draw(qgRenderContext& context)
     }
     device.SetFVF(pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE);
     device.DrawPrimitiveUP(pfD3DPT_TRIANGLELIST, triangles, m_DrawList.data(), sizeof(Vertex));
+}
+
+void sgMesh::PrepareLightset(const qkVector<sgNode*>& lights)
+{
+    qkPROBASE_SCOPE("sgMesh::PrepareLightset");
+    m_LightSet.Prepare(lights, GetWorldBoundingSphere());
+}
+
+bool sgMesh::ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights, sgActionLightset&)
+{
+    sgMesh& mesh = *static_cast<sgMesh*>(node);
+    mesh.ClearLight();
+    if (lights != nullptr)
+        mesh.PrepareLightset(*lights);
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct sgPickQuery;
+class sgActionLightset;
 class sgActionPicking;
 class pfRenderBuffer;
 
@@ -88,6 +89,10 @@ public:
     void AddLight(sgNode* light, float weight) { m_LightSet.Add(weight, light); }
     const qkVector<LightEntry>& GetLights() const { return m_LightSet.GetEntries(); }
     sgLightSet& GetLightSet() { return m_LightSet; }
+    // The light set takes, from the list, the active lights that reach the world bounding sphere.
+    void PrepareLightset(const qkVector<sgNode*>& lights);
+    // The light-set callback: the set is cleared and prepared from the action's list (none: left empty).
+    static bool ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights, sgActionLightset& action);
 
     // The alpha attribute: absent until made; its value is the mesh's alpha.
     bool HasAlphaAttribute() const { return m_HasAlpha; }

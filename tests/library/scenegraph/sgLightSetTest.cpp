@@ -5,7 +5,11 @@
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
+#include "qmSphere.h"
+#include "sgActionCtrl.h"
+#include "sgGraphEngine.h"
 #include "sgLight.h"
+#include "sgMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +190,62 @@ TEST(sgLightSet, ChangesMarkItDirtyAndTheSortRanksHighestFirst)
     set.Clear();
     EXPECT_TRUE(set.IsDirty());
     EXPECT_TRUE(set.GetEntries().empty());
+}
+
+// Preparing scores each active light of the list for the sphere and keeps those above 0, in the list's order.
+TEST(sgLightSet, PrepareKeepsTheActiveLightsThatReachTheSphere)
+{
+    sgLight near, far, black, inactive, unlimited;
+    sgNode plain;
+    for (sgLight* light : {&near, &far, &black, &inactive})
+    {
+        light->SetUseAttenuation(true);
+        light->SetRange(100.0f);
+    }
+    far.SetLocalPosition(P3f(1000.0f, 0.0f, 0.0f));
+    black.SetDiffuse(0xFF000000);
+    inactive.m_Active = 0;
+    unlimited.SetMultiplier(0.5f);
+    const qkVector<sgNode*> lights = {&far, &near, &plain, &black, nullptr, &inactive, &unlimited};
+    sgLightSet set;
+    set.Prepare(lights, qmSphere(P3f(60.0f, 0.0f, 0.0f), 10.0f));
+    ASSERT_EQ(set.GetEntries().size(), 2u);
+    EXPECT_EQ(set.GetEntries()[0].m_Light, &near);
+    EXPECT_NEAR(set.GetEntries()[0].m_Weight, 0.5f, 1e-5f);
+    EXPECT_EQ(set.GetEntries()[1].m_Light, &unlimited);
+    EXPECT_NEAR(set.GetEntries()[1].m_Weight, 0.5f, 1e-5f);
+    EXPECT_TRUE(set.IsDirty());
+}
+
+// The engine's light-set pass gives every mesh of the subtree the lights of the subtree that reach it.
+TEST(sgLightSet, TheEnginesPassPreparesTheMeshesFromTheLightList)
+{
+    sgActionCtrl actions{49};
+    sgGraphEngine engine{&actions};
+    sgNode* root = engine.GetRoot();
+    sgLight* lamp = qkNEW(sgNode::s_MemCategory, sgLight);
+    lamp->SetFather(root);
+    lamp->SetUseAttenuation(true);
+    lamp->SetRange(100.0f);
+    sgLight* off = qkNEW(sgNode::s_MemCategory, sgLight);
+    off->SetFather(root);
+    off->m_Active = 0;
+    sgMesh* nearMesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+    nearMesh->SetFather(root);
+    nearMesh->SetBoundingSphere(0, 0, 0, 10);
+    nearMesh->SetLocalPosition(P3f(60.0f, 0.0f, 0.0f));
+    sgMesh* farMesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+    farMesh->SetFather(nearMesh);
+    farMesh->SetBoundingSphere(0, 0, 0, 10);
+    farMesh->SetLocalPosition(P3f(500.0f, 0.0f, 0.0f));
+    // A light added by hand goes at the next preparation.
+    farMesh->AddLight(off, 1.0f);
+    farMesh->UpdateWorldMatrix();
+    engine.PrepareLightsets();
+    ASSERT_EQ(nearMesh->GetLights().size(), 1u);
+    EXPECT_EQ(nearMesh->GetLights()[0].m_Light, lamp);
+    EXPECT_NEAR(nearMesh->GetLights()[0].m_Weight, 0.5f, 1e-5f);
+    EXPECT_TRUE(farMesh->GetLights().empty());
+    engine.ClearLightsets();
+    EXPECT_TRUE(nearMesh->GetLights().empty());
 }

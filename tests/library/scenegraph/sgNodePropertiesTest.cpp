@@ -1,8 +1,9 @@
-// Tests of the node base's published properties: "Name" and "Father", read-only strings in that order.
+// Tests of the published properties of the node base ("Name", "Father") and of the light node (its light).
 #include "qkMem.h"
 #include "qpIterator.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "sgLight.h"
 #include "sgNode.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,38 @@ TEST_F(sgNodeProperties, NameAndFatherAreReadOnlyStrings)
     EXPECT_FALSE(son->FindVariable("Name")->FromString(qkString("renamed")));
     EXPECT_EQ(son->GetName(), qkString("dum_door"));
     EXPECT_EQ(son->GetProperties(), son);
+}
+
+// The light node publishes the node's properties under "Node" and its light's under "Light", bound to the light
+// the node holds at each access.
+TEST_F(sgNodeProperties, TheLightNodePublishesItsLightUnderLightAndFollowsAReplacedLight)
+{
+    sgLight light;
+    light.SetName(qkString("Lamp01"));
+    EXPECT_EQ(Text(light.FindVariable("Node/Name")), "Lamp01");
+    EXPECT_EQ(Text(light.FindVariable("Node/Father")), "EmptyName");
+    EXPECT_EQ(light.FindVariable("Name"), nullptr);
+    const char* paths[] = {"Light/Mdl/Diffuse",
+                           "Light/Mdl/Specular",
+                           "Light/Mdl/Ambient",
+                           "Light/Mdl/Multiplier",
+                           "Light/Mdl/Affect Specular",
+                           "Light/Mdl/Use Attenuation",
+                           "Light/Mdl/Range",
+                           "Light/Mdl/Near",
+                           "Light/Mdl/FallOff",
+                           "Light/Mdl/Theta",
+                           "Light/Mdl/Phi",
+                           "Light/Mdl/Roll",
+                           "Light/Mdl/Emit",
+                           "Light/Mdl/Cast Shadow",
+                           "Light/Mdl/Shadow Density",
+                           "Light/Mdl/Shadow Map Size"};
+    for (const char* path : paths)
+        EXPECT_NE(light.FindVariable(path), nullptr) << path;
+    ASSERT_TRUE(light.FindVariable("Light/Mdl/Range")->FromString(qkString("250")));
+    EXPECT_FLOAT_EQ(light.GetModel().GetRange(), 250.0f);
+    light.ResetLight();
+    light.SetRange(75.0f);
+    EXPECT_EQ(Text(light.FindVariable("Light/Mdl/Range")).substr(0, 2), "75");
 }
