@@ -1,6 +1,5 @@
 // qoWidgetCreators: installs the controls' creators in the widget factory.
 #pragma once
 
-// The creators of the button, the progress bar, the list box and the video widget; the other controls' classes
-// install theirs as they come.
+// The creators of the eleven controls' classes (the plain widget's is built in).
 void qoRegisterWidgetCreators();
