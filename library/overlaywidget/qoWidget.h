@@ -285,6 +285,10 @@ public:
     // The common keys as definition lines (nothing for a widget that is not saved); controls write their own
     // before these.
     virtual void SaveDefinition(qoDefinitionLineWriter& writer);
+    // Takes the template's pictures, texts and keys, common flags, type, z priority, rectangle, user id and
+    // callbacks (not its name, id, children, events or sounds); a template under "_TEMPL_TEMPLATES" is recorded
+    // as the template name. Controls copy their own fields after these.
+    virtual void CopyFromTemplate(const qoWidget& source);
     // The definition key of an event ("EVENT_" and its name).
     static const qkString& GetEventKeyName(int32_t event);
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -384,4 +385,43 @@ void qoWidget::SortChildrenByZ()
                      [](const qoWidget* a, const qoWidget* b) { return a->GetZPriority() > b->GetZPriority(); });
     for (qoWidget* child : m_Children)
         child->SortChildrenByZ();
+}
+
+void qoWidget::CopyFromTemplate(const qoWidget& source)
+{
+    for (const qoWidget* widget = &source; widget != nullptr; widget = widget->GetParent())
+        if (strcmp(widget->GetName().c_str(), "_TEMPL_TEMPLATES") == 0)
+        {
+            m_TemplateName = source.GetName();
+            break;
+        }
+    for (int32_t state = 0; state < 4; ++state)
+    {
+        const qoGraphicObject* from = source.m_States[state].get();
+        if (from == nullptr)
+        {
+            if (state != 0)
+                m_States[state].reset();
+            continue;
+        }
+        m_States[state] = std::make_unique<qoGraphicObject>(*from);
+        m_States[state]->SetOwner(this, state);
+    }
+    if (!source.m_Text.IsEmpty())
+        SetText(source.m_Text);
+    m_TextKey = source.m_TextKey;
+    if (!source.m_Hint.IsEmpty())
+        SetInfoString(source.m_Hint);
+    m_HintKey = source.m_HintKey;
+    constexpr uint32_t s_CommonFlags = (1u << 21) - 1;
+    m_Flags = (m_Flags & ~s_CommonFlags) | (source.m_Flags & s_CommonFlags);
+    m_Type = source.m_Type;
+    m_ZPriority = source.m_ZPriority;
+    m_X = source.m_X;
+    m_Y = source.m_Y;
+    m_Width = source.m_Width;
+    m_Height = source.m_Height;
+    m_UserId = source.m_UserId;
+    if (source.m_Callbacks)
+        *CreateCallbackTable() = *source.m_Callbacks;
 }

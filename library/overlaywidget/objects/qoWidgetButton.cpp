@@ -187,3 +187,14 @@ void qoWidgetButton::Draw()
         behaviour->SetFrame(frame);
     qoWidget::Draw();
 }
+
+void qoWidgetButton::CopyFromTemplate(const qoWidget& source)
+{
+    qoWidget::CopyFromTemplate(source);
+    if (const auto* from = dynamic_cast<const qoWidgetButton*>(&source))
+    {
+        m_SubType = from->m_SubType;
+        m_ButtonState = from->m_ButtonState;
+        m_StartState = from->m_StartState;
+    }
+}

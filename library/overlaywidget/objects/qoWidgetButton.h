@@ -52,6 +52,8 @@ public:
 
     // The common keys, then BTN_START_STATE (the state applied) and BTN_SUB_TYPE.
     bool LoadDefinition(qkINI& ini, const qkString& section) override;
+    // The common copy, then the template's own fields of this class.
+    void CopyFromTemplate(const qoWidget& source) override;
     // BTN_SUB_TYPE and BTN_START_STATE, then the common keys.
     void SaveDefinition(qoDefinitionLineWriter& writer) override;
     // The left button toggles between up and down first, then the base.

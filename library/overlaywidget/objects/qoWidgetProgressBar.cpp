@@ -191,3 +191,16 @@ void qoWidgetProgressBar::SaveDefinition(qoDefinitionLineWriter& writer)
     }
     qoWidget::SaveDefinition(writer);
 }
+
+void qoWidgetProgressBar::CopyFromTemplate(const qoWidget& source)
+{
+    qoWidget::CopyFromTemplate(source);
+    if (const auto* from = dynamic_cast<const qoWidgetProgressBar*>(&source))
+    {
+        m_Current = from->m_Current;
+        m_Minimum = from->m_Minimum;
+        m_Maximum = from->m_Maximum;
+        m_Vertical = from->m_Vertical;
+        m_ZeroCenter = from->m_ZeroCenter;
+    }
+}

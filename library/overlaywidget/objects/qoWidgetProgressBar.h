@@ -46,6 +46,8 @@ public:
 
     // The common keys, then the PB_ keys.
     bool LoadDefinition(qkINI& ini, const qkString& section) override;
+    // The common copy, then the template's own fields of this class.
+    void CopyFromTemplate(const qoWidget& source) override;
     void SaveDefinition(qoDefinitionLineWriter& writer) override;
     // The bar draws only its fill.
     void Draw() override { DrawFill(); }

@@ -298,3 +298,38 @@ TEST(qoDefinitionLineWriter, LineForms)
     EXPECT_STREQ(writer.GetText().c_str(),
                  "SIZE = 1 2 3 4\nVISIBLE = 1\nUSER_ID = -3\nZPRIORITY = 0.5\nTYPE = BUTTON\n");
 }
+
+TEST_F(qoWidgetDefinitionFileTest, CopyFromTemplateKeepsNameAndIdAndRecordsTheTemplate)
+{
+    ASSERT_TRUE(Load("[_TEMPL_TEMPLATES]\nTYPE = WIDGET\nPARENT = ROOT\n"
+                     "[_TEMPL_OK]\nTYPE = BUTTON\nPARENT = _TEMPL_TEMPLATES\nSIZE = 0 0 48 20\nENABLE = 1\n"
+                     "BTN_SUB_TYPE = SWITCH\nBTN_START_STATE = DOWN\nBACK_COLOR = 1 2 3 4\nTEXT = NO_KEY\n"
+                     "[LOOSE]\nTYPE = BUTTON\nPARENT = ROOT\nZPRIORITY = 0.3\n"
+                     "[OK]\nTYPE = BUTTON\nPARENT = ROOT\nSIZE = 5 5 10 10\nEVENT_LBUTTONUP = OnOk\n"));
+    auto* button = dynamic_cast<qoWidgetButton*>(Find("OK"));
+    ASSERT_NE(button, nullptr);
+    const int32_t id = button->GetId();
+    button->CopyFromTemplate(*Find("_TEMPL_OK"));
+    EXPECT_EQ(button->GetId(), id);
+    EXPECT_STREQ(button->GetName().c_str(), "OK");
+    EXPECT_STREQ(button->GetTemplateName().c_str(), "_TEMPL_OK");
+    EXPECT_EQ(button->GetSubType(), E_QO_BUTTON_TYPE_SWITCH);
+    EXPECT_EQ(button->GetStartState(), E_QO_BUTTON_STATE_CHECKED);
+    EXPECT_FLOAT_EQ(button->GetWidth(), 48.0f);
+    EXPECT_TRUE(button->HasFlag(qoWidget::Flag_HasBackground));
+    EXPECT_EQ(button->GetTextureState(0)->GetOwner(), button);
+    EXPECT_EQ(button->GetText(), qkToWideString("Empty TEXT"));
+    EXPECT_EQ(button->GetEventRecord(qoEVENT_LBUTTONUP)->m_Scripts.size(), 1u); // events are not copied
+    qoDefinitionLineWriter writer;
+    button->SaveDefinition(writer);
+    // The button's own keys, then the common keys with TEMPLATE first.
+    EXPECT_EQ(std::string(writer.GetText().c_str())
+                  .rfind("BTN_SUB_TYPE = SWITCH\nBTN_START_STATE = DOWN\nTEMPLATE = _TEMPL_OK\nENABLE = 1\n", 0),
+              0u)
+        << writer.GetText().c_str();
+    // A widget outside the templates' root gives no template name.
+    auto* other = dynamic_cast<qoWidgetButton*>(m_Manager.CreateWidget(qoWidget::Type_Button, nullptr));
+    other->CopyFromTemplate(*Find("LOOSE"));
+    EXPECT_TRUE(other->GetTemplateName().IsEmpty());
+    EXPECT_FLOAT_EQ(other->GetZPriority(), 0.3f);
+}
