@@ -6,6 +6,7 @@
 #include "qkINI.h"
 #include "qoDefinitionLineWriter.h"
 #include "qoWidgetCreators.h"
+#include "qoWidgetEnums.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,26 @@ TEST(qoWidgetButtonEnums, NamesWithoutPrefix)
     EXPECT_STREQ(qkEnumOf<qoButtonSubType>()->GetName(1)->c_str(), "TYPE_SWITCH");
     EXPECT_STREQ(qkEnumOf<qoButtonState>()->GetName(2)->c_str(), "CHECKED");
     EXPECT_STREQ(qkEnumOf<qoButtonState>()->GetName(1)->c_str(), "UNCHECKED");
+}
+
+TEST(qoWidgetEnums, TypeAndJustificationNames)
+{
+    const struct
+    {
+        qkEnum* m_Enum;
+        uint32_t m_Value;
+        const char* m_Name;
+    } cases[] = {
+        {qkEnumOf<E_QO_WIDGET>(), 0, "E_QO_WIDGET"},
+        {qkEnumOf<E_QO_WIDGET>(), 9, "E_QO_WIDGET_GRAPHIC_CURVE"},
+        {qkEnumOf<E_QO_WIDGET>(), 11, "E_QO_WIDGET_ANIMATION"},
+        {qkEnumOf<E_QO_FONT_>(), 3, "E_QO_FONT_CENTER_X"},
+        {qkEnumOf<E_QO_FONT_>(), 15, "E_QO_FONT_CENTER"},
+        {qkEnumOf<E_QO_FONT_>(), 12, "E_QO_FONT_CENTER_Y_LEFT"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(c.m_Enum->GetName(c.m_Value), nullptr) << c.m_Name;
+        EXPECT_STREQ(c.m_Enum->GetName(c.m_Value)->c_str(), c.m_Name);
+    }
 }
