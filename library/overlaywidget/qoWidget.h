@@ -13,6 +13,8 @@
 struct qoMouseState;
 struct qoWidgetCallbacks;
 class qoWidgetLayoutRecord;
+class qoDefinitionLineWriter;
+class qkINI;
 struct qoRotation;
 
 // A widget: its kind, name, parent and children (not owned: the widget manager's registry owns every widget),
@@ -147,6 +149,8 @@ public:
     // The first child whose name equals the given one ignoring case (an empty name matches only an empty
     // name); null when none.
     qoWidget* FindChild(const qkString& name) const;
+    // Sorts the children, and theirs, by decreasing z priority, equal ones keeping their order.
+    void SortChildrenByZ();
     // Takes every entry of the new widget out of the children, then puts it in the old one's first place; the
     // old widget is not destroyed.
     void ReplaceChild(qoWidget* oldChild, qoWidget* newChild);
@@ -273,6 +277,20 @@ public:
     virtual void ResetState();
     // Composite controls make their part widgets; nothing in the base.
     virtual void CreateParts() {}
+    // The common keys of a definition section, in their order (the name first); controls read their own keys
+    // after these. A key that holds no usable value is reported and ignored. True.
+    virtual bool LoadDefinition(qkINI& ini, const qkString& section);
+    // The keys of the composite controls' parts; nothing in the base.
+    virtual void LoadPartsDefinition(qkINI&, const qkString&) {}
+    // The common keys as definition lines (nothing for a widget that is not saved); controls write their own
+    // before these.
+    virtual void SaveDefinition(qoDefinitionLineWriter& writer);
+    // Takes the template's pictures, texts and keys, common flags, type, z priority, rectangle, user id and
+    // callbacks (not its name, id, children, events or sounds); a template under "_TEMPL_TEMPLATES" is recorded
+    // as the template name. Controls copy their own fields after these.
+    virtual void CopyFromTemplate(const qoWidget& source);
+    // The definition key of an event ("EVENT_" and its name).
+    static const qkString& GetEventKeyName(int32_t event);
 
     // The graphic object of the states 1 to 3 (may be null); any other number gives the normal object.
     qoGraphicObject* GetTextureState(int32_t state);
@@ -358,6 +376,11 @@ private:
     std::unique_ptr<qoWidgetCallbacks> m_Callbacks;
     qoWidgetEventRecord m_Events[qoEVENT_COUNT];
 };
+
+// The justification bits of TEXT_JUSTIFY words (any case: CENTER 15, X 3, Y 12, LEFT 1, RIGHT 2, UP 4, DOWN 8;
+// other words, such as "|", are skipped), and the words written for the bits 1, 2, 4 and 8.
+uint32_t qoParseJustification(const qkString& text);
+qkString qoJustificationText(uint32_t bits);
 
 // The widget's and, recursively, its children's normal picture and text colours take the colour's alpha.
 void qoApplyAlphaToTree(qoWidget* widget, uint32_t color);

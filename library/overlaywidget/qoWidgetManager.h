@@ -12,6 +12,7 @@
 #include <memory>
 
 class lcDataHandlerL;
+class qkINI;
 class qgFontDx;
 class qkClock;
 class qoGraphicCtrl;
@@ -20,6 +21,9 @@ class qoResizableObject;
 class qoWidgetFontBank;
 class qoWidget;
 class qoWidgetLayoutRecord;
+
+// A list cell address: "L", one or two digits of the line, "i", the digits of the cell; false for any other.
+bool qoParseCellAddress(const qkString& text, int32_t& line, int32_t& cell);
 
 // The widget whose event script function the widget manager started last; null before any and after that
 // widget is destroyed.
@@ -81,6 +85,25 @@ public:
     // Takes the widget over, gives it an id and puts it under the parent (the root when none is given), with
     // the parent's z priority minus 0.001 and text colour; the id, or -1 for a null widget.
     int32_t AddWidget(qoWidget* widget, qoWidget* parent = nullptr);
+    // The factory: a widget of the type (0 to 11) under the parent, its four pictures at frame 0; null for a
+    // type without a class installed.
+    qoWidget* CreateWidget(int32_t type, qoWidget* parent);
+    // The type's creator: the class constructed and registered under the parent; its id, or -1.
+    int32_t CreateWidgetOfType(int32_t type, qoWidget* parent);
+    // One section, one widget: TYPE, PARENT (defined before) and EQUIVALENT (a widget to configure again);
+    // then the widget's own keys. A failing section is reported with its file, name and reason; false.
+    virtual bool CreateWidgetFromSection(qkINI& ini, const qkString& section);
+    // Every widget section of the file in file order, up to the first that fails, then the same in each
+    // included file, depth first; false when a section of the file or of an included one failed.
+    bool CreateWidgets(qkINI& ini);
+    // Loads the file with its includes and makes its widgets, sorts the tree by z, rebuilds the texture pages
+    // when asked and makes the hint frame again. False when nothing could be loaded, else CreateWidgets' answer.
+    bool LoadDefinitionFile(const qkString& path, bool buildPages = false);
+    // The graphic controller's vertex buffer made again after the pages change.
+    void BuildTexturePages();
+    // The children of the widget and of all its descendants by decreasing z priority, equal ones kept in order.
+    static void SortChildrenByZ(qoWidget* widget);
+
     // The registered widget of an id; null for any id not registered.
     qoWidget* GetWidgetById(int32_t id) const;
     // Takes the widget and everything below it out of the tree and queues them for the next Process; until
@@ -224,6 +247,7 @@ protected:
 
 private:
     int32_t NextId();
+    bool CreateWidgetsIn(qkINI& ini, uint32_t depth);
     void RecordLayout(const qoWidget* widget, qoWidgetLayoutRecord& record) const;
     void RelayoutTree(qoWidget* widget, const qoWidgetLayoutRecord& record, const qoWidgetLayoutRecord* parentRecord,
                       float width, float height, float oldWidth, float oldHeight);

@@ -214,7 +214,7 @@ void ZoomEffect(qscStackEntry* P)
     if (widget->GetType() == qoWidget::Type_Button)
     {
         const qoWidgetButton* button = dynamic_cast<qoWidgetButton*>(widget);
-        if (button != nullptr && button->GetButtonMode() == 1 && button->IsPushed())
+        if (button != nullptr && button->GetSubType() == 1 && button->IsPushed())
             return;
     }
     qoWidgetManager* manager = qoWidgetManager::Get();
@@ -401,7 +401,7 @@ qoWidgetProgressBar* ProgressBar(qscStackEntry* P)
 void SetPbCurrentProgress(qscStackEntry* P)
 {
     if (qoWidgetProgressBar* bar = ProgressBar(P))
-        bar->SetCurrent(At<float>(P, -3));
+        bar->SetValue(At<float>(P, -3));
 }
 
 void SetPbMinMax(qscStackEntry* P)

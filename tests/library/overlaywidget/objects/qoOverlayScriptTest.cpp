@@ -53,6 +53,7 @@ protected:
         m_Label->SetSizeAndUpdate(64, 32);
         m_Button = Add<qoWidgetButton>("Button");
         m_Bar = Add<qoWidgetProgressBar>("Bar");
+        m_Bar->SetMinMax(0.0f, 0.0f, 100.0f);
         m_List = Add<qoWidgetListBox>("List");
         m_Video = Add<qoWidgetAnimation>("Video");
         m_Video->SetVideoFile("intro.bik");
@@ -290,7 +291,7 @@ TEST_F(qoOverlayScriptTest, ZoomNeedsAnEnabledWidgetWithAZoomTextureAndNoLatched
     m_Panel->MakeTextureState(2);
     m_Button->SetEnable(true);
     m_Button->SetTexture("down.dds", 2);
-    m_Button->SetButtonMode(1);
+    m_Button->SetSubType(1);
     m_Button->SetButtonState(2);
     Run("OVL_ZoomEffect(\"Panel\", 1.0);\nOVL_ZoomEffect(\"Button\", 1.0);"); // no texture name; latched
     EXPECT_EQ(m_Manager.GetInterpolationManager().GetCount(), 0u);

@@ -1,0 +1,7 @@
+// qoWidgetGroup: the class's type id.
+#include "qoWidgetGroup.h"
+
+qoWidgetGroup::qoWidgetGroup()
+{
+    SetType(Type_Group);
+}

@@ -1,0 +1,7 @@
+// qoWidgetVScrollBar: the class's type id.
+#include "qoWidgetVScrollBar.h"
+
+qoWidgetVScrollBar::qoWidgetVScrollBar()
+{
+    SetType(Type_VScroll);
+}

@@ -1,0 +1,129 @@
+// Tests that the sample overlay's screens load from the data folder with no report and give the tree of the
+// dump in the fixtures (name, type, parent, rectangle, z priority, flags), and that a saved section of them
+// reads back equal.
+#include "../qoOverlayDrawFixture.h"
+#include "lcDataHandlerL.h"
+#include "qkErrorInfo.h"
+#include "qkErrorManager.h"
+#include "qkINI.h"
+#include "qkReportError.h"
+#include "qoDefinitionLineWriter.h"
+#include "qoWidget.h"
+#include "qoWidgetCreators.h"
+#include "qoWidgetType.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_Reports;
+
+bool Keep(const qkErrorInfo& info)
+{
+    s_Reports.push_back(info.m_Message);
+    return false;
+}
+
+void Dump(const qoWidget* widget, std::string& out)
+{
+    char line[512];
+    std::snprintf(line, sizeof(line), "%s %s %s %g %g %g %g %g %06x\n", widget->GetName().c_str(),
+                  qoWidgetTypeName(widget->GetType()),
+                  widget->GetParent() != nullptr ? widget->GetParent()->GetName().c_str() : "-", double(widget->GetX()),
+                  double(widget->GetY()), double(widget->GetWidth()), double(widget->GetHeight()),
+                  double(widget->GetZPriority()), widget->GetStateFlags());
+    out += line;
+    for (const qoWidget* child : widget->GetChildren())
+        Dump(child, out);
+}
+
+class qoSampleOverlayTest : public qoOverlayDrawFixture
+{
+protected:
+    void SetUp() override
+    {
+        qoOverlayDrawFixture::SetUp();
+        qoRegisterWidgetCreators();
+        // The files name each other from the program folder ("..\Data\Overlay\..."): run from a "bin" beside
+        // the data folder.
+        std::filesystem::create_directories(m_Temp.Path() / "bin");
+        std::filesystem::create_directory_symlink(VH_DATA_DIR, m_Temp.Path() / "Data");
+        m_Kept = std::filesystem::current_path();
+        std::filesystem::current_path(m_Temp.Path() / "bin");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_Kept);
+        qoOverlayDrawFixture::TearDown();
+    }
+    std::filesystem::path m_Kept;
+};
+
+} // namespace
+
+TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
+{
+    s_Reports.clear();
+    const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
+                              qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
+    std::vector<qkErrorEntry> before(std::size(codes));
+    for (size_t i = 0; i < std::size(codes); ++i)
+    {
+        qkErrorManager::Get()->GetError(codes[i], before[i]);
+        qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
+    }
+    const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
+    const bool graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
+    const uint32_t texts = m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    const bool loaded = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
+    qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
+    for (const qkErrorEntry& entry : before)
+        qkErrorManager::Get()->SetHandler(entry);
+
+    EXPECT_TRUE(graphics);
+    EXPECT_EQ(texts, 3u);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(s_Reports.empty()) << (s_Reports.empty() ? "" : s_Reports.front());
+    std::string dump;
+    Dump(m_Widgets->GetRoot(), dump);
+    std::ifstream golden(std::filesystem::path(VH_FIXTURES_DIR) / "overlay" / "sample_tree.txt");
+    std::string expected;
+    for (std::string line; std::getline(golden, line);)
+        if (!line.empty() && line[0] != '#')
+            expected += line + "\n";
+    EXPECT_EQ(dump, expected);
+    qoWidget* normal = m_Widgets->FindWidget("SPEED_NORMAL");
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(qkToNarrow(normal->GetText()), qkString(">"));
+    EXPECT_EQ(qkToNarrow(normal->GetHint()), qkString("Normal speed"));
+}
+
+TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
+{
+    ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    for (const char* name : {"SPEED_NORMAL", "BOX_PAUSE", "_TEMPL_BUTTON"})
+    {
+        qoWidget* widget = m_Widgets->FindWidget(name);
+        ASSERT_NE(widget, nullptr) << name;
+        qoDefinitionLineWriter first;
+        widget->SaveDefinition(first);
+        const std::string path = (m_Temp.Path() / "saved.ini").string();
+        std::ofstream(path, std::ios::binary) << "[" << name << "_AGAIN]\n" << first.GetText().c_str();
+        qkINI ini;
+        ASSERT_TRUE(ini.Load(path.c_str(), true, true));
+        ASSERT_TRUE(m_Widgets->CreateWidgetFromSection(ini, qkString(name) + "_AGAIN")) << name;
+        std::string againName = std::string(name) + "_AGAIN";
+        qoDefinitionLineWriter again;
+        m_Widgets->FindWidget(againName.c_str())->SaveDefinition(again);
+        EXPECT_STREQ(again.GetText().c_str(), first.GetText().c_str()) << name;
+    }
+}
