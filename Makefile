@@ -45,7 +45,10 @@ test: deps
 test-release: deps
 	cmake $(CMAKE_COMMON) -B build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun
-	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)'
+	@# The pinned suite's every-build check runs the tiny and S cities whole in this configuration, which the
+	@# whole check below runs again with the M city: only the whole check runs here.
+	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)' \
+		-E '^test_programs_simrun\.SimrunPinnedHashesTest$$'
 	@# The pinned runs whole: every tick of the tiny, S and M cities and their saves, as the fixtures keep them.
 	cd build/test-release/tests && ./test_programs_simrun --gtest_also_run_disabled_tests \
 		--gtest_filter='SimrunPinnedHashesTest.DISABLED_*'
