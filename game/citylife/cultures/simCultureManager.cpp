@@ -252,7 +252,7 @@ bool simCultureManager::LoadCultures(qkINI& ini, const char* fileName)
     }
     for (int32_t level = 0; level < 3; ++level)
     {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof key, "level%d", level);
         ReadPrototypes(ini, "NEUTRAL", key, neutral[level]);
     }
