@@ -75,6 +75,15 @@ void sgPriorityList::Sort()
                      [](const Pair& a, const Pair& b) { return a.m_Priority < b.m_Priority; });
 }
 
+void sgPriorityList::Keep(bool (*accept)(const sgNode& node))
+{
+    size_t kept = 0;
+    for (const Pair& pair : m_Pairs)
+        if (accept(*pair.m_Node))
+            m_Pairs[kept++] = pair;
+    m_Pairs.resize(kept);
+}
+
 void sgPriorityList::Draw(sgIAction& action, uint32_t order)
 {
     const size_t count = m_Pairs.size();

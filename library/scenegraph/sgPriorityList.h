@@ -36,6 +36,9 @@ public:
     uint32_t GetLength() const { return uint32_t(m_Pairs.size()); }
     const Pair& Get(uint32_t index) const { return m_Pairs[index]; }
     void Clear() { m_Pairs.clear(); }
+    // Keeps the pairs whose node the test accepts, in their order (a pass that draws only some of the listed
+    // nodes, such as the shadow casters).
+    void Keep(bool (*accept)(const sgNode& node));
     void Reserve(uint32_t count) { m_Pairs.reserve(count); }
 
 private:
