@@ -117,12 +117,13 @@ void BM_ReflectionCull(benchmark::State& state)
 {
     City& city = TheCity();
     secActionReflectionCulling& culling = *city.m_Module->GetReflectionCulling();
+    sgPriorityList& list = city.m_Module->GetOtherViewList();
     for (auto _ : state)
     {
-        culling.Run(city.m_Volume, city.m_Module->GetGraph());
-        benchmark::DoNotOptimize(culling.GetCollected().data());
+        culling.Run(city.m_Volume, list, city.m_Module->GetGraph());
+        benchmark::DoNotOptimize(&list);
     }
-    state.counters["drawn"] = double(culling.GetCollected().size());
+    state.counters["drawn"] = double(list.GetLength());
 }
 BENCHMARK(BM_ReflectionCull)->Unit(benchmark::kMillisecond);
 

@@ -9,20 +9,19 @@
 #include "secBridgeVH.h"
 #include "secBuildingVH.h"
 #include "secFrustumTest.h"
+#include "secGraphEngine.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
+#include "sgActionCtrl.h"
 #include "sgActionCulling.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
+#include "sgPriorityList.h"
 
 namespace {
 
-// Kinds the reflection knows by number: particle systems, super sprays, particle clouds and the kind that is
-// tested like a plain graphic.
+// The particle systems' kind, whose callback the super sprays and particle clouds take by their bases.
 constexpr int32_t KIND_PARTICLE = 11;
-constexpr int32_t KIND_SUPER_SPRAY = 12;
-constexpr int32_t KIND_PARTICLE_CLOUD = 13;
-constexpr int32_t KIND_GRAPHIC_LIKE = 22;
 
 void SetVisibleIfGraphic(sgNode* node, bool visible)
 {
@@ -58,23 +57,14 @@ secActionReflectionCulling::secActionReflectionCulling(sgGraphEngine* engine) : 
     c.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::BuildingCullCallback);
     c.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &CullFadeAlpha);
     c.SetTypeCallback(sgNode::Type_SectorBridge, &secBridgeVH::BridgeCullCallback);
-    // A kind without a callback of its own takes another kind's: kind 22 is tested as a plain graphic, and
-    // the super sprays and particle clouds as particles, never visible.
-    const int32_t fallbacks[][2] = {
-        {sgNode::Type_Graphic, sgNode::Type_Node},
-        {sgNode::Type_Mesh, sgNode::Type_Graphic},
-        {sgNode::Type_Actor, sgNode::Type_Graphic},
-        {KIND_GRAPHIC_LIKE, sgNode::Type_Graphic},
-        {KIND_PARTICLE, sgNode::Type_Graphic},
-        {KIND_SUPER_SPRAY, KIND_PARTICLE},
-        {KIND_PARTICLE_CLOUD, KIND_PARTICLE},
-        {sgNode::Type_SectorGraphic, sgNode::Type_Graphic},
-        {sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic},
-        {sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic},
-        {sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic},
-    };
-    for (const auto& pair : fallbacks)
+    // A kind without a callback of its own takes its base's, as in the sectors' action set: the scene graph's
+    // bases, then those of the prototypes', roads' and sectors' kinds, then the trees as graphic nodes. So kind
+    // 22 is tested as a plain graphic, and the super sprays and particle clouds as particles, never visible.
+    for (const auto& pair : sgActionCtrl::s_TypeBases)
         c.InheritCallback(pair[0], pair[1]);
+    for (const auto& pair : secGraphEngine::s_SectorBases)
+        c.InheritCallback(pair[0], pair[1]);
+    c.InheritCallback(sgNode::Type_SpeedTree, sgNode::Type_Graphic);
 }
 
 secActionReflectionCulling::~secActionReflectionCulling()
@@ -82,21 +72,17 @@ secActionReflectionCulling::~secActionReflectionCulling()
     qkDELETE(m_Culling);
 }
 
-void secActionReflectionCulling::Run(const qmFrustum& volume, sgNode* start)
+void secActionReflectionCulling::Run(const qmFrustum& volume, sgPriorityList& list, sgNode* start)
 {
-    qkPROBASE_SCOPE("FrustrumCull");
     qkPROBASE_SCOPE("Refl FrustumCull");
-    m_Collected.clear();
-    if (start == nullptr && m_Engine != nullptr)
-        start = m_Engine->GetRoot();
-    if (start == nullptr)
+    if (m_Engine == nullptr)
+    {
+        list.Clear();
         return;
-    m_Culling->Traverse(start, volume);
-    // What the walk reached is drawn when it is visible: a graphic that its callback marked not visible (a
-    // particle, or a mesh whose box lies outside) is only passed through.
-    for (sgNode* node : m_Culling->GetCollected())
-        if (!node->IsType(sgNode::Type_Graphic) || static_cast<sgGraphic*>(node)->IsVisible())
-            m_Collected.push_back(node);
+    }
+    // A graphic that its callback marked not visible (a particle, or a mesh whose box lies outside) is keyed
+    // -1 by the depth sort: passed through, not listed.
+    m_Engine->FrustumCull(*m_Culling, volume, list, start);
 }
 
 bool secActionReflectionCulling::CullGraphic(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)

@@ -1,8 +1,6 @@
 // secActionReflectionCulling: the culling walk of the water's reflection pass over the sector scene graph.
 #pragma once
 
-#include "qkVector.h"
-
 #include <cstdint>
 
 class qmFrustum;
@@ -12,8 +10,9 @@ class sgPriorityList;
 class sgNode;
 
 // Decides what the reflection shows: its own callbacks by node kind, in which street furniture (kind 47) and
-// particles (kinds 11 to 13) are never visible, and meshes are tested by their placed box. A walk lists the
-// visible drawables it reached, which the graph module then draws.
+// particles (kinds 11 to 13) are never visible, and meshes are tested by their placed box; the other kinds take
+// them through the same bases as the sectors' action set. The engine's cull evaluates it into a priority list,
+// whose depth-sort action keys what the callbacks accept, and the graph module draws that list.
 class secActionReflectionCulling
 {
 public:
@@ -25,10 +24,10 @@ public:
     secActionReflectionCulling(const secActionReflectionCulling&) = delete;
     secActionReflectionCulling& operator=(const secActionReflectionCulling&) = delete;
 
-    // Walks from the start node (null: the graph's root) against the view volume and keeps the visible
-    // drawables it reached.
-    void Run(const qmFrustum& volume, sgNode* start = nullptr);
-    const qkVector<sgNode*>& GetCollected() const { return m_Collected; }
+    // Evaluates the reflection's culling from the start node (null: the graph's root) against the view volume
+    // into the list, near to far from the volume's eye, through the engine's cull (empty without an engine or
+    // its action set).
+    void Run(const qmFrustum& volume, sgPriorityList& list, sgNode* start = nullptr);
     sgActionCulling& GetCulling() { return *m_Culling; }
 
     // The callbacks of the kinds that have one of their own in the reflection.
@@ -41,5 +40,4 @@ public:
 private:
     sgGraphEngine* m_Engine = nullptr;
     sgActionCulling* m_Culling = nullptr;
-    qkVector<sgNode*> m_Collected;
 };

@@ -46,12 +46,8 @@ void secGraphEngine::RegisterSectorCallbacks(sgActionCtrl& actions)
 void secGraphEngine::DeclareSectorBases(sgActionCtrl& actions)
 {
     actions.GetTimeAction().InheritCallback(sgNode::Type_PCloud, sgNode::Type_Particle);
-    // The graphic kinds of the prototypes, the roads and the sectors take the graphic nodes' callbacks where
-    // they have none of their own (the sector kinds registered theirs), the actor kinds the actors'; buildings
-    // and bridges take the sector graphics'.
-    const int32_t bases[][2] = {{30, 4}, {31, 4}, {32, 9}, {36, 9}, {33, 4},  {34, 4},  {40, 4},
-                                {41, 4}, {43, 4}, {45, 4}, {47, 4}, {46, 45}, {48, 45}, {44, 4}};
-    for (const auto& pair : bases)
+    // The sector kinds registered theirs first.
+    for (const auto& pair : s_SectorBases)
         actions.InheritCallback(pair[0], pair[1]);
     // Tree nodes are graphic nodes culled by their bounding sphere.
     stCtrl::RegisterNodeType(actions);

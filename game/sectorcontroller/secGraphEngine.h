@@ -32,6 +32,11 @@ public:
     // The two halves: the sector kinds' callbacks, and the bases of the kinds above the scene graph's own.
     static void RegisterSectorCallbacks(sgActionCtrl& actions);
     static void DeclareSectorBases(sgActionCtrl& actions);
+    // The bases (kind, base) of the node kinds of the prototypes, the roads and the sectors, in the order they
+    // are declared: graphic kinds take the graphic nodes' callbacks where they have none of their own, the
+    // actor kinds the actors', buildings and bridges the sector graphics'.
+    static constexpr int32_t s_SectorBases[][2] = {{30, 4}, {31, 4}, {32, 9}, {36, 9}, {33, 4},  {34, 4},  {40, 4},
+                                                   {41, 4}, {43, 4}, {45, 4}, {47, 4}, {46, 45}, {48, 45}, {44, 4}};
 
     secGraphEngine() = default;
     ~secGraphEngine() = default;

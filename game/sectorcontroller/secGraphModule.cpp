@@ -35,6 +35,7 @@
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
+#include "sgPriorityList.h"
 #include "shdPerfViewBatchSize.h"
 #include "shdPerfViewDeltaTexture.h"
 #include "shdPerfViewDrawCount.h"
@@ -125,7 +126,8 @@ private:
 };
 
 secGraphModule::secGraphModule(wdControllerBase* controller)
-    : wdModuleBase(controller), m_KeptAttributes(qkNEW(7, KeptAttributes)), m_RenderContext(qkNEW(7, qgRenderContext))
+    : wdModuleBase(controller), m_KeptAttributes(qkNEW(7, KeptAttributes)), m_RenderContext(qkNEW(7, qgRenderContext)),
+      m_OtherViewList(qkNEW(sgNode::s_MemCategory, sgPriorityList))
 {
     s_CurrentGraphModule = this;
 }
@@ -135,6 +137,7 @@ secGraphModule::~secGraphModule()
     secCloudShadowSource::Disconnect();
     qkDELETE(m_RenderContext);
     qkDELETE(m_KeptAttributes);
+    qkDELETE(m_OtherViewList);
     if (m_PassListener != nullptr)
     {
         DetachPassListener();
@@ -425,6 +428,7 @@ bool secGraphModule::InsertInQuadTree(sgNode* node)
     {
         m_ReservedNodes = std::max(m_InsertedNodes + s_QuadSlack, 2 * m_ReservedNodes);
         m_Engine->Reserve(m_ReservedNodes);
+        m_OtherViewList->Reserve(m_ReservedNodes);
     }
     return true;
 }
@@ -538,8 +542,9 @@ void secGraphModule::RenderReflection()
     if (m_Engine == nullptr || m_ReflectionCulling == nullptr)
         return;
     SetLodCamera(secLodCamera::MODE_REFLECTION, secGetGeneralHooks().m_GetCurrentCamera());
-    m_ReflectionCulling->Run(m_ReflectionVolume, m_Graph);
-    m_Engine->DrawList(*m_RenderContext, m_PassList, m_ReflectionCulling->GetCollected());
+    // The reflection's own cull into the module's list, drawn (then emptied) in the engine's three passes.
+    m_ReflectionCulling->Run(m_ReflectionVolume, *m_OtherViewList, m_Graph);
+    m_Engine->Render(*m_RenderContext, m_Engine->GetRenderPasses(), *m_OtherViewList, m_Graph);
     secGetEnvironmentHooks().m_EndTreeReflection();
 }
 

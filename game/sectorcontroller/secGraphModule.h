@@ -20,6 +20,7 @@ class secCutsceneFX;
 class sgGraphEngine;
 class sgLight;
 class sgNode;
+class sgPriorityList;
 class secGraphQuadTree;
 class secShadowFitter;
 
@@ -145,6 +146,7 @@ public:
     const secLodCamera& GetLodCamera() const { return m_LodCamera; }
     qmFrustum& GetReflectionVolume() { return m_ReflectionVolume; }
     secActionReflectionCulling* GetReflectionCulling() const { return m_ReflectionCulling; }
+    sgPriorityList& GetOtherViewList() { return *m_OtherViewList; }
     const qkString& GetSceneName() const { return m_SceneName; }
     // Set when the world prepares a situation load; cleared by the next Process.
     void SetLoading(bool loading) { m_Loading = loading; }
@@ -179,6 +181,9 @@ private:
     bool m_Loading = false;
     qmFrustum m_ReflectionVolume;
     secActionReflectionCulling* m_ReflectionCulling = nullptr;
+    // Owned: the list of the views drawn from another eye than the main one (the sun's shadow pass, the
+    // water's reflection), which each fills, draws and empties.
+    sgPriorityList* m_OtherViewList = nullptr;
     // The cutscene overlay: bars, fades and subtitles, advanced every Process.
     secCutsceneFX* m_CutsceneFX = nullptr;
     secLodCamera m_LodCamera;

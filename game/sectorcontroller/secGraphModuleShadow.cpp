@@ -18,10 +18,10 @@
 #include "secGeneralHooks.h"
 #include "secShadowFitter.h"
 #include "sgActionCtrl.h"
-#include "sgActionCulling.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "sgLight.h"
+#include "sgPriorityList.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 
@@ -36,6 +36,11 @@ qgShadowAttribute* ShadowAttribute(qgRenderContext& context)
     return attribute != nullptr && attribute->GetKind() == qgShadowAttribute::Kind
                ? static_cast<qgShadowAttribute*>(attribute)
                : nullptr;
+}
+
+bool CastsShadows(const sgNode& node)
+{
+    return node.IsType(sgNode::Type_Graphic) && static_cast<const sgGraphic&>(node).GetShadowCast();
 }
 
 P3f SunDirection()
@@ -200,23 +205,22 @@ void secGraphModule::RenderShadowPass()
         qmFrustum volume;
         secMakeViewVolume(volume, view, projection);
         SetLodCamera(1, m_LightCamera);
-        m_Engine->SetViewVolume(volume);
-        sgActionCulling& culling = m_Actions->GetCulling();
-        culling.Traverse(m_Graph, volume);
+        // The engine's cull from the sun into the module's own list: the view's list and its last volume,
+        // which the interface asks what is in view, stay the main pass's.
+        m_Engine->FrustumCull(m_Actions->GetCulling(), volume, *m_OtherViewList, m_Graph);
         const uint32_t passKind = m_RenderContext->m_PassKind;
         m_RenderContext->m_PassKind = 8;
         if (switches[2])
         {
             if (!environment.m_DrawShadowCasters(*m_RenderContext))
             {
-                // Without the game shader set, the casting graphics the walk kept draw themselves into the
-                // map, with the world matrices the walk left them.
-                for (sgNode* node : culling.GetCollected())
-                    if (node->IsType(sgNode::Type_Graphic) && static_cast<sgGraphic*>(node)->GetShadowCast())
-                    {
-                        node->Draw(*m_RenderContext);
-                        ++m_ShadowCasters;
-                    }
+                // Without the game shader set, the listed graphics that cast shadows draw themselves into the
+                // map (the engine's shadow-casting draw of the list).
+                m_OtherViewList->Keep(&CastsShadows);
+                sgActionRender& render = m_Actions->GetRender();
+                render.ClearDrawnCount();
+                m_Engine->DrawList(*m_RenderContext, *m_OtherViewList, 0);
+                m_ShadowCasters = render.GetDrawnCount();
             }
             // What the casters' draws queued goes into this map, not into the next pass's.
             environment.m_FlushShadowCasters(*m_RenderContext);
@@ -227,6 +231,7 @@ void secGraphModule::RenderShadowPass()
             environment.m_DrawTreeShadows();
         environment.m_EndTreeShadows();
         m_RenderContext->m_PassKind = passKind;
+        m_OtherViewList->Clear();
     }
 
     if (rendering)

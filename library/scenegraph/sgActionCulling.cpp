@@ -40,6 +40,7 @@ bool sgActionCulling::Action(float& priority, sgNode* node)
     }
     // The callbacks read world positions: the node's world matrix is brought up to date first.
     node->GetWorldMatrix();
+    ++m_Tested;
     bool result;
     {
         qkPROBASE_SCOPE("FunctionCall");

@@ -66,8 +66,10 @@ public:
         m_CollectedSlots.reserve(nodes);
         m_Work.reserve(nodes);
     }
-    // The nodes whose callback the last walk asked (entered or not).
+    // The nodes whose callback the last walk, or the evaluations since the count was last cleared, asked
+    // (entered or not).
     uint32_t GetTestedCount() const { return m_Tested; }
+    void ClearTestedCount() { m_Tested = 0; }
 
 private:
     // The walk over the records; false when a callback changed the graph's shape, which the nodes' walk then

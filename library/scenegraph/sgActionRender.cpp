@@ -6,7 +6,10 @@
 
 bool sgActionRender::DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender& action)
 {
-    if (context == nullptr || node->IsHidden() || (node->GetPassMask() & context->m_PassKind) == 0)
+    // The shadow-casting pass (kind 8) draws the list its caller chose for it (the casters), whatever passes
+    // their pass masks name: the meshes' shaders still decide what reaches the map.
+    if (context == nullptr || node->IsHidden() ||
+        (context->m_PassKind != s_ShadowPassKind && (node->GetPassMask() & context->m_PassKind) == 0))
         return true;
     // The node attribute (kind 3) names the node being drawn to the shaders.
     qgRenderAttribute* attribute = context->GetAttribute(qgNodeAttribute::Kind);

@@ -11,8 +11,11 @@ class sgActionRender : public sgActionArgument<sgActionRender, qgRenderContext*>
 public:
     using sgActionArgument<sgActionRender, qgRenderContext*>::sgActionArgument;
 
+    // The pass kind of the shadow-casting pass.
+    static constexpr uint32_t s_ShadowPassKind = 8;
+
     // The default callback of graphic nodes: a node that is not hidden draws itself when its pass mask holds the
-    // context's pass kind; true.
+    // context's pass kind, and in the shadow-casting pass whatever its mask; true.
     static bool DrawVisible(sgNode* node, qgRenderContext* context, sgActionRender& action);
 
     // The draws the callbacks made since the count was last cleared.

@@ -239,15 +239,20 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
     return true;
 }
 
-void sgGraphEngine::RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree) const
+void sgGraphEngine::RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree)
 {
+    if (m_Actions != nullptr)
+    {
+        RunTypeCallbacks(intptr_t(kind), reinterpret_cast<intptr_t>(&out), subtree);
+        return;
+    }
     qkVector<sgNode*> work;
     work.push_back(Start(subtree));
     while (!work.empty())
     {
         sgNode* node = work.back();
         work.pop_back();
-        if (node->IsType(kind))
+        if (node->GetType() == kind)
             out.push_back(node);
         for (uint32_t i = node->GetNbSons(); i > 0; --i)
             work.push_back(node->GetSon(i - 1));
@@ -264,10 +269,22 @@ void sgGraphEngine::FrustumCull(const qmFrustum& context, sgNode* node)
 {
     if (m_Actions == nullptr)
         return;
+    FrustumCull(m_Actions->GetCulling(), context, *m_List, node);
+    m_LastCullVolume = context;
+    m_HasCulled = true;
+}
+
+void sgGraphEngine::FrustumCull(sgActionCulling& culling, const qmFrustum& context, sgPriorityList& list, sgNode* node)
+{
+    if (m_Actions == nullptr)
+    {
+        list.Clear();
+        return;
+    }
     qkPROBASE_SCOPE("FrustrumCull");
-    sgActionCulling& culling = m_Actions->GetCulling();
     culling.SetCullContext(context);
-    culling.SetPriorityList(m_List);
+    culling.SetPriorityList(&list);
+    culling.ClearTestedCount();
     sgActionDepthSort& sort = m_Actions->GetDepthSort();
     sort.SetEyePosition(context.m_Eye);
     culling.SetDepthSort(&sort);
@@ -275,9 +292,7 @@ void sgGraphEngine::FrustumCull(const qmFrustum& context, sgNode* node)
     const bool trace = s_CullTrace;
     if (trace)
         TraceCullFrame(true, "CULL");
-    m_List->Evaluate(culling, Start(node));
-    m_LastCullVolume = context;
-    m_HasCulled = true;
+    list.Evaluate(culling, Start(node));
     if (trace)
         TraceCullFrame(false, "CULL");
 }
@@ -294,6 +309,8 @@ void sgGraphEngine::UpdateActors(sgNode* node)
     if (m_Actions != nullptr)
         sgActionContext::Traverse(m_Actions->GetActorAction(), Start(node));
 }
+
+void sgGraphEngine::SparePass(sgNode*) {}
 
 void sgGraphEngine::PrepareLightsets(sgNode* node)
 {

@@ -14,6 +14,7 @@
 
 class qgRenderContext;
 class sgActionCtrl;
+class sgActionCulling;
 class sgGraph;
 class sgNode;
 class sgPriorityList;
@@ -41,6 +42,9 @@ public:
     virtual void FrustumCull(const qmFrustum& context, sgNode* node);
     virtual void UpdateModifiers(sgNode* node = nullptr);
     virtual void UpdateActors(sgNode* node = nullptr);
+    // The spare pass, between the actors and the light sets: this engine runs nothing there; an engine derived
+    // from it may.
+    virtual void SparePass(sgNode* node = nullptr);
     // Collects every light of the subtree into the light list, then rebuilds the light sets from it.
     virtual void PrepareLightsets(sgNode* node = nullptr);
     virtual void ClearLightsets(sgNode* node = nullptr);
@@ -62,6 +66,11 @@ public:
     virtual void SelectLod(const P3f& position, float factor, sgNode* node = nullptr);
     // Enters every named node of the subtree into the map under its name.
     virtual void BuildNameMap(sgNameMap& map, sgNode* node = nullptr);
+
+    // The same cull with a culling action of the caller's (a view with callbacks of its own) into a list of the
+    // caller's, for a view drawn from another eye (the sun's shadow map, the water's reflection): the engine's
+    // own list and the volume of its own last cull stay as they were.
+    void FrustumCull(sgActionCulling& culling, const qmFrustum& context, sgPriorityList& list, sgNode* node);
 
     // The per-type callback action with its two user arguments (with the defaults, the type and the address of
     // a vector of node pointers collects the nodes of exactly that type).
@@ -112,9 +121,10 @@ public:
     void Reserve(uint32_t nodes);
     // How many draws the last Draw, DrawList or Render made (a drawable drawn in two passes counts twice).
     uint32_t GetDrawnCount() const { return m_Drawn; }
-    // Appends the nodes of the subtree (the root when none is given), in pre-order, whose kind test answers
-    // the kind.
-    void RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree = nullptr) const;
+    // Appends the nodes of the subtree (the root when none is given) whose type is exactly the given one, in
+    // pre-order: the per-type callback action with the type and the list, whose default callbacks collect
+    // (without an action set, the same collection by a walk of the engine's own).
+    void RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree = nullptr);
 
     // Work that runs in every pass of every draw for the drawers of libraries above the scene graph (the
     // billboard batches, the particle control), which the program's start registers (each pair once): the

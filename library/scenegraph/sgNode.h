@@ -159,6 +159,23 @@ public:
     void UpdateWorldMatrixFrom(const sgNode* father) const;
     const qmMatrix& GetCachedWorldMatrix() const { return m_WorldMatrix; }
 
+    // Asks for the memory a walk reads of a node it is about to visit: the base's first two lines (father, sons,
+    // flags, world matrix) and the first fields of the class derived from it (a graphic's sphere and flags).
+    static void PrefetchWalked(const sgNode* node)
+    {
+        const char* bytes = reinterpret_cast<const char*>(node);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(bytes + sizeof(sgNode));
+        __builtin_prefetch(bytes + sizeof(sgNode) + 48);
+    }
+    // Asks for the list of a node's sons (the node's own first line is read).
+    static void PrefetchSons(const sgNode* node)
+    {
+        if (!node->m_Sons.empty())
+            __builtin_prefetch(node->m_Sons.data());
+    }
+
     // Drawing: a drawable node is listed by the culling walk and drawn in the passes whose kind its pass mask
     // holds (bit value = pass kind). The base draws nothing.
     bool IsDrawable() const { return m_Drawable; }
@@ -225,24 +242,26 @@ private:
     void NoteFlagsChanged();
     void NoteShapeChanged();
 
-    // The table of the graph the node was last read into, and its record there.
-    sgCullTable* m_CullTable = nullptr;
-    uint32_t m_CullSlot = 0;
-    void* m_UserData = nullptr;
+    // What every walk reads of a node comes first, so that it shares the node's first two cache lines: the
+    // father and sons, the flags and the world matrix; the rest follows.
     sgNode* m_Father = nullptr;
     qkVector<sgNode*> m_Sons;
-    const qkString* m_Name = nullptr;
-    uint32_t m_UserValue = 0;
-    void* m_Attachment = nullptr;
-    int32_t m_AttachType = 0;
     // What the local matrix is (0 the identity, 1 a translation alone, 2 anything else) and whether the
     // cached world matrix is a translation alone.
     uint8_t m_LocalKind = 0;
     mutable bool m_WorldTranslation = true;
     bool m_Drawable = false;
-    qmMatrix m_LocalMatrix;
-    // The cache, which the const reads bring up to date.
-    mutable qmMatrix m_WorldMatrix;
     mutable bool m_WorldDirty = true;
     bool m_Hidden = false;
+    uint32_t m_UserValue = 0;
+    int32_t m_AttachType = 0;
+    // The cache, which the const reads bring up to date.
+    mutable qmMatrix m_WorldMatrix;
+    qmMatrix m_LocalMatrix;
+    // The table of the graph the node was last read into, and its record there.
+    sgCullTable* m_CullTable = nullptr;
+    uint32_t m_CullSlot = 0;
+    void* m_UserData = nullptr;
+    const qkString* m_Name = nullptr;
+    void* m_Attachment = nullptr;
 };

@@ -36,7 +36,14 @@ public:
     uint32_t GetLength() const { return uint32_t(m_Pairs.size()); }
     const Pair& Get(uint32_t index) const { return m_Pairs[index]; }
     void Clear() { m_Pairs.clear(); }
-    void Reserve(uint32_t count) { m_Pairs.reserve(count); }
+    // Keeps the pairs whose node the test accepts, in their order (a pass that draws only some of the listed
+    // nodes, such as the shadow casters).
+    void Keep(bool (*accept)(const sgNode& node));
+    void Reserve(uint32_t count)
+    {
+        m_Pairs.reserve(count);
+        m_Scratch.reserve(count);
+    }
 
 private:
     struct Frame
@@ -49,5 +56,7 @@ private:
     void Enter(sgIActionPriority& action, sgNode* node);
 
     qkVector<Pair> m_Pairs;
+    // The sort's second list, kept so that a frame allocates nothing.
+    qkVector<Pair> m_Scratch;
     qkVector<Frame> m_Stack;
 };

@@ -1,16 +1,19 @@
-// Tests of the reflection's culling walk: street furniture is never seen and its sons never visited, particles
-// are passed through unseen, a hidden square cuts off everything under it, kind 22 is tested as a plain
-// graphic and meshes by their placed box.
+// Tests of the reflection's cull into a priority list: street furniture is never seen and its sons never visited,
+// particles are passed through unseen, a hidden square cuts off everything under it, kind 22 is tested as a plain
+// graphic and meshes by their placed box, the other kinds take their bases' callbacks as in the sectors' set, and
+// the list runs near to far from the reflected eye.
 #include "secActionReflectionCulling.h"
 
 #include "qkMem.h"
 #include "qmFrustum.h"
 #include "secFadeAlphaVH.h"
 #include "secFrustumTest.h"
+#include "secGraphEngine.h"
 #include "secGraphQuadTree.h"
 #include "sgActionCulling.h"
 #include "sgGraphEngine.h"
 #include "sgGraphic.h"
+#include "sgPriorityList.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +61,21 @@ protected:
         return node;
     }
 
-    // The names of what the walk keeps to draw, in its order.
+    // The names of what the cull listed to draw, in the list's order.
     std::string Collected()
     {
         std::string names;
-        for (sgNode* node : m_Culling.GetCollected())
-            names += (names.empty() ? "" : " ") + std::string(node->GetName().c_str());
+        for (uint32_t i = 0; i < m_List.GetLength(); ++i)
+            names += (names.empty() ? "" : " ") + std::string(m_List.Get(i).m_Node->GetName().c_str());
         return names;
     }
+    void Run(sgNode* start = nullptr) { m_Culling.Run(m_Volume, m_List, start); }
 
-    sgGraphEngine m_Engine;
+    // The sectors' action set: its depth-sort action keys what the reflection's callbacks accept.
+    secActionCtrl m_Actions{secGraphEngine::KIND_COUNT};
+    sgGraphEngine m_Engine{&m_Actions};
     secActionReflectionCulling m_Culling{&m_Engine};
+    sgPriorityList m_List;
     qmFrustum m_Volume;
 };
 
@@ -81,7 +88,7 @@ TEST_F(secActionReflectionCullingTest, StreetFurnitureIsNeverSeenAndItsSonsNever
     Drawn* lamp = Add(bench, sgNode::Type_Graphic, "lamp");
     lamp->SetVisible(true);
     bench->SetVisible(true);
-    m_Culling.Run(m_Volume);
+    Run();
     EXPECT_EQ(Collected(), "");
     EXPECT_FALSE(bench->IsVisible());
     // The lamp's callback was never asked: its flag is as it was.
@@ -95,7 +102,7 @@ TEST_F(secActionReflectionCullingTest, ParticlesArePassedThroughUnseen)
     {
         Drawn* particle = Add(m_Engine.GetRoot(), kind, "particle");
         Add(particle, sgNode::Type_Graphic, "under");
-        m_Culling.Run(m_Volume);
+        Run();
         EXPECT_EQ(Collected(), "under") << kind;
         EXPECT_FALSE(particle->IsVisible()) << kind;
         qkDELETE(particle);
@@ -109,10 +116,10 @@ TEST_F(secActionReflectionCullingTest, AHiddenSquareCutsOffEverythingUnderIt)
     square->Build(0, -500, -500, 500, 500, 0, 1000);
     square->Show();
     Add(square, sgNode::Type_Graphic, "inSquare");
-    m_Culling.Run(m_Volume);
+    Run();
     EXPECT_EQ(Collected(), "inSquare");
     square->Hide();
-    m_Culling.Run(m_Volume);
+    Run();
     EXPECT_EQ(Collected(), "");
 }
 
@@ -136,11 +143,11 @@ TEST_F(secActionReflectionCullingTest, GraphicsByTheirSphereAndMeshesByTheirPlac
     for (const auto& c : cases)
     {
         Drawn* node = Add(m_Engine.GetRoot(), c.kind, "node", c.x);
-        m_Culling.Run(m_Volume);
+        Run();
         EXPECT_EQ(Collected(), c.kept ? "node" : "") << c.kind << " at " << c.x;
         EXPECT_EQ(node->IsVisible(), c.kept) << c.kind << " at " << c.x;
         node->SetDisabled(true);
-        m_Culling.Run(m_Volume);
+        Run();
         EXPECT_EQ(Collected(), "") << c.kind << " disabled";
         qkDELETE(node);
     }
@@ -148,12 +155,39 @@ TEST_F(secActionReflectionCullingTest, GraphicsByTheirSphereAndMeshesByTheirPlac
     Drawn* mesh = Add(m_Engine.GetRoot(), sgNode::Type_Mesh, "mesh", 0);
     mesh->SetBoundingSphere(0, 0, 0, 100000);
     mesh->SetLocalBoundingBox(20000, 20000, -10, 20010, 20010, 10);
-    m_Culling.Run(m_Volume);
+    Run();
     EXPECT_EQ(Collected(), "");
     // The walk may start below the root.
     mesh->SetLocalBoundingBox(-10, -10, -10, 10, 10, 10);
     Drawn* group = Add(m_Engine.GetRoot(), sgNode::Type_Graphic, "group");
     Add(group, sgNode::Type_Graphic, "son");
-    m_Culling.Run(m_Volume, group);
+    Run(group);
     EXPECT_EQ(Collected(), "group son");
+}
+
+TEST_F(secActionReflectionCullingTest, TheOtherKindsTakeTheirBasesCallbacksAndTheListRunsNearToFar)
+{
+    // Kinds without a callback of their own in the reflection: the prototypes' and roads' graphic kinds, the
+    // trees, the billboards' base, an actor kind of another subsystem; tested by their spheres as their bases.
+    const int32_t kinds[] = {31, 34, 40, 41, 43, 44, sgNode::Type_SpeedTree, 32, 36};
+    for (const int32_t kind : kinds)
+    {
+        Drawn* inside = Add(m_Engine.GetRoot(), kind, "inside", 0);
+        Drawn* outside = Add(m_Engine.GetRoot(), kind, "outside", 50000);
+        Run();
+        EXPECT_EQ(Collected(), "inside") << kind;
+        EXPECT_FALSE(outside->IsVisible()) << kind;
+        qkDELETE(inside);
+        qkDELETE(outside);
+    }
+    // Near to far from the volume's eye (5000 above the origin), ties in the walk's order.
+    Add(m_Engine.GetRoot(), sgNode::Type_Graphic, "low");
+    Add(m_Engine.GetRoot(), sgNode::Type_Mesh, "tie");
+    Drawn* high = Add(m_Engine.GetRoot(), sgNode::Type_Graphic, "high");
+    high->SetLocalPosition(0, 0, 1000);
+    Run();
+    EXPECT_EQ(Collected(), "high low tie");
+    // The engine's own list and its last cull's volume are left alone.
+    EXPECT_EQ(m_Engine.GetPriorityList().GetLength(), 0u);
+    EXPECT_EQ(m_Engine.GetLastCullVolume(), nullptr);
 }

@@ -20,8 +20,10 @@
 #include "secGraphicVH.h"
 #include "secSectorController.h"
 #include "secShadowFitter.h"
+#include "sgGraphEngine.h"
 #include "sgLight.h"
 #include "sgMesh.h"
+#include "sgPriorityList.h"
 #include "tcCloudShadowInputs.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
@@ -177,6 +179,11 @@ TEST_F(secGraphModuleShadowTest, TheCastersUnderTheViewAreDrawnIntoTheMapFromThe
     EXPECT_TRUE(LastMap()->IsInUse()) << "taken for this frame";
     EXPECT_EQ(m_Engine->GetShadowMapCtrl().GetShadowMapCount(), 1u);
     EXPECT_EQ(m_Module->GetSunLight()->GetModel().GetShadowMapRef(), LastMap());
+    // The pass culls from the sun into the module's own list and empties it: the view's list and the volume
+    // the interface asks what is in view are left to the main pass.
+    EXPECT_EQ(m_Module->GetOtherViewList().GetLength(), 0u);
+    EXPECT_EQ(m_Module->GetGraphEngine()->GetPriorityList().GetLength(), 0u);
+    EXPECT_EQ(m_Module->GetGraphEngine()->GetLastCullVolume(), nullptr);
     // The next frame takes the same map again.
     m_Module->RenderShadowPass();
     EXPECT_EQ(m_Engine->GetShadowMapCtrl().GetShadowMapCount(), 1u);
@@ -197,6 +204,27 @@ TEST_F(secGraphModuleShadowTest, TheCastersUnderTheViewAreDrawnIntoTheMapFromThe
     ASSERT_NE(fit, nullptr);
     EXPECT_NEAR(light->m_Eye.z - fit->GetCentre().z, 40000.0f, 1.0f);
     EXPECT_TRUE(light->m_Ortho);
+}
+
+TEST_F(secGraphModuleShadowTest, ACasterIsDrawnOnlyWhenItsOwnSphereIsInTheSunsVolume)
+{
+    // A sector graphic under the camera whose casting mesh lies far beyond the sun's volume: the graphic is
+    // accepted, its mesh is culled by its own sphere and not drawn.
+    secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+    graphic->SetLocalPosition(5000.0f, 5000.0f, 3750.0f);
+    graphic->SetBoundingSphere(0, 0, 0, 1000.0f);
+    sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+    const sgMesh::Vertex triangle[3] = {{0, 0, 0, 0xFFFFFFFF}, {100, 0, 0, 0xFFFFFFFF}, {0, 100, 0, 0xFFFFFFFF}};
+    const uint16_t indices[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetGeometry(triangle, 3, indices, 3));
+    mesh->SetShadowCast(true);
+    mesh->SetLocalPosition(130000.0f, 130000.0f, 0.0f);
+    mesh->SetFather(graphic);
+    ASSERT_TRUE(m_Module->InsertInQuadTree(graphic));
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 3u) << "the three casting boxes only";
+    EXPECT_TRUE(graphic->IsVisible());
+    EXPECT_FALSE(mesh->IsVisible());
 }
 
 TEST_F(secGraphModuleShadowTest, NoShadowsNoReceiverOrADistanceOfZeroDrawNoCasters)

@@ -209,10 +209,10 @@ TEST_F(sgDrawTest, AStartNodeAndTheCollectingQuery)
     EXPECT_EQ(s_Log, (std::vector<std::string>{"draw e", "draw f"}));
     qkVector<sgNode*> graphics;
     m_Engine.RunTypeCallbacks(sgNode::Type_Graphic, graphics);
-    EXPECT_EQ(graphics.size(), 9u);
+    EXPECT_EQ(graphics.size(), 7u) << "the seven drawables, hidden ones too; the gates are of kind 40";
     graphics.clear();
     m_Engine.RunTypeCallbacks(40, graphics);
-    EXPECT_EQ(graphics.size(), 0u) << "a kind test, and the gates' answers only the graphic kinds";
+    EXPECT_EQ(graphics.size(), 0u) << "kind 40 has no base in this set: no callback collects the gates";
     // Without an action set nothing is drawn.
     sgGraphEngine bare;
     EXPECT_FALSE(bare.Draw(m_Context, passes));

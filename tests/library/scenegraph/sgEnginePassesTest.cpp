@@ -35,11 +35,13 @@ public:
     }
     int32_t GetType() const override { return m_Type; }
     using sgNode::SetDrawable;
-    uint32_t GetPassMask() const override { return 0xFFu; }
+    uint32_t GetPassMask() const override { return m_Mask; }
     void Draw(qgRenderContext& context) override
     {
         s_Log.push_back(std::to_string(context.m_PassKind) + ":" + GetName().c_str());
     }
+
+    uint32_t m_Mask = 0xFFu;
 
 private:
     int32_t m_Type;
@@ -284,9 +286,15 @@ TEST_F(sgEnginePasses, EachUpdatePassWalksItsOwnAction)
         s_Log.push_back(std::string("actor ") + node->GetName().c_str());
         return true;
     });
+    // The spare pass runs nothing in this engine, not even the spare action's callbacks.
+    m_Actions.GetSpareAction().SetTypeCallback(4, [](sgNode* node, sgActionSpare&) {
+        s_Log.push_back(std::string("spare ") + node->GetName().c_str());
+        return true;
+    });
     AddAt("s", 0, AddAt("f", 0, m_Engine.GetRoot()));
     m_Engine.UpdateDeformers();
     m_Engine.UpdateModifiers();
+    m_Engine.SparePass();
     m_Engine.UpdateActors(m_Engine.GetRoot()->GetSon(0)->GetSon(0));
     EXPECT_EQ(s_Log, (std::vector<std::string>{"deform f", "deform s", "modify f", "actor s"}));
 }
@@ -387,4 +395,90 @@ TEST_F(sgEnginePasses, APriorityThatIsNoNumberCountsAsMinusOneAndTheSonsAreStill
     qkVector<sgRenderPass> passes(1);
     EXPECT_EQ(m_Engine.Render(m_Context, passes, nullptr), 2u);
     EXPECT_EQ(s_Log, (std::vector<std::string>{"1:one", "1:two"}));
+}
+
+namespace {
+
+// Another view's culling: the node named "far" is out of it, the others in.
+bool RefuseFar(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
+{
+    const bool in = node->GetName() != qkString("far");
+    static_cast<sgGraphic*>(node)->SetVisible(in);
+    return in;
+}
+
+std::string Names(const sgPriorityList& list)
+{
+    std::string names;
+    for (uint32_t i = 0; i < list.GetLength(); ++i)
+        names += std::string(list.Get(i).m_Node->GetName().c_str()) + ",";
+    return names;
+}
+
+} // namespace
+
+TEST_F(sgEnginePasses, ACullWithAnotherActionIntoAnotherListLeavesTheEnginesOwnListAndLastVolume)
+{
+    sgNode* root = m_Engine.GetRoot();
+    AddAt("far", 50, root);
+    AddAt("near", 5, root);
+    AddAt("mid", 60, root);
+    qmFrustum own;
+    own.m_Eye = P3f(0, 0, 0);
+    m_Engine.FrustumCull(own, nullptr);
+    EXPECT_EQ(Names(m_Engine.GetPriorityList()), "near,far,mid,");
+
+    // A view from beyond the nodes with a culling action of its own: keyed from its own eye.
+    sgActionCulling other(49);
+    other.SetTypeCallback(sgNode::Type_Graphic, &RefuseFar);
+    qmFrustum volume;
+    volume.m_Eye = P3f(100, 0, 0);
+    sgPriorityList list;
+    m_Engine.FrustumCull(other, volume, list, nullptr);
+    EXPECT_EQ(Names(list), "mid,near,");
+    EXPECT_EQ(other.GetTestedCount(), 3u) << "each graphic's callback asked once";
+    EXPECT_EQ(Names(m_Engine.GetPriorityList()), "near,far,mid,") << "the engine's own list stays";
+    ASSERT_NE(m_Engine.GetLastCullVolume(), nullptr);
+    EXPECT_EQ(m_Engine.GetLastCullVolume()->m_Eye.x, 0.0f) << "the last volume is the engine's own cull's";
+
+    // Keep leaves the accepted pairs in their order; the shadow-casting draw takes them whatever their masks.
+    list.Keep([](const sgNode& node) { return node.GetName() != qkString("mid"); });
+    EXPECT_EQ(Names(list), "near,");
+    static_cast<PassDrawable*>(root->GetSon(1))->m_Mask = 1;
+    EXPECT_EQ(m_Engine.DrawList(m_Context, list, 0u), 1u);
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"8:near"}));
+    s_Log.clear();
+    qkVector<sgRenderPass> passes(1);
+    passes[0].m_Kind = 2;
+    EXPECT_EQ(m_Engine.Render(m_Context, passes, list, nullptr), 1u);
+    EXPECT_TRUE(s_Log.empty()) << "another pass keeps to the pass mask";
+
+    // Without an action set the list is emptied.
+    sgGraphEngine bare;
+    m_Engine.FrustumCull(other, volume, list, nullptr);
+    ASSERT_EQ(list.GetLength(), 2u);
+    bare.FrustumCull(other, volume, list, nullptr);
+    EXPECT_EQ(list.GetLength(), 0u);
+}
+
+TEST_F(sgEnginePasses, TheTypeCollectionTakesExactlyTheTypeWithOrWithoutAnActionSet)
+{
+    sgGraphEngine bare;
+    for (sgGraphEngine* engine : {&m_Engine, &bare})
+    {
+        sgNode* root = engine->GetRoot();
+        sgNode* graphic = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "g"), root);
+        sgNode* mesh = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "m", sgNode::Type_Mesh), graphic);
+        sgNode* plain = Add(qkNEW(sgNode::s_MemCategory, sgNode), root);
+        PassDrawable* hidden = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "h"), plain);
+        hidden->Hide();
+        qkVector<sgNode*> found;
+        engine->RunTypeCallbacks(sgNode::Type_Graphic, found);
+        EXPECT_EQ(found, (qkVector<sgNode*>{graphic, hidden})) << "a mesh is no plain graphic; hidden ones count";
+        found.clear();
+        engine->RunTypeCallbacks(sgNode::Type_Mesh, found, graphic);
+        EXPECT_EQ(found, (qkVector<sgNode*>{mesh}));
+        engine->RunTypeCallbacks(sgNode::Type_Node, found);
+        EXPECT_EQ(found, (qkVector<sgNode*>{mesh, plain})) << "appended to what the list held";
+    }
 }
