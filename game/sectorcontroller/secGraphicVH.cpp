@@ -31,7 +31,7 @@ namespace {
 
 // A tree object: a tree node of the prototype controller's trees with the prototype's tree size and seed (a
 // fixed seed at the low detail level), under the root; false without a tree controller. A default tree's path
-// becomes the forest set's tree, which does not follow the global scale.
+// becomes the forest set's tree, which does not follow the global scale. Trees cast shadows.
 bool BuildTree(const qkString& file, const proPrototype& prototype, sgNode* root)
 {
     proPrototypeController* prototypes = proPrototypeController::Get();
@@ -47,6 +47,8 @@ bool BuildTree(const qkString& file, const proPrototype& prototype, sgNode* root
     if (node == nullptr)
         return false;
     node->SetScaled(!replaced);
+    // Trees cast their shadows in the sun's pass.
+    node->SetShadowCast(true);
     node->SetFather(root);
     return true;
 }

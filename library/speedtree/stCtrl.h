@@ -172,6 +172,7 @@ public:
     float GetGlobalScale() const { return m_GlobalScale; }
     void SetThreeQuads(bool three) { m_ThreeQuads = three; }
     void SetShadowTextureMatrix(const float* matrix16);
+    const float* GetShadowTextureMatrix() const { return m_HasShadowTextureMatrix ? m_ShadowTextureMatrix : nullptr; }
     // The sprite batcher of the FAST technique (null unless built with FAST).
     stShadowSpriteCtrl* GetShadowSpriteCtrl() const { return m_ShadowSprites.get(); }
     // The leaves of a full-detail shadow pass with FAST: one sprite a tree with the first model's silhouette;
