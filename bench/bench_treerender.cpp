@@ -5,6 +5,7 @@
 // device (llvmpipe) the frame against the peer, a plain OpenGL program over EGL that draws the same triangles of
 // the same runtime geometry with as many calls: per tree its branch and frond strips and its leaf quads, per
 // forty billboards one call of crossed quads placed from a uniform array. Both wait for the device at the end.
+#include "benchTreePeer.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfRenderTypes.h"
@@ -206,34 +207,6 @@ void BM_TreeFrameGL(benchmark::State& state)
 }
 BENCHMARK(BM_TreeFrameGL)->Unit(benchmark::kMillisecond);
 
-const char* const s_PeerVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in float aTree;
-uniform mat4 uViewProj;
-uniform vec4 uPlace[40];
-uniform vec4 uSize[40];
-out vec2 vUV;
-void main()
-{
-    int tree = int(aTree);
-    gl_Position = uViewProj * vec4(uPlace[tree].xyz + aPosition * uSize[tree].xyz, 1.0);
-    vUV = aUV;
-}
-)";
-const char* const s_PeerFragment = R"(#version 330 core
-uniform sampler2D uTexture;
-in vec2 vUV;
-out vec4 oColour;
-void main()
-{
-    vec4 texel = texture(uTexture, vUV);
-    if (texel.a < 0.03)
-        discard;
-    oColour = texel;
-}
-)";
-
 // The peer: the same runtime geometry in static buffers, one call a tree part, one a forty billboards.
 void BM_PlainGLTrees(benchmark::State& state)
 {
@@ -256,166 +229,19 @@ void BM_PlainGLTrees(benchmark::State& state)
         return;
     }
     scene.Frame(*engine);
-    struct Part
-    {
-        std::vector<float> m_Vertices; // x y z u v tree
-        std::vector<uint16_t> m_Indices;
-        GLuint m_Buffer = 0, m_IndexBuffer = 0;
-    };
-    // Per model: branches, fronds (strips), leaves (a list of quads), billboards (forty trees of three quads).
-    std::vector<std::array<Part, 4>> parts(3);
-    std::vector<std::vector<std::array<float, 8>>> places(3);
+    std::vector<stTree*> models;
+    std::vector<std::vector<stTree*>> full(3), far(3);
     for (uint32_t m = 0; m < 3; ++m)
     {
-        pfTreeRuntime& runtime = *scene.Models()[m]->GetRuntime();
-        runtime.SetLodLevel(1.0f);
-        pfTreeRuntime::SGeometry g;
-        runtime.GetGeometry(g, pfTreeRuntime::AllGeometry, 0, 0, 0);
-        for (int p = 0; p < 2; ++p)
-        {
-            const pfTreeRuntime::SIndexed& s = p == 0 ? g.m_Branches : g.m_Fronds;
-            for (uint32_t v = 0; v < s.m_VertexCount; ++v)
-                parts[m][p].m_Vertices.insert(parts[m][p].m_Vertices.end(),
-                                              {s.m_Coords[3 * v], s.m_Coords[3 * v + 1], s.m_Coords[3 * v + 2],
-                                               s.m_TexCoords0[2 * v], s.m_TexCoords0[2 * v + 1], 0.0f});
-            if (s.m_StripCount != 0)
-                parts[m][p].m_Indices.assign(s.m_Strips[0], s.m_Strips[0] + s.m_StripLengths[0]);
-        }
-        const pfTreeRuntime::SLeaf& leaves = g.m_Leaves0;
-        static const int s_Corner[6] = {0, 1, 2, 0, 2, 3};
-        for (uint32_t j = 0; leaves.m_IsActive && j < leaves.m_LeafCount; ++j)
-            for (int k : s_Corner)
-            {
-                const float* offset = leaves.CornerOffsets(j) + 4 * k;
-                parts[m][2].m_Vertices.insert(
-                    parts[m][2].m_Vertices.end(),
-                    {leaves.m_CenterCoords[3 * j] + offset[0], leaves.m_CenterCoords[3 * j + 1] + offset[1],
-                     leaves.m_CenterCoords[3 * j + 2] + offset[2], leaves.m_TexCoords[8 * j + 2 * k],
-                     leaves.m_TexCoords[8 * j + 2 * k + 1], 0.0f});
-            }
-        const float quads[3][4][5] = {
-            {{-0.5f, 0, 1, 0, 0}, {0.5f, 0, 1, 0.5f, 0}, {0.5f, 0, 0, 0.5f, 0.5f}, {-0.5f, 0, 0, 0, 0.5f}},
-            {{0, -0.5f, 1, 0.5f, 0}, {0, 0.5f, 1, 1, 0}, {0, 0.5f, 0, 1, 0.5f}, {0, -0.5f, 0, 0.5f, 0.5f}},
-            {{-0.5f, 0.5f, 0.5f, 0, 0.5f},
-             {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
-             {0.5f, -0.5f, 0.5f, 0.5f, 1},
-             {-0.5f, -0.5f, 0.5f, 0, 1}}};
-        for (uint32_t tree = 0; tree < 40; ++tree)
-            for (uint32_t q = 0; q < 3; ++q)
-            {
-                const uint16_t b = uint16_t(parts[m][3].m_Vertices.size() / 6);
-                for (const auto& c : quads[q])
-                    parts[m][3].m_Vertices.insert(parts[m][3].m_Vertices.end(),
-                                                  {c[0], c[1], c[2], c[3], c[4], float(tree)});
-                for (uint16_t i : {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)})
-                    parts[m][3].m_Indices.push_back(i);
-            }
-        float box[6];
-        scene.Models()[m]->GetBoundingBox(box);
-        for (stTree* tree : scene.Far()[m])
-        {
-            const float* p = tree->GetPosition();
-            places[m].push_back(
-                {p[0], p[1], p[2], 0, 1.25f * (box[3] - box[0]), 1.25f * (box[4] - box[1]), box[5] - box[2], 1});
-        }
+        models.push_back(scene.Models()[m].get());
+        full[m].assign(scene.Full()[m].begin(), scene.Full()[m].end());
+        far[m].assign(scene.Far()[m].begin(), scene.Far()[m].end());
     }
-    std::vector<std::vector<std::array<float, 3>>> nearPlaces(3);
-    for (uint32_t m = 0; m < 3; ++m)
-        for (stTree* tree : scene.Full()[m])
-            nearPlaces[m].push_back({tree->GetPosition()[0], tree->GetPosition()[1], tree->GetPosition()[2]});
+    benchTreePeer::Geometry geometry = benchTreePeer::Build(models, full, far);
     scene.Release();
     qgEngineDx::Destroy();
-
-    vhBenchGL gl;
-    if (!gl.Start(s_Width, s_Height))
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    GLuint program = vhBenchGL::Compile(s_PeerVertex, s_PeerFragment);
-    glUseProgram(program);
-    const GLint viewProj = glGetUniformLocation(program, "uViewProj");
-    const GLint place = glGetUniformLocation(program, "uPlace");
-    const GLint size = glGetUniformLocation(program, "uSize");
     const float matrix[16] = {0.002f, 0, 0, 0, 0, 0, 0.0005f, 0, 0, 0.002f, 0, 0, 0, 0, 0.5f, 1};
-    glUniformMatrix4fv(viewProj, 1, GL_FALSE, matrix);
-    GLuint vao = 0, texture = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const std::vector<uint32_t> texels(64 * 64, 0xFF40A040u);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    for (auto& model : parts)
-        for (Part& part : model)
-        {
-            glGenBuffers(1, &part.m_Buffer);
-            glBindBuffer(GL_ARRAY_BUFFER, part.m_Buffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(part.m_Vertices.size() * 4), part.m_Vertices.data(),
-                         GL_STATIC_DRAW);
-            glGenBuffers(1, &part.m_IndexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.m_IndexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(part.m_Indices.size() * 2), part.m_Indices.data(),
-                         GL_STATIC_DRAW);
-        }
-    auto bind = [](const Part& part) {
-        glBindBuffer(GL_ARRAY_BUFFER, part.m_Buffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.m_IndexBuffer);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(20));
-    };
-    const float unit[4] = {1, 1, 1, 1};
-    std::vector<float> placeArray(160), sizeArray(160);
-    for (auto _ : state)
-    {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUniform4fv(size, 1, unit);
-        for (uint32_t m = 0; m < 3; ++m)
-            for (int p = 0; p < 3; ++p)
-            {
-                const Part& part = parts[m][size_t(p)];
-                if (part.m_Vertices.empty())
-                    continue;
-                bind(part);
-                for (const auto& at : nearPlaces[m])
-                {
-                    const float here[4] = {at[0], at[1], at[2], 0};
-                    glUniform4fv(place, 1, here);
-                    if (p < 2)
-                        glDrawElements(GL_TRIANGLE_STRIP, GLsizei(part.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
-                    else
-                        glDrawArrays(GL_TRIANGLES, 0, GLsizei(part.m_Vertices.size() / 6));
-                }
-            }
-        for (uint32_t m = 0; m < 3; ++m)
-        {
-            bind(parts[m][3]);
-            for (size_t start = 0; start < places[m].size(); start += 40)
-            {
-                const size_t n = std::min<size_t>(40, places[m].size() - start);
-                for (size_t i = 0; i < n; ++i)
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        placeArray[4 * i + size_t(k)] = places[m][start + i][size_t(k)];
-                        sizeArray[4 * i + size_t(k)] = places[m][start + i][4 + size_t(k)];
-                    }
-                glUniform4fv(place, GLsizei(n), placeArray.data());
-                glUniform4fv(size, GLsizei(n), sizeArray.data());
-                glDrawElements(GL_TRIANGLES, GLsizei(n * 18), GL_UNSIGNED_SHORT, nullptr);
-            }
-        }
-        glFinish();
-    }
-    glDeleteTextures(1, &texture);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
+    benchTreePeer::Run(state, geometry, s_Width, s_Height, matrix);
 }
 BENCHMARK(BM_PlainGLTrees)->Unit(benchmark::kMillisecond);
 

@@ -39,6 +39,7 @@
 #include "simTransmitterCulture.h"
 #include "simTransmitterJob.h"
 #include "stCtrl.h"
+#include "stLowDetailShader.h"
 #include "wdProgramHooks.h"
 #include "wdPrototypeHooks.h"
 #include "wdSituation.h"
@@ -614,16 +615,23 @@ void proPrototypeController::CreateTreeController()
 {
     if (m_TreeController != nullptr)
         qkDELETE(m_TreeController);
-    stCtrlSettings settings;
-    settings.m_Size0 = 128;
-    settings.m_Size1 = 128;
-    settings.m_Mode = proGetGeneralHooks().m_IsTreeFeatureOn() ? 2 : 0;
-    m_TreeController = qkNEW(qkMEM_CAT_DEFAULT, stCtrl, settings);
+    // The trees of the sector graph, no composite yet (the forest set brings it), and with the shadows option
+    // full-detail shadows; the silhouettes' size serves the sprite technique.
+    stShadowConfig shadow;
+    shadow.m_Tech = proGetGeneralHooks().m_IsTreeFeatureOn() ? stEShadowTech_ACCURATE : stEShadowTech_NONE;
+    shadow.m_SpriteWidth = 128;
+    shadow.m_SpriteHeight = 128;
+    // The far trees' effect lies where the data's file table says (else where the trees look by default).
+    if (cVirtualTable* table = cVirtualTable::Get())
+        if (const qkString* effect = table->Find(qkString("SpeedTreeLowDetail.fx")))
+            stLowDetailShader::SetEffectPath(*effect);
+    stCtrlInit init;
+    init.m_Actions = proGetSectorHooks().m_GetGraphActions();
+    init.m_Shadow = &shadow;
+    m_TreeController = qkNEW(TREE_MEMORY_CATEGORY, stCtrl, init);
     m_TreeController->SetLodDistances(2.0f, 25.0f);
-    m_TreeController->SetLightingSetName(0, qkString("Day"));
-    m_TreeController->SetLightingSetName(1, qkString("Night"));
-    const bool high = proGetGeneralHooks().m_GetGraphicsDetailLevel() == 2;
-    m_TreeController->SetHighDetail(high, high);
+    m_TreeController->SetLowDetailTextureSet(0, qkString("Day"));
+    m_TreeController->SetLowDetailTextureSet(1, qkString("Night"));
 }
 
 void proPrototypeController::SetForestSet(int32_t set)
@@ -684,6 +692,17 @@ void proPrototypeController::ResolveDefaultTree(qkString& name, float* height, b
         if (found != nullptr)
             *found = true;
         return;
+    }
+}
+
+void proPrototypeController::ReplaceDefaultTree(qkString& path, float& size, bool& replaced)
+{
+    replaced = false;
+    ResolveDefaultTree(path, &size, &replaced);
+    if (m_TreeController != nullptr)
+    {
+        m_TreeController->SetIgnoreSeed(replaced);
+        m_TreeController->SetIgnoreSize(replaced);
     }
 }
 

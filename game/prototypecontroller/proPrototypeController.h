@@ -32,6 +32,8 @@ public:
     static constexpr const char* GLOBAL_SECTION = "PROTOTYPE_DAT";
     static constexpr int MODULE_COUNT = 4;
     static constexpr int DEFAULT_TREE_COUNT = 8;
+    // The memory category the tree controller is made in (the prototypes').
+    static constexpr uint32_t TREE_MEMORY_CATEGORY = 5;
 
     proPrototypeController();
     // Deletes the customizable graphics and the tree controller; the modules go at Shutdown.
@@ -111,6 +113,11 @@ public:
     void SetForestSet(int32_t set);
     void LoadDefaultTrees(qkINI& ini);
     void ResolveDefaultTree(qkString& name, float* height, bool* found);
+    // The sector loader's tree path replacement: a path naming "Default0" to "Default7" becomes the forest set's
+    // default tree of that number (and the size its height, when positive); replaced says whether it did, and
+    // the tree controller's ignore-seed and ignore-size flags take the answer, so that every request for a
+    // default tree shares its first model.
+    void ReplaceDefaultTree(qkString& path, float& size, bool& replaced);
     void LoadForestSet(qkStreamIO& stream);
     // The block LoadForestSet reads: a tagged section of version 100 with the forest set in use.
     bool SaveForestSet(qkStreamIO& stream);

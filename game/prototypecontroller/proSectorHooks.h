@@ -8,6 +8,7 @@
 class proPrototype;
 class qkString;
 class qmMatrix;
+class sgActionCtrl;
 class sgNode;
 
 // The parts of a placed building reach the sector graphics' fade-alpha groups and building nodes, and a
@@ -43,6 +44,9 @@ struct proSectorHooks
     qkHook<bool(sgNode* node)> m_InsertInQuadTree{TABLE, "InsertInQuadTree", false};
     // Takes a node out of the quad-tree square it hangs under, counting it off (nothing when it hangs under none).
     qkHook<void(sgNode* node)> m_RemoveFromQuadTree{TABLE, "RemoveFromQuadTree"};
+    // The action set of the sector scene graph (null: no graph yet), which the tree controller registers the
+    // tree nodes with when it is made.
+    qkHook<sgActionCtrl*()> m_GetGraphActions{TABLE, "GetGraphActions", nullptr};
 };
 
 // The program's one table.

@@ -30,18 +30,25 @@
 namespace {
 
 // A tree object: a tree node of the prototype controller's trees with the prototype's tree size and seed (a
-// fixed seed at the low detail level), under the root; false without a tree controller.
+// fixed seed at the low detail level), under the root; false without a tree controller. A default tree's path
+// becomes the forest set's tree, which does not follow the global scale. Trees cast shadows.
 bool BuildTree(const qkString& file, const proPrototype& prototype, sgNode* root)
 {
     proPrototypeController* prototypes = proPrototypeController::Get();
     stCtrl* trees = prototypes != nullptr ? prototypes->GetTreeController() : nullptr;
     if (trees == nullptr)
         return false;
+    qkString path = file;
+    float size = prototype.m_SpeedTreeHeight;
+    bool replaced = false;
+    prototypes->ReplaceDefaultTree(path, size, replaced);
     const int32_t seed = secGetGeneralHooks().m_GetDetailLevel() == 2 ? 550369 : int32_t(prototype.m_SpeedTreeSeed);
-    auto* node = qkNEW(sgNode::s_MemCategory, stTreeNode, trees, file, prototype.m_SpeedTreeHeight, seed);
+    auto* node = qkNEW(sgNode::s_MemCategory, stTreeNode, trees, path, size, seed);
     if (node == nullptr)
         return false;
-    node->SetScaled(true);
+    node->SetScaled(!replaced);
+    // Trees cast their shadows in the sun's pass.
+    node->SetShadowCast(true);
     node->SetFather(root);
     return true;
 }

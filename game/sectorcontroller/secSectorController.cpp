@@ -110,6 +110,12 @@ sgNode* GraphRoot()
     return graph != nullptr ? graph->GetGraph() : nullptr;
 }
 
+sgActionCtrl* GraphActions()
+{
+    const secGraphModule* graph = secGraphModule::Get();
+    return graph != nullptr ? graph->GetActionController() : nullptr;
+}
+
 bool InsertInQuadTree(sgNode* node)
 {
     secGraphModule* graph = secGraphModule::Get();
@@ -380,6 +386,7 @@ void secSectorController::FillHooks()
     prototypes.m_RefreshBuilding = &RefreshBuilding;
     prototypes.m_LoadGraphicObject = &secGraphicVH::LoadGraphicGroup;
     prototypes.m_GetGraphRoot = &GraphRoot;
+    prototypes.m_GetGraphActions = &GraphActions;
     prototypes.m_InsertInQuadTree = &InsertInQuadTree;
     prototypes.m_RemoveFromQuadTree = &RemoveFromQuadTree;
     prototypes.m_CarpetCodeOf = &CarpetCodeOf;
@@ -408,6 +415,7 @@ void secSectorController::ClearHooks()
     prototypes.m_RefreshBuilding = nullptr;
     prototypes.m_LoadGraphicObject = nullptr;
     prototypes.m_GetGraphRoot = nullptr;
+    prototypes.m_GetGraphActions = nullptr;
     prototypes.m_InsertInQuadTree = nullptr;
     prototypes.m_RemoveFromQuadTree = nullptr;
     prototypes.m_CarpetCodeOf = nullptr;

@@ -2,6 +2,8 @@
 #include "stCtrl.h"
 
 #include "lgtLight.h"
+#include "qgEngineDx.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 #include "stLowDetailShader.h"
 #include "stShadowSpriteCtrl.h"
@@ -14,12 +16,30 @@ stCtrl::stCtrl()
     InitLight();
 }
 
-stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings)
+stCtrl::stCtrl(const stCtrlInit& init)
 {
-    if (settings.m_Mode >= stEShadowTech_NONE && settings.m_Mode <= stEShadowTech_ACCURATE)
-        m_ShadowTech = stEShadowTech(settings.m_Mode);
-    if (m_ShadowTech == stEShadowTech_FAST)
-        m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+    if (init.m_Shadow != nullptr)
+    {
+        m_ShadowTech = init.m_Shadow->m_Tech;
+        if (m_ShadowTech == stEShadowTech_FAST)
+        {
+            m_ShadowSprites = std::make_unique<stShadowSpriteCtrl>();
+            m_SpriteSize[0] = init.m_Shadow->m_SpriteWidth;
+            m_SpriteSize[1] = init.m_Shadow->m_SpriteHeight;
+        }
+    }
+    if (init.m_Actions != nullptr)
+        RegisterNodeType(*init.m_Actions);
+    qkString folder;
+    qkGetDirectory(folder, init.m_CompositePath);
+    SetCompositeTexture(folder, init.m_CompositePath);
+    // The shaders come from the engine's banks; without an engine there is nothing to draw with.
+    if (qgEngineDx::Get() != nullptr)
+    {
+        BuildBranchShader();
+        BuildLeafShader();
+        BuildLowDetailShader();
+    }
     InitLight();
 }
 

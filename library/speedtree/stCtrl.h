@@ -34,12 +34,21 @@ enum stEShadowTech : int32_t
 };
 qkDECLARE_ENUM_DESCRIPTOR(stEShadowTech);
 
-// The settings a tree controller is built with: the sizes of its two texture atlases and its drawing mode.
-struct stCtrlSettings
+// The shadow configuration of a controller: its technique and, for FAST, the silhouettes' width and height.
+struct stShadowConfig
 {
-    uint32_t m_Size0 = 128;
-    uint32_t m_Size1 = 128;
-    int32_t m_Mode = 0;
+    stEShadowTech m_Tech = stEShadowTech_NONE;
+    int32_t m_SpriteWidth = 0;
+    int32_t m_SpriteHeight = 0;
+};
+
+// What a controller is built with: the scene-graph action set its tree nodes register with (may be null), the
+// composite texture's path (may be empty) and the shadow configuration (may be null: no shadow technique).
+struct stCtrlInit
+{
+    sgActionCtrl* m_Actions = nullptr;
+    qkString m_CompositePath;
+    const stShadowConfig* m_Shadow = nullptr;
 };
 
 // The controller of the trees. Each scene traversal that gathers the trees to draw first empties the
@@ -61,6 +70,8 @@ public:
     boost::shared_ptr<stTree> GetTree(const qkString& path, float size, int32_t seed);
     void SetIgnoreSeed(bool ignore) { m_IgnoreSeed = ignore; }
     void SetIgnoreSize(bool ignore) { m_IgnoreSize = ignore; }
+    bool IsIgnoringSeed() const { return m_IgnoreSeed; }
+    bool IsIgnoringSize() const { return m_IgnoreSize; }
     uint32_t GetCachedModelCount() const { return uint32_t(m_Cache.size()); }
     const boost::shared_ptr<stTree>& GetCachedModel(uint32_t index) const { return m_Cache[index].m_Model; }
     // Empties the visible lists and the cache (the models' textures and buffers released) and starts a new cache
@@ -86,8 +97,10 @@ public:
     static constexpr uint32_t VisibleListCount = 1024;
 
     stCtrl();
-    // The settings' mode is the shadow technique; with FAST the shadow sprite batcher is made.
-    explicit stCtrl(const stCtrlSettings& settings);
+    // Built from the record: the shadow technique (with FAST the shadow sprite batcher and the silhouettes'
+    // size), the tree nodes registered with the action set, the composite texture from its path, and, when an
+    // engine runs, the branch, leaf and low-detail shaders.
+    explicit stCtrl(const stCtrlInit& init);
     ~stCtrl() override;
     stCtrl(const stCtrl&) = delete;
     stCtrl& operator=(const stCtrl&) = delete;
@@ -117,13 +130,11 @@ public:
     void UpdateLodLimits();
     float GetMinTreeSize() const { return m_MinTreeSize; }
     float GetLodFar() const { return m_LodFar; }
-    // The names of the two lighting sets (0 and 1); other indices are ignored.
-    void SetLightingSetName(uint32_t index, const qkString& name)
+    // The names of the two low-detail texture sets (0 and 1).
+    const qkString& GetLowDetailTextureSetName(uint32_t index) const
     {
-        if (index < 2)
-            m_LightingSetNames[index] = name;
+        return m_LightingSetNames[index < 2 ? index : 0];
     }
-    const qkString& GetLightingSetName(uint32_t index) const { return m_LightingSetNames[index < 2 ? index : 0]; }
     // The composite texture of fronds and leaves from the file; the folder is where the low-detail sets lie. A
     // file other than the current one (letters compared in either case) first releases the textures and the
     // trees; an empty name changes nothing.
@@ -133,14 +144,8 @@ public:
     const boost::shared_ptr<qgTextureDx>& GetCompositeTexture() const { return m_CompositeTexture; }
     const qkString& GetCompositePath() const { return m_CompositePath; }
     const qkString& GetCompositeName() const { return m_CompositeName; }
-    // The two high-detail switches (the fine branches and the fine leaves).
-    void SetHighDetail(bool branches, bool leaves)
-    {
-        m_HighDetail[0] = branches;
-        m_HighDetail[1] = leaves;
-    }
-    bool IsHighDetail(uint32_t index) const { return index < 2 && m_HighDetail[index]; }
-    const stCtrlSettings& GetSettings() const { return m_Settings; }
+    // The silhouettes' width and height (0 x 0 unless built with FAST).
+    const int32_t* GetSpriteSize() const { return m_SpriteSize; }
 
     // "Shadow/Tech": read by the shader builds and the full-detail shadow pass.
     void SetShadowTech(stEShadowTech tech) { m_ShadowTech = tech; }
@@ -167,6 +172,7 @@ public:
     float GetGlobalScale() const { return m_GlobalScale; }
     void SetThreeQuads(bool three) { m_ThreeQuads = three; }
     void SetShadowTextureMatrix(const float* matrix16);
+    const float* GetShadowTextureMatrix() const { return m_HasShadowTextureMatrix ? m_ShadowTextureMatrix : nullptr; }
     // The sprite batcher of the FAST technique (null unless built with FAST).
     stShadowSpriteCtrl* GetShadowSpriteCtrl() const { return m_ShadowSprites.get(); }
     // The leaves of a full-detail shadow pass with FAST: one sprite a tree with the first model's silhouette;
@@ -247,14 +253,13 @@ private:
 
     qkStringHashTable<ModelEntry> m_Models;
     uint32_t m_ListsInUse = 0;
-    stCtrlSettings m_Settings;
+    int32_t m_SpriteSize[2] = {0, 0};
     float m_LodNear = 5.0f;
     float m_LodFar = 50.0f;
     float m_MinTreeSize = 0.0f;
     qkString m_LightingSetNames[2];
     qkString m_CompositePath;
     qkString m_CompositeName;
-    bool m_HighDetail[2] = {false, false};
     stEShadowTech m_ShadowTech = stEShadowTech_NONE;
     boost::shared_ptr<shdShader> m_BranchShader;
     boost::shared_ptr<shdShader> m_LeafShader;

@@ -38,9 +38,8 @@ boost::shared_ptr<stTree> stCtrl::GetTree(const qkString& path, float size, int3
         return model;
     const int32_t index = RegisterModel(number, model.get());
     const float nearFar[2] = {m_LodNear, m_LodFar};
-    const int32_t spriteSize[2] = {int32_t(m_Settings.m_Size0), int32_t(m_Settings.m_Size1)};
     model->Load(path, index >= 0 ? uint32_t(index) : 0xFFFFFFFFu, size, nearFar, seed, this,
-                m_ShadowTech == stEShadowTech_FAST, spriteSize);
+                m_ShadowTech == stEShadowTech_FAST, m_SpriteSize);
     model->SetGeneration(m_Generation);
     for (uint32_t set = 0; set < 2; ++set)
         model->LoadLowDetailTexture(set, m_CompositePath, m_LightingSetNames[set]);

@@ -84,9 +84,25 @@ bool stLowDetailShader::Load()
     declaration.AddIndexed(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD, 0);
     declaration.Add(pfD3DDECLTYPE_D3DCOLOR, pfD3DDECLUSAGE_BLENDINDICES);
     CreateBuffers();
-    const bool loaded = shdFXShader::Load(EffectFile, shdFXDefines(), 0);
+    const bool loaded = shdFXShader::Load(GetEffectPath().c_str(), shdFXDefines(), 0);
     FindHandles();
     return loaded;
+}
+
+static qkString& EffectPathOf()
+{
+    static qkString s_Path(stLowDetailShader::EffectFile);
+    return s_Path;
+}
+
+void stLowDetailShader::SetEffectPath(const qkString& path)
+{
+    EffectPathOf() = path.IsEmpty() ? qkString(EffectFile) : path;
+}
+
+const qkString& stLowDetailShader::GetEffectPath()
+{
+    return EffectPathOf();
 }
 
 void stLowDetailShader::FindHandles()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkBoost.h"
+#include "qkString.h"
 #include "shdFXShader.h"
 
 #include <array>
@@ -24,6 +25,10 @@ public:
 
     stLowDetailShader();
     ~stLowDetailShader() override;
+
+    // The effect file the shaders load: EffectFile until the program names where its data has the file.
+    static void SetEffectPath(const qkString& path);
+    static const qkString& GetEffectPath();
 
     // The pass, the declaration, the buffers, then the effect file; false when the effect did not load.
     bool Load();

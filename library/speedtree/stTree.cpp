@@ -170,7 +170,7 @@ void stTree::LoadLowDetailTexture(uint32_t set, const qkString& folder, const qk
     path.Append("_");
     path.Append(m_RenderData->m_ModelTitle.c_str());
     path.Append(".dds");
-    if (!qkFileExists(path, true))
+    if (qgEngineDx::Get() == nullptr || !qkFileExists(path, true))
         return;
     qgEngineDx::Get()->GetTextureCtrl().GetTexture(m_RenderData->m_LowDetailTextures[set], path, 1, false);
 }

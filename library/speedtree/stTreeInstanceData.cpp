@@ -113,13 +113,13 @@ void stTreeInstanceData::Init(pfTreeRuntime& runtime, stCtrl* ctrl, const qkStri
     ReadMaterial(runtime.GetBranchMaterial(), m_BranchMaterial);
     ReadMaterial(runtime.GetLeafMaterial(), m_LeafMaterial);
     ReadMaterial(runtime.GetFrondMaterial(), m_FrondMaterial);
-    if (textures.m_BranchTextureFilename[0] != '\0')
+    if (textures.m_BranchTextureFilename[0] != '\0' && qgEngineDx::Get() != nullptr)
     {
         qkString bark = folder;
         bark.Append(textures.m_BranchTextureFilename);
         qgEngineDx::Get()->GetTextureCtrl().LoadTexture(m_BranchTexture, bark, 0);
     }
-    if (!silhouettePath.IsEmpty() && qkFileExists(silhouettePath, true))
+    if (!silhouettePath.IsEmpty() && qgEngineDx::Get() != nullptr && qkFileExists(silhouettePath, true))
         m_SilhouetteTexture = stCompositeTextureLoader::LoadSilhouette(silhouettePath, silhouetteSize);
 }
 
@@ -134,25 +134,33 @@ void stTreeInstanceData::BuildIndexedBuffers(pfTreeRuntime& runtime, int part)
         return;
     if (part == 0 || !m_HasBranches || m_BranchVB == nullptr)
         BuildDeclaration(m_Declaration);
-    qgVBCtrl& bank = qgEngineDx::Get()->GetVBCtrl();
-    VertexBuffer vb = bank.CreateVBFromDeclaration(n, pfD3DUSAGE_WRITEONLY, m_Declaration, pfD3DPT_TRIANGLESTRIP);
-    if (vb == nullptr)
-        return;
-    if (auto* bytes = vb->GetLockedVertices(0, n))
-        for (uint32_t v = 0; v < n; ++v)
-        {
-            TreeVertex t;
-            std::memcpy(t.m_Position, s.m_Coords + 3 * v, 12);
-            std::memcpy(t.m_Normal, s.m_Normals + 3 * v, 12);
-            std::memcpy(t.m_Tex0, s.m_TexCoords0 + 2 * v, 8);
-            t.m_Tex1[0] = float(s.m_WindMatrixIndices[v]) * 4.0f;
-            t.m_Tex1[1] = s.m_WindWeights[v];
-            std::memcpy(t.m_Tex2, s.m_TexCoords1 + 2 * v, 8);
+    // Without an engine there are no banks to make buffers in: the tree keeps its boxes and levels, which the
+    // statistics and the culling read, and draws nothing.
+    qgEngineDx* engine = qgEngineDx::Get();
+    VertexBuffer vb;
+    if (engine != nullptr)
+    {
+        vb = engine->GetVBCtrl().CreateVBFromDeclaration(n, pfD3DUSAGE_WRITEONLY, m_Declaration, pfD3DPT_TRIANGLESTRIP);
+        if (vb == nullptr)
+            return;
+    }
+    uint8_t* bytes = vb != nullptr ? vb->GetLockedVertices(0, n) : nullptr;
+    for (uint32_t v = 0; v < n; ++v)
+    {
+        TreeVertex t;
+        std::memcpy(t.m_Position, s.m_Coords + 3 * v, 12);
+        std::memcpy(t.m_Normal, s.m_Normals + 3 * v, 12);
+        std::memcpy(t.m_Tex0, s.m_TexCoords0 + 2 * v, 8);
+        t.m_Tex1[0] = float(s.m_WindMatrixIndices[v]) * 4.0f;
+        t.m_Tex1[1] = s.m_WindWeights[v];
+        std::memcpy(t.m_Tex2, s.m_TexCoords1 + 2 * v, 8);
+        if (bytes != nullptr)
             std::memcpy(bytes + size_t(v) * sizeof(TreeVertex), &t, sizeof(t));
-            if (part == 1)
-                Widen(m_FoliageBox, t.m_Position);
-        }
-    vb->Unlock();
+        if (part == 1)
+            Widen(m_FoliageBox, t.m_Position);
+    }
+    if (vb != nullptr)
+        vb->Unlock();
     // Every level is drawn from the start of the one level-0 strip.
     std::vector<uint32_t>& lengths = part == 0 ? m_BranchStripLengths : m_FrondStripLengths;
     const uint32_t levels = part == 0 ? runtime.GetNumBranchLodLevels() : runtime.GetNumFrondLodLevels();
@@ -164,6 +172,8 @@ void stTreeInstanceData::BuildIndexedBuffers(pfTreeRuntime& runtime, int part)
         const pfTreeRuntime::SIndexed& ls = part == 0 ? level.m_Branches : level.m_Fronds;
         lengths[i] = ls.m_StripCount != 0 ? ls.m_StripLengths[0] : 0u;
     }
+    if (vb == nullptr)
+        return;
     auto ib = std::make_shared<qgIBDx>();
     const uint32_t count = s.m_StripLengths[0];
     if (!ib->Create(count, pfD3DUSAGE_WRITEONLY, qgIBDx::FORMAT_INDEX16))
@@ -179,7 +189,7 @@ void stTreeInstanceData::BuildIndexedBuffers(pfTreeRuntime& runtime, int part)
 void stTreeInstanceData::BuildLeafBuffers(pfTreeRuntime& runtime)
 {
     BuildDeclaration(m_LeafDeclaration);
-    qgVBCtrl& bank = qgEngineDx::Get()->GetVBCtrl();
+    qgEngineDx* engine = qgEngineDx::Get();
     const float* sizes = runtime.GetLeafLodSizeAdjustments();
     for (uint32_t i = 0; i < runtime.GetNumLeafLodLevels(); ++i)
     {
@@ -188,16 +198,19 @@ void stTreeInstanceData::BuildLeafBuffers(pfTreeRuntime& runtime)
         const pfTreeRuntime::SLeaf& set = g.m_Leaves0;
         const uint32_t n = set.m_IsActive ? set.m_LeafCount : 0u;
         m_LeafCounts.push_back(n);
-        if (n == 0)
+        if (n == 0 || engine == nullptr)
         {
-            // The buffers stay indexed by level.
+            // The buffers stay indexed by level; without an engine only the counts and the foliage box.
+            for (uint32_t j = 0; j < n; ++j)
+                Widen(m_FoliageBox, set.m_CenterCoords + 3 * j);
             m_LeafVBs.emplace_back();
             continue;
         }
         // Without vertex programs the processor rewrites the leaf corners each frame.
         const uint32_t usage =
             HasPixelShaders() ? uint32_t(pfD3DUSAGE_WRITEONLY) : uint32_t(pfD3DUSAGE_WRITEONLY | pfD3DUSAGE_DYNAMIC);
-        VertexBuffer vb = bank.CreateVBFromDeclaration(6 * n, usage, m_LeafDeclaration, pfD3DPT_TRIANGLELIST);
+        VertexBuffer vb =
+            engine->GetVBCtrl().CreateVBFromDeclaration(6 * n, usage, m_LeafDeclaration, pfD3DPT_TRIANGLELIST);
         if (vb == nullptr)
         {
             m_LeafCounts.back() = 0;

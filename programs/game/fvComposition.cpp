@@ -3,6 +3,7 @@
 
 #include "ShaderSetHooks.h"
 #include "SoundHooks.h"
+#include "TreeHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
 #include "fvEditorFrameWnd.h"
@@ -171,6 +172,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     simSimulationController::Register();
     FillShaderSetHooks();
     FillSoundHooks();
+    FillTreeHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };

@@ -41,6 +41,7 @@
 #include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
+#include "stCtrl.h"
 #include "sysPCloud.h"
 #include "sysSuperSprayMdl.h"
 
@@ -65,7 +66,7 @@ const coGroupEntry s_EngineGroups[] = {
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
     {"sgRegisterClasses", []() { sgNode::GetPropertySet(); }},        // scene-graph nodes
     {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
-    {"stRegisterClasses", nullptr},                                   // the tree controller's settings
+    {"stRegisterClasses", []() { stCtrl::GetPropertySet(); }},        // the tree controller's settings
 };
 
 // The game classes. A class aggregates only classes above it, whose descriptors exist when its own is built.

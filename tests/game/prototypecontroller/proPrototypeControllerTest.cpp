@@ -32,6 +32,8 @@
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
+#include "sgActionCtrl.h"
+#include "sgActionCulling.h"
 #include "stCtrl.h"
 #include "stTree.h"
 #include "vhKeptHooks.h"
@@ -151,7 +153,10 @@ TEST_F(proController, IgniteMakesTheFourModulesInTheirOrderAndShutdownTakesThemD
     ASSERT_NE(m_Controller.GetTreeController(), nullptr);
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodNear(), 2.0f);
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodFar(), 25.0f);
-    EXPECT_STREQ(m_Controller.GetTreeController()->GetLightingSetName(1).c_str(), "Night");
+    EXPECT_STREQ(m_Controller.GetTreeController()->GetLowDetailTextureSetName(0).c_str(), "Day");
+    EXPECT_STREQ(m_Controller.GetTreeController()->GetLowDetailTextureSetName(1).c_str(), "Night");
+    // Without the shadows option the trees cast no full-detail shadows.
+    EXPECT_EQ(m_Controller.GetTreeController()->GetShadowTech(), stEShadowTech_NONE);
     EXPECT_NE(m_Controller.GetCustomizeGraphics(), nullptr);
 
     m_Controller.Shutdown();
@@ -159,6 +164,37 @@ TEST_F(proController, IgniteMakesTheFourModulesInTheirOrderAndShutdownTakesThemD
     EXPECT_EQ(proModuleTree::Get(), nullptr);
     EXPECT_EQ(m_Controller.GetTreeController(), nullptr);
     EXPECT_TRUE(m_Controller.GetModules().empty());
+}
+
+// The tree controller's record: the sector graph's action set, no composite, full-detail shadows exactly with
+// the shadows option, and the day and night sets.
+TEST_F(proController, TheTreeControllerIsBuiltFromItsRecord)
+{
+    vhKeptHooks kept;
+    static sgActionCtrl* s_Actions = nullptr;
+    static bool s_Shadows = false;
+    sgActionCtrl actions(64);
+    s_Actions = &actions;
+    proGetGeneralHooks().m_IsTreeFeatureOn = [] { return s_Shadows; };
+    proGetSectorHooks().m_GetGraphActions = [] { return s_Actions; };
+    for (const bool shadows : {false, true})
+    {
+        SCOPED_TRACE(shadows ? "shadows on" : "shadows off");
+        s_Shadows = shadows;
+        actions.GetCulling().SetTypeCallback(23, nullptr);
+        m_Controller.CreateTreeController();
+        stCtrl* trees = m_Controller.GetTreeController();
+        ASSERT_NE(trees, nullptr);
+        EXPECT_EQ(trees->GetShadowTech(), shadows ? stEShadowTech_ACCURATE : stEShadowTech_NONE);
+        EXPECT_EQ(trees->GetSpriteSize()[0], 0) << "the silhouettes' size serves the sprite technique only";
+        EXPECT_NE(actions.GetCulling().GetTypeCallback(23), nullptr) << "the tree nodes registered with the set";
+        EXPECT_STREQ(trees->GetCompositeName().c_str(), "");
+        EXPECT_FLOAT_EQ(trees->GetLodNear(), 2.0f);
+        EXPECT_FLOAT_EQ(trees->GetLodFar(), 25.0f);
+        EXPECT_STREQ(trees->GetLowDetailTextureSetName(0).c_str(), "Day");
+        EXPECT_STREQ(trees->GetLowDetailTextureSetName(1).c_str(), "Night");
+    }
+    s_Actions = nullptr;
 }
 
 TEST_F(proController, TheWorldsPassesReachTheTreesAndThePuppets)
@@ -564,6 +600,34 @@ TEST_F(proController, ForestSetsNameTheCompositeMapAndTheDefaultTrees)
     m_Controller.ResolveDefaultTree(name, &height, &found);
     EXPECT_FALSE(found);
     EXPECT_STREQ(name.c_str(), "oak");
+
+    // The sector loader's replacement: the answer also tells the trees to share a default tree's first model.
+    struct Case
+    {
+        const char* m_Path;
+        float m_Size;
+        const char* m_Replaced;
+        float m_ReplacedSize;
+        bool m_Answer;
+    } const cases[] = {
+        {"Trees\\Default0.spt", 5.0f, "pine", 12.0f, true},
+        {"Trees\\oak.spt", 5.0f, "Trees\\oak.spt", 5.0f, false},
+        {"myDefault3tree", 7.0f, "birch", 7.0f, true}, // no height of its own: the size stays
+    };
+    stCtrl* trees = m_Controller.GetTreeController();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Path);
+        qkString path(c.m_Path);
+        float size = c.m_Size;
+        bool replaced = !c.m_Answer;
+        m_Controller.ReplaceDefaultTree(path, size, replaced);
+        EXPECT_EQ(replaced, c.m_Answer);
+        EXPECT_STREQ(path.c_str(), c.m_Replaced);
+        EXPECT_FLOAT_EQ(size, c.m_ReplacedSize);
+        EXPECT_EQ(trees->IsIgnoringSeed(), c.m_Answer);
+        EXPECT_EQ(trees->IsIgnoringSize(), c.m_Answer);
+    }
 }
 
 TEST_F(proController, AMissingForestSetFileLeavesTheDefaults)

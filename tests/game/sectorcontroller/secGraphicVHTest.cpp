@@ -197,6 +197,8 @@ TEST_F(secGraphicVHTest, ATreeBecomesATreeNode)
     ASSERT_EQ(prototypes.GetTreeController()->GetCachedModelCount(), 1u);
     EXPECT_EQ(prototypes.GetTreeController()->GetCachedModel(0)->GetSeed(), 77);
     EXPECT_EQ(prototypes.GetTreeController()->GetCachedModel(0)->GetSize(), 14.0f);
+    EXPECT_TRUE(node->GetShadowCast()) << "trees cast shadows";
+    EXPECT_FALSE(prototypes.GetTreeController()->IsIgnoringSeed()) << "not a default tree";
     EXPECT_TRUE(s_BuildCalls.empty()) << "a tree is not built by the hierarchy builder";
 }
 

@@ -3,8 +3,12 @@
 #include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "qgTextureCtrl.h"
+#include "qkPath.h"
+#include "sgActionCtrl.h"
+#include "sgActionCulling.h"
 #include "stTreeEngineFixture.h"
 #include "stTreeInstanceData.h"
+#include "stTreeNode.h"
 
 #include <cstdio>
 
@@ -28,12 +32,11 @@ protected:
     // A controller with the three shaders, the technique given.
     void Build(stEShadowTech tech)
     {
-        stCtrlSettings settings;
-        settings.m_Mode = tech;
-        m_Ctrl = std::make_unique<stCtrl>(settings);
-        m_Ctrl->BuildBranchShader();
-        m_Ctrl->BuildLeafShader();
-        m_Ctrl->BuildLowDetailShader();
+        // The record builds the three shaders with the engine running.
+        const stShadowConfig shadow{tech, 128, 128};
+        stCtrlInit init;
+        init.m_Shadow = &shadow;
+        m_Ctrl = std::make_unique<stCtrl>(init);
     }
     // A tree of the file at the distance along y from the eye at the origin (the identity view), queued.
     stTree* Queue(const qkString& file, float distance, int32_t seed = 11)
@@ -170,6 +173,63 @@ TEST_F(stCtrlRenderTest, TheCompositeInOtherCaseKeepsTheModelsAndAnEmptyNameNoth
     m_Ctrl->SetCompositeTexture(Data(""), Data("oak_bark.tga"));
     EXPECT_EQ(m_Ctrl->GetCachedModelCount(), 0u);
     EXPECT_NE(m_Ctrl->GetGeneration(), generation);
+}
+
+// The construction record: the technique of the shadow configuration (the silhouettes' size only with FAST),
+// the tree nodes registered with the action set, the composite from its path and its folder, and the three
+// shaders while an engine runs.
+TEST_F(stCtrlRenderTest, TheRecordBuildsTheController)
+{
+    const stShadowConfig fast{stEShadowTech_FAST, 64, 32};
+    const stShadowConfig accurate{stEShadowTech_ACCURATE, 128, 128};
+    struct Case
+    {
+        const stShadowConfig* m_Shadow;
+        bool m_Actions, m_Composite, m_Engine;
+        stEShadowTech m_Tech;
+        int32_t m_Width, m_Height;
+    } const cases[] = {
+        {nullptr, false, false, true, stEShadowTech_NONE, 0, 0},
+        {&fast, true, true, true, stEShadowTech_FAST, 64, 32},
+        {&accurate, true, false, true, stEShadowTech_ACCURATE, 0, 0},
+        {&fast, false, true, false, stEShadowTech_FAST, 64, 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(int(c.m_Tech)) + (c.m_Engine ? " with an engine" : " without an engine"));
+        if (!c.m_Engine)
+        {
+            m_Ctrl.reset();
+            m_Bank.reset();
+            m_Engine->End3D();
+            qgEngineDx::Destroy();
+            m_Engine = nullptr;
+        }
+        sgActionCtrl actions(64);
+        stCtrlInit init;
+        init.m_Actions = c.m_Actions ? &actions : nullptr;
+        if (c.m_Composite)
+            init.m_CompositePath = Data("Composite_city_tree.tga");
+        init.m_Shadow = c.m_Shadow;
+        m_Ctrl = std::make_unique<stCtrl>(init);
+        EXPECT_EQ(m_Ctrl->GetShadowTech(), c.m_Tech);
+        EXPECT_EQ(m_Ctrl->GetSpriteSize()[0], c.m_Width);
+        EXPECT_EQ(m_Ctrl->GetSpriteSize()[1], c.m_Height);
+        EXPECT_EQ(m_Ctrl->GetShadowSpriteCtrl() != nullptr, c.m_Tech == stEShadowTech_FAST);
+        EXPECT_EQ(actions.GetCulling().GetTypeCallback(23) == &stTreeNode::SpeedTreeCullCallback, c.m_Actions);
+        EXPECT_STREQ(m_Ctrl->GetCompositeName().c_str(), init.m_CompositePath.c_str());
+        qkString folder;
+        if (c.m_Composite)
+            qkGetDirectory(folder, init.m_CompositePath);
+        EXPECT_STREQ(m_Ctrl->GetCompositePath().c_str(), folder.c_str());
+        EXPECT_EQ(bool(m_Ctrl->GetCompositeTexture()), c.m_Composite && c.m_Engine);
+        EXPECT_EQ(m_Ctrl->GetBranchShader() != nullptr, c.m_Engine);
+        EXPECT_EQ(m_Ctrl->GetLeafShader() != nullptr, c.m_Engine);
+        EXPECT_EQ(m_Ctrl->GetLowDetailShader() != nullptr, c.m_Engine);
+        // The light is handed on as the controller is built.
+        EXPECT_FLOAT_EQ(m_Ctrl->GetLightDirection()[0], 0.707f);
+    }
+    m_Ctrl.reset();
 }
 
 } // namespace

@@ -29,11 +29,11 @@ protected:
         m_Engine->SetPixelShaderVersion(pixelShaderVersion);
         m_Engine->GetShadowMapCtrl().SetRenderingPath(renderPath0 ? qgEShadowMapRenderingPath_FLOAT_SURFACE
                                                                   : qgEShadowMapRenderingPath_DEPTH_BUFFER);
-        stCtrlSettings settings;
-        settings.m_Mode = tech;
-        m_Ctrl = std::make_unique<stCtrl>(settings);
-        m_Ctrl->BuildBranchShader();
-        m_Ctrl->BuildLeafShader();
+        // The record builds the three shaders with the engine running.
+        const stShadowConfig shadow{tech, 128, 128};
+        stCtrlInit init;
+        init.m_Shadow = &shadow;
+        m_Ctrl = std::make_unique<stCtrl>(init);
         ASSERT_NE(m_Ctrl->GetBranchShader(), nullptr);
         ASSERT_NE(m_Ctrl->GetLeafShader(), nullptr);
     }

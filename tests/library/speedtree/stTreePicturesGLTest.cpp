@@ -102,12 +102,11 @@ protected:
     // The three models side by side, 1.2 heights of the tallest apart, with their day and night sets.
     void LoadTrees()
     {
-        stCtrlSettings settings;
-        settings.m_Mode = stEShadowTech_ACCURATE;
-        m_Ctrl = std::make_unique<stCtrl>(settings);
-        m_Ctrl->BuildBranchShader();
-        m_Ctrl->BuildLeafShader();
-        m_Ctrl->BuildLowDetailShader();
+        // The record builds the three shaders with the engine running.
+        const stShadowConfig shadow{stEShadowTech_ACCURATE, 128, 128};
+        stCtrlInit init;
+        init.m_Shadow = &shadow;
+        m_Ctrl = std::make_unique<stCtrl>(init);
         stTree::SetLodBounds(0.0f, 1.0f);
         const std::string folder = std::string(VH_DATA_DIR) + "/Trees";
         const float nearFar[2] = {5.0f, 50.0f};

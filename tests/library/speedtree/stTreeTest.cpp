@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +181,63 @@ TEST_F(stTreeTest, AModelWhoseComputationFailedDrawsNothing)
     instance->Advance(false);
     EXPECT_EQ(instance->GetTriangleCount(1.0f), 0u);
     EXPECT_EQ(model.GetRenderData()->m_BranchVB, nullptr);
+}
+
+// With no engine there are no banks to build buffers in: the tree keeps its boxes, levels and triangle counts
+// (the statistics and the culling read them) and draws nothing, where it once crashed building its buffers.
+TEST_F(stTreeTest, ATreeLoadsWithNoEngine)
+{
+    LoadSample("pine.spt", 1800.0f, 23);
+    // What the tree holds with an engine, copied, and the tree released while its buffers' engine lives.
+    struct Held
+    {
+        std::vector<uint32_t> m_BranchStripLengths, m_FrondStripLengths, m_LeafCounts;
+        size_t m_LeafLevels = 0;
+        float m_BoundingBox[6] = {}, m_FoliageBox[6] = {};
+    } held;
+    {
+        const auto& data = *m_Model->GetRenderData();
+        held.m_BranchStripLengths = data.m_BranchStripLengths;
+        held.m_FrondStripLengths = data.m_FrondStripLengths;
+        held.m_LeafCounts = data.m_LeafCounts;
+        held.m_LeafLevels = data.m_LeafVBs.size();
+        std::copy(std::begin(data.m_BoundingBox), std::end(data.m_BoundingBox), held.m_BoundingBox);
+        std::copy(std::begin(data.m_FoliageBox), std::end(data.m_FoliageBox), held.m_FoliageBox);
+    }
+    const Held* withEngine = &held;
+    const uint32_t triangles = m_Model->GetTriangleCount(1.0f);
+    m_Model.reset();
+    qgEngineDx::Destroy();
+    ASSERT_EQ(qgEngineDx::Get(), nullptr);
+    LoadSample("pine.spt", 1800.0f, 23);
+    const auto& data = m_Model->GetRenderData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->m_HasBranches && data->m_HasFronds && data->m_HasLeaves);
+    EXPECT_EQ(data->m_BranchVB, nullptr);
+    EXPECT_EQ(data->m_BranchIB, nullptr);
+    EXPECT_EQ(data->m_FrondVB, nullptr);
+    EXPECT_EQ(data->m_BranchStripLengths, withEngine->m_BranchStripLengths);
+    EXPECT_EQ(data->m_FrondStripLengths, withEngine->m_FrondStripLengths);
+    EXPECT_EQ(data->m_LeafCounts, withEngine->m_LeafCounts);
+    ASSERT_EQ(data->m_LeafVBs.size(), withEngine->m_LeafLevels) << "the buffers stay indexed by level";
+    for (const auto& vb : data->m_LeafVBs)
+        EXPECT_EQ(vb, nullptr);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(data->m_BoundingBox[i], withEngine->m_BoundingBox[i]) << "bounding box " << i;
+        EXPECT_EQ(data->m_FoliageBox[i], withEngine->m_FoliageBox[i]) << "foliage box " << i;
+    }
+    EXPECT_EQ(m_Model->GetTriangleCount(1.0f), triangles);
+    // A placed tree of it advances and asks to be drawn without touching a device.
+    auto instance = m_Model->MakeInstance();
+    ASSERT_NE(instance, nullptr);
+    LookFrom(0.0f, -10.0f, 0.0f);
+    instance->Advance(false);
+    instance->RenderBranch();
+    instance->RenderFronds();
+    instance->RenderLeaves();
+    m_Model->LoadLowDetailTexture(0, (std::string(VH_DATA_DIR) + "/Trees").c_str(), "Night");
+    EXPECT_EQ(data->m_LowDetailTextures[0], nullptr);
 }
 
 // Draws of the parts on the null device: a model without fronds draws branches and leaves, the position goes to

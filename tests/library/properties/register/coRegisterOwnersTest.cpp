@@ -15,7 +15,6 @@ namespace {
 const std::map<std::string, std::string>& WaitingEntries()
 {
     static const std::map<std::string, std::string> s_Waiting = {
-        {"stRegisterClasses", "environment and trees"},
         {"genCameraOptionGraph", "general: cameras"},
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},

@@ -41,6 +41,7 @@
 #include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
+#include "stCtrl.h"
 #include "sysPCloud.h"
 #include "sysSuperSprayMdl.h"
 
@@ -178,6 +179,27 @@ TEST(coRegisterTable, TheEngineGroupRegistersTheRenderEngineClasses)
             engine.push_back(set);
     // The statistics first, then the three particle emitters, the camera model and the fog, each once.
     EXPECT_EQ(engine, order);
+    qpPropertyManager::Stop();
+}
+
+// The trees' group registers the tree controller's settings once, whatever the times it runs.
+TEST(coRegisterTable, TheTreeGroupRegistersTheTreeControllersSettings)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    uint32_t count = 0;
+    const coGroupEntry* groups = coGetEngineGroups(count);
+    const coGroupEntry* trees = nullptr;
+    for (uint32_t i = 0; i < count; ++i)
+        if (std::string(groups[i].m_Name) == "stRegisterClasses")
+            trees = &groups[i];
+    ASSERT_NE(trees, nullptr);
+    ASSERT_NE(trees->m_Register, nullptr);
+    trees->m_Register();
+    trees->m_Register();
+    const auto& classes = manager->GetClasses();
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), stCtrl::GetPropertySet()), 1);
     qpPropertyManager::Stop();
 }
 
