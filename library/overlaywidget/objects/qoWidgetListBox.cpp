@@ -1,6 +1,9 @@
 // qoWidgetListBox: the lines of a list box, its text and their layout.
 #include "qoWidgetListBox.h"
 
+#include "qgColor.h"
+#include "qoClassPropertySet.h"
+
 #include "qoWidgetListBoxLine.h"
 
 #include <string>
@@ -81,4 +84,109 @@ void qoWidgetListBox::SetColumnWidth(int32_t column, float width)
 {
     if (column >= 0 && static_cast<size_t>(column) < m_ColumnWidths.size())
         m_ColumnWidths[static_cast<size_t>(column)] = width;
+}
+
+void qoWidgetListBox::SetFirstLineSeparator(bool on)
+{
+    m_ListFlags = on ? ((m_ListFlags | 4u) & ~8u) : ((m_ListFlags & ~4u) | 8u);
+}
+
+void qoWidgetListBox::SetLineSeparator(bool on)
+{
+    m_ListFlags = on ? ((m_ListFlags | 8u) & ~4u) : ((m_ListFlags & ~8u) | 4u);
+}
+
+qkVector<int32_t> qoWidgetListBox::GetColumnWidthsProperty() const
+{
+    qkVector<int32_t> widths;
+    for (float width : m_ColumnWidths)
+        widths.push_back(static_cast<int32_t>(width));
+    return widths;
+}
+
+void qoWidgetListBox::SetColumnWidthsProperty(const qkVector<int32_t>& widths)
+{
+    for (size_t column = 0; column < widths.size() && column < m_ColumnWidths.size(); ++column)
+        m_ColumnWidths[column] = static_cast<float>(widths[column]);
+}
+
+qgColor qoWidgetListBox::GetSeparatorColorProperty() const
+{
+    return qgColor(m_Colors[0]);
+}
+
+void qoWidgetListBox::SetSeparatorColorProperty(qgColor color)
+{
+    m_Colors[0] = color.m_Value;
+}
+
+qgColor qoWidgetListBox::GetSelectedLineColorProperty() const
+{
+    return qgColor(m_Colors[1]);
+}
+
+void qoWidgetListBox::SetSelectedLineColorProperty(qgColor color)
+{
+    m_Colors[1] = color.m_Value;
+}
+
+qgColor qoWidgetListBox::GetLineHighlightColorProperty() const
+{
+    return qgColor(m_Colors[2]);
+}
+
+void qoWidgetListBox::SetLineHighlightColorProperty(qgColor color)
+{
+    m_Colors[2] = color.m_Value;
+}
+
+qgColor qoWidgetListBox::GetCellHighlightColorProperty() const
+{
+    return qgColor(m_Colors[3]);
+}
+
+void qoWidgetListBox::SetCellHighlightColorProperty(qgColor color)
+{
+    m_Colors[3] = color.m_Value;
+}
+
+void qoWidgetListBox::DeclareProperties(qpPropertySet<qoWidgetListBox>& set)
+{
+    qoCopyWidgetProperties(set);
+    using L = qoWidgetListBox;
+    set.AddProperty<int32_t>("Specific/VScrollBar width", &L::m_ScrollBarWidth);
+    set.AddProperty<int32_t>("Specific/Line Height", &L::GetLineHeightProperty, &L::SetLineHeightProperty);
+    set.AddProperty<int32_t>("Specific/Number Of Columns", &L::GetColumnCount, &L::SetColumnCount);
+    set.AddProperty<qkVector<int32_t>>("Specific/Columns width", &L::GetColumnWidthsProperty,
+                                       &L::SetColumnWidthsProperty);
+    set.AddProperty<bool>("Specific/First Line Separator", &L::GetFirstLineSeparator, &L::SetFirstLineSeparator);
+    set.AddProperty<bool>("Specific/Line Separator", &L::GetLineSeparator, &L::SetLineSeparator);
+    set.AddProperty<qgColor>("Specific/Color/Separator", &L::GetSeparatorColorProperty, &L::SetSeparatorColorProperty);
+    set.AddProperty<qgColor>("Specific/Color/SelectedLine", &L::GetSelectedLineColorProperty,
+                             &L::SetSelectedLineColorProperty);
+    set.AddProperty<qgColor>("Specific/Color/LineHighlight", &L::GetLineHighlightColorProperty,
+                             &L::SetLineHighlightColorProperty);
+    set.AddProperty<qgColor>("Specific/Color/CellHighlight", &L::GetCellHighlightColorProperty,
+                             &L::SetCellHighlightColorProperty);
+}
+
+qoClassPropertySet<qoWidgetListBox>& qoWidgetListBox::ClassSet()
+{
+    static qoClassPropertySet<qoWidgetListBox> s_Set(&qoWidgetListBox::DeclareProperties);
+    return s_Set;
+}
+
+qpPropertySet<qoWidgetListBox>* qoWidgetListBox::RegisterProperties()
+{
+    return ClassSet().Get();
+}
+
+qpIterator qoWidgetListBox::GetIterator()
+{
+    return ClassSet().Iterate(this);
+}
+
+qpVariable* qoWidgetListBox::FindPropertyInstance(const char* path)
+{
+    return ClassSet().Find(this, path);
 }

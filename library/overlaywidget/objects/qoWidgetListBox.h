@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class qgColor;
 class qoWidgetListBoxLine;
 
 // A list box (TYPE 7): its lines in display order, each with one cell per column.
@@ -14,6 +15,22 @@ class qoWidgetListBox : public qoWidget
 {
 public:
     qoWidgetListBox();
+
+    // The class's published set (the widget's entries, then its own), built once while the property system runs.
+    static qpPropertySet<qoWidgetListBox>* RegisterProperties();
+    qpIterator GetIterator() override;
+    qpVariable* FindPropertyInstance(const char* path) override;
+    // The list's flag word: bit 0 line highlight, bit 1 cell highlight, bit 2 a separator under the first line
+    // only, bit 3 a separator under every line.
+    uint32_t GetListFlags() const { return m_ListFlags; }
+    bool GetFirstLineSeparator() const { return (m_ListFlags & 4u) != 0; }
+    bool GetLineSeparator() const { return (m_ListFlags & 8u) != 0; }
+    // Each sets its bit and the other separator bit to the opposite.
+    void SetFirstLineSeparator(bool on);
+    void SetLineSeparator(bool on);
+    int32_t GetScrollBarWidth() const { return m_ScrollBarWidth; }
+    // The colours (0xAARRGGBB): separator, selected line, line highlight, cell highlight.
+    uint32_t GetListColor(int32_t which) const { return which >= 0 && which < 4 ? m_Colors[which] : 0; }
     ~qoWidgetListBox() override;
 
     // Every line goes; no line is selected.
@@ -39,6 +56,25 @@ public:
     void SetSelectedLine(int32_t line) { m_SelectedLine = line; }
 
 private:
+    static void DeclareProperties(qpPropertySet<qoWidgetListBox>& set);
+    static qoClassPropertySet<qoWidgetListBox>& ClassSet();
+    int32_t GetLineHeightProperty() const { return static_cast<int32_t>(m_LineHeight); }
+    void SetLineHeightProperty(int32_t height) { m_LineHeight = static_cast<float>(height); }
+    qkVector<int32_t> GetColumnWidthsProperty() const;
+    void SetColumnWidthsProperty(const qkVector<int32_t>& widths);
+    // The property's colour is written alone: no highlight or separator flag changes with it.
+    qgColor GetSeparatorColorProperty() const;
+    void SetSeparatorColorProperty(qgColor color);
+    qgColor GetSelectedLineColorProperty() const;
+    void SetSelectedLineColorProperty(qgColor color);
+    qgColor GetLineHighlightColorProperty() const;
+    void SetLineHighlightColorProperty(qgColor color);
+    qgColor GetCellHighlightColorProperty() const;
+    void SetCellHighlightColorProperty(qgColor color);
+
+    int32_t m_ScrollBarWidth = 0;
+    uint32_t m_ListFlags = 0;
+    uint32_t m_Colors[4] = {0, 0, 0, 0};
     qkVector<std::unique_ptr<qoWidgetListBoxLine>> m_Lines;
     qkVector<float> m_ColumnWidths;
     int32_t m_ColumnCount = 1;
