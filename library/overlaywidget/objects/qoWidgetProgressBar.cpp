@@ -3,7 +3,6 @@
 
 #include "qoClassPropertySet.h"
 
-#include "P2f.h"
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
 #include "qkINI.h"
@@ -136,9 +135,10 @@ void qoWidgetProgressBar::DrawFill()
     if (!GetFillRect(x, y, width, height))
         return;
     const uint32_t color = GetFillColor();
+    // A rectangle of width w covers w pixels (corners both inside would cover one more each way).
     if (qgEngineDx* engine = qgEngineDx::Get())
-        engine->GetQuadRenderer().DrawRectCornersFillOutline(P2f{x, y}, P2f{x + width, y + height}, GetZPriority(),
-                                                             &color, &color);
+        engine->GetQuadRenderer().DrawRectFillOutline(qgScreenRect{x, y, width, height}, GetZPriority(), nullptr,
+                                                      &color);
 }
 
 bool qoWidgetProgressBar::LoadDefinition(qkINI& ini, const qkString& sectionName)
