@@ -288,6 +288,11 @@ public:
     virtual void ResetState();
     // Composite controls make their part widgets; nothing in the base.
     virtual void CreateParts() {}
+    // A definition section addresses the cell of a list box's line: the list appends lines up to the line, makes
+    // the cell one of the type when its type differs (a type without a class gives a plain widget) and gives the
+    // line's container, under which the cell is found by its name. Null for a cell the widget does not have
+    // (only a list box has cells).
+    virtual qoWidget* PrepareCell(int32_t /*line*/, int32_t /*cell*/, int32_t /*type*/) { return nullptr; }
     // The common keys of a definition section, in their order (the name first); controls read their own keys
     // after these. A key that holds no usable value is reported and ignored. True.
     virtual bool LoadDefinition(qkINI& ini, const qkString& section);

@@ -1,10 +1,11 @@
 // qoWidgetListBox: the lines of a list box, its text and their layout.
 #include "qoWidgetListBox.h"
 
+#include "lcDataHandlerL.h"
 #include "qgColor.h"
 #include "qoClassPropertySet.h"
-
 #include "qoWidgetListBoxLine.h"
+#include "qoWidgetManager.h"
 
 #include <string>
 
@@ -19,13 +20,76 @@ qoWidgetListBox::~qoWidgetListBox() = default;
 void qoWidgetListBox::Reset()
 {
     m_SelectedLine = -1;
+    for (auto& line : m_Lines)
+        line->DeleteWidgets();
     m_Lines.clear();
 }
 
-qoWidgetListBoxLine* qoWidgetListBox::AddLine()
+qoWidgetListBoxLine* qoWidgetListBox::AddLine(int32_t cellType)
 {
-    m_Lines.push_back(std::make_unique<qoWidgetListBoxLine>(static_cast<uint32_t>(m_ColumnCount), GetNbLines()));
+    const auto columns = static_cast<uint32_t>(m_ColumnCount);
+    if (qoWidget* container = GetContainer())
+        m_Lines.push_back(std::make_unique<qoWidgetListBoxLine>(columns, GetNbLines(), container, cellType));
+    else
+        m_Lines.push_back(std::make_unique<qoWidgetListBoxLine>(columns, GetNbLines()));
     return m_Lines.back().get();
+}
+
+void qoWidgetListBox::CreateParts()
+{
+    qoWidgetManager* manager = qoWidgetManager::Get();
+    if (manager == nullptr || GetContainer() != nullptr)
+        return;
+    if (qoWidget* container = manager->CreateWidget(Type_Widget, this))
+    {
+        container->SetName(qkString("LbCtnr"));
+        container->SetFlag(Flag_CompositePart, true);
+        container->SetVisibleAndEnable(true);
+        container->SetFlag(Flag_Visible, false);
+        container->SetNotSaved(true);
+        m_ContainerId = container->GetId();
+    }
+    if (qoWidget* scroll = manager->CreateWidget(Type_VScroll, this))
+    {
+        scroll->SetName(qkString("LbVs"));
+        scroll->SetFlag(Flag_CompositePart, true);
+        scroll->SetVisibleAndEnable(true);
+        m_ScrollBarId = scroll->GetId();
+        scroll->CreateParts();
+    }
+    if (!GetTextKey().IsEmpty())
+    {
+        const qkUniString& text = manager->GetTextTable().GetText(GetTextKey().c_str());
+        if (!text.IsEmpty())
+            SetText(text);
+    }
+}
+
+qoWidget* qoWidgetListBox::GetContainer() const
+{
+    const qoWidgetManager* manager = qoWidgetManager::Get();
+    return m_ContainerId != -1 && manager != nullptr ? manager->GetWidgetById(m_ContainerId) : nullptr;
+}
+
+qoWidget* qoWidgetListBox::GetScrollBar() const
+{
+    const qoWidgetManager* manager = qoWidgetManager::Get();
+    return m_ScrollBarId != -1 && manager != nullptr ? manager->GetWidgetById(m_ScrollBarId) : nullptr;
+}
+
+qoWidget* qoWidgetListBox::PrepareCell(int32_t line, int32_t cell, int32_t type)
+{
+    if (line < 0 || cell < 0 || cell >= m_ColumnCount || GetContainer() == nullptr)
+        return nullptr;
+    while (GetNbLines() <= line)
+        AddLine();
+    qoWidgetListBoxLine* record = GetLine(line);
+    qoWidget* current = record->GetCell(cell);
+    if (current == nullptr)
+        return nullptr;
+    if (current->GetType() != type)
+        record->ReplaceCellType(cell, type);
+    return record->GetContainer();
 }
 
 qoWidgetListBoxLine* qoWidgetListBox::GetLine(int32_t index) const

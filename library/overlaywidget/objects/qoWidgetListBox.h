@@ -33,10 +33,19 @@ public:
     uint32_t GetListColor(int32_t which) const { return which >= 0 && which < 4 ? m_Colors[which] : 0; }
     ~qoWidgetListBox() override;
 
-    // Every line goes; no line is selected.
+    // Every line goes (the widgets of registered lines at the manager's next Process); no line is selected.
     void Reset();
-    // Appends an empty line and returns it.
-    qoWidgetListBoxLine* AddLine();
+    // Appends a line of cells of the type (plain widgets by default) and returns it: under the list's container
+    // when it has one, else with cells of its own.
+    qoWidgetListBoxLine* AddLine(int32_t cellType = Type_Widget);
+    // The list's parts: the hidden container "LbCtnr" of the line widgets and the vertical scroll bar "LbVs"
+    // (made only where a widget manager runs); a list with a text key then shows its localised text.
+    void CreateParts() override;
+    qoWidget* GetContainer() const;
+    qoWidget* GetScrollBar() const;
+    // A list-cell section: lines appended up to the line, the cell's type made the given one; the line's
+    // container, or null for a cell at or past the column count or a list without its container.
+    qoWidget* PrepareCell(int32_t line, int32_t cell, int32_t type) override;
     // The line at the index, or null.
     qoWidgetListBoxLine* GetLine(int32_t index) const;
     int32_t GetNbLines() const { return static_cast<int32_t>(m_Lines.size()); }
@@ -73,6 +82,8 @@ private:
     void SetCellHighlightColorProperty(qgColor color);
 
     int32_t m_ScrollBarWidth = 0;
+    int32_t m_ContainerId = -1;
+    int32_t m_ScrollBarId = -1;
     uint32_t m_ListFlags = 0;
     uint32_t m_Colors[4] = {0, 0, 0, 0};
     qkVector<std::unique_ptr<qoWidgetListBoxLine>> m_Lines;
