@@ -66,7 +66,7 @@ void qoWidget::ResetState()
         manager->SetHoveredWidget(nullptr);
     m_X = m_Y = m_Width = m_Height = -1.0f;
     m_UserId = -1;
-    m_Flags = 0;
+    m_Common.m_Flags = 0;
     for (qoWidgetEventRecord& record : m_Events)
         record = qoWidgetEventRecord();
     m_Text = qkUniString();
@@ -320,7 +320,7 @@ void qoWidget::Relayout(float width, float height, const qoWidgetLayoutRecord& r
         return;
     }
     const uint32_t anchors = Flag_AlignLeft | Flag_AlignTop | Flag_AlignRight | Flag_AlignBottom;
-    if ((m_Flags & anchors) == anchors)
+    if ((m_Common.m_Flags & anchors) == anchors)
         SetSizeAndUpdate(width / oldScreenWidth * m_Width, height / oldScreenHeight * m_Height);
     if (m_Width == oldScreenWidth && m_Height == oldScreenHeight)
     {

@@ -4,7 +4,9 @@
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qkVector.h"
+#include "qoCommonWidget.h"
 #include "qoGraphicObject.h"
+#include "qoWidgetEnums.h"
 #include "qoWidgetEventRecord.h"
 
 #include <cstdint>
@@ -16,6 +18,12 @@ class qoWidgetLayoutRecord;
 class qoDefinitionLineWriter;
 class qkINI;
 struct qoRotation;
+class qgColor;
+class qpIterator;
+class qpIteratorMaster;
+class qpVariable;
+template <class T> class qpPropertySet;
+template <class T> class qoClassPropertySet;
 
 // A widget: its kind, name, parent and children (not owned: the widget manager's registry owns every widget),
 // its absolute screen rectangle and z priority, its common flags, its texts, the graphic objects of its four
@@ -185,13 +193,16 @@ public:
     // Notify kind 6, then the tree-changed mark.
     virtual void Changed();
 
-    uint32_t GetStateFlags() const { return m_Flags; }
-    bool HasFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
+    uint32_t GetStateFlags() const { return m_Common.m_Flags; }
+    bool HasFlag(uint32_t flag) const { return (m_Common.m_Flags & flag) != 0; }
     // Sets or clears published flags without notification.
-    void SetFlag(uint32_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
+    void SetFlag(uint32_t flag, bool on)
+    {
+        m_Common.m_Flags = on ? (m_Common.m_Flags | flag) : (m_Common.m_Flags & ~flag);
+    }
     // In the manager's editor mode the editor's visibility (bit 2), otherwise the game's (bit 0).
     bool IsVisible() const;
-    bool IsEnabled() const { return (m_Flags & Flag_Enabled) != 0; }
+    bool IsEnabled() const { return (m_Common.m_Flags & Flag_Enabled) != 0; }
     bool IsVisibleInTree() const;
     bool IsEnabledInTree() const;
     bool IsMovable() const { return HasFlag(Flag_Movable); }
@@ -231,8 +242,8 @@ public:
     // The highlighted child (under the mouse) and the focused child; each chain starts at the root.
     qoWidget* GetHighlightedChild() const { return m_HighlightedChild; }
     qoWidget* GetFocusedChild() const { return m_FocusedChild; }
-    bool IsFocused() const { return (m_Flags & Flag_Focused) != 0; }
-    bool IsHighlighted() const { return (m_Flags & Flag_Highlighted) != 0; }
+    bool IsFocused() const { return (m_Common.m_Flags & Flag_Focused) != 0; }
+    bool IsHighlighted() const { return (m_Common.m_Flags & Flag_Highlighted) != 0; }
     virtual void SetFocused(bool on);
     virtual void SetHighlight(bool on);
     void SetFocusedChild(qoWidget* child, bool on);
@@ -277,6 +288,11 @@ public:
     virtual void ResetState();
     // Composite controls make their part widgets; nothing in the base.
     virtual void CreateParts() {}
+    // A definition section addresses the cell of a list box's line: the list appends lines up to the line, makes
+    // the cell one of the type when its type differs (a type without a class gives a plain widget) and gives the
+    // line's container, under which the cell is found by its name. Null for a cell the widget does not have
+    // (only a list box has cells).
+    virtual qoWidget* PrepareCell(int32_t /*line*/, int32_t /*cell*/, int32_t /*type*/) { return nullptr; }
     // The common keys of a definition section, in their order (the name first); controls read their own keys
     // after these. A key that holds no usable value is reported and ignored. True.
     virtual bool LoadDefinition(qkINI& ini, const qkString& section);
@@ -338,6 +354,31 @@ public:
     // Where the text is queued in the rectangle (before the text offset), for a text extent.
     void PlaceText(float textWidth, float textHeight, float lineHeight, float& x, float& y) const;
 
+    // The published properties. RegisterProperties builds the class set once while the property system runs
+    // (reading "TemplateEvents.ini" first); every control's set begins with a copy of it. GetIterator walks the
+    // widget's class set bound to the widget; FindPropertyInstance gives the variable of a path bound to the
+    // widget, null when the class set has no such path.
+    static qpPropertySet<qoWidget>* RegisterProperties();
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindPropertyInstance(const char* path);
+    qpIteratorMaster* GetIteratorMaster() { return m_Common.GetIteratorMaster(); }
+    qoCommonWidget& GetCommonFlags() { return m_Common; }
+    // The editor's setters. A template widget (named "_TEMPL_...") keeps the prefix; the manager's
+    // names-changed mark is set.
+    void SetNameProperty(const qkString& name);
+    // An empty key frees the key and the text; a key the loaded texts hold shows its text; another key is
+    // stored (with "Empty TEXT") only when the question box answers Yes.
+    void SetTextKeyProperty(const qkString& key);
+    void SetHintKeyProperty(const qkString& key);
+    // The sound of the property path ("Sound/On_Down" ...): empty empties it; otherwise upper-cased and, unless
+    // it begins with the path's restriction folder and ends with its extension, made folder\value.extension.
+    void SetSoundProperty(const char* path, const qkString& value);
+    // The label of an event's property ("TemplateEvents.ini"), empty when it has none.
+    static const qkString& GetEventLabel(int32_t event);
+    // Reads the labels and definition keys of the events from the file (section EVENTS, EVENT_0 to EVENT_17:
+    // the label, then the key); false, every key back to "EVENT_" + name and no label, when it cannot be read.
+    static bool LoadTemplateEvents(const char* path);
+
 protected:
     void SetType(int32_t type) { m_Type = type; }
     // The callbacks to call: the widget's table, or null while it has none or events are suppressed.
@@ -347,6 +388,36 @@ protected:
 
 private:
     void PickUnderCursorIn(float x, float y);
+    static void DeclareProperties(qpPropertySet<qoWidget>& set);
+    // The accessors of the published properties.
+    void SetXProperty(float x);
+    void SetYProperty(float y);
+    void SetWidthProperty(float width);
+    void SetHeightProperty(float height);
+    void SetZProperty(float z);
+    E_QO_WIDGET GetTypeProperty() const { return static_cast<E_QO_WIDGET>(m_Type); }
+    void SetTypeProperty(E_QO_WIDGET) {}
+    qkString GetDefinitionFileProperty() const { return GetDefinitionFile(); }
+    qgColor GetBackColorProperty() const;
+    void SetBackColorProperty(qgColor color);
+    qgColor GetBorderColorProperty() const;
+    void SetBorderColorProperty(qgColor color);
+    qgColor GetTextColorProperty() const;
+    void SetTextColorProperty(qgColor color);
+    qkString GetFontNameProperty() const;
+    E_QO_FONT_ GetJustificationProperty() const;
+    void SetJustificationProperty(E_QO_FONT_ bits);
+    int32_t GetTextHeightProperty() const;
+    void SetTextHeightProperty(int32_t height);
+    bool GetStrokeProperty() const;
+    void SetStrokeProperty(bool on);
+    qkString GetTextFileProperty() const;
+    qkString GetHintFileProperty() const;
+    void SetFileProperty(qkString) {}
+    template <int32_t Event> qkString GetEventProperty() const { return m_Events[Event].m_RawText; }
+    template <int32_t Event> void SetEventProperty(qkString value) { SetEventScripts(Event, value); }
+    template <int32_t Sound> qkString GetSoundProperty() const { return m_Sounds[Sound]; }
+    template <int32_t Sound> void SetSoundEntry(qkString value);
 
     int32_t m_Type = Type_Widget;
     int32_t m_Id = -1;
@@ -363,7 +434,7 @@ private:
     float m_Width = -1.0f;
     float m_Height = -1.0f;
     float m_ZPriority = 0.0f;
-    uint32_t m_Flags = 0;
+    qoCommonWidget m_Common;
     intptr_t m_UserId = -1;
     bool m_EditMode = false;
     qoWidget* m_HighlightedChild = nullptr;

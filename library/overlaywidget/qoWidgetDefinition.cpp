@@ -362,23 +362,6 @@ void qoWidget::SaveDefinition(qoDefinitionLineWriter& writer)
             writer.Append(s_SoundKeys[sound], m_Sounds[sound]);
 }
 
-const qkString& qoWidget::GetEventKeyName(int32_t event)
-{
-    static qkString s_Keys[qoEVENT_COUNT];
-    static bool s_Made = false;
-    if (!s_Made)
-    {
-        s_Made = true;
-        for (int32_t i = 0; i < qoEVENT_COUNT; ++i)
-        {
-            s_Keys[i] = "EVENT_";
-            s_Keys[i].Append(qoWidgetEventRecord::GetEventName(i));
-        }
-    }
-    static const qkString s_Empty;
-    return event >= 0 && event < qoEVENT_COUNT ? s_Keys[event] : s_Empty;
-}
-
 void qoWidget::SortChildrenByZ()
 {
     std::stable_sort(m_Children.begin(), m_Children.end(),
@@ -414,7 +397,7 @@ void qoWidget::CopyFromTemplate(const qoWidget& source)
         SetInfoString(source.m_Hint);
     m_HintKey = source.m_HintKey;
     constexpr uint32_t s_CommonFlags = (1u << 21) - 1;
-    m_Flags = (m_Flags & ~s_CommonFlags) | (source.m_Flags & s_CommonFlags);
+    m_Common.m_Flags = (m_Common.m_Flags & ~s_CommonFlags) | (source.m_Common.m_Flags & s_CommonFlags);
     m_Type = source.m_Type;
     m_ZPriority = source.m_ZPriority;
     m_X = source.m_X;

@@ -47,7 +47,7 @@ void qoWidget::SetHighlight(bool on)
         return;
     if (on)
     {
-        m_Flags |= Flag_Highlighted;
+        m_Common.m_Flags |= Flag_Highlighted;
         PlaySound(Sound_Focus);
     }
     else
@@ -135,7 +135,7 @@ void qoWidget::ClearFocus()
 
 void qoWidget::ClearHighlight()
 {
-    m_Flags &= ~Flag_Highlighted;
+    m_Common.m_Flags &= ~Flag_Highlighted;
     qoWidget* old = m_HighlightedChild;
     m_HighlightedChild = nullptr;
     if (old != nullptr)

@@ -202,6 +202,9 @@ public:
     void SetScriptsOff(bool on) { m_ScriptsOff = on; }
     bool AreScriptsOff() const { return m_ScriptsOff; }
 
+    // Set when a widget is renamed through its property, so that the editor's tree view shows the new names.
+    void SetNamesChanged(bool on) { m_NamesChanged = on; }
+    bool AreNamesChanged() const { return m_NamesChanged; }
     void SetTreeChanged(bool on) { m_TreeChanged = on; }
     bool IsTreeChanged() const { return m_TreeChanged; }
     void SetDeletionPending(bool on) { m_DeletionPending = on; }
@@ -257,6 +260,7 @@ private:
     void DrawHint(const qkUniString& hint, qgFontDx* font);
 
     qoWidget* m_Root = nullptr;
+    bool m_NamesChanged = false;
     int32_t m_RootId = -1;
     std::map<uint32_t, qoWidget*> m_Registry;
     qkStringHashTable<qoWidget*> m_Names{100};

@@ -122,8 +122,14 @@ bool qoWidgetManager::CreateWidgetFromSection(qkINI& ini, const qkString& sectio
             ReportSection(ini, sectionName, "the EQUIVALENT is not a cell address (L, the line, i, the cell)");
             return false;
         }
-        ReportSection(ini, sectionName, "the list box has no cell widgets to configure");
-        return false;
+        // The lines are appended and the cell's type set even when the TYPE then fails below.
+        qoWidget* container = parent->PrepareCell(line, cell, static_cast<int32_t>(type));
+        if (container == nullptr)
+        {
+            ReportSection(ini, sectionName, "the list box has no cell of that address");
+            return false;
+        }
+        parent = container;
     }
     if (type == qoWIDGET_TYPE_INVALID)
     {

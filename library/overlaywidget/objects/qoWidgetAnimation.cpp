@@ -1,6 +1,10 @@
 // qoWidgetAnimation: the movie of a video widget.
 #include "qoWidgetAnimation.h"
 
+#include "qoClassPropertySet.h"
+#include "qpRestrictionFile.h"
+#include "qpRestrictionManager.h"
+
 #include "qvMovie.h"
 #include "qvVideoEngine.h"
 
@@ -74,4 +78,39 @@ void qoWidgetAnimation::CloseVideo()
     if (qvMovie* movie = GetMovie())
         qvVideoEngine::Get()->CloseMovie(movie);
     m_Movie = nullptr;
+}
+
+void qoWidgetAnimation::DeclareProperties(qpPropertySet<qoWidgetAnimation>& set)
+{
+    qoCopyWidgetProperties(set);
+    if (qpRestrictionManager* restrictions = qpRestrictionManager::Get())
+    {
+        qkVString extensions;
+        extensions.push_back(qkString("bik"));
+        restrictions->AddRestriction("Video/File", restrictions->CreateFileRestriction("Data/Video", extensions));
+    }
+    using A = qoWidgetAnimation;
+    set.AddProperty<qkString>("Video/File", &A::GetVideoFileProperty, &A::SetVideoFileProperty);
+    set.AddProperty<bool>("Video/Loop", &A::IsLoop, &A::SetLoop);
+}
+
+qoClassPropertySet<qoWidgetAnimation>& qoWidgetAnimation::ClassSet()
+{
+    static qoClassPropertySet<qoWidgetAnimation> s_Set(&qoWidgetAnimation::DeclareProperties);
+    return s_Set;
+}
+
+qpPropertySet<qoWidgetAnimation>* qoWidgetAnimation::RegisterProperties()
+{
+    return ClassSet().Get();
+}
+
+qpIterator qoWidgetAnimation::GetIterator()
+{
+    return ClassSet().Iterate(this);
+}
+
+qpVariable* qoWidgetAnimation::FindPropertyInstance(const char* path)
+{
+    return ClassSet().Find(this, path);
 }

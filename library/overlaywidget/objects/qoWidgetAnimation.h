@@ -14,6 +14,11 @@ class qoWidgetAnimation : public qoWidget
 {
 public:
     qoWidgetAnimation();
+
+    // The class's published set (the widget's entries, then its own), built once while the property system runs.
+    static qpPropertySet<qoWidgetAnimation>* RegisterProperties();
+    qpIterator GetIterator() override;
+    qpVariable* FindPropertyInstance(const char* path) override;
     ~qoWidgetAnimation() override;
 
     const qkString& GetVideoFile() const { return m_VideoFile; }
@@ -37,6 +42,10 @@ public:
     void CloseVideo();
 
 private:
+    static void DeclareProperties(qpPropertySet<qoWidgetAnimation>& set);
+    static qoClassPropertySet<qoWidgetAnimation>& ClassSet();
+    qkString GetVideoFileProperty() const { return m_VideoFile; }
+    void SetVideoFileProperty(qkString file) { SetVideoFile(file); }
     qkString m_VideoFile;
     bool m_Loop = false;
     qvMovie* m_Movie = nullptr;

@@ -1,6 +1,8 @@
 // qoWidgetButton: the button's states, its definition keys, its mouse handling and its frame choice.
 #include "qoWidgetButton.h"
 
+#include "qoClassPropertySet.h"
+
 #include "P2f.h"
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
@@ -197,4 +199,35 @@ void qoWidgetButton::CopyFromTemplate(const qoWidget& source)
         m_ButtonState = from->m_ButtonState;
         m_StartState = from->m_StartState;
     }
+}
+
+void qoWidgetButton::DeclareProperties(qpPropertySet<qoWidgetButton>& set)
+{
+    qoCopyWidgetProperties(set);
+    using B = qoWidgetButton;
+    set.AddProperty<qoButtonSubType>("Specific/Type", &B::GetSubTypeProperty, &B::SetSubTypeProperty);
+    set.AddProperty<qoButtonState>("Specific/StartState", &B::GetStartStateProperty, &B::SetStartStateProperty);
+    set.AddProperty<qoButtonState>("Specific/CurrentState", &B::GetCurrentStateProperty, &B::SetCurrentStateProperty,
+                                   qpEFlag_READONLY);
+}
+
+qoClassPropertySet<qoWidgetButton>& qoWidgetButton::ClassSet()
+{
+    static qoClassPropertySet<qoWidgetButton> s_Set(&qoWidgetButton::DeclareProperties);
+    return s_Set;
+}
+
+qpPropertySet<qoWidgetButton>* qoWidgetButton::RegisterProperties()
+{
+    return ClassSet().Get();
+}
+
+qpIterator qoWidgetButton::GetIterator()
+{
+    return ClassSet().Iterate(this);
+}
+
+qpVariable* qoWidgetButton::FindPropertyInstance(const char* path)
+{
+    return ClassSet().Find(this, path);
 }

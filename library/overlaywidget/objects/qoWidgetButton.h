@@ -38,6 +38,11 @@ class qoWidgetButton : public qoWidget
 public:
     qoWidgetButton();
 
+    // The class's published set (the widget's entries, then its own), built once while the property system runs.
+    static qpPropertySet<qoWidgetButton>* RegisterProperties();
+    qpIterator GetIterator() override;
+    qpVariable* FindPropertyInstance(const char* path) override;
+
     int32_t GetSubType() const { return m_SubType; }
     void SetSubType(int32_t subType) { m_SubType = subType; }
     int32_t GetStartState() const { return m_StartState; }
@@ -69,6 +74,14 @@ public:
     uint32_t ChooseFrame() const;
 
 private:
+    static void DeclareProperties(qpPropertySet<qoWidgetButton>& set);
+    static qoClassPropertySet<qoWidgetButton>& ClassSet();
+    qoButtonSubType GetSubTypeProperty() const { return static_cast<qoButtonSubType>(m_SubType); }
+    void SetSubTypeProperty(qoButtonSubType value) { m_SubType = value; }
+    qoButtonState GetStartStateProperty() const { return static_cast<qoButtonState>(m_StartState); }
+    void SetStartStateProperty(qoButtonState value) { m_StartState = value; }
+    qoButtonState GetCurrentStateProperty() const { return static_cast<qoButtonState>(m_ButtonState); }
+    void SetCurrentStateProperty(qoButtonState) {}
     int32_t m_SubType = E_QO_BUTTON_TYPE_INVALID;
     int32_t m_ButtonState = E_QO_BUTTON_STATE_INVALID;
     int32_t m_StartState = E_QO_BUTTON_STATE_INVALID;

@@ -1,7 +1,8 @@
 // qoWidgetProgressBar: the range and value, the PB_ keys and the fill.
 #include "qoWidgetProgressBar.h"
 
-#include "P2f.h"
+#include "qoClassPropertySet.h"
+
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
 #include "qkINI.h"
@@ -134,9 +135,10 @@ void qoWidgetProgressBar::DrawFill()
     if (!GetFillRect(x, y, width, height))
         return;
     const uint32_t color = GetFillColor();
+    // A rectangle of width w covers w pixels (corners both inside would cover one more each way).
     if (qgEngineDx* engine = qgEngineDx::Get())
-        engine->GetQuadRenderer().DrawRectCornersFillOutline(P2f{x, y}, P2f{x + width, y + height}, GetZPriority(),
-                                                             &color, &color);
+        engine->GetQuadRenderer().DrawRectFillOutline(qgScreenRect{x, y, width, height}, GetZPriority(), nullptr,
+                                                      &color);
 }
 
 bool qoWidgetProgressBar::LoadDefinition(qkINI& ini, const qkString& sectionName)
@@ -203,4 +205,48 @@ void qoWidgetProgressBar::CopyFromTemplate(const qoWidget& source)
         m_Vertical = from->m_Vertical;
         m_ZeroCenter = from->m_ZeroCenter;
     }
+}
+
+int32_t qoWidgetProgressBar::GetTextureFrameProperty() const
+{
+    const qoGraphicObject* normal = const_cast<qoWidgetProgressBar*>(this)->GetTextureState(0);
+    return normal != nullptr ? static_cast<int32_t>(normal->GetFrame()) : 0;
+}
+
+void qoWidgetProgressBar::SetTextureFrameProperty(int32_t frame)
+{
+    SetTextureFrame(frame, 0);
+}
+
+void qoWidgetProgressBar::DeclareProperties(qpPropertySet<qoWidgetProgressBar>& set)
+{
+    qoCopyWidgetProperties(set);
+    using P = qoWidgetProgressBar;
+    set.AddProperty<float>("Specific/Min Progress", &P::m_Minimum);
+    set.AddProperty<float>("Specific/Max Progress", &P::m_Maximum);
+    set.AddProperty<float>("Specific/Current Progress", &P::m_Current);
+    set.AddProperty<bool>("Specific/Vertical", &P::m_Vertical);
+    set.AddProperty<bool>("Specific/Zero Center", &P::m_ZeroCenter);
+    set.AddProperty<int32_t>("Specific/Texture Frame", &P::GetTextureFrameProperty, &P::SetTextureFrameProperty);
+}
+
+qoClassPropertySet<qoWidgetProgressBar>& qoWidgetProgressBar::ClassSet()
+{
+    static qoClassPropertySet<qoWidgetProgressBar> s_Set(&qoWidgetProgressBar::DeclareProperties);
+    return s_Set;
+}
+
+qpPropertySet<qoWidgetProgressBar>* qoWidgetProgressBar::RegisterProperties()
+{
+    return ClassSet().Get();
+}
+
+qpIterator qoWidgetProgressBar::GetIterator()
+{
+    return ClassSet().Iterate(this);
+}
+
+qpVariable* qoWidgetProgressBar::FindPropertyInstance(const char* path)
+{
+    return ClassSet().Find(this, path);
 }

@@ -22,6 +22,11 @@ public:
     // 75 %, green to 100 %.
     qoWidgetProgressBar();
 
+    // The class's published set (the widget's entries, then its own), built once while the property system runs.
+    static qpPropertySet<qoWidgetProgressBar>* RegisterProperties();
+    qpIterator GetIterator() override;
+    qpVariable* FindPropertyInstance(const char* path) override;
+
     float GetMinimum() const { return m_Minimum; }
     float GetMaximum() const { return m_Maximum; }
     float GetCurrent() const { return m_Current; }
@@ -57,6 +62,11 @@ public:
     bool GetFillRect(float& x, float& y, float& width, float& height) const;
 
 private:
+    static void DeclareProperties(qpPropertySet<qoWidgetProgressBar>& set);
+    static qoClassPropertySet<qoWidgetProgressBar>& ClassSet();
+    // The frame of the TEXTURE graphic, through its graphic object.
+    int32_t GetTextureFrameProperty() const;
+    void SetTextureFrameProperty(int32_t frame);
     qkVector<ColorStep> m_Steps;
     float m_Current = 0.0f;
     float m_Minimum = 0.0f;

@@ -9,6 +9,7 @@
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
+#include "qoWidgetClasses.h"
 #include "qpPropertySet.h"
 #include "sgNode.h"
 #include "shdLocalShaderSettings.h"
@@ -129,7 +130,7 @@ const coClassEntry s_GameClasses[] = {
     {"simMediaReportRequest", []() -> qpBasePropertySet* { return simMediaReportRequest::GetPropertyTable(); }},
 };
 
-const coGroupEntry s_WidgetGroup = {"qoRegisterWidgetClasses", nullptr};
+const coGroupEntry s_WidgetGroup = {"qoRegisterWidgetClasses", &qoRegisterWidgetClasses};
 
 } // namespace
 

@@ -110,7 +110,8 @@ TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
     ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
     m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
     ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
-    for (const char* name : {"SPEED_NORMAL", "BOX_PAUSE", "_TEMPL_BUTTON"})
+    for (const char* name : {"SPEED_NORMAL", "BOX_PAUSE", "_TEMPL_BUTTON", "SAMPLER_BTN_OFF_DOWN", "SAMPLER_PB_ZERO",
+                             "SAMPLER_PB_PICTURE", "SAMPLER_JUSTIFY_LEFT_UP", "SAMPLER_PANEL"})
     {
         qoWidget* widget = m_Widgets->FindWidget(name);
         ASSERT_NE(widget, nullptr) << name;

@@ -6,6 +6,8 @@
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCreators.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetListBoxLine.h"
 #include "qoWidgetManager.h"
 #include "qoWidgetType.h"
 #include "vhTempFolder.h"
@@ -205,10 +207,63 @@ TEST_F(qoWidgetDefinitionFileTest, SameNameAndEquivalent)
     // An EQUIVALENT that finds nothing creates a widget of the TYPE.
     ASSERT_TRUE(Load("[NEW]\nTYPE = BUTTON\nPARENT = ROOT\nEQUIVALENT = NOBODY\n", "c.ini"));
     EXPECT_EQ(Find("NEW")->GetType(), qoWidget::Type_Button);
-    // A list box has no cell widgets yet: a cell section fails, and so does a bad cell address.
+    // Under a list box, an EQUIVALENT that begins with L but is no cell address fails the section.
     ASSERT_TRUE(Load("[LB]\nTYPE = LIST\nPARENT = ROOT\n", "d.ini"));
     EXPECT_FALSE(Load("[CELL]\nTYPE = WIDGET\nPARENT = LB\nEQUIVALENT = L1x0\n", "e.ini"));
     EXPECT_EQ(Find("CELL"), nullptr);
+}
+
+TEST_F(qoWidgetDefinitionFileTest, ListCellSectionsConfigureTheCellsOfTheirLine)
+{
+    ASSERT_TRUE(Load("[LB]\nTYPE = LIST\nPARENT = ROOT\nVISIBLE = 1\nENABLE = 1\n"));
+    auto* list = dynamic_cast<qoWidgetListBox*>(Find("LB"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetContainer(), nullptr);
+    EXPECT_STREQ(list->GetContainer()->GetName().c_str(), "LbCtnr");
+    EXPECT_TRUE(list->GetContainer()->IsNotSaved());
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    EXPECT_STREQ(list->GetScrollBar()->GetName().c_str(), "LbVs");
+    list->SetColumnCount(3);
+
+    // Line 2 of an empty list: three lines appended, the cell made a button, renamed after the section.
+    ASSERT_TRUE(Load("[OK_CELL]\nTYPE = BUTTON\nPARENT = LB\nEQUIVALENT = L2i1\nSIZE = 0 0 40 12\n", "a.ini"));
+    ASSERT_EQ(list->GetNbLines(), 3);
+    qoWidget* cell = Find("OK_CELL");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, list->GetLine(2)->GetCell(1));
+    EXPECT_EQ(cell->GetType(), qoWidget::Type_Button);
+    EXPECT_STREQ(cell->GetEquivalentName().c_str(), "L2i1");
+    ASSERT_NE(cell->GetParent(), nullptr);
+    EXPECT_STREQ(cell->GetParent()->GetName().c_str(), "Cntr2");
+    EXPECT_EQ(cell->GetParent()->GetParent(), list->GetContainer());
+    EXPECT_FLOAT_EQ(cell->GetWidth(), 40.0f);
+    // The renamed cell left the name map: the same address again creates a new widget under the line's container.
+    EXPECT_EQ(Find("L2i1"), nullptr);
+    ASSERT_TRUE(Load("[OTHER]\nTYPE = BUTTON\nPARENT = LB\nEQUIVALENT = L2i1\n", "b.ini"));
+    ASSERT_NE(Find("OTHER"), nullptr);
+    EXPECT_NE(Find("OTHER"), cell);
+    EXPECT_STREQ(Find("OTHER")->GetParent()->GetName().c_str(), "Cntr2");
+    // A line number equal to the count appends one line; the cell of the same type is configured in place.
+    ASSERT_TRUE(Load("[TEXT_CELL]\nTYPE = WIDGET\nPARENT = LB\nEQUIVALENT = L3i0\n", "c.ini"));
+    EXPECT_EQ(list->GetNbLines(), 4);
+    EXPECT_EQ(Find("TEXT_CELL"), list->GetLine(3)->GetCell(0));
+
+    // Failures: a cell at the column count, and an unknown TYPE, which still appends the lines and makes the
+    // cell a plain widget first.
+    EXPECT_FALSE(Load("[PAST]\nTYPE = WIDGET\nPARENT = LB\nEQUIVALENT = L0i3\n", "d.ini"));
+    EXPECT_EQ(Find("PAST"), nullptr);
+    EXPECT_FALSE(Load("[ODD]\nTYPE = NOTATYPE\nPARENT = LB\nEQUIVALENT = L5i2\n", "e.ini"));
+    EXPECT_EQ(list->GetNbLines(), 6);
+    ASSERT_NE(list->GetLine(5)->GetCell(2), nullptr);
+    EXPECT_EQ(list->GetLine(5)->GetCell(2)->GetType(), qoWidget::Type_Widget);
+    EXPECT_EQ(Find("ODD"), nullptr);
+
+    // Reset takes the line widgets away at the next Process.
+    list->Reset();
+    EXPECT_EQ(list->GetNbLines(), 0);
+    m_Manager.Process();
+    EXPECT_EQ(Find("OK_CELL"), nullptr);
+    EXPECT_EQ(Find("Cntr2"), nullptr);
 }
 
 TEST_F(qoWidgetDefinitionFileTest, ChildrenSortedByDecreasingZInFileOrder)

@@ -29,7 +29,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genListenerSpecs", "general: sound"},
         {"genListener", "general: sound"},
         {"genModuleSound", "general: sound"},
-        {"qoRegisterWidgetClasses", "overlay widgets"},
     };
     return s_Waiting;
 }

@@ -12,6 +12,9 @@
 #include "qgCameraMdl.h"
 #include "qgFog.h"
 #include "qgStats.h"
+#include "qoWidget.h"
+#include "qoWidgetButton.h"
+#include "qoWidgetType.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
 #include "simBuilding.h"
@@ -200,6 +203,23 @@ TEST(coRegisterTable, TheTreeGroupRegistersTheTreeControllersSettings)
     trees->m_Register();
     const auto& classes = manager->GetClasses();
     EXPECT_EQ(std::count(classes.begin(), classes.end(), stCtrl::GetPropertySet()), 1);
+    qpPropertyManager::Stop();
+}
+
+TEST(coRegisterTable, TheWidgetGroupInstallsTheFactoryAndRegistersTheWidgetSets)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    ASSERT_NE(coGetWidgetGroup().m_Register, nullptr);
+    coGetWidgetGroup().m_Register();
+    // Every program that registers its classes can make the twelve widget classes from their TYPE.
+    for (int32_t type = 0; type < 12; ++type)
+        EXPECT_NE(qoGetWidgetCreator(type), nullptr) << type;
+    const auto& classes = manager->GetClasses();
+    EXPECT_EQ(classes.size(), 13u);
+    EXPECT_NE(std::find(classes.begin(), classes.end(), qoWidget::RegisterProperties()), classes.end());
+    EXPECT_NE(std::find(classes.begin(), classes.end(), qoWidgetButton::RegisterProperties()), classes.end());
     qpPropertyManager::Stop();
 }
 
