@@ -92,7 +92,7 @@ const FloatField s_Floats[] = {
     {"Road_CulturalAlarmOpacity", &genCameraParams::m_RoadCulturalAlarmOpacity, Rule::Finite},
 };
 
-bool Sound(float value, Rule rule, E_GCM_CameraParam type)
+bool Sound(float value, Rule rule, bool mapView)
 {
     if (!std::isfinite(value))
         return false;
@@ -104,7 +104,7 @@ bool Sound(float value, Rule rule, E_GCM_CameraParam type)
         return value >= 0.01f && value <= s_Pi - 0.01f;
     case Rule::Pitch:
         // The map view places its eye by dividing by the pitch's tangent.
-        return std::fabs(value) <= s_PitchLimit && (value != 0.0f || type != GCM_CAMERA_MAPPY);
+        return std::fabs(value) <= s_PitchLimit && (value != 0.0f || !mapView);
     case Rule::Finite:
         break;
     }
@@ -196,10 +196,12 @@ uint32_t genCameraParams::RefuseUnsound(const genCameraParams& before, const cha
         m_Type = before.m_Type;
         ++refused;
     }
+    // The map view's rule holds for the map view's set, and for a set whose file says it is one.
+    const bool mapView = m_Type == GCM_CAMERA_MAPPY || before.m_Type == GCM_CAMERA_MAPPY;
     for (const FloatField& field : s_Floats)
     {
         float& value = this->*field.m_Member;
-        if (Sound(value, field.m_Rule, m_Type))
+        if (Sound(value, field.m_Rule, mapView))
             continue;
         qkREPORT(qkERR_CORRUPT_DATA, "genCameraParams: %s: %s = %g is refused; %g kept", file, field.m_Key,
                  double(value), double(before.*field.m_Member));
