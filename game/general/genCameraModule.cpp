@@ -15,12 +15,21 @@ genCameraModule* s_Camera = nullptr;
 genCameraModule::genCameraModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
     s_Camera = this;
+    for (int32_t type = 0; type < GCM_CAMERA_COUNT; ++type)
+        m_Params[type].SetType(E_GCM_CameraParam(type));
 }
 
 genCameraModule::~genCameraModule()
 {
     if (s_Camera == this)
         s_Camera = nullptr;
+}
+
+bool genCameraModule::Ignite(const char* name)
+{
+    wdModuleBase::Ignite(name);
+    LoadAllParams();
+    return true;
 }
 
 genCameraModule* genCameraModule::Get()
@@ -88,10 +97,10 @@ void genCameraModule::SetParamTypes(const E_GCM_CameraParam* types, uint32_t cou
         m_ParamTypes[m_ParamTypeCount++] = types[i];
 }
 
-genCameraRecord& genCameraModule::GetCameraRecord(E_GCM_CameraParam type)
+genCameraParams& genCameraModule::GetCameraRecord(E_GCM_CameraParam type)
 {
     const int32_t index = static_cast<int32_t>(type);
-    return m_Records[index >= 0 && index < GCM_CAMERA_COUNT ? index : GCM_CAMERA_GAME];
+    return m_Params[index >= 0 && index < GCM_CAMERA_COUNT ? index : GCM_CAMERA_GAME];
 }
 
 bool genCameraModule::ProjectToScreen(const P3f& world, float width, float height, float& x, float& y) const

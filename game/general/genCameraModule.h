@@ -2,37 +2,14 @@
 #pragma once
 
 #include "P3f.h"
+#include "genCameraParams.h"
+#include "qkString.h"
 #include "qmMatrix.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
 
 class qmRay;
-
-// The twelve camera types of the camera module, in the order of its enumeration.
-enum E_GCM_CameraParam : int32_t
-{
-    GCM_CAMERA_STREET,
-    GCM_CAMERA_NEIGHBOUR,
-    GCM_CAMERA_GAME,
-    GCM_CAMERA_MAPPY,
-    GCM_CAMERA_FIRST_PERSON,
-    GCM_CAMERA_SEVEN_DOLLAR,
-    GCM_CAMERA_POSTAL_CARD,
-    GCM_CAMERA_FREE,
-    GCM_CAMERA_THIRD_PERSON,
-    GCM_CAMERA_HIGH_GAME,
-    GCM_CAMERA_UP,
-    GCM_CAMERA_FPS,
-    GCM_CAMERA_COUNT,
-};
-
-// The parameter set of one camera type, as far as the simulation reads it.
-struct genCameraRecord
-{
-    // The building colouring overlay tints the houses by their culture under this camera type.
-    uint8_t m_BuildingCulturalAlarm = 0;
-};
 
 // Holds the current camera: its type, its position (which the puppets measure their distance from), its target
 // and its view and projection, through which a screen point becomes a ray into the world. It is published
@@ -47,6 +24,8 @@ public:
     static genCameraModule* Get();
 
     const char* GetName() override { return "genCameraModule"; }
+    // The module's base, then every parameter set read from its file.
+    bool Ignite(const char* name) override;
 
     const P3f& GetCurrentCameraPosition() const { return m_Position; }
     void SetCurrentCameraPosition(const P3f& position) { m_Position = position; }
@@ -68,7 +47,18 @@ public:
     E_GCM_CameraParam GetParamType(uint32_t entry) const;
     void SetParamTypes(const E_GCM_CameraParam* types, uint32_t count);
     // The parameter set of a camera type (the game type's outside the twelve).
-    genCameraRecord& GetCameraRecord(E_GCM_CameraParam type);
+    genCameraParams& GetCameraRecord(E_GCM_CameraParam type);
+    // Every parameter set back to its defaults with its type, then read from its file.
+    void LoadAllParams();
+    // The parameter file of a type: the folder (by default "../data/system/"), "camera_", the type's name,
+    // ".xml". Loading reads it into the type's set (a missing file or a damaged one leaves the set as it was;
+    // a refused value keeps the set's value and is told); false when the file was not read. Saving writes
+    // the set; when that fails a warning box tells the path; false then.
+    bool LoadParams(int32_t type);
+    bool SaveParams(int32_t type);
+    static qkString GetParamsPath(int32_t type);
+    // The folder of the parameter files (tests and tools give theirs; null: the default).
+    static void SetParamsFolder(const char* folder);
     // The current camera's view and projection (row vectors, depth 0 to 1).
     void SetView(const qmMatrix& view, const qmMatrix& projection);
     // The world ray through a screen point of a viewport of the size given: from the near plane towards the
@@ -83,7 +73,7 @@ private:
     P3f m_Target;
     E_GCM_CameraParam m_Type = GCM_CAMERA_GAME;
     float m_CultureViewAlpha[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    genCameraRecord m_Records[GCM_CAMERA_COUNT];
+    genCameraParams m_Params[GCM_CAMERA_COUNT];
     E_GCM_CameraParam m_ParamTypes[16] = {};
     uint32_t m_ParamTypeCount = 0;
     qmMatrix m_View{true};

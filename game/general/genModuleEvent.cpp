@@ -7,6 +7,7 @@
 #include "genEventEvt.h"
 #include "pfAsyncInput.h"
 #include "pfScanCode.h"
+#include "qiInputDx8.h"
 #include "qiKeyTranslator.h"
 #include "qkCString.h"
 #include "qkReportError.h"
@@ -379,4 +380,13 @@ void genModuleEvent::Process()
     for (int32_t button : {0, 2, 1})
         if (m_Buttons[button] != 0)
             Dispatch(s_Repeat[button], 0, &m_Cursor);
+}
+
+bool genModuleEvent::WasKeyPressed(int32_t key)
+{
+    const uint8_t* now = qiInputDx8::s_CurrentKeys;
+    const uint8_t* before = qiInputDx8::s_PreviousKeys;
+    if (key < 0 || key >= int32_t(qiInputDx8::KeyCount) || now == nullptr || before == nullptr)
+        return false;
+    return now[key] != 0 && before[key] == 0;
 }

@@ -145,6 +145,12 @@ public:
         y = m_Cursor.m_Y;
     }
     bool IsKeyHeld(uint8_t key) const { return m_HeldKeys[key] != 0; }
+    // The keyboard's edge: the key (a scan code of the input devices) is down in this frame's reading and was
+    // up in the one before (false without a keyboard, or for a code outside 0 to 255).
+    static bool WasKeyPressed(int32_t key);
+    // The screen point where placement last showed its ghost (the mouse point of the last placement step).
+    void SetLastPlacementPoint(int32_t x, int32_t y) { m_LastPlacement = {x, y}; }
+    genEventPosition GetLastPlacementPoint() const { return m_LastPlacement; }
     uint32_t GetHeldKeyCount() const { return m_HeldKeyCount; }
     bool IsViewInactive() const { return m_ViewInactive; }
     // The modifier in force: 2 Shift, else 0 Control, else 1 Alt, else 3, from the keyboard as it is now;
@@ -197,6 +203,7 @@ private:
     // The last position seen while no button was held, and the position at the last press.
     genEventPosition m_Free{100, 100};
     genEventPosition m_Press{100, 100};
+    genEventPosition m_LastPlacement;
     uint8_t m_Buttons[3] = {};
     uint8_t m_HeldKeys[256] = {};
     uint32_t m_HeldKeyCount = 0;

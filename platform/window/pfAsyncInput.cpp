@@ -1,4 +1,5 @@
-// pfAsyncInput: the asynchronous key state and the cursor's place and warp, in the SDL and headless forms.
+// pfAsyncInput: the asynchronous key state and the cursor's place, warp and display count, in the SDL and headless
+// forms.
 #include "pfAsyncInput.h"
 
 #include "pfScanCode.h"
@@ -81,4 +82,18 @@ bool pfGetCursorPos(pfPoint& out)
     out.m_X = window->m_X + window->m_Mouse.m_X;
     out.m_Y = window->m_Y + window->m_Mouse.m_Y;
     return true;
+}
+
+int32_t pfShowCursor(bool show)
+{
+    State& state = Get();
+    state.m_CursorCount += show ? 1 : -1;
+    if (!pfWindowIsHeadless() && state.m_SdlVideo)
+        SDL_ShowCursor(state.m_CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return state.m_CursorCount;
+}
+
+bool pfIsCursorShown()
+{
+    return Get().m_CursorCount >= 0;
 }

@@ -1,4 +1,5 @@
-// pfAsyncInput: the keyboard as it is now, outside the message queue, and the system cursor's place and warp.
+// pfAsyncInput: the keyboard as it is now, outside the message queue, and the system cursor's place, warp and
+// display count.
 #pragma once
 
 #include "pfWindowTypes.h"
@@ -15,3 +16,9 @@ int16_t pfGetAsyncKeyState(uint32_t virtualKey);
 bool pfSetCursorPos(int32_t x, int32_t y);
 // The last cursor position, from the window the mouse is in (else the main window); false without a window.
 bool pfGetCursorPos(pfPoint& out);
+// The system cursor's display count: showing adds one, hiding takes one away, and the cursor is shown while the
+// count is 0 or more (it starts at 0, shown), so that nested hides need as many shows. The new count; the SDL
+// form shows or hides the real cursor as the count crosses 0.
+int32_t pfShowCursor(bool show);
+// Whether the count lets the cursor be seen.
+bool pfIsCursorShown();

@@ -116,6 +116,8 @@ struct State
     uint8_t m_VirtualKeys[256] = {};
     uint8_t m_HeadlessKeys[512] = {};
     uint8_t m_MouseButtons[4] = {};
+    // The system cursor's display count (shown at 0 or more).
+    int32_t m_CursorCount = 0;
 };
 
 State& Get();

@@ -37,8 +37,6 @@ struct entPosingHooks
     qkHook<void()> m_ShowMainInterface{TABLE, "ShowMainInterface"};
     qkHook<void()> m_ShowToggleMainInterface{TABLE, "ShowToggleMainInterface"};
     qkHook<void()> m_RefreshInGameInterface{TABLE, "RefreshInGameInterface"};
-    // The input module's last placement point.
-    qkHook<void(int32_t x, int32_t y)> m_SetLastPlacementPoint{TABLE, "SetLastPlacementPoint"};
     // The yes/no box (it pauses the game clock): the text, the labels; the answer comes back through
     // entPosing::AnswerQuestion.
     qkHook<void(const char16_t* text, const char16_t* yes, const char16_t* no)> m_AskYesNo{TABLE, "AskYesNo"};

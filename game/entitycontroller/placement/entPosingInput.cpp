@@ -9,6 +9,7 @@
 #include "entWorldEditCommand.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
 #include "pfAsyncInput.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -210,7 +211,8 @@ void entPosing::OnMouseMove(int32_t x, int32_t y, bool shift)
     }
     m_LastMouseX = x;
     m_LastMouseY = y;
-    entGetPosingHooks().m_SetLastPlacementPoint(x, y);
+    if (genModuleEvent* event = genModuleEvent::Get())
+        event->SetLastPlacementPoint(x, y);
 }
 
 void entPosing::SnapPosition(float angle)

@@ -7,6 +7,7 @@
 #include "genModuleProfiler.h"
 #include "genModuleScript.h"
 #include "genRasterModule.h"
+#include "pfAsyncInput.h"
 #include "qkClock.h"
 #include "qscFunctionCtrl.h"
 #include "qscRuntime.h"
@@ -16,6 +17,7 @@
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
 #include "uniSelectionModule.h"
+#include "uniUnitHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
 
@@ -324,6 +326,9 @@ void genGeneralController::FillHooks()
         if (genModuleEvent* event = GetGenModuleEvent())
             event->OnHighlight(focus);
     };
+    general.m_ShowSystemCursor = [](bool show) { pfShowCursor(show); };
+    // The unit controller's selection reads the keys that went down in this frame (Home and End).
+    uniGetUnitHooks().m_WasKeyPressed = [](int32_t key) { return genModuleEvent::WasKeyPressed(key); };
     // "ResetEventDefault" ends the tools' modes: the terrain brush and the unit controller's selection.
     genModuleEvent::SetToolEnd([] {
         if (tcTerrainController* terrain = tcTerrainController::Get())
@@ -363,6 +368,8 @@ void genGeneralController::EmptyHooks()
     general.m_EventWheel = nullptr;
     general.m_EventCursorUpdate = nullptr;
     general.m_EventFocus = nullptr;
+    general.m_ShowSystemCursor = nullptr;
+    uniGetUnitHooks().m_WasKeyPressed = nullptr;
     tcGetTerrainShaderHooks().m_GetRealTime = nullptr;
     genModuleEvent::SetToolEnd(nullptr);
     genModuleEvent::SetScriptKeyFlag(nullptr);

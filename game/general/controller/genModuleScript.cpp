@@ -2,6 +2,7 @@
 #include "genModuleScript.h"
 
 #include "genModuleChrono.h"
+#include "lcDataHandlerL.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
@@ -9,8 +10,10 @@
 #include "qkVector.h"
 #include "qoOverlayScript.h"
 #include "qoWidget.h"
+#include "qoWidgetButton.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
+#include "qscFunctionCtrl.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseMain.h"
@@ -34,6 +37,22 @@ const char* const s_ConsoleScript = "scripts\\console.scp";
 const char* const s_UsersIni = "users.ini";
 const char* const s_UsersIniBackup = "users.ini.bak";
 const char* const s_EditorSection = "SCRIPT_EDITOR";
+
+// The native of the script function "StopAllFunctions".
+void StopAllFunctionsNative(qscStackEntry* P)
+{
+    if (genModuleScript* script = genModuleScript::GetInstance())
+        script->StopAllFunctions();
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+// A text key's localised text (the key itself without a widget manager).
+qkUniString Localised(const qkString& key)
+{
+    if (const qoWidgetManager* widgets = qoWidgetManager::Get())
+        return widgets->GetTextTable().GetText(key.c_str());
+    return qkToWideString(key);
+}
 
 } // namespace
 
@@ -66,6 +85,10 @@ bool genModuleScript::Ignite(const char* name)
     qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
     // And the city's: the date, the objectives and the events.
     simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
+    // And the module's own.
+    const int32_t stopAll = m_Runtime->m_Functions.DeclareFunction("StopAllFunctions", "s32", qkVString(), 0, -1);
+    if (stopAll >= 0)
+        m_Runtime->m_Functions.SetNativeFunction(stopAll, StopAllFunctionsNative);
     // The game loads its project through the script editor whether the editor window is shown or not.
     qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
     const std::string programFolder = pfGetCurrentFolder();
@@ -138,6 +161,8 @@ bool genModuleScript::Shutdown()
         qscShutdown();
         m_Runtime = nullptr;
     }
+    StopTutorialBlink();
+    StopAllFunctions();
     m_PauseBox = m_TutorialBlink = nullptr;
     return wdModuleBase::Shutdown();
 }
@@ -226,4 +251,54 @@ void genModuleScript::ShowPauseMessage(const qkString& text)
         }
     m_MessageBoxOpen = true;
     m_MessageCompanion = false;
+}
+
+void genModuleScript::StopAllFunctions()
+{
+    m_TimedCalls.clear();
+    ++m_TimedCallClears;
+}
+
+void genModuleScript::StartTutorialBlink(qoWidget* target)
+{
+    StopTutorialBlink();
+    m_BlinkTarget = target;
+    if (genModuleChrono* chrono = genModuleChrono::Get())
+        m_BlinkLastToggle = chrono->GetRealTime();
+}
+
+void genModuleScript::StopTutorialBlink()
+{
+    m_BlinkLastToggle = 0;
+    m_BlinkPhase = true;
+    if (auto* button = dynamic_cast<qoWidgetButton*>(m_BlinkTarget))
+        button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
+    else if (m_BlinkTarget != nullptr && m_TutorialBlink != nullptr)
+        m_TutorialBlink->SetVisible(false);
+    m_BlinkTarget = nullptr;
+}
+
+void genModuleScript::SetObjectiveText(int32_t objective, const qkString& key, const qkString& companion)
+{
+    if (objective < 0 || objective >= OBJECTIVE_COUNT)
+        return;
+    m_ObjectiveKeys[objective] = key;
+    m_ObjectiveCompanions[objective] = companion;
+}
+
+void genModuleScript::FillObjectiveList(qoWidgetListBox& list) const
+{
+    list.Reset();
+    for (int32_t i = 0; i < OBJECTIVE_COUNT; ++i)
+    {
+        if (m_ObjectiveKeys[i].IsEmpty())
+            continue;
+        qkUniString line = Localised(m_ObjectiveKeys[i]);
+        if (!m_ObjectiveCompanions[i].IsEmpty())
+        {
+            line.Append(u" ");
+            line.Append(Localised(m_ObjectiveCompanions[i]));
+        }
+        list.InsertText(line);
+    }
 }

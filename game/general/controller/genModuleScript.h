@@ -2,13 +2,16 @@
 // player messages that pause the game.
 #pragma once
 
+#include "genScriptTimedCall.h"
 #include "qkString.h"
+#include "qkVector.h"
 #include "qseEditorHost.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
 
 class qoWidget;
+class qoWidgetListBox;
 class qscRuntime;
 
 // At Ignite it starts the script runtime with the widget and city functions and loads the data folder's script
@@ -56,11 +59,51 @@ public:
     void SetKeyPressed(bool pressed) { m_KeyPressed = pressed; }
     bool IsKeyPressed() const { return m_KeyPressed; }
 
+    // The list of timed script functions: a call appended at its end; every call freed (the script function
+    // "StopAllFunctions", the in-game screen leaving the game or loading one). The clear count tells a walk of
+    // the list that it was emptied under it.
+    void AddTimedCall(const genScriptTimedCall& call) { m_TimedCalls.push_back(call); }
+    const qkVector<genScriptTimedCall>& GetTimedCalls() const { return m_TimedCalls; }
+    void StopAllFunctions();
+    void ClearTimedCalls() { StopAllFunctions(); }
+    uint32_t GetTimedCallClearCount() const { return m_TimedCallClears; }
+
+    // The tutorial's blinking: a widget made to blink from now on the real time (the blinking stopped first);
+    // stopping puts a button back to its unpushed state, else hides the blink frame "TUTORIAL_BLINK", and
+    // forgets the widget.
+    void StartTutorialBlink(qoWidget* target);
+    void StopTutorialBlink();
+    qoWidget* GetTutorialBlinkTarget() const { return m_BlinkTarget; }
+    int64_t GetTutorialBlinkToggleTime() const { return m_BlinkLastToggle; }
+    bool GetTutorialBlinkPhase() const { return m_BlinkPhase; }
+
+    // The five objectives' texts: a text key and the key of its companion text ("" for none).
+    enum : int32_t
+    {
+        OBJECTIVE_COUNT = 5,
+    };
+    void SetObjectiveText(int32_t objective, const qkString& key, const qkString& companion);
+    // The list emptied, then one line per objective with a text: its localised text and, after a space, its
+    // localised companion text.
+    void FillObjectiveList(qoWidgetListBox& list) const;
+
+    // The index selected in the list of the editor's script palette (-1: none).
+    void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
+    int32_t GetEditorSelection() const { return m_EditorSelection; }
+
 private:
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
     qoWidget* m_PauseBox = nullptr;
     qoWidget* m_TutorialBlink = nullptr;
+    qoWidget* m_BlinkTarget = nullptr;
+    int64_t m_BlinkLastToggle = 0;
+    bool m_BlinkPhase = true;
+    qkVector<genScriptTimedCall> m_TimedCalls;
+    uint32_t m_TimedCallClears = 0;
+    qkString m_ObjectiveKeys[OBJECTIVE_COUNT];
+    qkString m_ObjectiveCompanions[OBJECTIVE_COUNT];
+    int32_t m_EditorSelection = -1;
     int64_t m_Time = 0;
     bool m_Failed = false;
     bool m_FaultTold = false;

@@ -1,5 +1,6 @@
 // Tests of the asynchronous key state and the cursor warp in the headless form: the key state follows the keys
-// themselves, not the messages still queued, and a warp gives the window under the point its mouse move.
+// themselves, not the messages still queued, a warp gives the window under the point its mouse move, and the
+// cursor's display count nests.
 #include "pfAsyncInput.h"
 
 #include "pfHeadless.h"
@@ -101,3 +102,27 @@ TEST_F(pfAsyncInputTest, AWarpMovesTheCursorOverTheWindowUnderThePoint)
 }
 
 } // namespace
+
+// Hides nest: the cursor comes back only after as many shows as there were hides, and a fresh form starts shown.
+TEST_F(pfAsyncInputTest, TheCursorCountNestsHidesAndShows)
+{
+    struct Row
+    {
+        bool m_Show;
+        int32_t m_Count;
+        bool m_Shown;
+    };
+    const Row rows[] = {{false, -1, false}, {false, -2, false}, {true, -1, false},
+                        {true, 0, true},    {true, 1, true},    {false, 0, true}};
+    EXPECT_TRUE(pfIsCursorShown());
+    int row = 0;
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(row++);
+        EXPECT_EQ(pfShowCursor(r.m_Show), r.m_Count);
+        EXPECT_EQ(pfIsCursorShown(), r.m_Shown);
+    }
+    pfShowCursor(false);
+    pfWindowShutdown();
+    EXPECT_TRUE(pfIsCursorShown());
+}

@@ -7,7 +7,11 @@
 #include "genModuleProfiler.h"
 #include "genModuleScript.h"
 #include "genRasterModule.h"
+#include "pfAsyncInput.h"
+#include "qscCompilator.h"
+#include "qscRuntime.h"
 #include "tcTerrainShaderHooks.h"
+#include "uniUnitHooks.h"
 #include "vhKeptHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdGeneralHooks.h"
@@ -207,6 +211,8 @@ TEST_F(genGeneralControllerTest, FillsTheClockEventAndProfilerHooksAndEmptiesThe
           static_cast<const qkHookEntry*>(&hooks.m_StartEventModule),
           static_cast<const qkHookEntry*>(&hooks.m_EventButton), static_cast<const qkHookEntry*>(&hooks.m_EventKey),
           static_cast<const qkHookEntry*>(&hooks.m_EventFocus),
+          static_cast<const qkHookEntry*>(&hooks.m_ShowSystemCursor),
+          static_cast<const qkHookEntry*>(&uniGetUnitHooks().m_WasKeyPressed),
           static_cast<const qkHookEntry*>(&tcGetTerrainShaderHooks().m_GetRealTime)})
         EXPECT_TRUE(entry->IsFilled()) << entry->GetName();
     // Three channels after the manager's own "Total Time".
@@ -219,12 +225,22 @@ TEST_F(genGeneralControllerTest, FillsTheClockEventAndProfilerHooksAndEmptiesThe
     EXPECT_TRUE(clock->IsFrozen());
     hooks.m_SetClockScreenShotFlag(false);
     EXPECT_FALSE(clock->IsFrozen());
+    // The system cursor's hide and show reach the window layer's display count.
+    const bool shown = pfIsCursorShown();
+    hooks.m_ShowSystemCursor(false);
+    hooks.m_ShowSystemCursor(false);
+    EXPECT_FALSE(pfIsCursorShown());
+    hooks.m_ShowSystemCursor(true);
+    hooks.m_ShowSystemCursor(true);
+    EXPECT_EQ(pfIsCursorShown(), shown);
     uint32_t frame = 7, real = 7;
     EXPECT_TRUE(tcGetTerrainShaderHooks().m_GetRealTime(frame, real));
     EXPECT_EQ(frame, uint32_t(clock->GetRealFrameTime()));
 
     m_Controller.Shutdown();
     EXPECT_FALSE(hooks.m_EventKey.IsFilled());
+    EXPECT_FALSE(hooks.m_ShowSystemCursor.IsFilled());
+    EXPECT_FALSE(uniGetUnitHooks().m_WasKeyPressed.IsFilled());
     EXPECT_FALSE(tcGetTerrainShaderHooks().m_GetRealTime.IsFilled());
     EXPECT_EQ(genGeneralController::GetModuleChrono(), nullptr);
     EXPECT_EQ(genGeneralController::GetGenModuleOptionGraph(), nullptr);
@@ -251,3 +267,20 @@ TEST(genGeneralControllerStrings, CountsTheStringsBeforeTheFirstEmptyOne)
 }
 
 } // namespace
+
+// The scripts reach the script module's list of timed calls through "StopAllFunctions".
+TEST_F(genGeneralControllerTest, TheScriptFunctionStopAllFunctionsEmptiesTheTimedCalls)
+{
+    genModuleScript* script = genGeneralController::GetGenModuleScript();
+    qscRuntime* runtime = qscGetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    const char text[] = "void StopEverythingNow()\n{\n    StopAllFunctions();\n}\n";
+    ASSERT_TRUE(runtime->m_Compiler.CompileText("c:\\scripts\\stopall.scp", text, uint32_t(sizeof(text) - 1)));
+    genScriptTimedCall call;
+    call.m_FunctionName = "Later";
+    call.m_DueTime = 5000;
+    script->AddTimedCall(call);
+    script->AddTimedCall(call);
+    EXPECT_TRUE(genGeneralController::ExecuteScriptFunction("StopEverythingNow", qkVString()));
+    EXPECT_TRUE(script->GetTimedCalls().empty());
+}
