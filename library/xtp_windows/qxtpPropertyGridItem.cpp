@@ -216,8 +216,12 @@ bool qxtpPropertyGridItem::SetValue(const qkString& text)
 void qxtpPropertyGridItem::OnValueChanged(const qkString& text)
 {
     SetValue(text);
-    if (m_ValueChanged)
-        m_ValueChanged(*this);
+    for (qxtpPropertyGridItem* row = this; row != nullptr; row = row->m_Parent)
+        if (row->m_ValueChanged)
+        {
+            row->m_ValueChanged(*this);
+            return;
+        }
 }
 
 qxtpPropertyGridItem* qxtpPropertyGridItem::AddChild(std::unique_ptr<qxtpPropertyGridItem> child)

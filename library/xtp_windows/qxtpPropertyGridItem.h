@@ -73,7 +73,8 @@ public:
     // refuses the text (its value and shown text then stay as they were). The plain item shows the text as it
     // is.
     virtual bool SetValue(const qkString& text);
-    // The value-changed hook: the text through the set-value hook, then the grid told.
+    // The value-changed hook: the text through the set-value hook, then the grid told (the handler of the row,
+    // or else of the nearest row above it that has one: the grid sets one on its rows' common root).
     void OnValueChanged(const qkString& text);
     void SetValueChangedHandler(ValueChangedHandler handler) { m_ValueChanged = std::move(handler); }
 
@@ -135,6 +136,9 @@ public:
         return index < m_Children.size() ? m_Children[index].get() : nullptr;
     }
     qxtpPropertyGridItem* GetParent() const { return m_Parent; }
+    // The row's place in the view's list of shown rows, -1 when it is not in it (the grid keeps it).
+    int32_t GetListIndex() const { return m_ListIndex; }
+    void SetListIndex(int32_t index) { m_ListIndex = index; }
 
 protected:
     // Whether the item is an element of its parent's vector: the parent's iterator is valid and gives the same
@@ -169,6 +173,7 @@ private:
     bool m_Category = false;
     bool m_HasSons = false;
     bool m_Expanded = false;
+    int32_t m_ListIndex = -1;
     qxtpPropertyGridItem* m_Parent = nullptr;
     std::vector<std::unique_ptr<qxtpPropertyGridItem>> m_Children;
     ValueChangedHandler m_ValueChanged;
