@@ -1,6 +1,7 @@
 // qxtpMenu: a pop-up menu as the grid builds it: entries with command ids, check marks, grey states and pop-ups.
 #pragma once
 
+#include "pfDesktopTreeGrid.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -62,3 +63,22 @@ public:
 private:
     std::vector<Entry> m_Entries;
 };
+
+// The menu as the desktop's windows show it.
+inline std::vector<pfDesktopMenuEntry> qxtpToDesktopMenu(const qxtpMenu& menu)
+{
+    std::vector<pfDesktopMenuEntry> entries;
+    for (const qxtpMenu::Entry& entry : menu.GetEntries())
+    {
+        pfDesktopMenuEntry out;
+        out.m_Id = entry.m_Id;
+        out.m_Text = entry.m_Text.c_str();
+        out.m_Checked = entry.m_Checked;
+        out.m_Greyed = entry.m_Greyed;
+        out.m_Separator = entry.m_Separator;
+        if (entry.m_Popup != nullptr)
+            out.m_Popup = qxtpToDesktopMenu(*entry.m_Popup);
+        entries.push_back(out);
+    }
+    return entries;
+}

@@ -1,6 +1,7 @@
 // qxtpPropertyGrid: showing a level as rows, the refresh of the rows in view, the rows' look and the view.
 #include "qxtpPropertyGrid.h"
 
+#include "pfDesktopTreeGrid.h"
 #include "qkGlobals.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -10,6 +11,7 @@
 #include "qpValueTypes.h"
 #include "qpVariable.h"
 #include "qxtpGridItemFactory.h"
+#include "qxtpPropertyGridView.h"
 
 #include <cstring>
 
@@ -47,6 +49,9 @@ qxtpPropertyGrid::qxtpPropertyGrid() : m_Root(std::make_unique<qxtpPropertyGridI
 
 qxtpPropertyGrid::~qxtpPropertyGrid()
 {
+    // The window goes first: it draws nothing of rows that are going.
+    delete m_Window;
+    m_Window = nullptr;
     m_Selected = nullptr;
     m_Root.reset();
     m_Saved.Invalidate();
@@ -60,6 +65,65 @@ bool qxtpPropertyGrid::Create(const qxtpRect& rect, uint32_t id)
     m_ControlId = id;
     Resize(rect.Width(), rect.Height());
     return true;
+}
+
+bool qxtpPropertyGrid::Create(pfDesktopWindow* parent, const qxtpRect& rect, uint32_t id)
+{
+    if (m_Window == nullptr)
+    {
+        m_View = std::make_unique<qxtpPropertyGridView>(*this);
+        m_Window = new pfDesktopTreeGrid(parent, static_cast<int32_t>(id), m_View.get());
+        m_Window->Move(rect.m_Left, rect.m_Top, rect.Width(), rect.Height());
+        // A parent that goes first takes the window with it.
+        m_Window->SetDestroyHandler([this] { m_Window = nullptr; });
+        m_MenuTracker = [this](const qxtpMenu& menu, int32_t x, int32_t y) {
+            return m_Window->TrackMenu(qxtpToDesktopMenu(menu), x, y);
+        };
+        m_WindowFinder = [](int32_t x, int32_t y) -> qxtpCommandWindow* {
+            pfDesktopTreeGrid* under = pfDesktopTreeGrid::FindAtScreen(x, y);
+            auto* view = under != nullptr ? dynamic_cast<qxtpPropertyGridView*>(under->GetSource()) : nullptr;
+            return view != nullptr ? &view->GetGrid() : nullptr;
+        };
+    }
+    return Create(rect, id);
+}
+
+void qxtpPropertyGrid::Redraw()
+{
+    if (m_Window != nullptr)
+        m_Window->Redraw();
+}
+
+void qxtpPropertyGrid::ClickAt(int32_t x, int32_t y, bool doubleClick)
+{
+    qxtpPropertyGridItem* row = RowAtPoint(x, y);
+    if (row == nullptr)
+        return;
+    int32_t depth = 0;
+    for (qxtpPropertyGridItem* up = row->GetParent(); up != nullptr && up != m_Root.get(); up = up->GetParent())
+        ++depth;
+    const int32_t box = depth * pfDesktopTreeGrid::s_Indent;
+    const bool onBox = x >= box && x < box + pfDesktopTreeGrid::s_Indent;
+    if (row->GetChildCount() > 0 &&
+        (onBox || (doubleClick && (row->IsCategory() || x < m_Client.Width() * m_DividerPos))))
+    {
+        if (row->IsExpanded())
+            Collapse(row);
+        else
+            Expand(row);
+    }
+    else
+    {
+        Select(row);
+        qxtpRect cell = GetRowRect(row);
+        cell.m_Left += static_cast<int32_t>(m_Client.Width() * m_DividerPos);
+        row->SetCellRect(cell);
+        if (doubleClick)
+            row->OnLButtonDblClk();
+        else
+            row->OnLButtonDown(x, y);
+    }
+    Redraw();
 }
 
 void qxtpPropertyGrid::Resize(int32_t width, int32_t height)
@@ -113,6 +177,7 @@ bool qxtpPropertyGrid::SetObject(qpVariableIterator iterator, bool readOnly)
     work.Set(m_Current, &m_RowFilter, 2);
     const bool filled = Fill(work, true, true, nullptr, -1);
     SetViewScroll(m_ScrollPos);
+    Redraw();
     return filled;
 }
 
@@ -122,6 +187,7 @@ void qxtpPropertyGrid::Clear()
         m_ScrollPos = m_ViewScroll;
     RemoveAllRows();
     m_Current.Invalidate();
+    Redraw();
 }
 
 bool qxtpPropertyGrid::Fill(qpVariableIterator& iterator, bool siblings, bool descend, qxtpPropertyGridItem* parent,
@@ -336,6 +402,8 @@ void qxtpPropertyGrid::Update(qxtpPropertyGridItem* row, bool recurse)
     }
     if (index >= container->GetChildCount() && dynamic && !destroy && work.IsValid(&m_RowFilter))
         Fill(work, false, true, walkParent, -1);
+    if (row == nullptr)
+        Redraw();
 }
 
 void qxtpPropertyGrid::OnGridNotify(uint32_t code, qxtpPropertyGridItem* row)
@@ -358,6 +426,7 @@ void qxtpPropertyGrid::OnGridNotify(uint32_t code, qxtpPropertyGridItem* row)
     }
     if (m_NotifySink)
         m_NotifySink(s_GridNotifyMessage, code, row);
+    Redraw();
 }
 
 bool qxtpPropertyGrid::ShowDropped(qpVariableIterator iterator, bool readOnly)
@@ -445,6 +514,7 @@ void qxtpPropertyGrid::Select(qxtpPropertyGridItem* row)
         row->SetCellRect(cell);
         row->OnSelect();
     }
+    Redraw();
 }
 
 void qxtpPropertyGrid::AddToList(qxtpPropertyGridItem& row)
@@ -513,6 +583,7 @@ void qxtpPropertyGrid::SetViewScroll(uint32_t position)
 {
     const size_t count = GetList().size();
     m_ViewScroll = count == 0 ? 0 : (position < count ? position : static_cast<uint32_t>(count - 1));
+    Redraw();
 }
 
 qkString qxtpPropertyGrid::GetHelpCaption() const

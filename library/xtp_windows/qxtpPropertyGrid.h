@@ -17,7 +17,10 @@
 #include <memory>
 #include <vector>
 
+class pfDesktopTreeGrid;
+class pfDesktopWindow;
 class qxtpGridItemFactory;
+class qxtpPropertyGridView;
 
 // Shows the level of a property tree that an iterator points at as a tree of rows (a value row per property
 // with a value, a category row per folder), keeps them in step with the live objects on every refresh
@@ -65,7 +68,15 @@ public:
 
     // The grid window over a rectangle of its host, with a control id; until then nothing fills.
     virtual bool Create(const qxtpRect& rect, uint32_t id);
+    // The same with the desktop's tree grid window as a child of the parent, which a wx view draws.
+    bool Create(pfDesktopWindow* parent, const qxtpRect& rect, uint32_t id);
     bool IsCreated() const { return m_Created; }
+    pfDesktopTreeGrid* GetWindow() const { return m_Window; }
+    // The rows changed: the window draws them again.
+    void Redraw();
+    // A click (or a double click) of the left button at a point of the view: on a row's box it expands or
+    // collapses the row; elsewhere it selects the row and hands it the click.
+    void ClickAt(int32_t x, int32_t y, bool doubleClick);
     uint32_t GetControlId() const { return m_ControlId; }
 
     // Shows the level of the iterator; false when the row filter refuses it or the window does not exist.
@@ -219,6 +230,8 @@ private:
     uint32_t m_ViewScroll = 0;
     double m_DividerPos = 0.5;
     qxtpCommandWindow* m_ParentWindow = nullptr;
+    std::unique_ptr<qxtpPropertyGridView> m_View;
+    pfDesktopTreeGrid* m_Window = nullptr;
     NotifySink m_NotifySink;
     MenuTracker m_MenuTracker;
     WindowFinder m_WindowFinder;
