@@ -15,6 +15,11 @@ public:
     bool IsChecked() const { return m_Checked; }
     // A person's toggle (nothing on a read-only item).
     void Toggle();
+    // The value starts 17 pixels in, after the box; a click within the 15 pixels before the value rectangle
+    // toggles, and so does a double click anywhere on the row.
+    qxtpRect GetValueRect() const override;
+    void OnLButtonDown(int32_t x, int32_t y) override;
+    void OnLButtonDblClk() override;
 
 private:
     bool m_Checked = false;

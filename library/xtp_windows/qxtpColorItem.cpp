@@ -1,6 +1,7 @@
 // qxtpColorItem: reading and showing the colour's text.
 #include "qxtpColorItem.h"
 
+#include "pfDesktopColourDialog.h"
 #include "qpValueText.h"
 
 #include <cstdint>
@@ -58,4 +59,33 @@ void qxtpColorItem::SetColor(qgColor color)
     text.Sprintf("%u,%u,%u,%u", unsigned(color.GetRed()), unsigned(color.GetGreen()), unsigned(color.GetBlue()),
                  unsigned(color.GetAlpha()));
     ShowValue(text);
+}
+
+qxtpRect qxtpColorItem::GetValueRect() const
+{
+    qxtpRect rect = GetCellRect();
+    rect.m_Left += 25;
+    return rect;
+}
+
+void qxtpColorItem::OnInplaceButtonDown()
+{
+    if (IsReadOnly())
+        return;
+    pfDesktopColourRequest request;
+    request.m_Colour = m_Color.m_Value & 0xFFFFFFu;
+    request.m_Full = true;
+    uint32_t chosen = 0;
+    if (!pfDesktopColourDialog::Show(request, chosen))
+        return;
+    const qgColor picked((m_Color.m_Value & 0xFF000000u) | (chosen & 0xFFFFFFu));
+    qkString text;
+    text.Sprintf("%u,%u,%u,%u", picked.GetRed(), picked.GetGreen(), picked.GetBlue(), picked.GetAlpha());
+    OnValueChanged(text);
+    if (qxtpInplaceEdit* edit = GetEdit())
+    {
+        edit->m_Text = GetValue();
+        edit->m_SelStart = 0;
+        edit->m_SelEnd = GetValue().GetLength();
+    }
 }

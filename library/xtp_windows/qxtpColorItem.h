@@ -13,6 +13,11 @@ public:
     explicit qxtpColorItem(const qkString& caption, qgColor color = qgColor(0xFF000000u));
 
     bool SetValue(const qkString& text) override;
+    // The value starts 25 pixels in, after the swatch.
+    qxtpRect GetValueRect() const override;
+    // The "..." button: the colour chooser on the current colour; a chosen colour keeps the alpha and goes
+    // through the value-changed hook, and the edit's whole text is selected.
+    void OnInplaceButtonDown() override;
     void SetColor(qgColor color);
     qgColor GetColor() const { return m_Color; }
 

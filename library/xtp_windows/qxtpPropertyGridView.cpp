@@ -1,0 +1,140 @@
+// qxtpPropertyGridView: the rows' look for the tree grid window, and a person's acts on it for the grid.
+#include "qxtpPropertyGridView.h"
+
+#include "qxtpCheckBoxItem.h"
+#include "qxtpColorItem.h"
+#include "qxtpPropertyGrid.h"
+
+size_t qxtpPropertyGridView::GetListSize()
+{
+    return m_Grid.GetList().size();
+}
+
+uint32_t qxtpPropertyGridView::GetScroll()
+{
+    return m_Grid.GetViewScroll();
+}
+
+void qxtpPropertyGridView::GetRow(size_t index, pfDesktopTreeGridRow& row)
+{
+    const std::vector<qxtpPropertyGridItem*>& list = m_Grid.GetList();
+    if (index >= list.size())
+        return;
+    qxtpPropertyGridItem* item = list[index];
+    int32_t depth = 0;
+    for (qxtpPropertyGridItem* up = item->GetParent(); up != nullptr && up != &m_Grid.GetRoot(); up = up->GetParent())
+        ++depth;
+    row.m_Depth = depth;
+    row.m_Caption = item->GetCaption().c_str();
+    row.m_Value = item->GetValue().c_str();
+    row.m_ValueColour = item->GetValueColor().m_Value & 0xFFFFFFu;
+    row.m_Bold = item->IsBold();
+    row.m_Italic = item->IsItalic();
+    row.m_Category = item->IsCategory();
+    row.m_HasSons = item->HasSons();
+    row.m_HasChildren = item->GetChildCount() > 0;
+    row.m_Expanded = item->IsExpanded();
+    row.m_ReadOnly = item->IsReadOnly();
+    row.m_Selected = item == m_Grid.GetSelected();
+    if (auto* colour = dynamic_cast<qxtpColorItem*>(item))
+    {
+        row.m_Swatch = true;
+        row.m_SwatchColour = qxtpPropertyGrid::ToViewColor(colour->GetColor()) & 0xFFFFFFu;
+    }
+    if (auto* box = dynamic_cast<qxtpCheckBoxItem*>(item))
+    {
+        row.m_CheckBox = true;
+        row.m_Checked = box->IsChecked();
+    }
+}
+
+int32_t qxtpPropertyGridView::GetRowHeight()
+{
+    return m_Grid.GetRowHeight();
+}
+
+double qxtpPropertyGridView::GetDivider()
+{
+    return m_Grid.GetDividerPos();
+}
+
+bool qxtpPropertyGridView::IsHelpShown()
+{
+    return m_Grid.IsHelpShown();
+}
+
+int32_t qxtpPropertyGridView::GetHelpHeight()
+{
+    return m_Grid.GetHelpHeight();
+}
+
+std::string qxtpPropertyGridView::GetHelpCaption()
+{
+    return m_Grid.GetHelpCaption().c_str();
+}
+
+std::string qxtpPropertyGridView::GetHelpText()
+{
+    return m_Grid.GetHelpText().c_str();
+}
+
+bool qxtpPropertyGridView::GetEdit(size_t& index, std::string& text)
+{
+    qxtpPropertyGridItem* selected = m_Grid.GetSelected();
+    if (selected == nullptr || selected->GetEdit() == nullptr || !m_Grid.IsInList(selected))
+        return false;
+    index = static_cast<size_t>(selected->GetListIndex());
+    text = selected->GetEdit()->m_Text.c_str();
+    return true;
+}
+
+void qxtpPropertyGridView::Resized(int32_t width, int32_t height)
+{
+    m_Grid.Resize(width, height);
+}
+
+void qxtpPropertyGridView::LeftDown(int32_t x, int32_t y)
+{
+    m_Grid.ClickAt(x, y, false);
+}
+
+void qxtpPropertyGridView::LeftDoubleClick(int32_t x, int32_t y)
+{
+    m_Grid.ClickAt(x, y, true);
+}
+
+void qxtpPropertyGridView::LeftUp(int32_t, int32_t, int32_t screenX, int32_t screenY)
+{
+    m_Grid.OnDragRelease(screenX, screenY);
+}
+
+void qxtpPropertyGridView::MouseMove(int32_t x, int32_t y, bool leftDown)
+{
+    if (m_Grid.HasCapture())
+        m_Grid.OnDragMove(x, y);
+    else
+        m_Grid.OnMouseMove(x, y, leftDown);
+}
+
+void qxtpPropertyGridView::RightDown(int32_t x, int32_t y)
+{
+    m_Grid.OnContextMenu(x, y);
+}
+
+void qxtpPropertyGridView::Scrolled(uint32_t position)
+{
+    m_Grid.SetViewScroll(position);
+}
+
+void qxtpPropertyGridView::EditChanged(const std::string& text, uint32_t selStart, uint32_t selEnd)
+{
+    if (qxtpPropertyGridItem* selected = m_Grid.GetSelected())
+        selected->TypeInEdit(qkString(text.c_str()), selStart, selEnd);
+}
+
+void qxtpPropertyGridView::EditCommitted()
+{
+    if (qxtpPropertyGridItem* selected = m_Grid.GetSelected())
+        selected->ValidateEdit();
+    m_Grid.Redraw();
+}
