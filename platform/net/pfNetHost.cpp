@@ -4,6 +4,11 @@
 #include <enet/enet.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -28,6 +33,34 @@ ENetAddress ToEnet(const pfNetAddress& address)
 pfNetHost::~pfNetHost()
 {
     Destroy();
+}
+
+bool pfNetHost::LookUpLocalAddresses(std::vector<uint32_t>& out)
+{
+    out.clear();
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0)
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
+        return false;
+    for (addrinfo* entry = found; entry != nullptr; entry = entry->ai_next)
+    {
+        uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
+        // The resolver lists an address once per socket kind asked; each counts once.
+        if (std::find(out.begin(), out.end(), ip) == out.end())
+            out.push_back(ip);
+    }
+    freeaddrinfo(found);
+    return true;
+}
+
+void pfNetHost::FormatAddress(uint32_t ip, char* out, size_t outSize)
+{
+    std::snprintf(out, outSize, "%u.%u.%u.%u", ip >> 24, (ip >> 16) & 0xFF, (ip >> 8) & 0xFF, ip & 0xFF);
 }
 
 bool pfNetHost::ParseAddress(const char* text, uint16_t port, pfNetAddress& out)

@@ -54,6 +54,12 @@ public:
     pfNetHost(const pfNetHost&) = delete;
     pfNetHost& operator=(const pfNetHost&) = delete;
 
+    // The IPv4 addresses of this machine's name, in the order of the lookup; false when the name or the
+    // lookup fails.
+    static bool LookUpLocalAddresses(std::vector<uint32_t>& out);
+    // The dotted text of an address.
+    static void FormatAddress(uint32_t ip, char* out, size_t outSize);
+
     // Parses a dotted IPv4 text ("127.0.0.1"); false when it is not one.
     static bool ParseAddress(const char* text, uint16_t port, pfNetAddress& out);
 
