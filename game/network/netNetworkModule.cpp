@@ -5,6 +5,7 @@
 #include "appGameCommandsHooks.h"
 #include "appGameCommandsManager.h"
 #include "fwkFrameWnd.h"
+#include "netCheckBlock.h"
 #include "netNetworkController.h"
 #include "netaUtils.h"
 #include "netgGameType.h"
@@ -141,8 +142,7 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
     callbacks.m_StartGame = OnStartGame;
     callbacks.m_StartSim = OnStartSim;
     callbacks.m_GameStartHook = GameStartHook;
-    // The check block comes with the desynchronisation check; until then clients build none.
-    callbacks.m_BuildCheckBlock = nullptr;
+    callbacks.m_BuildCheckBlock = netCheckBlock::BuildCheckBlock;
     callbacks.m_SetMultiplayer = SetMultiplayer;
     callbacks.m_ExecStream = ExecStream;
     m_Commands = std::make_unique<appGameCommandsManager>();
