@@ -21,6 +21,9 @@ bool StartEnet()
     return s_Ok;
 }
 
+// The host being serviced on this thread, whose raw receiver the intercept calls.
+thread_local pfNetHost* s_Servicing = nullptr;
+
 ENetAddress ToEnet(const pfNetAddress& address)
 {
     ENetAddress out{};
@@ -82,9 +85,7 @@ bool pfNetHost::Create(const pfNetAddress& bind, size_t maxPeers, uint32_t inBan
     m_Host = enet_host_create(&address, maxPeers, 1, inBandwidth, outBandwidth);
     if (m_Host == nullptr)
         return false;
-    // A peer cannot make this host gather a message above the limit from its fragments.
-    m_Host->maximumPacketSize = MAX_PACKET;
-    m_Host->maximumWaitingData = 64 * MAX_PACKET;
+    Prepare();
     return true;
 }
 
@@ -96,9 +97,39 @@ bool pfNetHost::CreateClient(size_t maxPeers)
     m_Host = enet_host_create(nullptr, maxPeers, 1, 0, 0);
     if (m_Host == nullptr)
         return false;
+    Prepare();
+    // A client looks for servers with datagrams to the network's broadcast address.
+    enet_socket_set_option(m_Host->socket, ENET_SOCKOPT_BROADCAST, 1);
+    return true;
+}
+
+void pfNetHost::Prepare()
+{
+    // A peer cannot make this host gather a message above the limit from its fragments.
     m_Host->maximumPacketSize = MAX_PACKET;
     m_Host->maximumWaitingData = 64 * MAX_PACKET;
-    return true;
+    m_Host->intercept = &pfNetHost::Intercept;
+}
+
+void pfNetHost::SetRawReceiver(RawReceiver receiver)
+{
+    m_RawReceiver = std::move(receiver);
+}
+
+int pfNetHost::Intercept(_ENetHost* host, ENetEvent*)
+{
+    if (host->receivedDataLength < 2 || host->receivedData[0] != RAW_TAG || host->receivedData[1] != RAW_TAG)
+        return 0;
+    pfNetHost* self = s_Servicing;
+    if (self != nullptr && self->m_Host == host && self->m_RawReceiver)
+    {
+        pfNetAddress from;
+        from.m_Ip = ntohl(host->receivedAddress.host);
+        from.m_Port = host->receivedAddress.port;
+        self->m_RawReceiver(from, host->receivedData, host->receivedDataLength);
+    }
+    // ENet would drop it anyway; taken here, it reaches no peer.
+    return 1;
 }
 
 void pfNetHost::Destroy()
@@ -165,7 +196,11 @@ bool pfNetHost::Service(pfNetEvent& event, uint32_t timeoutMs)
     if (m_Host == nullptr)
         return false;
     ENetEvent raw{};
-    if (enet_host_service(m_Host, &raw, timeoutMs) <= 0)
+    pfNetHost* outer = s_Servicing;
+    s_Servicing = this;
+    int serviced = enet_host_service(m_Host, &raw, timeoutMs);
+    s_Servicing = outer;
+    if (serviced <= 0)
         return false;
     event.m_Peer = raw.peer;
     event.m_Data = raw.data;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct _ENetHost;
@@ -89,6 +90,12 @@ public:
 
     // Sends one raw UDP datagram from this host's socket; false when the system refused it.
     bool SendRaw(const pfNetAddress& to, const void* data, size_t size);
+    // Raw datagrams that begin with RAW_TAG (two bytes 0xFF: a header ENet never accepts from a host without a
+    // compressor) go to the receiver while the host is serviced, whole and unchecked; every other datagram
+    // is ENet's.
+    static constexpr uint8_t RAW_TAG = 0xFF;
+    using RawReceiver = std::function<void(const pfNetAddress& from, const uint8_t* data, size_t size)>;
+    void SetRawReceiver(RawReceiver receiver);
 
     static pfNetAddress GetAddress(const pfNetPeer* peer);
     // The mean round-trip time in milliseconds.
@@ -101,5 +108,9 @@ public:
     void SetBandwidth(uint32_t inBandwidth, uint32_t outBandwidth);
 
 private:
+    void Prepare();
+    static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+
     _ENetHost* m_Host = nullptr;
+    RawReceiver m_RawReceiver;
 };

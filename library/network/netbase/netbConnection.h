@@ -76,6 +76,8 @@ struct netbConnectionCallbacks
     std::function<void(netbConnection&)> m_ResetStatus;
     // Every other call that was read whole.
     std::function<void(netbConnection&, const netbRpcMessage&)> m_Call;
+    // A discovery datagram (it begins with the raw tag), unchecked.
+    std::function<void(const pfNetAddress&, const uint8_t*, size_t)> m_InfoPacket;
 };
 
 // The server's or the client's side of all its connections over one network host. Time comes from the clock
@@ -96,6 +98,10 @@ public:
 
     // Opens the server on the IPv4 address and port (0: the system's choice).
     bool Host(const pfNetAddress& bind);
+    // Opens the client's endpoint without connecting (a port the system chooses), for discovery datagrams.
+    bool OpenClient();
+    // Sends a discovery datagram from the endpoint.
+    bool SendInfo(const pfNetAddress& to, const std::vector<uint8_t>& bytes);
     // Connects to a server as the player; the hello goes when the network connection is up.
     bool Join(const pfNetAddress& server, const char16_t* playerName);
     // The client's own disconnection: no connection error follows.
@@ -144,6 +150,7 @@ private:
     void OnEnded(pfNetPeer* peer, bool timedOut, uint32_t reason);
     void Establish(netbConnection& connection);
     void Bad(netbConnection& connection, netbReadResult result);
+    void InstallInfoReceiver();
 
     pfNetHost m_Host;
     std::vector<std::unique_ptr<netbConnection>> m_Connections;

@@ -4,6 +4,8 @@
 
 #include "qkReportError.h"
 
+#include <random>
+
 namespace {
 netgClientGame* s_ClientGame = nullptr;
 }
@@ -78,6 +80,9 @@ netgServerGame::netgServerGame(const char* version, uint32_t maxClients, netbCon
     : netgGame(true, version, maxClients, clock), m_Clock(std::move(clock))
 {
     m_GameType = std::make_unique<netgGameType>(*m_Host, true);
+    std::random_device random;
+    for (uint8_t& byte : m_TokenKey)
+        byte = uint8_t(random());
     netbConnectionCallbacks& callbacks = m_Host->Callbacks();
     callbacks.m_Established = [this](netbConnection& connection) { m_GameType->AddClient(connection); };
     callbacks.m_Terminated = [this](netbConnection& connection, uint32_t) { m_GameType->RemoveClient(connection); };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The endpoint owns its connections' host and the session object: the server's master object, or the client's
 // copy, made when its connection to the server is established.
@@ -64,7 +65,15 @@ public:
     void Tick() override;
     void SetInLobby(bool inLobby) { m_InLobby = inLobby; }
 
+    // Discovery: the server answers pings only while the flag is set; a query answer carries its name and text.
+    bool m_AnswersPings = true;
+    std::u16string m_ServerName;
+    std::string m_ServerText;
+    // The secret of the tokens handed to the senders of pings, drawn when the server game is made.
+    const uint8_t* GetTokenKey() const { return m_TokenKey; }
+
 private:
     netbConnectionHost::Clock m_Clock;
     bool m_InLobby = true;
+    uint8_t m_TokenKey[16] = {};
 };

@@ -6,12 +6,14 @@
 #include "netaUtils.h"
 #include "netgGame.h"
 #include "netgGameType.h"
+#include "netgInfoPacket.h"
 #include "qkClock.h"
 #include "qkGlobals.h"
 #include "qkReportError.h"
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -34,9 +36,26 @@ std::string AddressText(const netbConnection& connection)
     }
     return text;
 }
+
+std::string AddressText(const pfNetAddress& address)
+{
+    char text[32];
+    pfNetHost::FormatAddress(address.m_Ip, text, sizeof(text));
+    return std::string(text) + ":" + std::to_string(address.m_Port);
+}
+
+uint64_t RandomNonce()
+{
+    static std::random_device s_Random;
+    return uint64_t(s_Random()) << 32 | s_Random();
+}
 } // namespace
 
-netgSessionManager::netgSessionManager(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(ApplicationMilliseconds))
+netgSessionManager::netgSessionManager(Clock clock)
+    : m_Clock(clock ? std::move(clock) : Clock(ApplicationMilliseconds)),
+      m_Browser([this](const pfNetAddress& to, uint64_t nonce) { SendPing(to, nonce); },
+                [this](const pfNetAddress& to, uint64_t nonce, uint32_t token) { SendQuery(to, nonce, token); },
+                RandomNonce)
 {
     s_Session = this;
 }
@@ -67,6 +86,8 @@ void netgSessionManager::CreateGameClient()
     uint32_t players = m_Params ? m_Params->m_MaxPlayers : 4;
     m_ClientGame = std::make_unique<netgClientGame>(version, players, m_Clock);
     BindClient();
+    // The client's endpoint is open from the start: the browser's pings leave from it.
+    m_ClientGame->GetHost().OpenClient();
 }
 
 void netgSessionManager::SetLocalIP()
@@ -108,7 +129,104 @@ bool netgSessionManager::Host(const pfNetAddress& bind)
         m_ServerGame.reset();
         return false;
     }
+    m_ServerGame->GetHost().Callbacks().m_InfoPacket = [this](const pfNetAddress& from, const uint8_t* data,
+                                                              size_t size) {
+        HandleInfoPacket(*m_ServerGame, from, data, size);
+    };
     return true;
+}
+
+void netgSessionManager::SendPing(const pfNetAddress& to, uint64_t nonce)
+{
+    qkREPORT(qkERR_TRACE, "\npinging server %s...", AddressText(to).c_str());
+    netgInfoPacket ping;
+    ping.m_Type = netgInfoPacket::PING;
+    ping.m_Nonce = nonce;
+    ping.m_Identity = m_Params ? m_Params->m_Identity.c_str() : "";
+    std::vector<uint8_t> bytes;
+    if (m_ClientGame && ping.Write(bytes))
+        m_ClientGame->GetHost().SendInfo(to, bytes);
+}
+
+void netgSessionManager::SendQuery(const pfNetAddress& to, uint64_t nonce, uint32_t token)
+{
+    qkREPORT(qkERR_TRACE, "\nquerying server %s...", AddressText(to).c_str());
+    netgInfoPacket query;
+    query.m_Type = netgInfoPacket::QUERY;
+    query.m_Nonce = nonce;
+    query.m_Token = token;
+    std::vector<uint8_t> bytes;
+    if (m_ClientGame && query.Write(bytes))
+        m_ClientGame->GetHost().SendInfo(to, bytes);
+}
+
+void netgSessionManager::BroadcastPing(const pfNetAddress& to)
+{
+    uint64_t nonce = RandomNonce();
+    m_Browser.SetBroadcast(nonce, m_Clock());
+    SendPing(to, nonce);
+}
+
+void netgSessionManager::HandleInfoPacket(netgGame& endpoint, const pfNetAddress& from, const uint8_t* data,
+                                          size_t size)
+{
+    if (m_State != STATE_LOBBY)
+        return;
+    netgInfoPacket packet;
+    if (!netgInfoPacket::Read(data, size, packet))
+    {
+        ++m_BadInfoPackets;
+        return;
+    }
+    const std::string address = AddressText(from);
+    netgServerGame* server = endpoint.IsServer() ? static_cast<netgServerGame*>(&endpoint) : nullptr;
+    std::vector<uint8_t> answer;
+    switch (packet.m_Type)
+    {
+    case netgInfoPacket::PING:
+        qkREPORT(qkERR_TRACE, "\nGot ping packet from %s", address.c_str());
+        if (server != nullptr && server->m_AnswersPings && m_Params &&
+            packet.m_Identity == m_Params->m_Identity.c_str())
+        {
+            netgInfoPacket pong;
+            pong.m_Type = netgInfoPacket::PING_ANSWER;
+            pong.m_Nonce = packet.m_Nonce;
+            pong.m_Token = netgInfoPacket::Token(server->GetTokenKey(), from.m_Ip, from.m_Port, packet.m_Nonce);
+            if (pong.Write(answer))
+                server->GetHost().SendInfo(from, answer);
+        }
+        break;
+    case netgInfoPacket::PING_ANSWER:
+        qkREPORT(qkERR_TRACE, "\nGot ping response from %s", address.c_str());
+        if (server == nullptr)
+            m_Browser.OnPingAnswer(from, packet.m_Nonce, packet.m_Token, m_Clock());
+        break;
+    case netgInfoPacket::QUERY:
+        qkREPORT(qkERR_TRACE, "\nGot query from %s", address.c_str());
+        if (server != nullptr && server->m_AnswersPings &&
+            packet.m_Token == netgInfoPacket::Token(server->GetTokenKey(), from.m_Ip, from.m_Port, packet.m_Nonce))
+        {
+            netgInfoPacket reply;
+            reply.m_Type = netgInfoPacket::QUERY_ANSWER;
+            reply.m_Nonce = packet.m_Nonce;
+            reply.m_ServerName = server->m_ServerName.substr(0, netgInfoPacket::NAME_UNITS);
+            reply.m_ServerText = server->m_ServerText.substr(0, netgInfoPacket::MAX_TEXT);
+            reply.m_Players = server->GetClientCount();
+            reply.m_MaxPlayers = m_Params ? m_Params->m_MaxPlayers : 0;
+            reply.m_Version = m_Params ? m_Params->m_Version.c_str() : "";
+            if (reply.Write(answer))
+                server->GetHost().SendInfo(from, answer);
+        }
+        break;
+    case netgInfoPacket::QUERY_ANSWER:
+        qkREPORT(qkERR_TRACE, "\nGot query response from %s", address.c_str());
+        if (server == nullptr)
+            m_Browser.OnQueryAnswer(from, packet.m_Nonce, packet.m_ServerName, packet.m_ServerText, packet.m_Players,
+                                    packet.m_MaxPlayers, packet.m_Version);
+        break;
+    default:
+        break;
+    }
 }
 
 bool netgSessionManager::Join(const pfNetAddress& server, const char16_t* playerName)
@@ -164,6 +282,9 @@ void netgSessionManager::BindClient()
             RequestReset();
     };
     m_ClientGame->m_OnEndSim = [this](bool success) { OnEndSimulation(success, END_SIM_DELAY); };
+    callbacks.m_InfoPacket = [this](const pfNetAddress& from, const uint8_t* data, size_t size) {
+        HandleInfoPacket(*m_ClientGame, from, data, size);
+    };
 }
 
 netgGameType* netgSessionManager::GetSessionObject()
@@ -221,6 +342,8 @@ void netgSessionManager::Update()
         CreateGameClient();
         m_State = STATE_LOBBY;
     }
+    if (m_State != STATE_SIM_RUNNING)
+        m_Browser.Update(m_Clock());
     if (m_ClientGame)
         m_ClientGame->Tick();
     if (m_ServerGame)

@@ -4,6 +4,7 @@
 
 #include "netaNetworkParams.h"
 #include "netbConnection.h"
+#include "netgServerBrowser.h"
 #include "qkUniString.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class netgClientGame;
+class netgGame;
 class netgServerGame;
 class netgGameType;
 struct netgClientRecord;
@@ -61,6 +63,14 @@ public:
     bool IsResetRequested() const { return m_ResetRequested; }
     void SetSkipEnd(bool skip) { m_SkipEnd = skip; }
 
+    // The LAN browser: a front end adds known servers, or pings an address (the network's broadcast address) with
+    // a fresh broadcast nonce; answers become entries.
+    netgServerBrowser& GetBrowser() { return m_Browser; }
+    void BroadcastPing(const pfNetAddress& to);
+    // A discovery datagram that reached one of the endpoints; only heard in the lobby.
+    void HandleInfoPacket(netgGame& endpoint, const pfNetAddress& from, const uint8_t* data, size_t size);
+    uint32_t GetBadInfoPackets() const { return m_BadInfoPackets; }
+
     netgClientGame* GetClientGame() { return m_ClientGame.get(); }
     netgServerGame* GetServerGame() { return m_ServerGame.get(); }
     // The session object of the client game, or null.
@@ -87,11 +97,15 @@ private:
     void BindClient();
     void EndSimulation();
     void SetServerTimeouts(uint32_t periodMs, uint32_t retries);
+    void SendPing(const pfNetAddress& to, uint64_t nonce);
+    void SendQuery(const pfNetAddress& to, uint64_t nonce, uint32_t token);
 
     Clock m_Clock;
     std::unique_ptr<netaNetworkParams> m_Params;
     std::unique_ptr<netgClientGame> m_ClientGame;
     std::unique_ptr<netgServerGame> m_ServerGame;
+    netgServerBrowser m_Browser;
+    uint32_t m_BadInfoPackets = 0;
     qkUniString m_LocalIP;
     bool m_LocalIPLookedUp = false;
     int m_State = STATE_LOBBY;
