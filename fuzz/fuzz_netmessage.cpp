@@ -1,14 +1,15 @@
 // Fuzz target of the network's messages: the input's first byte chooses how the rest arrives (a hello judged
 // by a server's handshake, a call read by the server, a call read by a client, a discovery datagram, two check
-// blocks compared by the server); nothing may crash, a message read whole keeps every limit (buffers of at most
-// 1,500 bytes, flags 0 or 1, names of 1 to 32 units ended by a zero unit, even UTF-16 text, discovery texts of
-// at most 40 or 255 characters), and what the reader accepts is written back to the same bytes (a discovery
-// datagram: to bytes that read back the same).
+// blocks compared by the server, an update of the session object read by a client); nothing may crash, a message read
+// whole keeps every limit (buffers of at most 1,500 bytes, flags 0 or 1, names of 1 to 32 units ended by a zero unit,
+// even UTF-16 text, discovery texts of at most 40 or 255 characters), and what the reader accepts is written back to
+// the same bytes (a discovery datagram: to bytes that read back the same).
 #include "FuzzHarness.h"
 #include "netbConnection.h"
 #include "netbMessage.h"
 #include "netgGameType.h"
 #include "netgInfoPacket.h"
+#include "netgSessionUpdate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReports();
     if (size == 0)
         return 0;
-    const uint8_t mode = data[0] % 5;
+    const uint8_t mode = data[0] % 6;
     const uint8_t* body = data + 1;
     const size_t bodySize = size - 1;
     if (mode == 3)
@@ -73,6 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               back.m_Identity == packet.m_Identity && back.m_ServerName == packet.m_ServerName &&
               back.m_ServerText == packet.m_ServerText && back.m_Version == packet.m_Version &&
               back.m_Players == packet.m_Players && back.m_MaxPlayers == packet.m_MaxPlayers);
+        return 0;
+    }
+    if (mode == 5)
+    {
+        netgSessionUpdate update;
+        if (!netgSessionUpdate::Read(body, bodySize, update))
+            return 0;
+        for (uint16_t ping : update.m_Pings)
+            Check(ping <= netgSessionUpdate::MAX_PING);
+        Check(update.m_Information.m_Text.size() <= netgSessionUpdate::MAX_TEXT_UNITS);
+        std::vector<uint8_t> again;
+        Check(update.Write(again));
+        Check(again == std::vector<uint8_t>(body, body + bodySize));
         return 0;
     }
     if (mode == 4)

@@ -280,6 +280,13 @@ void netbConnectionHost::OnReceive(netbConnection& connection, const std::vector
             Bad(connection, netbReadResult::UnknownId);
         return;
     }
+    if (!m_IsServer && bytes.size() >= 2 && bytes[0] == (SESSION_UPDATE_TAG & 0xFF) &&
+        bytes[1] == (SESSION_UPDATE_TAG >> 8))
+    {
+        if (!m_Callbacks.m_SessionUpdate || !m_Callbacks.m_SessionUpdate(connection, bytes))
+            Bad(connection, netbReadResult::UnknownId);
+        return;
+    }
     netbRpcMessage message;
     netbReadResult result = netbMessage::Read(bytes.data(), bytes.size(), !m_IsServer, message);
     if (result != netbReadResult::Ok)

@@ -76,6 +76,9 @@ struct netbConnectionCallbacks
     std::function<void(netbConnection&)> m_ResetStatus;
     // Every other call that was read whole.
     std::function<void(netbConnection&, const netbRpcMessage&)> m_Call;
+    // A client's update of the session object (a message tagged 0xFFFE, unchecked): false when it is not read
+    // whole, which counts as a bad message.
+    std::function<bool(netbConnection&, const std::vector<uint8_t>&)> m_SessionUpdate;
     // A discovery datagram (it begins with the raw tag), unchecked.
     std::function<void(const pfNetAddress&, const uint8_t*, size_t)> m_InfoPacket;
 };
@@ -130,6 +133,8 @@ public:
 
     // Sends a call on the connection; false when its arguments are refused or the connection is not up.
     bool Send(netbConnection& connection, const netbRpcMessage& message);
+    // The tag of the server's updates of the session object.
+    static constexpr uint16_t SESSION_UPDATE_TAG = 0xFFFE;
     bool SendRaw(netbConnection& connection, const std::vector<uint8_t>& bytes);
     // The six calls of a connection.
     bool rpcReadyToStartGame(netbConnection& connection, bool ready);

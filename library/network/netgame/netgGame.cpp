@@ -45,6 +45,9 @@ netgClientGame::netgClientGame(const char* version, uint32_t maxClients, netbCon
         m_Host->rpcReadyToStartGame(connection, false);
     };
     m_Host->Callbacks().m_Terminated = [this](netbConnection&, uint32_t) { m_GameType.reset(); };
+    m_Host->Callbacks().m_SessionUpdate = [this](netbConnection&, const std::vector<uint8_t>& bytes) {
+        return m_GameType != nullptr && m_GameType->OnSessionUpdate(bytes);
+    };
 }
 
 netgClientGame::~netgClientGame()
@@ -106,4 +109,5 @@ void netgServerGame::Tick()
 {
     m_Host->Process();
     m_GameType->RefreshPings(m_Clock(), m_InLobby);
+    m_GameType->SendUpdates();
 }

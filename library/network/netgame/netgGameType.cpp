@@ -124,7 +124,11 @@ void netgGameType::AddClient(netbConnection& connection)
     SendToAll(
         Message(netbRpcRegistry::S2C_ADD_CLIENT, {Bytes(record.m_NameBuffer), Word(0), Word(record.m_Seed), Word(0)}));
     m_Clients.push_back(record);
-    // The new client receives the whole table, itself last and marked as its own.
+    // The new client receives the session object's state, then the whole table, itself last and marked as its
+    // own.
+    std::vector<uint8_t> update;
+    if (WriteUpdate(netgSessionUpdate::INFORMATION | netgSessionUpdate::PINGS, update))
+        m_Host.SendRaw(connection, update);
     for (const auto& other : m_Clients)
         m_Host.Send(connection, Message(netbRpcRegistry::S2C_ADD_CLIENT,
                                         {Bytes(other.m_NameBuffer), Word(other.m_Connection == &connection),
@@ -146,9 +150,56 @@ void netgGameType::RefreshPings(uint64_t nowMs, bool inLobby)
     if (!m_IsServer || !inLobby || nowMs - m_LastPingRefresh <= 1000)
         return;
     m_LastPingRefresh = nowMs;
+    m_UpdateMask |= netgSessionUpdate::PINGS;
     for (auto& record : m_Clients)
         if (record.m_Connection != nullptr && record.m_Connection->m_Peer != nullptr)
             record.m_Ping = std::min<uint32_t>(pfNetHost::GetRoundTripTime(record.m_Connection->m_Peer), 999);
+}
+
+void netgGameType::SetInformation(const netgSessionInformation& information)
+{
+    m_Information = information;
+    m_UpdateMask |= netgSessionUpdate::INFORMATION;
+}
+
+bool netgGameType::WriteUpdate(uint8_t flags, std::vector<uint8_t>& out) const
+{
+    netgSessionUpdate update;
+    update.m_Flags = flags;
+    update.m_Information = m_Information;
+    for (size_t i = 0; i < m_Clients.size() && i < netgSessionUpdate::SLOTS; ++i)
+        update.m_Pings[i] = uint16_t(std::min<uint32_t>(m_Clients[i].m_Ping, netgSessionUpdate::MAX_PING));
+    return update.Write(out);
+}
+
+void netgGameType::SendUpdates()
+{
+    if (!m_IsServer || m_UpdateMask == 0)
+        return;
+    std::vector<uint8_t> update;
+    if (WriteUpdate(m_UpdateMask, update))
+        for (auto& record : m_Clients)
+            if (record.m_Connection != nullptr && record.m_Connection->m_State == netbConnection::State::Established)
+                m_Host.SendRaw(*record.m_Connection, update);
+    m_UpdateMask = 0;
+}
+
+bool netgGameType::OnSessionUpdate(const std::vector<uint8_t>& bytes)
+{
+    netgSessionUpdate update;
+    if (m_IsServer || !netgSessionUpdate::Read(bytes.data(), bytes.size(), update))
+        return false;
+    if (update.m_Flags & netgSessionUpdate::INFORMATION)
+    {
+        m_Information = update.m_Information;
+        if (m_OnInformationChanged)
+            m_OnInformationChanged();
+    }
+    // The block keeps its length whatever the tables hold: values beyond this table are dropped.
+    if (update.m_Flags & netgSessionUpdate::PINGS)
+        for (size_t i = 0; i < m_Clients.size() && i < netgSessionUpdate::SLOTS; ++i)
+            m_Clients[i].m_Ping = update.m_Pings[i];
+    return true;
 }
 
 void netgGameType::OnReadyToStartGame(netbConnection& from, bool ready)

@@ -2,6 +2,7 @@
 // that carry joins, chat, the end of a simulation, the frames' commands and the check blocks.
 #pragma once
 
+#include "netgSessionUpdate.h"
 #include "qkUniString.h"
 
 #include <cstdint>
@@ -90,6 +91,16 @@ public:
     void SetNextFrameToCheck(int32_t frame) { m_NextFrameToCheck = frame; }
     size_t GetCheckBlockCount() const { return m_CheckBlocks.size(); }
 
+    // The session's information: the server's changes reach every client with the next update.
+    const netgSessionInformation& GetInformation() const { return m_Information; }
+    void SetInformation(const netgSessionInformation& information);
+    // Server: the information and the pings that changed, to every client.
+    void SendUpdates();
+    // Client: an update from the server; false when it is not read whole.
+    bool OnSessionUpdate(const std::vector<uint8_t>& bytes);
+    // Client: called after new information arrived; none is installed by the game.
+    std::function<void()> m_OnInformationChanged;
+
     // Client calls to the server.
     bool c2sSendCommand(const std::vector<uint8_t>& commands, int32_t frame, const std::vector<uint8_t>& name);
     bool c2sSendSimuInfos(const std::vector<uint8_t>& block, int32_t frame);
@@ -106,6 +117,7 @@ private:
     void OnSendCommand(netbConnection& from, const netbRpcMessage& message);
     void OnAddClient(const netbRpcMessage& message);
     void OnRemoveClient(const netbRpcMessage& message);
+    bool WriteUpdate(uint8_t flags, std::vector<uint8_t>& out) const;
     netgClientRecord* FindRecord(const std::vector<uint8_t>& nameBuffer);
 
     netbConnectionHost& m_Host;
@@ -115,6 +127,8 @@ private:
     int32_t m_LastDispatchedFrame = 0;
     int32_t m_NextFrameToCheck = 0;
     uint64_t m_LastPingRefresh = 0;
+    netgSessionInformation m_Information;
+    uint8_t m_UpdateMask = 0;
     std::vector<netgClientRecord> m_Clients;
     std::vector<netgFrameBuffer> m_PendingCommands;
     std::vector<netgFrameBuffer> m_ReceivedDispatches;

@@ -7,10 +7,10 @@
 namespace {
 
 // Reads little-endian fields and texts; once a read runs past the end every later one fails too.
-class Reader
+class InfoReader
 {
 public:
-    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    InfoReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
     bool U8(uint8_t& v) { return Bytes(&v, 1); }
     bool U32(uint32_t& v)
     {
@@ -106,7 +106,7 @@ uint64_t Load64(const uint8_t* p)
 
 bool netgInfoPacket::Read(const uint8_t* data, size_t size, netgInfoPacket& out)
 {
-    Reader in(data, size);
+    InfoReader in(data, size);
     uint8_t tag[2];
     if (!in.Bytes(tag, 2) || tag[0] != pfNetHost::RAW_TAG || tag[1] != pfNetHost::RAW_TAG)
         return false;

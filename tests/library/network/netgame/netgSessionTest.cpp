@@ -464,3 +464,87 @@ TEST_F(Sessions, ADispatchOfAFramePassedIsDropped)
     EXPECT_FALSE(netgSimManager::ExecFrame(20));
     EXPECT_TRUE(netaNetworkController::IsMultiplayer()) << "the switch is back on after the frame";
 }
+
+TEST_F(Sessions, TheSessionInformationAndThePingsReachEveryClient)
+{
+    JoinAll({u"Bob"});
+    netgGameType& bob = *m_Others[0]->GetGameType();
+    int changed = 0;
+    bob.m_OnInformationChanged = [&] { ++changed; };
+    netgSessionInformation information;
+    information.m_Value1 = 15;
+    information.m_Value2 = 3;
+    information.m_Value3 = -511;
+    information.m_Value4 = 511;
+    information.m_Text = u"Ostmarden";
+    information.m_Text1 = "one";
+    information.m_Text2 = "two";
+    Master().SetInformation(information);
+    ASSERT_TRUE(Pump([&] {
+        return bob.GetInformation() == information && m_Session->GetSessionObject()->GetInformation() == information;
+    }));
+    EXPECT_EQ(changed, 1);
+    // A second later in the lobby the server measures its players' pings and every client gets them.
+    m_Now += 1001;
+    m_Controller->Process(s_Frame);
+    auto same = [&] {
+        for (size_t i = 0; i < 2; ++i)
+            if (bob.GetClients()[i].m_Ping != Master().GetClients()[i].m_Ping)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Pump(same));
+    for (const auto& record : Master().GetClients())
+        EXPECT_LE(record.m_Ping, 999u);
+    EXPECT_EQ(changed, 1) << "pings alone are no new information";
+}
+
+TEST(netgSessionUpdateTest, AnUpdateReadsBackAndEveryValueOutOfRangeIsRefused)
+{
+    netgSessionUpdate update;
+    update.m_Flags = netgSessionUpdate::INFORMATION | netgSessionUpdate::PINGS;
+    update.m_Information.m_Value1 = 7;
+    update.m_Information.m_Value3 = -3;
+    update.m_Information.m_Text = u"Hall";
+    update.m_Information.m_Text1 = "a";
+    update.m_Pings[0] = 999;
+    update.m_Pings[1] = 12;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(update.Write(bytes));
+    netgSessionUpdate back;
+    ASSERT_TRUE(netgSessionUpdate::Read(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back.m_Information, update.m_Information);
+    EXPECT_EQ(back.m_Pings[0], 999);
+    EXPECT_EQ(back.m_Pings[1], 12);
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(netgSessionUpdate::Read(bytes.data(), cut, back)) << cut;
+    // Each change of one byte of the layout that leaves its range.
+    struct Case
+    {
+        const char* m_Why;
+        size_t m_At;
+        uint8_t m_Value;
+    };
+    const size_t text = 2 + 1 + 1 + 1 + 2 + 2;
+    const Case cases[] = {
+        {"an unknown flag", 2, 7},
+        {"value 1 above 4 bits", 3, 16},
+        {"value 2 above 2 bits", 4, 4},
+        {"value 3 above 10 bits", 6, 2},
+        {"an odd text", text, 9},
+        {"a zero unit inside the text", text + 2, 0},
+        {"no zero unit at the end", text + 10, 'x'},
+        {"a ping above 999", bytes.size() - 7, 0x04},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> broken = bytes;
+        broken[c.m_At] = c.m_Value;
+        EXPECT_FALSE(netgSessionUpdate::Read(broken.data(), broken.size(), back)) << c.m_Why;
+    }
+    update.m_Pings[2] = 1000;
+    EXPECT_FALSE(update.Write(bytes));
+    update.m_Pings[2] = 0;
+    update.m_Information.m_Value4 = 512;
+    EXPECT_FALSE(update.Write(bytes));
+}
