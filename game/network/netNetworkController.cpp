@@ -3,6 +3,7 @@
 #include "netNetworkController.h"
 
 #include "appGameCommandsManager.h"
+#include "netgSessionManager.h"
 #include "qgScreenMessages.h"
 #include "qkStreamBin.h"
 #include "wdNetworkSession.h"
@@ -85,6 +86,8 @@ void netNetworkController::DisplayConnectionError(int code)
     if (qgScreenMessages* lines = qgScreenMessages::Get())
         lines->Add(qkString(text), ERROR_DURATION);
     m_SessionResetPending = true;
+    if (netgSessionManager* session = GetSessionManager())
+        session->RequestReset();
     // The connection to the server is gone: this machine plays no session any more.
     SetSessionRunning(false, true);
 }

@@ -5,8 +5,11 @@
 #include "appGameCommandsHooks.h"
 #include "appGameCommandsManager.h"
 #include "fwkFrameWnd.h"
+#include "netCheckBlock.h"
 #include "netNetworkController.h"
 #include "netaUtils.h"
+#include "netgGameType.h"
+#include "netgSessionManager.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
@@ -139,8 +142,7 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
     callbacks.m_StartGame = OnStartGame;
     callbacks.m_StartSim = OnStartSim;
     callbacks.m_GameStartHook = GameStartHook;
-    // The check block comes with the desynchronisation check; until then clients build none.
-    callbacks.m_BuildCheckBlock = nullptr;
+    callbacks.m_BuildCheckBlock = netCheckBlock::BuildCheckBlock;
     callbacks.m_SetMultiplayer = SetMultiplayer;
     callbacks.m_ExecStream = ExecStream;
     m_Commands = std::make_unique<appGameCommandsManager>();
@@ -151,14 +153,15 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
 
 int32_t netNetworkModule::GetOwnerIndex() const
 {
-    // The session object's client table comes with the sessions; without it there is no local index.
-    return -1;
+    netgSessionManager* session = m_Network != nullptr ? m_Network->GetSessionManager() : nullptr;
+    netgGameType* object = session != nullptr ? session->GetSessionObject() : nullptr;
+    return object != nullptr ? object->GetOwner() : -1;
 }
 
 bool netNetworkModule::IsHost() const
 {
-    // The session manager and its server endpoint come with the sessions.
-    return false;
+    netgSessionManager* session = m_Network != nullptr ? m_Network->GetSessionManager() : nullptr;
+    return session != nullptr && session->IsHosting();
 }
 
 bool netNetworkModule::IsMultiplayer()

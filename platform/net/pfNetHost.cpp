@@ -4,6 +4,11 @@
 #include <enet/enet.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -15,6 +20,9 @@ bool StartEnet()
     std::call_once(s_Once, [] { s_Ok = enet_initialize() == 0; });
     return s_Ok;
 }
+
+// The host being serviced on this thread, whose raw receiver the intercept calls.
+thread_local pfNetHost* s_Servicing = nullptr;
 
 ENetAddress ToEnet(const pfNetAddress& address)
 {
@@ -28,6 +36,34 @@ ENetAddress ToEnet(const pfNetAddress& address)
 pfNetHost::~pfNetHost()
 {
     Destroy();
+}
+
+bool pfNetHost::LookUpLocalAddresses(std::vector<uint32_t>& out)
+{
+    out.clear();
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0)
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
+        return false;
+    for (addrinfo* entry = found; entry != nullptr; entry = entry->ai_next)
+    {
+        uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
+        // The resolver lists an address once per socket kind asked; each counts once.
+        if (std::find(out.begin(), out.end(), ip) == out.end())
+            out.push_back(ip);
+    }
+    freeaddrinfo(found);
+    return true;
+}
+
+void pfNetHost::FormatAddress(uint32_t ip, char* out, size_t outSize)
+{
+    std::snprintf(out, outSize, "%u.%u.%u.%u", ip >> 24, (ip >> 16) & 0xFF, (ip >> 8) & 0xFF, ip & 0xFF);
 }
 
 bool pfNetHost::ParseAddress(const char* text, uint16_t port, pfNetAddress& out)
@@ -49,9 +85,7 @@ bool pfNetHost::Create(const pfNetAddress& bind, size_t maxPeers, uint32_t inBan
     m_Host = enet_host_create(&address, maxPeers, 1, inBandwidth, outBandwidth);
     if (m_Host == nullptr)
         return false;
-    // A peer cannot make this host gather a message above the limit from its fragments.
-    m_Host->maximumPacketSize = MAX_PACKET;
-    m_Host->maximumWaitingData = 64 * MAX_PACKET;
+    Prepare();
     return true;
 }
 
@@ -63,9 +97,39 @@ bool pfNetHost::CreateClient(size_t maxPeers)
     m_Host = enet_host_create(nullptr, maxPeers, 1, 0, 0);
     if (m_Host == nullptr)
         return false;
+    Prepare();
+    // A client looks for servers with datagrams to the network's broadcast address.
+    enet_socket_set_option(m_Host->socket, ENET_SOCKOPT_BROADCAST, 1);
+    return true;
+}
+
+void pfNetHost::Prepare()
+{
+    // A peer cannot make this host gather a message above the limit from its fragments.
     m_Host->maximumPacketSize = MAX_PACKET;
     m_Host->maximumWaitingData = 64 * MAX_PACKET;
-    return true;
+    m_Host->intercept = &pfNetHost::Intercept;
+}
+
+void pfNetHost::SetRawReceiver(RawReceiver receiver)
+{
+    m_RawReceiver = std::move(receiver);
+}
+
+int pfNetHost::Intercept(_ENetHost* host, ENetEvent*)
+{
+    if (host->receivedDataLength < 2 || host->receivedData[0] != RAW_TAG || host->receivedData[1] != RAW_TAG)
+        return 0;
+    pfNetHost* self = s_Servicing;
+    if (self != nullptr && self->m_Host == host && self->m_RawReceiver)
+    {
+        pfNetAddress from;
+        from.m_Ip = ntohl(host->receivedAddress.host);
+        from.m_Port = host->receivedAddress.port;
+        self->m_RawReceiver(from, host->receivedData, host->receivedDataLength);
+    }
+    // ENet would drop it anyway; taken here, it reaches no peer.
+    return 1;
 }
 
 void pfNetHost::Destroy()
@@ -132,7 +196,11 @@ bool pfNetHost::Service(pfNetEvent& event, uint32_t timeoutMs)
     if (m_Host == nullptr)
         return false;
     ENetEvent raw{};
-    if (enet_host_service(m_Host, &raw, timeoutMs) <= 0)
+    pfNetHost* outer = s_Servicing;
+    s_Servicing = this;
+    int serviced = enet_host_service(m_Host, &raw, timeoutMs);
+    s_Servicing = outer;
+    if (serviced <= 0)
         return false;
     event.m_Peer = raw.peer;
     event.m_Data = raw.data;

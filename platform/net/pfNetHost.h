@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct _ENetHost;
@@ -54,6 +55,12 @@ public:
     pfNetHost(const pfNetHost&) = delete;
     pfNetHost& operator=(const pfNetHost&) = delete;
 
+    // The IPv4 addresses of this machine's name, in the order of the lookup; false when the name or the
+    // lookup fails.
+    static bool LookUpLocalAddresses(std::vector<uint32_t>& out);
+    // The dotted text of an address.
+    static void FormatAddress(uint32_t ip, char* out, size_t outSize);
+
     // Parses a dotted IPv4 text ("127.0.0.1"); false when it is not one.
     static bool ParseAddress(const char* text, uint16_t port, pfNetAddress& out);
 
@@ -83,6 +90,12 @@ public:
 
     // Sends one raw UDP datagram from this host's socket; false when the system refused it.
     bool SendRaw(const pfNetAddress& to, const void* data, size_t size);
+    // Raw datagrams that begin with RAW_TAG (two bytes 0xFF: a header ENet never accepts from a host without a
+    // compressor) go to the receiver while the host is serviced, whole and unchecked; every other datagram
+    // is ENet's.
+    static constexpr uint8_t RAW_TAG = 0xFF;
+    using RawReceiver = std::function<void(const pfNetAddress& from, const uint8_t* data, size_t size)>;
+    void SetRawReceiver(RawReceiver receiver);
 
     static pfNetAddress GetAddress(const pfNetPeer* peer);
     // The mean round-trip time in milliseconds.
@@ -95,5 +108,9 @@ public:
     void SetBandwidth(uint32_t inBandwidth, uint32_t outBandwidth);
 
 private:
+    void Prepare();
+    static int Intercept(_ENetHost* host, struct _ENetEvent* event);
+
     _ENetHost* m_Host = nullptr;
+    RawReceiver m_RawReceiver;
 };

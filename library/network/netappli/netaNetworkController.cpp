@@ -3,6 +3,8 @@
 #include "netaNetworkController.h"
 
 #include "netaUtils.h"
+#include "netgSessionManager.h"
+#include "netgSimManager.h"
 #include "qkReportError.h"
 
 #include <ctime>
@@ -13,10 +15,16 @@ bool s_Multiplayer = false;
 qkString s_PublishedVersion;
 uint32_t s_PublishedMaxPlayers = 0;
 
-// The controller's own callbacks: a frame start and a command send reach the simulation manager, which
-// comes with the lock-step frames.
-void OnStartNewFrame() {}
-void SendCommands(const void*, uint32_t) {}
+// The controller's own callbacks: a frame start and a command send reach the simulation manager.
+void OnStartNewFrame()
+{
+    netgSimManager::StartNewFrame();
+}
+
+void SendCommands(const void* bytes, uint32_t size)
+{
+    netgSimManager::SendCommands(bytes, size);
+}
 } // namespace
 
 netaNetworkCallbacks& netaGetNetworkCallbacks()
@@ -32,6 +40,7 @@ netaNetworkController::netaNetworkController()
 
 netaNetworkController::~netaNetworkController()
 {
+    m_Session.reset();
     if (s_Controller == this)
         s_Controller = nullptr;
 }
@@ -73,35 +82,53 @@ void netaNetworkController::Init(const netaNetworkParams& params)
 
     qkREPORT(qkERR_TRACE, "  Net - Utils");
     netaUtils::Start(this, m_StatsPath.c_str(), static_cast<uint32_t>(std::time(nullptr)));
-    // The session manager and its endpoints, and the simulation manager, come with the sessions and the
-    // lock-step frames; until then their places stay empty and every operation tests them.
     qkREPORT(qkERR_TRACE, "  Net - Session Manager");
+    m_Session = std::make_unique<netgSessionManager>(m_Clock);
+    m_Session->SetParams(*m_Params);
     qkREPORT(qkERR_TRACE, "  Net - Sim Manager");
+    netgSimManager::Start();
+    // The chat list is never filled: chat lines are dropped where they are shown.
     qkREPORT(qkERR_TRACE, "  Net - Chat Manager");
-    m_SessionState = 0;
 }
 
 void netaNetworkController::Shutdown()
 {
     netaUtils::Shutdown();
+    if (m_Session)
+        m_Session->DestroyEndpoints();
+    m_Session.reset();
     // The simulation manager's shutdown turns the multiplayer switch off.
+    netgSimManager::Shutdown();
     SetMultiplayer(false);
-    if (netaGetNetworkCallbacks().m_SetMultiplayer != nullptr)
-        netaGetNetworkCallbacks().m_SetMultiplayer(false);
     m_Params.reset();
     netaGetNetworkCallbacks().m_SendCommands = nullptr;
 }
 
 void netaNetworkController::Process(int32_t frame)
 {
-    if (!s_Multiplayer)
+    if (!s_Multiplayer || !m_Session)
         return;
-    // The session manager's update and, in state 2, the client frame step with the frame number come with the
-    // sessions and the lock-step frames.
-    (void)frame;
+    m_Session->Update();
+    if (m_Session->GetState() == netgSessionManager::STATE_SIM_RUNNING)
+        netgSimManager::FrameStep(frame);
+}
+
+int netaNetworkController::GetSessionState() const
+{
+    return m_Session ? m_Session->GetState() : 0;
 }
 
 void netaNetworkController::ResetNetworkGame(bool keep)
 {
-    m_SessionState = keep ? 1 : 0;
+    netgSimManager::ResetFrames();
+    if (!m_Session)
+        return;
+    m_Session->ClearPendingEnd();
+    if (keep)
+        m_Session->SetState(netgSessionManager::STATE_GAME_STARTING);
+    else
+    {
+        m_Session->SetReadyToStartGame(false);
+        m_Session->SetState(netgSessionManager::STATE_LOBBY);
+    }
 }

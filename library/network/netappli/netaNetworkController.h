@@ -5,7 +5,11 @@
 #include "netaNetworkParams.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
+
+class netgSessionManager;
 
 // The functions through which the network calls the game; the network module installs them before the
 // controller starts, and any entry may be empty.
@@ -14,7 +18,8 @@ struct netaNetworkCallbacks
     void (*m_StartGame)() = nullptr;
     void (*m_StartSim)() = nullptr;
     void (*m_GameStartHook)(int) = nullptr;
-    void (*m_BuildCheckBlock)() = nullptr;
+    // Appends the frame's check block to the bytes given.
+    void (*m_BuildCheckBlock)(std::vector<uint8_t>& block) = nullptr;
     void (*m_SetMultiplayer)(bool) = nullptr;
     void (*m_ExecStream)(const void* bytes, uint32_t size) = nullptr;
     void (*m_OnStartNewFrame)() = nullptr;
@@ -55,12 +60,17 @@ public:
     static const char* GetPublishedVersion();
     static uint32_t GetPublishedMaxPlayers();
     // 0 lobby, 1 a game is starting, 2 the simulation runs.
-    int GetSessionState() const { return m_SessionState; }
+    int GetSessionState() const;
+    // The session manager, from Init to Shutdown.
+    netgSessionManager* GetSessionManager() const { return m_Session.get(); }
+    // The clock of the sessions (milliseconds); tests give their own before Init.
+    void SetClock(std::function<uint64_t()> clock) { m_Clock = std::move(clock); }
     // The statistics file's name; tests point it elsewhere before Init.
     void SetStatsPath(const char* path) { m_StatsPath = path; }
 
 private:
     std::unique_ptr<netaNetworkParams> m_Params;
+    std::unique_ptr<netgSessionManager> m_Session;
+    std::function<uint64_t()> m_Clock;
     qkString m_StatsPath{"NetworkStats.txt"};
-    int m_SessionState = 0;
 };

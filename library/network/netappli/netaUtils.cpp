@@ -6,6 +6,8 @@
 #include "qkClock.h"
 #include "qkGlobals.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -68,6 +70,11 @@ uint32_t netaUtils::GetSessionSeed()
     return Get().m_Seed;
 }
 
+void netaUtils::SetSessionSeed(uint32_t seed)
+{
+    Get().m_Seed = seed;
+}
+
 const qkUniString& netaUtils::GetLastPlayerName()
 {
     return Get().m_LastName;
@@ -82,4 +89,16 @@ void netaUtils::AddLine(const char* text, bool toDebugger, bool stamped)
 {
     if (Get().m_Log)
         Get().m_Log->AddLine(text, toDebugger, stamped);
+}
+
+void netaUtils::AddLineFormat(const char* format, ...)
+{
+    if (!Get().m_Log)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    Get().m_Log->AddLine(line, true, true);
 }

@@ -21,8 +21,12 @@ public:
     static netaNetworkController* GetController();
     static netaStatsLog* GetStatsLog();
     static uint32_t GetSessionSeed();
+    // A client takes the seed the server sends with every player that joins.
+    static void SetSessionSeed(uint32_t seed);
     static const qkUniString& GetLastPlayerName();
     static void SetLastPlayerName(const qkUniString& name);
     // A line of the statistics log, when the log runs.
     static void AddLine(const char* text, bool toDebugger = true, bool stamped = true);
+    // A formatted line, stamped and copied to the debugger output.
+    static void AddLineFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 };

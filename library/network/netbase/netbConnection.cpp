@@ -77,18 +77,49 @@ bool netbConnectionHost::Host(const pfNetAddress& bind)
     m_IsServer = true;
     // Room for the clients and for the connections still in their handshake.
     size_t peers = m_MaxClients + 4 * netbConnectionHost::MAX_PENDING_PER_ADDRESS;
-    return m_Host.Create(bind, peers, BANDWIDTH * m_MaxClients, BANDWIDTH * m_MaxClients);
+    if (!m_Host.Create(bind, peers, BANDWIDTH * m_MaxClients, BANDWIDTH * m_MaxClients))
+        return false;
+    InstallInfoReceiver();
+    return true;
+}
+
+void netbConnectionHost::InstallInfoReceiver()
+{
+    m_Host.SetRawReceiver([this](const pfNetAddress& from, const uint8_t* data, size_t size) {
+        if (m_Callbacks.m_InfoPacket)
+            m_Callbacks.m_InfoPacket(from, data, size);
+    });
+}
+
+bool netbConnectionHost::OpenClient()
+{
+    m_IsServer = false;
+    if (m_Host.IsOpen())
+        return true;
+    if (!m_Host.CreateClient(1))
+        return false;
+    m_Host.SetBandwidth(BANDWIDTH, BANDWIDTH);
+    InstallInfoReceiver();
+    return true;
+}
+
+bool netbConnectionHost::SendInfo(const pfNetAddress& to, const std::vector<uint8_t>& bytes)
+{
+    return m_Host.IsOpen() && m_Host.SendRaw(to, bytes.data(), bytes.size());
 }
 
 bool netbConnectionHost::Join(const pfNetAddress& server, const char16_t* playerName)
 {
-    m_IsServer = false;
     m_Leaving = false;
-    // A new attempt forgets the connections of the host it replaces.
-    m_Connections.clear();
-    if (!m_Host.CreateClient(1))
+    // An endpoint opened for discovery and never connected is kept; any other attempt starts on a new endpoint
+    // and forgets the connections of the one it replaces.
+    if (!m_Connections.empty() || !m_Host.IsOpen())
+    {
+        m_Connections.clear();
+        m_Host.Destroy();
+    }
+    if (!OpenClient())
         return false;
-    m_Host.SetBandwidth(BANDWIDTH, BANDWIDTH);
     netbHello hello;
     hello.m_Version = m_Version;
     hello.m_Name = netbMessage::NameBuffer(playerName);
@@ -246,6 +277,13 @@ void netbConnectionHost::OnReceive(netbConnection& connection, const std::vector
         if (bytes.size() == sizeof(s_Welcome) && std::memcmp(bytes.data(), s_Welcome, sizeof(s_Welcome)) == 0)
             Establish(connection);
         else
+            Bad(connection, netbReadResult::UnknownId);
+        return;
+    }
+    if (!m_IsServer && bytes.size() >= 2 && bytes[0] == (SESSION_UPDATE_TAG & 0xFF) &&
+        bytes[1] == (SESSION_UPDATE_TAG >> 8))
+    {
+        if (!m_Callbacks.m_SessionUpdate || !m_Callbacks.m_SessionUpdate(connection, bytes))
             Bad(connection, netbReadResult::UnknownId);
         return;
     }

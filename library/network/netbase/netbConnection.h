@@ -76,6 +76,11 @@ struct netbConnectionCallbacks
     std::function<void(netbConnection&)> m_ResetStatus;
     // Every other call that was read whole.
     std::function<void(netbConnection&, const netbRpcMessage&)> m_Call;
+    // A client's update of the session object (a message tagged 0xFFFE, unchecked): false when it is not read
+    // whole, which counts as a bad message.
+    std::function<bool(netbConnection&, const std::vector<uint8_t>&)> m_SessionUpdate;
+    // A discovery datagram (it begins with the raw tag), unchecked.
+    std::function<void(const pfNetAddress&, const uint8_t*, size_t)> m_InfoPacket;
 };
 
 // The server's or the client's side of all its connections over one network host. Time comes from the clock
@@ -96,6 +101,10 @@ public:
 
     // Opens the server on the IPv4 address and port (0: the system's choice).
     bool Host(const pfNetAddress& bind);
+    // Opens the client's endpoint without connecting (a port the system chooses), for discovery datagrams.
+    bool OpenClient();
+    // Sends a discovery datagram from the endpoint.
+    bool SendInfo(const pfNetAddress& to, const std::vector<uint8_t>& bytes);
     // Connects to a server as the player; the hello goes when the network connection is up.
     bool Join(const pfNetAddress& server, const char16_t* playerName);
     // The client's own disconnection: no connection error follows.
@@ -124,6 +133,8 @@ public:
 
     // Sends a call on the connection; false when its arguments are refused or the connection is not up.
     bool Send(netbConnection& connection, const netbRpcMessage& message);
+    // The tag of the server's updates of the session object.
+    static constexpr uint16_t SESSION_UPDATE_TAG = 0xFFFE;
     bool SendRaw(netbConnection& connection, const std::vector<uint8_t>& bytes);
     // The six calls of a connection.
     bool rpcReadyToStartGame(netbConnection& connection, bool ready);
@@ -144,6 +155,7 @@ private:
     void OnEnded(pfNetPeer* peer, bool timedOut, uint32_t reason);
     void Establish(netbConnection& connection);
     void Bad(netbConnection& connection, netbReadResult result);
+    void InstallInfoReceiver();
 
     pfNetHost m_Host;
     std::vector<std::unique_ptr<netbConnection>> m_Connections;

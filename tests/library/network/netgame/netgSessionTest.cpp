@@ -1,0 +1,550 @@
+// Tests of sessions on the loopback address: a hosting machine with its own player and further clients, the
+// session's table, the walk from the lobby to the running simulation, and the lock-step frames.
+#include "../../core/qkStringTestReports.h"
+#include "netaNetworkController.h"
+#include "netaStatsLog.h"
+#include "netaUtils.h"
+#include "netgGame.h"
+#include "netgGameType.h"
+#include "netgSessionManager.h"
+#include "netgSimManager.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TestController : public netaNetworkController
+{
+public:
+    void DisplayChatMessage(const char16_t* sender, const char16_t* message) override
+    {
+        m_Chat.push_back(std::u16string(sender) + u":" + message);
+    }
+    void DisplayMessage(const char* key, float) override { m_Messages.push_back(key); }
+    void DisplayConnectionError(int code) override
+    {
+        m_Errors.push_back(code);
+        if (GetSessionManager() != nullptr)
+            GetSessionManager()->RequestReset();
+    }
+    std::vector<std::u16string> m_Chat;
+    std::vector<std::string> m_Messages;
+    std::vector<int> m_Errors;
+};
+
+struct Seen
+{
+    int m_StartGames = 0;
+    int m_StartSims = 0;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> m_Executed;
+};
+Seen* s_Seen = nullptr;
+int32_t s_Frame = 0;
+
+// A command record as the command manager writes it: its id, then one argument.
+std::vector<uint8_t> Command(uint32_t id, uint32_t argument)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t value : {id, argument})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(value >> (8 * i)));
+    return bytes;
+}
+
+struct Sessions : ::testing::Test
+{
+    vhTempFolder m_Folder;
+    uint64_t m_Now = 10000;
+    Seen m_Seen;
+    std::unique_ptr<TestController> m_Controller;
+    netgSessionManager* m_Session = nullptr;
+    pfNetAddress m_Address;
+    std::vector<std::unique_ptr<netgClientGame>> m_Others;
+
+    void SetUp() override
+    {
+        qkErrorManager::Get()->SetHandler({qkERR_WARNING, "Test", nullptr});
+        ASSERT_TRUE(m_Folder.Make("netsession"));
+        s_Seen = &m_Seen;
+        netaNetworkCallbacks& callbacks = netaGetNetworkCallbacks();
+        callbacks = netaNetworkCallbacks();
+        callbacks.m_StartGame = [] {
+            ++s_Seen->m_StartGames;
+            netaNetworkController::Get()->ResetNetworkGame(true);
+        };
+        callbacks.m_StartSim = [] { ++s_Seen->m_StartSims; };
+        callbacks.m_ExecStream = [](const void* bytes, uint32_t size) {
+            const uint8_t* data = static_cast<const uint8_t*>(bytes);
+            s_Seen->m_Executed.push_back({s_Frame, std::vector<uint8_t>(data, data + size)});
+        };
+        m_Controller = std::make_unique<TestController>();
+        m_Controller->SetClock([this] { return m_Now; });
+        m_Controller->SetStatsPath((m_Folder.Path() / "NetworkStats.txt").string().c_str());
+        netaNetworkParams params;
+        m_Controller->Init(params);
+        netaNetworkController::SetMultiplayer(true);
+        m_Session = m_Controller->GetSessionManager();
+        ASSERT_NE(m_Session, nullptr);
+        pfNetAddress bind;
+        ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, bind));
+        ASSERT_TRUE(m_Session->Host(bind));
+        ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", m_Session->GetServerGame()->GetHost().GetPort(), m_Address));
+    }
+
+    void TearDown() override
+    {
+        m_Others.clear();
+        m_Controller->Shutdown();
+        m_Controller.reset();
+        netaGetNetworkCallbacks() = netaNetworkCallbacks();
+        s_Seen = nullptr;
+    }
+
+    // Runs this machine's network (frame s_Frame) and the other clients until the condition holds; gives up
+    // after a fixed count of short waits, so that a failing test ends by itself.
+    bool Pump(const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 3000 && !done(); ++round)
+        {
+            m_Controller->Process(s_Frame);
+            for (auto& other : m_Others)
+                other->Tick();
+            usleep(200);
+        }
+        return done();
+    }
+
+    netgClientGame& Other(const char16_t* name)
+    {
+        m_Others.push_back(std::make_unique<netgClientGame>("1.00", 4, [this] { return m_Now; }));
+        netgClientGame& client = *m_Others.back();
+        EXPECT_TRUE(client.Connect(m_Address, name));
+        return client;
+    }
+
+    static size_t TableSize(netgClientGame& client)
+    {
+        return client.GetGameType() != nullptr ? client.GetGameType()->GetClients().size() : 0;
+    }
+
+    netgGameType& Master() { return *m_Session->GetServerGame()->GetGameType(); }
+
+    // The host's player Ada and the players given, every table complete.
+    void JoinAll(std::initializer_list<const char16_t*> others)
+    {
+        ASSERT_TRUE(m_Session->Join(m_Address, u"Ada"));
+        size_t count = 1 + others.size();
+        ASSERT_TRUE(Pump([&] { return TableSize(*m_Session->GetClientGame()) == 1; }));
+        for (const char16_t* name : others)
+            Other(name);
+        ASSERT_TRUE(Pump([&] {
+            bool all = TableSize(*m_Session->GetClientGame()) == count;
+            for (auto& other : m_Others)
+                all = all && TableSize(*other) == count;
+            return all;
+        }));
+    }
+
+    // From the lobby to the running simulation: the host starts, every player says it is ready.
+    void StartSimulation()
+    {
+        m_Session->RequestStart();
+        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartGames == 1; }));
+        EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_GAME_STARTING);
+        m_Session->GetClientGame()->GetHost().rpcReadyToStartSim(*m_Session->GetClientGame()->GetConnection(), true);
+        for (auto& other : m_Others)
+            other->GetHost().rpcReadyToStartSim(*other->GetConnection(), true);
+        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartSims >= 1; }));
+        EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_SIM_RUNNING);
+    }
+
+    // What the statistics log wrote to its file and what it still holds.
+    std::string Log() const
+    {
+        std::ifstream in(m_Folder.Path() / "NetworkStats.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str() + netaUtils::GetStatsLog()->GetBuffer().c_str();
+    }
+
+    void Rounds(int count)
+    {
+        for (int round = 0; round < count; ++round)
+        {
+            m_Controller->Process(s_Frame);
+            for (auto& other : m_Others)
+                other->Tick();
+            usleep(200);
+        }
+    }
+};
+
+std::vector<std::u16string> Names(const netgGameType& object)
+{
+    std::vector<std::u16string> names;
+    for (const auto& record : object.GetClients())
+        names.push_back(record.m_Name.c_str());
+    return names;
+}
+
+} // namespace
+
+TEST_F(Sessions, EveryPlayerHoldsTheTableInJoinOrderWithItsOwnIndex)
+{
+    JoinAll({u"Bob", u"Cy"});
+    const std::vector<std::u16string> expected = {u"Ada", u"Bob", u"Cy"};
+    EXPECT_EQ(Names(Master()), expected);
+    EXPECT_EQ(Names(*m_Session->GetSessionObject()), expected);
+    EXPECT_EQ(m_Session->GetSessionObject()->GetOwner(), 0);
+    for (size_t i = 0; i < m_Others.size(); ++i)
+    {
+        EXPECT_EQ(Names(*m_Others[i]->GetGameType()), expected);
+        EXPECT_EQ(m_Others[i]->GetGameType()->GetOwner(), int32_t(i + 1));
+    }
+    // The seed of the session reached every player, and each join was announced and logged.
+    for (const auto& record : m_Session->GetSessionObject()->GetClients())
+        EXPECT_EQ(record.m_Seed, netaUtils::GetSessionSeed());
+    EXPECT_NE(Log().find("Add <Cy> Owner = 0"), std::string::npos);
+    EXPECT_GE(std::count(m_Controller->m_Messages.begin(), m_Controller->m_Messages.end(), "&PlayerJoin"), 3);
+    // Each client said ready and then not ready when it took the session object.
+    for (const auto& record : Master().GetClients())
+        EXPECT_FALSE(record.m_ReadyToStartGame);
+}
+
+TEST_F(Sessions, WhenTheFirstPlayerLeavesEveryOwnerIndexDropsByOne)
+{
+    JoinAll({u"Bob", u"Cy"});
+    m_Session->Leave();
+    EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_LOBBY);
+    ASSERT_TRUE(Pump([&] { return TableSize(*m_Others[0]) == 2 && TableSize(*m_Others[1]) == 2; }));
+    EXPECT_EQ(m_Others[0]->GetGameType()->GetOwner(), 0);
+    EXPECT_EQ(m_Others[1]->GetGameType()->GetOwner(), 1);
+    EXPECT_EQ(Master().GetClients().size(), 2u);
+    EXPECT_TRUE(m_Controller->m_Errors.empty()) << "a client that leaves by itself sees no error";
+}
+
+TEST_F(Sessions, ReadyStatesChatAndTheEndOfASimulationTravelThroughTheServer)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), true);
+    ASSERT_TRUE(Pump([&] { return m_Session->GetSessionObject()->GetClients()[1].m_ReadyToStartGame; }));
+    EXPECT_TRUE(Master().GetClients()[1].m_ReadyToStartGame);
+
+    ASSERT_TRUE(bob.GetGameType()->c2sSendChat(u"hello"));
+    ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
+    EXPECT_EQ(m_Controller->m_Chat[0], u"Bob:hello");
+
+    // A player that names another when it says it is ready is not heard.
+    netbRpcMessage forged;
+    forged.m_Id = netbRpcRegistry::C2S_CLIENT_READY_TO_START_FRAME;
+    forged.m_Args.resize(1);
+    forged.m_Args[0].m_Bytes = netbMessage::NameBuffer(u"Ada");
+    ASSERT_TRUE(bob.GetHost().Send(*bob.GetConnection(), forged));
+    ASSERT_TRUE(bob.GetGameType()->c2sClientReadyToStartFrame());
+    ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyForFrame; }));
+    EXPECT_FALSE(Master().GetClients()[0].m_ReadyForFrame);
+
+    StartSimulation();
+    ASSERT_TRUE(bob.GetGameType()->c2sSendEndSim(true));
+    ASSERT_TRUE(Pump([&] { return m_Session->IsEndPending(); }));
+    // A second end within the delay is ignored: its result is lost.
+    m_Session->OnEndSimulation(false, 7.0f);
+    m_Now += 7000;
+    m_Controller->Process(s_Frame);
+    EXPECT_EQ(Log().find("Cient EXEC END SIM"), std::string::npos) << "the delay has not passed yet";
+    m_Now += 1;
+    m_Controller->Process(s_Frame);
+    EXPECT_NE(Log().find("Cient EXEC END SIM (Victory)"), std::string::npos);
+    EXPECT_FALSE(m_Session->IsEndPending());
+}
+
+TEST_F(Sessions, NoPlayerJoinsOnceTheGameLeftTheLobby)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    EXPECT_EQ(m_Seen.m_StartGames, 1);
+    netgClientGame& late = Other(u"Cy");
+    int error = netbERROR_NONE;
+    late.GetHost().Callbacks().m_ConnectionError = [&](int e) { error = e; };
+    ASSERT_TRUE(Pump([&] { return error != netbERROR_NONE; }));
+    EXPECT_EQ(error, netbERROR_SERVER_FULL);
+    EXPECT_EQ(Master().GetClients().size(), 2u);
+}
+
+TEST_F(Sessions, ALostServerIsAConnectionErrorAndTheNextUpdateStartsAfresh)
+{
+    // Bob's machine is a client only: its own session manager is the one under test here.
+    m_Session->DestroyEndpoints();
+    m_Session->CreateGameClient();
+    netgServerGame server("1.00", 4, [this] { return m_Now; });
+    pfNetAddress bind;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, bind));
+    ASSERT_TRUE(server.Open(bind));
+    pfNetAddress address;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", server.GetHost().GetPort(), address));
+    ASSERT_TRUE(m_Session->Join(address, u"Bob"));
+    netgClientGame* before = m_Session->GetClientGame();
+    auto pump = [&](const std::function<bool()>& done) {
+        for (int round = 0; round < 3000 && !done(); ++round)
+        {
+            m_Controller->Process(0);
+            server.Tick();
+            usleep(200);
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return m_Session->GetSessionObject() != nullptr; }));
+    m_Session->SetState(netgSessionManager::STATE_SIM_RUNNING);
+    for (const auto& connection : server.GetHost().GetConnections())
+        server.GetHost().GetNetHost().Disconnect(connection->m_Peer, netbREASON_CLOSED);
+    ASSERT_TRUE(pump([&] { return !m_Controller->m_Errors.empty(); }));
+    EXPECT_EQ(m_Controller->m_Errors[0], netbERROR_SERVER_LOST);
+    EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_LOBBY);
+    EXPECT_TRUE(m_Session->IsResetRequested());
+    m_Controller->Process(0);
+    EXPECT_FALSE(m_Session->IsResetRequested());
+    EXPECT_NE(m_Session->GetClientGame(), nullptr);
+    EXPECT_EQ(m_Session->GetSessionObject(), nullptr) << "a fresh client game holds no session";
+    (void)before;
+}
+
+TEST_F(Sessions, AResetWithoutEndpointsMakesAFreshClientGameInTheLobby)
+{
+    m_Session->DestroyEndpoints();
+    m_Session->SetState(netgSessionManager::STATE_SIM_RUNNING);
+    m_Session->RequestReset();
+    m_Controller->Process(0);
+    EXPECT_NE(m_Session->GetClientGame(), nullptr);
+    EXPECT_EQ(m_Session->GetServerGame(), nullptr);
+    EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_LOBBY);
+}
+
+TEST_F(Sessions, TheLocalAddressTextHoldsAtMostTwoDottedAddresses)
+{
+    std::u16string text = m_Session->GetLocalIP().c_str();
+    size_t slashes = std::count(text.begin(), text.end(), u'/');
+    EXPECT_LE(slashes, 1u);
+    for (char16_t c : text)
+        EXPECT_TRUE((c >= u'0' && c <= u'9') || c == u'.' || c == u'/');
+}
+
+TEST_F(Sessions, CommandsOfFrameFRunOnEveryMachineAtFramePlusTwoInTheOrderTheServerReceivedThem)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> bobReceived;
+    auto step = [&](int32_t frame) {
+        s_Frame = frame;
+        // Bob keeps up: a keep-alive in every frame.
+        bob.GetGameType()->c2sSendCommand(std::vector<uint8_t>(4, 0), frame, bobName);
+        bool ok = Pump([&] { return netgSimManager::GetCurrentFrame() == frame && netgSimManager::IsExecuted(); });
+        for (auto& entry : bob.GetGameType()->GetReceivedDispatches())
+            bobReceived.push_back({entry.m_Frame, entry.m_Bytes});
+        bob.GetGameType()->GetReceivedDispatches().clear();
+        return ok;
+    };
+    for (int32_t frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(step(frame)) << frame;
+    // Frame 5: Ada issues a command, then Bob; Bob also tries to send a command in Ada's name.
+    s_Frame = 5;
+    m_Controller->Process(5);
+    netaGetNetworkCallbacks().m_SendCommands(Command(3, 111).data(), 8);
+    // Ada's command reaches the server before Bob's is sent, so that the order of arrival is known.
+    ASSERT_TRUE(Pump([&] {
+        const auto& pending = Master().GetPendingCommands();
+        return std::any_of(pending.begin(), pending.end(), [](const auto& p) { return p.m_Bytes == Command(3, 111); });
+    }));
+    bob.GetGameType()->c2sSendCommand(Command(5, 333), 5, netbMessage::NameBuffer(u"Ada"));
+    bob.GetGameType()->c2sSendCommand(Command(4, 222), 5, bobName);
+    ASSERT_TRUE(Pump([&] {
+        const auto& pending = Master().GetPendingCommands();
+        return std::any_of(pending.begin(), pending.end(), [](const auto& p) { return p.m_Bytes == Command(4, 222); });
+    }));
+    ASSERT_TRUE(step(5));
+    ASSERT_TRUE(step(6));
+    const size_t before = m_Seen.m_Executed.size();
+    ASSERT_TRUE(step(7));
+    ASSERT_GT(m_Seen.m_Executed.size(), before);
+    std::vector<uint8_t> expected = Command(3, 111);
+    std::vector<uint8_t> bobs = Command(4, 222);
+    std::vector<uint8_t> keepAlive(4, 0);
+    // Frame 5's dispatch: Ada's, then Bob's keep-alive and command in arrival order; the forged one is not there.
+    const auto& executed = m_Seen.m_Executed.back();
+    EXPECT_EQ(executed.first, 7);
+    std::vector<uint8_t> all = executed.second;
+    auto contains = [&](const std::vector<uint8_t>& part) {
+        return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+    };
+    EXPECT_TRUE(contains(expected));
+    EXPECT_TRUE(contains(bobs));
+    EXPECT_FALSE(contains(Command(5, 333)));
+    EXPECT_LT(std::search(all.begin(), all.end(), expected.begin(), expected.end()) - all.begin(),
+              std::search(all.begin(), all.end(), bobs.begin(), bobs.end()) - all.begin());
+    // Bob received the same dispatch of frame 5.
+    bool bobHasIt = false;
+    for (const auto& entry : bobReceived)
+        bobHasIt = bobHasIt || (entry.first == 5 && entry.second == all);
+    EXPECT_TRUE(bobHasIt);
+    EXPECT_NE(Log().find("SEND Command 3 (5)"), std::string::npos);
+    EXPECT_NE(Log().find("SERVER DISPATCH Commands (5)"), std::string::npos);
+}
+
+TEST_F(Sessions, ACommandForAFrameAlreadyDispatchedRunsInTheNextFrame)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    for (int32_t frame = 0; frame <= 11; ++frame)
+    {
+        s_Frame = frame;
+        bob.GetGameType()->c2sSendCommand(std::vector<uint8_t>(4, 0), frame, bobName);
+        ASSERT_TRUE(Pump([&] { return Master().GetLastDispatchedFrame() == frame - 1; })) << frame;
+    }
+    // Frame 10 has been dispatched: a command sent for it runs with frame 11's.
+    bob.GetGameType()->c2sSendCommand(Command(6, 1), 10, bobName);
+    ASSERT_TRUE(Pump([&] {
+        const auto& pending = Master().GetPendingCommands();
+        return !pending.empty() && pending.back().m_Bytes == Command(6, 1);
+    }));
+    EXPECT_EQ(Master().GetPendingCommands().back().m_Frame, 11);
+    EXPECT_NE(Log().find("SERVER RECV Command 6 too late from client n°1 (10), Exec in frame: 11"), std::string::npos);
+}
+
+TEST_F(Sessions, AClientThatSendsNothingHoldsTheDispatchBackAndAHugeCommandIsNotSent)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    for (int32_t frame = 0; frame <= 4; ++frame)
+    {
+        s_Frame = frame;
+        Rounds(100);
+    }
+    // Bob's last frame is -1: frame 3 waits for him.
+    EXPECT_LT(Master().GetLastDispatchedFrame(), 3);
+    EXPECT_NE(Log().find("SERVER WAITING for client n°1"), std::string::npos);
+    // Ada's own client sent its keep-alive every third frame.
+    EXPECT_GE(netgSimManager::GetLastSentFrame(), 3);
+
+    qkStringTestReports reports(qkERR_FAILED);
+    std::vector<uint8_t> huge(1501, 1);
+    netaGetNetworkCallbacks().m_SendCommands(huge.data(), uint32_t(huge.size()));
+    EXPECT_EQ(Log().find("SEND Command 16843009"), std::string::npos);
+    ASSERT_EQ(reports.Messages().size(), 1u);
+    EXPECT_EQ(reports.Messages()[0], "Huge command buffer! 1501 bytes");
+}
+
+TEST_F(Sessions, ADispatchOfAFramePassedIsDropped)
+{
+    JoinAll({});
+    netgGameType& ada = *m_Session->GetSessionObject();
+    ada.GetReceivedDispatches().push_back({std::vector<uint8_t>(4, 0), 7});
+    ada.GetReceivedDispatches().push_back({Command(3, 1), 8});
+    ada.GetReceivedDispatches().push_back({Command(3, 2), 9});
+    EXPECT_TRUE(netgSimManager::ExecFrame(8));
+    EXPECT_NE(Log().find("DROP Command (7)"), std::string::npos);
+    ASSERT_EQ(m_Seen.m_Executed.size(), 1u);
+    EXPECT_EQ(m_Seen.m_Executed[0].second, Command(3, 1));
+    EXPECT_EQ(ada.GetReceivedDispatches().size(), 1u) << "later frames stay";
+    EXPECT_TRUE(netgSimManager::ExecFrame(-1));
+    EXPECT_FALSE(netgSimManager::ExecFrame(20));
+    EXPECT_TRUE(netaNetworkController::IsMultiplayer()) << "the switch is back on after the frame";
+}
+
+TEST_F(Sessions, TheSessionInformationAndThePingsReachEveryClient)
+{
+    JoinAll({u"Bob"});
+    netgGameType& bob = *m_Others[0]->GetGameType();
+    int changed = 0;
+    bob.m_OnInformationChanged = [&] { ++changed; };
+    netgSessionInformation information;
+    information.m_Value1 = 15;
+    information.m_Value2 = 3;
+    information.m_Value3 = -511;
+    information.m_Value4 = 511;
+    information.m_Text = u"Ostmarden";
+    information.m_Text1 = "one";
+    information.m_Text2 = "two";
+    Master().SetInformation(information);
+    ASSERT_TRUE(Pump([&] {
+        return bob.GetInformation() == information && m_Session->GetSessionObject()->GetInformation() == information;
+    }));
+    EXPECT_EQ(changed, 1);
+    // A second later in the lobby the server measures its players' pings and every client gets them.
+    m_Now += 1001;
+    m_Controller->Process(s_Frame);
+    auto same = [&] {
+        for (size_t i = 0; i < 2; ++i)
+            if (bob.GetClients()[i].m_Ping != Master().GetClients()[i].m_Ping)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Pump(same));
+    for (const auto& record : Master().GetClients())
+        EXPECT_LE(record.m_Ping, 999u);
+    EXPECT_EQ(changed, 1) << "pings alone are no new information";
+}
+
+TEST(netgSessionUpdateTest, AnUpdateReadsBackAndEveryValueOutOfRangeIsRefused)
+{
+    netgSessionUpdate update;
+    update.m_Flags = netgSessionUpdate::INFORMATION | netgSessionUpdate::PINGS;
+    update.m_Information.m_Value1 = 7;
+    update.m_Information.m_Value3 = -3;
+    update.m_Information.m_Text = u"Hall";
+    update.m_Information.m_Text1 = "a";
+    update.m_Pings[0] = 999;
+    update.m_Pings[1] = 12;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(update.Write(bytes));
+    netgSessionUpdate back;
+    ASSERT_TRUE(netgSessionUpdate::Read(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back.m_Information, update.m_Information);
+    EXPECT_EQ(back.m_Pings[0], 999);
+    EXPECT_EQ(back.m_Pings[1], 12);
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(netgSessionUpdate::Read(bytes.data(), cut, back)) << cut;
+    // Each change of one byte of the layout that leaves its range.
+    struct Case
+    {
+        const char* m_Why;
+        size_t m_At;
+        uint8_t m_Value;
+    };
+    const size_t text = 2 + 1 + 1 + 1 + 2 + 2;
+    const Case cases[] = {
+        {"an unknown flag", 2, 7},
+        {"value 1 above 4 bits", 3, 16},
+        {"value 2 above 2 bits", 4, 4},
+        {"value 3 above 10 bits", 6, 2},
+        {"an odd text", text, 9},
+        {"a zero unit inside the text", text + 2, 0},
+        {"no zero unit at the end", text + 10, 'x'},
+        {"a ping above 999", bytes.size() - 7, 0x04},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> broken = bytes;
+        broken[c.m_At] = c.m_Value;
+        EXPECT_FALSE(netgSessionUpdate::Read(broken.data(), broken.size(), back)) << c.m_Why;
+    }
+    update.m_Pings[2] = 1000;
+    EXPECT_FALSE(update.Write(bytes));
+    update.m_Pings[2] = 0;
+    update.m_Information.m_Value4 = 512;
+    EXPECT_FALSE(update.Write(bytes));
+}
