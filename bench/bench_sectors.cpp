@@ -111,8 +111,9 @@ void BM_CullAndSort(benchmark::State& state)
 }
 BENCHMARK(BM_CullAndSort)->Unit(benchmark::kMillisecond);
 
-// The reflection's cull of the same frame (the water's own walk, which leaves the street furniture and the
-// particles out), against the main cull above.
+// The reflection's cull of the same frame (the water's own callbacks, which leave the street furniture and the
+// particles out) through the engine into the graph module's list: the cull, the depth keys and the sort, against
+// the older walk and sort above.
 void BM_ReflectionCull(benchmark::State& state)
 {
     City& city = TheCity();
@@ -217,7 +218,8 @@ BuildingGraph& TheBuildings()
     return *s_Graph;
 }
 
-// A frame's cull of the 100,000 nodes and the depth sort of what it lists, through the engine's actions.
+// A frame's cull of the 100,000 nodes and the depth sort of what it lists, through the older drawables' walk
+// (which the shadow pass took before it culled through the priority list).
 void BM_FrustumCullAndSort100k(benchmark::State& state)
 {
     BuildingGraph& graph = TheBuildings();
