@@ -71,6 +71,7 @@ struct Sessions : ::testing::Test
     netgSessionManager* m_Session = nullptr;
     pfNetAddress m_Address;
     std::vector<std::unique_ptr<netgClientGame>> m_Others;
+    int m_OtherStartSims = 0;
 
     void SetUp() override
     {
@@ -165,8 +166,14 @@ struct Sessions : ::testing::Test
         m_Session->GetClientGame()->GetHost().rpcReadyToStartSim(*m_Session->GetClientGame()->GetConnection(), true);
         for (auto& other : m_Others)
             other->GetHost().rpcReadyToStartSim(*other->GetConnection(), true);
-        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartSims >= 1; }));
+        for (auto& other : m_Others)
+            other->GetHost().Callbacks().m_StartSim = [this](netbConnection&) { ++m_OtherStartSims; };
+        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartSims >= 1 && m_OtherStartSims == int(m_Others.size()); }));
         EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_SIM_RUNNING);
+        // The host's start of the simulation reaches each player once, however many updates it took to arrive.
+        Rounds(50);
+        EXPECT_EQ(m_Seen.m_StartSims, 1);
+        EXPECT_EQ(m_OtherStartSims, int(m_Others.size()));
     }
 
     // What the statistics log wrote to its file and what it still holds.
