@@ -555,3 +555,25 @@ TEST(netgSessionUpdateTest, AnUpdateReadsBackAndEveryValueOutOfRangeIsRefused)
     update.m_Information.m_Value4 = 512;
     EXPECT_FALSE(update.Write(bytes));
 }
+
+TEST_F(Sessions, AFloodOfCommandsCannotGrowTheServersListWithoutEnd)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    // Commands for a far frame wait; the server keeps at most its list's size of them. The flood is spread over
+    // the injected clock's seconds, so that the rate limit does not drop Bob first.
+    size_t sent = 0;
+    while (sent < netgGameType::MAX_LIST + 20)
+    {
+        for (int i = 0; i < 150; ++i, ++sent)
+            bob.GetGameType()->c2sSendCommand(Command(3, uint32_t(sent)), 100000, bobName);
+        ASSERT_TRUE(
+            Pump([&] { return Master().GetPendingCommands().size() >= std::min(sent, netgGameType::MAX_LIST); }));
+        m_Now += 1000;
+    }
+    Rounds(50);
+    EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_LIST);
+    EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
+}
