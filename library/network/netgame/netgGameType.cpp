@@ -218,8 +218,10 @@ void netgGameType::OnReadyToStartSim(netbConnection& from, bool ready)
     if (index < 0)
         return;
     netgClientRecord& record = m_Clients[size_t(index)];
-    qkREPORT(qkERR_TRACE, "%s - Server received READY TO START SIM from client",
-             netgPrintableName(record.m_NameBuffer).c_str());
+    char address[24] = "";
+    if (from.m_Peer != nullptr)
+        pfNetHost::FormatAddress(pfNetHost::GetAddress(from.m_Peer).m_Ip, address, sizeof(address));
+    qkREPORT(qkERR_TRACE, "%s - Server received READY TO START SIM from client", address);
     record.m_ReadyToStartSim = ready;
     SendToAll(Message(netbRpcRegistry::S2C_CLIENT_READY_TO_START_SIM, {Bytes(record.m_NameBuffer), Word(ready)}));
 }
