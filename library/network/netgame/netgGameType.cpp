@@ -218,8 +218,10 @@ void netgGameType::OnReadyToStartSim(netbConnection& from, bool ready)
     if (index < 0)
         return;
     netgClientRecord& record = m_Clients[size_t(index)];
-    qkREPORT(qkERR_TRACE, "%s - Server received READY TO START SIM from client",
-             netgPrintableName(record.m_NameBuffer).c_str());
+    char address[24] = "";
+    if (from.m_Peer != nullptr)
+        pfNetHost::FormatAddress(pfNetHost::GetAddress(from.m_Peer).m_Ip, address, sizeof(address));
+    qkREPORT(qkERR_TRACE, "%s - Server received READY TO START SIM from client", address);
     record.m_ReadyToStartSim = ready;
     SendToAll(Message(netbRpcRegistry::S2C_CLIENT_READY_TO_START_SIM, {Bytes(record.m_NameBuffer), Word(ready)}));
 }
@@ -347,7 +349,8 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
         return;
     case netbRpcRegistry::S2C_DISPATCH_COMMANDS:
         netaUtils::AddLineFormat("RECV Commands (%d)", static_cast<int32_t>(args[1].m_Word));
-        m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
+        if (m_ReceivedDispatches.size() < MAX_LIST)
+            m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
         return;
     default:
         return;
@@ -373,6 +376,12 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
         execFrame = m_LastDispatchedFrame + 1;
         netaUtils::AddLineFormat("SERVER RECV Command %d too late from client n°%d (%d), Exec in frame: %d",
                                  int32_t(FirstWord(commands)), index, frame, execFrame);
+    }
+    if (m_PendingCommands.size() >= MAX_LIST)
+    {
+        qkREPORT(qkERR_WARNING, "netgGameType: a command of client %d is dropped: %u commands wait", index,
+                 uint32_t(m_PendingCommands.size()));
+        return;
     }
     m_PendingCommands.push_back({commands, execFrame});
 }
@@ -413,6 +422,9 @@ bool netgGameType::Dispatch(int32_t frame)
 void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame)
 {
     netaUtils::AddLineFormat("SERVER RECV Simu Infos (%d)", frame);
+    // A block far ahead of the check, or one more than the list holds, would never be compared in time.
+    if (int64_t(frame) - m_NextFrameToCheck > MAX_CHECK_AHEAD || m_CheckBlocks.size() >= MAX_LIST)
+        return;
     m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame});
     std::vector<const std::vector<uint8_t>*> blocks;
     for (auto it = m_CheckBlocks.begin(); it != m_CheckBlocks.end();)

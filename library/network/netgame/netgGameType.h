@@ -45,6 +45,10 @@ class netgGameType
 {
 public:
     static constexpr uint32_t MAX_BUFFER = 1500;
+    // The most buffers each list holds (pending commands, received dispatches, check blocks), and how far ahead
+    // of the next frame to check a block may be: what peers send cannot grow them without end.
+    static constexpr size_t MAX_LIST = 1024;
+    static constexpr int32_t MAX_CHECK_AHEAD = 256;
     // The delay of an end of simulation before it is carried out, in seconds.
     static constexpr float END_SIM_DELAY = 7.0f;
 

@@ -360,6 +360,7 @@ void netgSessionManager::Update()
         {
             m_State = STATE_GAME_STARTING;
             m_StartRequested = false;
+            m_StartSimSent = false;
             // No player joins once the game has left the lobby.
             m_ServerGame->GetHost().SetLobbyOpen(false);
             SetServerTimeouts(5000, 10);
@@ -377,8 +378,11 @@ void netgSessionManager::Update()
                 controller->DisplayMessage("&WaitingPlayers", 1.5f);
         }
         m_EndPending = false;
-        if (master != nullptr && master->AllReadyToStartSim())
+        // Sent once a game: a client that received it already runs its simulation, and each further one would
+        // start it again (its frame message and its time-outs).
+        if (master != nullptr && !m_StartSimSent && master->AllReadyToStartSim())
         {
+            m_StartSimSent = true;
             SetServerTimeouts(3000, 5);
             for (const auto& record : master->GetClients())
                 if (record.m_Connection != nullptr)

@@ -110,6 +110,7 @@ private:
     bool m_LocalIPLookedUp = false;
     int m_State = STATE_LOBBY;
     bool m_StartRequested = false;
+    bool m_StartSimSent = false;
     bool m_ResetRequested = false;
     bool m_SkipEnd = false;
     bool m_EndPending = false;

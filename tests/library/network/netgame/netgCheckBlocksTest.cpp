@@ -187,3 +187,14 @@ TEST_F(CheckBlocks, ASessionOfOneClientComparesNothing)
     EXPECT_FALSE(Logged("SYNCHRO"));
     EXPECT_EQ(m_Server.GetNextFrameToCheck(), 0);
 }
+
+TEST_F(CheckBlocks, BlocksFarAheadOrBeyondTheListAreNotKept)
+{
+    Players(2);
+    Receive(Block(10), 0 + netgGameType::MAX_CHECK_AHEAD + 1);
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u);
+    for (size_t i = 0; i < netgGameType::MAX_LIST + 10; ++i)
+        Receive(Block(10), 1 + int32_t(i % 200));
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), netgGameType::MAX_LIST);
+    EXPECT_EQ(m_Server.GetNextFrameToCheck(), 0) << "frame 0 is still incomplete";
+}

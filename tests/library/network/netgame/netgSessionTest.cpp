@@ -71,6 +71,7 @@ struct Sessions : ::testing::Test
     netgSessionManager* m_Session = nullptr;
     pfNetAddress m_Address;
     std::vector<std::unique_ptr<netgClientGame>> m_Others;
+    int m_OtherStartSims = 0;
 
     void SetUp() override
     {
@@ -165,8 +166,14 @@ struct Sessions : ::testing::Test
         m_Session->GetClientGame()->GetHost().rpcReadyToStartSim(*m_Session->GetClientGame()->GetConnection(), true);
         for (auto& other : m_Others)
             other->GetHost().rpcReadyToStartSim(*other->GetConnection(), true);
-        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartSims >= 1; }));
+        for (auto& other : m_Others)
+            other->GetHost().Callbacks().m_StartSim = [this](netbConnection&) { ++m_OtherStartSims; };
+        ASSERT_TRUE(Pump([&] { return m_Seen.m_StartSims >= 1 && m_OtherStartSims == int(m_Others.size()); }));
         EXPECT_EQ(m_Session->GetState(), netgSessionManager::STATE_SIM_RUNNING);
+        // The host's start of the simulation reaches each player once, however many updates it took to arrive.
+        Rounds(50);
+        EXPECT_EQ(m_Seen.m_StartSims, 1);
+        EXPECT_EQ(m_OtherStartSims, int(m_Others.size()));
     }
 
     // What the statistics log wrote to its file and what it still holds.
@@ -547,4 +554,26 @@ TEST(netgSessionUpdateTest, AnUpdateReadsBackAndEveryValueOutOfRangeIsRefused)
     update.m_Pings[2] = 0;
     update.m_Information.m_Value4 = 512;
     EXPECT_FALSE(update.Write(bytes));
+}
+
+TEST_F(Sessions, AFloodOfCommandsCannotGrowTheServersListWithoutEnd)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    // Commands for a far frame wait; the server keeps at most its list's size of them. The flood is spread over
+    // the injected clock's seconds, so that the rate limit does not drop Bob first.
+    size_t sent = 0;
+    while (sent < netgGameType::MAX_LIST + 20)
+    {
+        for (int i = 0; i < 150; ++i, ++sent)
+            bob.GetGameType()->c2sSendCommand(Command(3, uint32_t(sent)), 100000, bobName);
+        ASSERT_TRUE(
+            Pump([&] { return Master().GetPendingCommands().size() >= std::min(sent, netgGameType::MAX_LIST); }));
+        m_Now += 1000;
+    }
+    Rounds(50);
+    EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_LIST);
+    EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
 }
