@@ -13,6 +13,7 @@
 #include "qscRuntime.h"
 #include "qscScriptRunner.h"
 #include "qscTypeCtrl.h"
+#include "secGeneralHooks.h"
 #include "tcBrushModule.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
@@ -20,6 +21,8 @@
 #include "uniUnitHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
+
+#include <cstring>
 
 namespace {
 
@@ -342,6 +345,25 @@ void genGeneralController::FillHooks()
         if (genModuleScript* script = GetGenModuleScript())
             script->SetKeyPressed(true);
     });
+    // The terrain's texture scales come from the current camera type's parameter set.
+    tcGetTerrainShaderHooks().m_GetCameraParameter = [](const char* name, float& value) {
+        genCameraModule* cameras = GetGenCameraModule();
+        if (cameras == nullptr || name == nullptr)
+            return false;
+        const genCameraParams& set = cameras->GetCameraRecord(cameras->GetCurrentCameraType());
+        if (std::strcmp(name, "Terrain/UV_Scale_Factor") == 0)
+            value = set.m_TerrainUvScaleFactor;
+        else if (std::strcmp(name, "Terrain/UV_Scale_Factor_Rock") == 0)
+            value = set.m_TerrainUvScaleFactorRock;
+        else
+            return false;
+        return true;
+    };
+    // The sectors, roads and carpets choose their detail by the camera type an entry of the controller shows.
+    secGetGeneralHooks().m_GetParamType = [](int32_t entry) -> int32_t {
+        const genCameraModule* cameras = GetGenCameraModule();
+        return cameras != nullptr && entry >= 0 ? int32_t(cameras->GetParamType(uint32_t(entry))) : 2;
+    };
     tcGetTerrainShaderHooks().m_GetRealTime = [](uint32_t& frameTime, uint32_t& realTime) {
         genModuleChrono* chrono = GetModuleChrono();
         if (chrono == nullptr)
@@ -371,6 +393,8 @@ void genGeneralController::EmptyHooks()
     general.m_ShowSystemCursor = nullptr;
     uniGetUnitHooks().m_WasKeyPressed = nullptr;
     tcGetTerrainShaderHooks().m_GetRealTime = nullptr;
+    tcGetTerrainShaderHooks().m_GetCameraParameter = nullptr;
+    secGetGeneralHooks().m_GetParamType = nullptr;
     genModuleEvent::SetToolEnd(nullptr);
     genModuleEvent::SetScriptKeyFlag(nullptr);
 }

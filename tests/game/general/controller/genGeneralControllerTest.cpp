@@ -10,6 +10,7 @@
 #include "pfAsyncInput.h"
 #include "qscCompilator.h"
 #include "qscRuntime.h"
+#include "secGeneralHooks.h"
 #include "tcTerrainShaderHooks.h"
 #include "uniUnitHooks.h"
 #include "vhKeptHooks.h"
@@ -213,6 +214,8 @@ TEST_F(genGeneralControllerTest, FillsTheClockEventAndProfilerHooksAndEmptiesThe
           static_cast<const qkHookEntry*>(&hooks.m_EventFocus),
           static_cast<const qkHookEntry*>(&hooks.m_ShowSystemCursor),
           static_cast<const qkHookEntry*>(&uniGetUnitHooks().m_WasKeyPressed),
+          static_cast<const qkHookEntry*>(&tcGetTerrainShaderHooks().m_GetCameraParameter),
+          static_cast<const qkHookEntry*>(&secGetGeneralHooks().m_GetParamType),
           static_cast<const qkHookEntry*>(&tcGetTerrainShaderHooks().m_GetRealTime)})
         EXPECT_TRUE(entry->IsFilled()) << entry->GetName();
     // Three channels after the manager's own "Total Time".
@@ -233,6 +236,19 @@ TEST_F(genGeneralControllerTest, FillsTheClockEventAndProfilerHooksAndEmptiesThe
     hooks.m_ShowSystemCursor(true);
     hooks.m_ShowSystemCursor(true);
     EXPECT_EQ(pfIsCursorShown(), shown);
+    // The terrain's scales and the detail types come from the camera module's current set and entries.
+    genCameraModule* cameras = genGeneralController::GetGenCameraModule();
+    cameras->SetCurrentCameraType(GCM_CAMERA_STREET);
+    cameras->GetCameraRecord(GCM_CAMERA_STREET).m_TerrainUvScaleFactorRock = 2.5f;
+    float scale = 1.0f;
+    EXPECT_TRUE(tcGetTerrainShaderHooks().m_GetCameraParameter("Terrain/UV_Scale_Factor_Rock", scale));
+    EXPECT_EQ(scale, 2.5f);
+    EXPECT_FALSE(tcGetTerrainShaderHooks().m_GetCameraParameter("Terrain/Unknown", scale));
+    const E_GCM_CameraParam types[2] = {GCM_CAMERA_MAPPY, GCM_CAMERA_UP};
+    cameras->SetParamTypes(types, 2);
+    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(1), int32_t(GCM_CAMERA_UP));
+    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(5), int32_t(GCM_CAMERA_GAME));
+    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(-1), int32_t(GCM_CAMERA_GAME));
     uint32_t frame = 7, real = 7;
     EXPECT_TRUE(tcGetTerrainShaderHooks().m_GetRealTime(frame, real));
     EXPECT_EQ(frame, uint32_t(clock->GetRealFrameTime()));
