@@ -10,9 +10,11 @@
 #include "qpProperty.h"
 #include "qpValueTypes.h"
 #include "qpVariable.h"
+#include "qxtpCheckBoxList.h"
 #include "qxtpGridItemFactory.h"
 #include "qxtpPropertyGridView.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -115,6 +117,14 @@ void qxtpPropertyGrid::ClickAt(int32_t x, int32_t y, bool doubleClick)
     else
     {
         Select(row);
+        if (auto* list = dynamic_cast<qxtpCheckBoxList*>(row))
+        {
+            // The names' size in the view's font, estimated from their length.
+            size_t widest = 0;
+            for (const qxtpCheckBoxList::Pair& pair : list->GetPairs())
+                widest = std::max<size_t>(widest, pair.second.GetLength());
+            list->SetTextMetrics(static_cast<int32_t>(widest) * 8 + 24, m_RowHeight - 2);
+        }
         qxtpRect cell = GetRowRect(row);
         cell.m_Left += static_cast<int32_t>(m_Client.Width() * m_DividerPos);
         row->SetCellRect(cell);

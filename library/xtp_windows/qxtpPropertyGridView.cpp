@@ -2,8 +2,12 @@
 #include "qxtpPropertyGridView.h"
 
 #include "qxtpCheckBoxItem.h"
+#include "qxtpCheckBoxList.h"
 #include "qxtpColorItem.h"
+#include "qxtpComboItem.h"
 #include "qxtpPropertyGrid.h"
+
+#include <algorithm>
 
 size_t qxtpPropertyGridView::GetListSize()
 {
@@ -86,6 +90,56 @@ bool qxtpPropertyGridView::GetEdit(size_t& index, std::string& text)
     index = static_cast<size_t>(selected->GetListIndex());
     text = selected->GetEdit()->m_Text.c_str();
     return true;
+}
+
+bool qxtpPropertyGridView::GetPopup(pfDesktopTreeGridPopup& popup)
+{
+    qxtpPropertyGridItem* selected = m_Grid.GetSelected();
+    popup.m_RowHeight = m_Grid.GetRowHeight();
+    if (auto* combo = dynamic_cast<qxtpComboItem*>(selected); combo != nullptr && combo->IsListShown())
+    {
+        // The drop-down hangs below the value, as deep as its entries and at most 550 pixels.
+        const qxtpRect& rect = combo->GetListRect();
+        const int32_t rows = static_cast<int32_t>(combo->GetListEntries().size());
+        popup.m_Rect = {rect.m_Left, rect.m_Bottom - 550, rect.Width(), std::min(rows * popup.m_RowHeight + 2, 550)};
+        for (const qkString& entry : combo->GetListEntries())
+            popup.m_Entries.push_back(entry.c_str());
+        popup.m_Selected = combo->GetListSelection();
+        return true;
+    }
+    if (auto* list = dynamic_cast<qxtpCheckBoxList*>(selected); list != nullptr && list->IsPopupOpen())
+    {
+        const qxtpRect& rect = list->GetPopupRect();
+        popup.m_Rect = {rect.m_Left, rect.m_Top, rect.Width(), rect.Height()};
+        popup.m_RowHeight = list->GetRowHeight();
+        for (size_t pair = 0; pair < list->GetPairs().size(); ++pair)
+        {
+            popup.m_Entries.push_back(list->GetPairs()[pair].second.c_str());
+            popup.m_Ticks.push_back(list->IsTicked(pair) ? 1 : 0);
+        }
+        popup.m_Entries.push_back("Close");
+        popup.m_Ticks.push_back(-1);
+        return true;
+    }
+    return false;
+}
+
+void qxtpPropertyGridView::PopupClick(int32_t x, int32_t y)
+{
+    pfDesktopTreeGridPopup popup;
+    if (!GetPopup(popup))
+        return;
+    qxtpPropertyGridItem* selected = m_Grid.GetSelected();
+    if (auto* combo = dynamic_cast<qxtpComboItem*>(selected))
+    {
+        const int32_t entry = (y - popup.m_Rect.m_Y - 1) / popup.m_RowHeight;
+        if (entry >= 0)
+            combo->ChooseEntry(static_cast<size_t>(entry));
+    }
+    else if (auto* list = dynamic_cast<qxtpCheckBoxList*>(selected))
+        list->OnPopupClick(y - popup.m_Rect.m_Y - 1);
+    (void)x;
+    m_Grid.Redraw();
 }
 
 void qxtpPropertyGridView::Resized(int32_t width, int32_t height)

@@ -24,6 +24,8 @@ public:
     std::string GetHelpCaption() override;
     std::string GetHelpText() override;
     bool GetEdit(size_t& index, std::string& text) override;
+    bool GetPopup(pfDesktopTreeGridPopup& popup) override;
+    void PopupClick(int32_t x, int32_t y) override;
 
     void Resized(int32_t width, int32_t height) override;
     void LeftDown(int32_t x, int32_t y) override;

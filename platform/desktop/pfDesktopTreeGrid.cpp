@@ -191,6 +191,45 @@ private:
             dc.DrawText(wxString::FromUTF8(row.m_Value.c_str()), valueLeft, textTop);
             dc.DestroyClippingRegion();
         }
+        pfDesktopTreeGridPopup popup;
+        if (source->GetPopup(popup))
+        {
+            const pfDesktopRect& r = popup.m_Rect;
+            dc.SetFont(normal);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(r.m_X, r.m_Y, r.m_Width, r.m_Height);
+            for (size_t entry = 0; entry < popup.m_Entries.size(); ++entry)
+            {
+                const int32_t top = r.m_Y + 1 + static_cast<int32_t>(entry) * popup.m_RowHeight;
+                if (top + popup.m_RowHeight > r.m_Y + r.m_Height)
+                    break;
+                const bool chosen = static_cast<int32_t>(entry) == popup.m_Selected;
+                if (chosen)
+                {
+                    dc.SetPen(wxPen(s_Selection));
+                    dc.SetBrush(wxBrush(s_Selection));
+                    dc.DrawRectangle(r.m_X + 1, top, r.m_Width - 2, popup.m_RowHeight);
+                }
+                dc.SetTextForeground(chosen ? *wxWHITE : *wxBLACK);
+                dc.DrawText(wxString::FromUTF8(popup.m_Entries[entry].c_str()), r.m_X + 2,
+                            top + (popup.m_RowHeight - dc.GetCharHeight()) / 2);
+                const int8_t tick = entry < popup.m_Ticks.size() ? popup.m_Ticks[entry] : -1;
+                if (tick >= 0)
+                {
+                    const int32_t boxLeft = r.m_X + r.m_Width - 18;
+                    const int32_t boxTop = top + (popup.m_RowHeight - 13) / 2;
+                    dc.SetPen(*wxBLACK_PEN);
+                    dc.SetBrush(*wxWHITE_BRUSH);
+                    dc.DrawRectangle(boxLeft, boxTop, 13, 13);
+                    if (tick > 0)
+                    {
+                        dc.DrawLine(boxLeft + 2, boxTop + 6, boxLeft + 5, boxTop + 10);
+                        dc.DrawLine(boxLeft + 5, boxTop + 10, boxLeft + 11, boxTop + 2);
+                    }
+                }
+            }
+        }
         if (help > 0)
         {
             dc.SetPen(wxPen(s_CategoryBar));
@@ -217,7 +256,16 @@ private:
     void OnLeftDown(wxMouseEvent& event)
     {
         m_Window->SetFocus();
-        if (pfDesktopTreeGridSource* source = Source())
+        pfDesktopTreeGridSource* source = Source();
+        pfDesktopTreeGridPopup popup;
+        if (source != nullptr && source->GetPopup(popup) && event.GetX() >= popup.m_Rect.m_X &&
+            event.GetX() < popup.m_Rect.m_X + popup.m_Rect.m_Width && event.GetY() >= popup.m_Rect.m_Y &&
+            event.GetY() < popup.m_Rect.m_Y + popup.m_Rect.m_Height)
+        {
+            source->PopupClick(event.GetX(), event.GetY());
+            return;
+        }
+        if (source != nullptr)
             source->LeftDown(event.GetX(), event.GetY());
         m_Window->CaptureMouse();
     }

@@ -1,6 +1,7 @@
 // pfDesktopTreeGrid: a window of rows in a tree, a caption and a value column and a help pane, drawn from a source.
 #pragma once
 
+#include "pfDesktopTypes.h"
 #include "pfDesktopWindow.h"
 
 #include <cstdint>
@@ -26,6 +27,17 @@ struct pfDesktopTreeGridRow
     uint32_t m_SwatchColour = 0;
     bool m_CheckBox = false; // a check-box row: a box before the value
     bool m_Checked = false;
+};
+
+// A list that a row has open over the rows: a drop-down list of choices, or a list of check boxes with a last
+// "Close" row.
+struct pfDesktopTreeGridPopup
+{
+    pfDesktopRect m_Rect;
+    int32_t m_RowHeight = 18;
+    std::vector<std::string> m_Entries;
+    std::vector<int8_t> m_Ticks; // per entry: -1 no box, 0 unticked, 1 ticked
+    int32_t m_Selected = -1;
 };
 
 // One entry of a pop-up menu the window shows for its source.
@@ -56,6 +68,9 @@ public:
     virtual std::string GetHelpText() = 0;
     // The in-place edit of the selected row: false when there is none; its text.
     virtual bool GetEdit(size_t& index, std::string& text) = 0;
+    // The open list of the selected row, false when none is open; a click inside it.
+    virtual bool GetPopup(pfDesktopTreeGridPopup& popup) = 0;
+    virtual void PopupClick(int32_t x, int32_t y) = 0;
 
     virtual void Resized(int32_t width, int32_t height) = 0;
     virtual void LeftDown(int32_t x, int32_t y) = 0;

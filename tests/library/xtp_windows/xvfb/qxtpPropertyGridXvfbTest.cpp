@@ -215,6 +215,46 @@ TEST_F(qxtpPropertyGridXvfbTest, AValueTypedIntoTheEditReachesTheObject)
     EXPECT_EQ(object.m_S32, 12);
     EXPECT_STREQ(m_Grid.FindRow("Numbers/S32")->GetValue().c_str(), "12");
     EXPECT_EQ(edit->GetValue().ToStdString(), "12");
+
+    // A merged selection of two objects: the typed value reaches both.
+    vhGridSample second;
+    second.m_S32 = 40;
+    qpIntersector merger;
+    merger.AddIterator(m_Set.GetIterator(&object));
+    merger.AddIterator(m_Set.GetIterator(&second));
+    qpIterator merged;
+    merger.GetIterator(merged);
+    qpVariableIterator it(merged);
+    it.Reset();
+    ASSERT_TRUE(m_Grid.SetObject(it, false));
+    const wxPoint mergedAt = ValuePoint(m_Grid, "Numbers/S32");
+    Mouse(m_Grid, wxEVT_LEFT_DOWN, mergedAt.x, mergedAt.y, true);
+    Mouse(m_Grid, wxEVT_LEFT_UP, mergedAt.x, mergedAt.y, false);
+    ASSERT_TRUE(PumpUntil([&]() { return edit->IsShown(); }));
+    edit->SetValue("-7");
+    edit->GetEventHandler()->ProcessEvent(enter);
+    Pump();
+    EXPECT_EQ(object.m_S32, -7);
+    EXPECT_EQ(second.m_S32, -7);
+}
+
+// A click on a list row's value drops its list down over the rows; a click on an entry writes it.
+TEST_F(qxtpPropertyGridXvfbTest, AChoiceInADroppedListReachesTheObject)
+{
+    vhGridSample object;
+    ASSERT_TRUE(Show(m_Grid, object));
+    const wxPoint at = ValuePoint(m_Grid, "Weather");
+    Mouse(m_Grid, wxEVT_LEFT_DOWN, at.x, at.y, true);
+    Mouse(m_Grid, wxEVT_LEFT_UP, at.x, at.y, false);
+    pfDesktopTreeGridPopup popup;
+    ASSERT_TRUE(m_Grid.GetWindow()->GetSource()->GetPopup(popup));
+    ASSERT_EQ(popup.m_Entries.size(), 3u);
+    EXPECT_EQ(popup.m_Selected, 1); // RAIN
+    const int32_t y = popup.m_Rect.m_Y + 1 + 2 * popup.m_RowHeight + popup.m_RowHeight / 2;
+    Mouse(m_Grid, wxEVT_LEFT_DOWN, popup.m_Rect.m_X + 10, y, true);
+    Mouse(m_Grid, wxEVT_LEFT_UP, popup.m_Rect.m_X + 10, y, false);
+    EXPECT_EQ(object.m_Weather, vhGridWeather_SNOW);
+    EXPECT_FALSE(m_Grid.GetWindow()->GetSource()->GetPopup(popup));
 }
 
 TEST_F(qxtpPropertyGridXvfbTest, ARowDraggedOntoTheOtherGridOfTheSameObjectShowsItsLevel)
