@@ -1,11 +1,13 @@
 // Tests of worlddemo's forest: 2,000 of the sample trees planted in the sector graph around the map's centre,
-// headless on the null device without a report, and on the GL device through EGL, where the near trees stand in
+// headless on the null device without a report, and on the GL device in a window of the test's own Xvfb (or
+// through EGL without one), where the near trees stand in
 // full detail in the lower part of the view, the far ones as billboards above them, and they sway from one
 // frame to another.
 #include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ protected:
         m_Root = m_Temp.Path();
         ASSERT_TRUE(vhCopyProgram(VH_WORLDDEMO, m_Root / "bin"));
         fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
-        for (const char* name : {"VH_RENDER", "VH_WINDOW", "ASAN_OPTIONS"})
+        for (const char* name : {"VH_RENDER", "VH_WINDOW", "DISPLAY", "ASAN_OPTIONS"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -86,7 +88,7 @@ protected:
     }
     vhRunResult Run(std::vector<std::string> extra)
     {
-        std::vector<std::string> args = {(m_Root / "bin" / "worlddemo").string(), "--headless", "--view", "--forest"};
+        std::vector<std::string> args = {(m_Root / "bin" / "worlddemo").string(), "--view", "--forest"};
         args.insert(args.end(), extra.begin(), extra.end());
         return vhRunProgram(args, m_Root, m_Root);
     }
@@ -105,7 +107,7 @@ protected:
 TEST_F(WorlddemoForestTest, TheForestStandsInTheSectorGraphWithoutAReport)
 {
     setenv("VH_RENDER", "null", 1);
-    const vhRunResult run = Run({"--frames", "4"});
+    const vhRunResult run = Run({"--headless", "--frames", "4"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_NE(run.m_Output.find("worlddemo: planted the forest: 2000 trees of 2 models"), std::string::npos)
         << run.m_Output;
@@ -115,7 +117,18 @@ TEST_F(WorlddemoForestTest, TheForestStandsInTheSectorGraphWithoutAReport)
 TEST_F(WorlddemoForestTest, NearTreesInFullDetailFarOnesAsBillboardsSwayingOnTheGLDevice)
 {
     setenv("VH_RENDER", "gl", 1);
-    setenv("VH_WINDOW", "headless", 1);
+    // In a window of the test's own Xvfb when it is installed, else through EGL without a display.
+    vhXvfb server;
+    const bool window = vhXvfb::IsInstalled();
+    if (window)
+    {
+        const std::string display = server.Start();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("VH_WINDOW");
+    }
+    else
+        setenv("VH_WINDOW", "headless", 1);
     // The GL runs leave the leak check to the null device's runs (Mesa's drivers keep blocks of their own).
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
@@ -125,7 +138,10 @@ TEST_F(WorlddemoForestTest, NearTreesInFullDetailFarOnesAsBillboardsSwayingOnThe
     for (int i = 0; i < 2; ++i)
     {
         const std::string file = "forest" + std::to_string(i) + ".bmp";
-        const vhRunResult run = Run({"--frames", "14", "--screenshot", frames[i], file});
+        std::vector<std::string> args = {"--frames", "14", "--screenshot", frames[i], file};
+        if (!window)
+            args.push_back("--headless");
+        const vhRunResult run = Run(args);
         if (run.m_Output.find("drawn on the null device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
