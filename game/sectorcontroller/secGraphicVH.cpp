@@ -42,6 +42,9 @@ bool BuildTree(const qkString& file, const proPrototype& prototype, sgNode* root
     float size = prototype.m_SpeedTreeHeight;
     bool replaced = false;
     prototypes->ReplaceDefaultTree(path, size, replaced);
+    // A design names its tree file bare; the data's file table knows where it lies.
+    if (!replaced)
+        path = cVirtualTable::PathOrName(path.c_str());
     const int32_t seed = secGetGeneralHooks().m_GetDetailLevel() == 2 ? 550369 : int32_t(prototype.m_SpeedTreeSeed);
     auto* node = qkNEW(sgNode::s_MemCategory, stTreeNode, trees, path, size, seed);
     if (node == nullptr)

@@ -1,5 +1,6 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
+#include "DemoForest.h"
 #include "DemoSound.h"
 #include "DemoTown.h"
 #include "PosingRoadPiece.h"
@@ -338,7 +339,7 @@ const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
-    "                 [--census FRAME] [--sound]\n"
+    "                 [--forest] [--census FRAME] [--sound]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -347,7 +348,8 @@ const qkProgramUsage s_Usage(
     "mode's state once the world is built (13 runs the simulation). --view draws the world's 3-D view\n"
     "through a camera over the map's centre, the loading screen standing only while a situation loads.\n"
     "--roads lays a few roads around the map's centre before the frames run; --town lays a small town\n"
-    "there instead: two roads, houses, workplaces and services. --census prints how many\n"
+    "there instead: two roads, houses, workplaces and services; --forest plants 2,000 of the sample\n"
+    "trees around it. --census prints how many\n"
     "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
     "interface click and the first music track on the sound engine while the frames run.\n");
 
@@ -366,6 +368,7 @@ int main(int argc, char** argv)
     bool listHooks = false;
     bool layRoads = false;
     bool layTown = false;
+    bool plantForest = false;
     bool playSound = false;
     int censusFrame = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
@@ -399,6 +402,8 @@ int main(int argc, char** argv)
             layRoads = true;
         else if (std::strcmp(argv[i], "--town") == 0)
             layTown = true;
+        else if (std::strcmp(argv[i], "--forest") == 0)
+            plantForest = true;
         else if (std::strcmp(argv[i], "--sound") == 0)
             playSound = true;
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
@@ -504,6 +509,16 @@ int main(int argc, char** argv)
             if (town.m_Refused != 0 || town.m_Buildings == 0)
             {
                 std::fprintf(stderr, "worlddemo: %u of the town's buildings could not be placed\n", town.m_Refused);
+                result = 1;
+            }
+        }
+        if (plantForest)
+        {
+            const DemoForest::Planted forest = DemoForest::Plant(2000);
+            std::printf("worlddemo: planted the forest: %u trees of %u models\n", forest.m_Trees, forest.m_Models);
+            if (forest.m_Refused != 0 || forest.m_Trees == 0)
+            {
+                std::fprintf(stderr, "worlddemo: %u of the forest's trees could not be planted\n", forest.m_Refused);
                 result = 1;
             }
         }
