@@ -112,11 +112,9 @@ endfunction()
 # .cpp files of one or more tests/ folders, built with the shared precompiled header; its test suites become
 # CTest entries, listed after each build of the binary: one entry "<target>.<suite>" per suite, or one per n
 # suites in their order (n from SUITES_PER_ENTRY, else the variable VH_SUITES_PER_ENTRY, else 1). Starting a
-# large sanitizer binary costs about half a second, more than most of its suites take to run. TOGETHER names
-# sets of suites, each "<suite>,<suite>...", that run in one entry of their own, in one process: suites that
-# share a costly result (a picture the program draws) that each would otherwise make again.
+# large sanitizer binary costs about half a second, more than most of its suites take to run.
 function(vh_add_test target)
-    cmake_parse_arguments(ARG "" "SUITES_PER_ENTRY" "FOLDER;LIBS;TOGETHER" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUITES_PER_ENTRY" "FOLDER;LIBS" ${ARGN})
     if(NOT ARG_SUITES_PER_ENTRY)
         set(ARG_SUITES_PER_ENTRY ${VH_SUITES_PER_ENTRY})
     endif()
@@ -149,7 +147,7 @@ function(vh_add_test target)
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}> -DTEST_TARGET=${target}
-            -DTEST_GROUP=${ARG_SUITES_PER_ENTRY} "-DTEST_TOGETHER=${ARG_TOGETHER}"
+            -DTEST_GROUP=${ARG_SUITES_PER_ENTRY}
             -DTEST_WORKING_DIR=${CMAKE_BINARY_DIR}/tests -DTEST_OUTPUT=${suites} -P ${VH_GTEST_SUITES_SCRIPT}
         BYPRODUCTS ${suites} VERBATIM)
     set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)

@@ -210,22 +210,6 @@ protected:
         EXPECT_EQ(height, 768u);
         return pixels;
     }
-    // The game's picture of pass 200, which every picture of the editor is compared with: drawn once in the
-    // process (the suites that compare with it run in one), its checks made by the first case that takes it.
-    std::vector<uint32_t> GameShot()
-    {
-        static bool s_Taken = false;
-        static bool s_NoGL = false;
-        static std::vector<uint32_t> s_Game;
-        if (!s_Taken)
-        {
-            s_Game = Shot("Varnholm", "game.bmp");
-            s_NoGL = m_NoGL;
-            s_Taken = true;
-        }
-        m_NoGL = m_NoGL || s_NoGL;
-        return s_Game;
-    }
     static uint32_t Mean(const std::vector<uint32_t>& pixels, uint32_t bx, uint32_t by, int shift)
     {
         uint32_t sum = 0;
@@ -247,7 +231,7 @@ TEST_F(VarnholmEditorPicture, TheSampleMapLooksAsInTheGame)
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
     const std::vector<uint32_t> editor = Shot("VarnholmEditor", "editor.bmp");
-    const std::vector<uint32_t> game = GameShot();
+    const std::vector<uint32_t> game = Shot("Varnholm", "game.bmp");
     if (m_NoGL)
         GTEST_SKIP() << "no OpenGL context can be made here";
     ASSERT_EQ(editor.size(), size_t(1024) * 768);
@@ -336,7 +320,7 @@ protected:
 TEST_F(VarnholmEditorXvfb, TheRenderViewShowsTheSampleMapAsTheGameDoes)
 {
     unsetenv("DISPLAY");
-    const std::vector<uint32_t> game = GameShot();
+    const std::vector<uint32_t> game = Shot("Varnholm", "game.bmp");
     if (m_NoGL)
         GTEST_SKIP() << "no OpenGL context can be made here";
     setenv("VH_QUIT_AFTER", "201", 1);
