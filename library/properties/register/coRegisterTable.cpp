@@ -10,7 +10,7 @@
 #include "proScenePrototype.h"
 #include "qgStats.h"
 #include "qpPropertySet.h"
-#include "sgNode.h"
+#include "sgGraphic.h"
 #include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
 #include "shdQKLoader.h"
@@ -63,7 +63,7 @@ void RegisterEngineClasses()
 const coGroupEntry s_EngineGroups[] = {
     {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
-    {"sgRegisterClasses", []() { sgNode::GetPropertySet(); }},        // scene-graph nodes
+    {"sgRegisterClasses", &sgGraphic::RegisterNodePropertySets},      // scene-graph nodes
     {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
     {"stRegisterClasses", nullptr},                                   // the tree controller's settings
 };
