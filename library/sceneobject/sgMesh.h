@@ -85,6 +85,8 @@ public:
     // (the unit normal facing the ray's origin); false without triangles, without a hit, or when the world
     // matrix cannot be inverted.
     bool Pick(const sgPickQuery& query, P3f& point, P3f& normal) const;
+    // The same with the world matrix given (the cached one, when the caller knows it is true).
+    bool Pick(const sgPickQuery& query, const qmMatrix& world, P3f& point, P3f& normal) const;
     // The picking callback: a hidden mesh prunes its subtree; a mesh that is tested (every one, or the visible
     // ones for a query in view only) and hit is reported, and without all hits nothing below it is tested.
     static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);

@@ -26,11 +26,15 @@ P3f WorldNormal(const P3f& facing, const qmMatrix& world, const P3f& direction)
 
 bool sgMesh::Pick(const sgPickQuery& query, P3f& point, P3f& normal) const
 {
+    return Pick(query, GetWorldMatrix(), point, normal);
+}
+
+bool sgMesh::Pick(const sgPickQuery& query, const qmMatrix& world, P3f& point, P3f& normal) const
+{
     const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
     if (m_Indices.empty() && !mesh)
         return false;
     // The ray in the mesh's own space; a world matrix that cannot be inverted is never hit.
-    qmMatrix world = const_cast<sgMesh*>(this)->GetWorldMatrix();
     qmMatrix inverse;
     if (!inverse.Inverse(world))
         return false;
@@ -93,7 +97,8 @@ bool sgMesh::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicki
     if (!query.m_InViewOnly || mesh.IsVisible())
     {
         P3f point, normal;
-        if (mesh.Pick(query, point, normal))
+        if (action.AreWorldsCurrent() ? mesh.Pick(query, mesh.GetCachedWorldMatrix(), point, normal)
+                                      : mesh.Pick(query, point, normal))
         {
             action.AddHit(node, point, normal);
             if (!query.m_AllHits)
