@@ -288,6 +288,9 @@ public:
     virtual void ResetState();
     // Composite controls make their part widgets; nothing in the base.
     virtual void CreateParts() {}
+    // The factory made the widget by code, not from a definition: a control takes the sizes its definition keys
+    // would otherwise give (the list box its scroll-bar width); nothing in the base.
+    virtual void SetCodeDefaults() {}
     // A definition section addresses the cell of a list box's line: the list appends lines up to the line, makes
     // the cell one of the type when its type differs (a type without a class gives a plain widget) and gives the
     // line's container, under which the cell is found by its name. Null for a cell the widget does not have

@@ -67,6 +67,7 @@ qoWidget* qoWidgetManager::CreateWidget(int32_t type, qoWidget* parent)
         return nullptr;
     for (int32_t state = 0; state < 4; ++state)
         widget->SetTextureFrame(0, state);
+    widget->SetCodeDefaults();
     return widget;
 }
 

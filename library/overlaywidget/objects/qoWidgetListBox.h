@@ -41,6 +41,8 @@ public:
     // The list's parts: the hidden container "LbCtnr" of the line widgets and the vertical scroll bar "LbVs"
     // (made only where a widget manager runs); a list with a text key then shows its localised text.
     void CreateParts() override;
+    // Made by code, the list's scroll bar is 100 wide (a definition gives LB_VSCROLL_WIDTH).
+    void SetCodeDefaults() override { m_ScrollBarWidth = 100; }
     qoWidget* GetContainer() const;
     qoWidget* GetScrollBar() const;
     // A list-cell section: lines appended up to the line, the cell's type made the given one; the line's

@@ -113,6 +113,12 @@ TEST_F(qoWidgetDefinitionFileTest, FactoryMakesTheInstalledClassesAtFrameZero)
     }
     EXPECT_EQ(m_Manager.CreateWidget(12, nullptr), nullptr);
     EXPECT_EQ(m_Manager.CreateWidget(-1, nullptr), nullptr);
+    // A list box made by code has a scroll bar 100 wide; one read from a file starts at 0.
+    auto* list = dynamic_cast<qoWidgetListBox*>(m_Manager.CreateWidget(qoWidget::Type_List, nullptr));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetScrollBarWidth(), 100);
+    ASSERT_TRUE(Load("[LB]\nTYPE = LIST\nPARENT = ROOT\n"));
+    EXPECT_EQ(dynamic_cast<qoWidgetListBox*>(Find("LB"))->GetScrollBarWidth(), 0);
 }
 
 TEST_F(qoWidgetDefinitionFileTest, SectionsInFileOrderThenIncludes)
