@@ -58,8 +58,6 @@ uint32_t KindOf(const qkString& name)
 
 } // namespace
 
-template class qkSharedSlot<qgTextureDx>;
-
 shdQKLoader::shdQKLoader() : shdLoader(nullptr)
 {
     for (float* matrix : m_GlobalMatrices)
