@@ -101,6 +101,10 @@ public:
     void OnContextMenu(int32_t x, int32_t y);
     const qxtpMenu& GetContextMenu() const { return m_ContextMenu; }
     bool OnCommand(uint32_t id) override;
+    // Writes every set value of the shown object, from its root, into an XML file chosen in the save dialog.
+    void OnSaveXml();
+    // Reads an XML file chosen in the open dialog into the shown object and shows it again.
+    void OnLoadXml();
     qxtpCommandWindow* GetParentWindow() const override { return m_ParentWindow; }
     void SetParentWindow(qxtpCommandWindow* parent) { m_ParentWindow = parent; }
     // The drag: a mouse move with the left button down starts it at that point; the moves after it and the

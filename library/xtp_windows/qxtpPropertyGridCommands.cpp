@@ -120,10 +120,16 @@ bool qxtpPropertyGrid::OnCommand(uint32_t id)
         m_Saved.Invalidate();
         return true;
     }
+    case CMD_SAVE_XML:
+        OnSaveXml();
+        return true;
+    case CMD_LOAD_XML:
+        OnLoadXml();
+        return true;
     case CMD_DROP:
         return OnDropCommand();
     default:
-        // Saving and loading as XML and the flag filters are handled by the grid's hosts and later commands.
+        // The flag filters and the search are handled by later commands.
         return false;
     }
 }
