@@ -55,7 +55,6 @@ void qxtpPropertyGrid::BuildContextMenu(qxtpMenu& menu)
         menu.Append(CMD_GRID_SETUP, "&Grid Setup");
 }
 
-void qxtpPropertyGrid::BuildFilterMenu(qxtpMenu&) {}
 
 void qxtpPropertyGrid::ExpandAll(qxtpPropertyGridItem& row, bool expand)
 {
@@ -85,6 +84,11 @@ bool qxtpPropertyGrid::OnCommand(uint32_t id)
         return true;
     case CMD_SHOW_ONLY_MATCHING:
         m_NameFilter.SetEnabled(!m_NameFilter.IsEnabled());
+        if (m_Current.IsValid(&m_RowFilter))
+            ShowAgain();
+        return true;
+    case CMD_FIND_NEXT:
+        OnFindNext();
         return true;
     case CMD_STEP_INTO:
         if (m_Selected != nullptr)
@@ -129,7 +133,16 @@ bool qxtpPropertyGrid::OnCommand(uint32_t id)
     case CMD_DROP:
         return OnDropCommand();
     default:
-        // The flag filters and the search are handled by later commands.
+        if (id >= CMD_HIDE_FLAG && id < CMD_HIDE_FLAG + 8)
+        {
+            ToggleFlag(1u << (id - CMD_HIDE_FLAG), true);
+            return true;
+        }
+        if (id >= CMD_SHOW_ONLY_FLAG && id < CMD_SHOW_ONLY_FLAG + 8)
+        {
+            ToggleFlag(1u << (id - CMD_SHOW_ONLY_FLAG), false);
+            return true;
+        }
         return false;
     }
 }
