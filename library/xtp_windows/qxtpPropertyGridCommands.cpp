@@ -55,7 +55,6 @@ void qxtpPropertyGrid::BuildContextMenu(qxtpMenu& menu)
         menu.Append(CMD_GRID_SETUP, "&Grid Setup");
 }
 
-
 void qxtpPropertyGrid::ExpandAll(qxtpPropertyGridItem& row, bool expand)
 {
     for (size_t index = 0; index < row.GetChildCount(); ++index)
