@@ -176,6 +176,9 @@ public:
     bool IsReadOnly() const { return m_ReadOnly; }
     qkVString& GetExpandedCategories() { return m_ExpandedCategories; }
     qkString& GetEntryPoint() { return m_EntryPoint; }
+    qkVString& GetPreDefinedFilters() { return m_PreDefinedFilters; }
+    uint32_t GetMaxPreDefinedFilters() const { return m_MaxPreDefinedFilters; }
+    void SetMaxPreDefinedFilters(uint32_t count) { m_MaxPreDefinedFilters = count; }
     std::map<uint32_t, qgColor>& GetFlagColors() { return m_FlagColors; }
     qgColor& BaseColor() { return m_BaseColor; }
     qgColor& DynamicBaseColor() { return m_DynamicBaseColor; }

@@ -1,5 +1,6 @@
 // Tests of the grid's flag filters and their menu entries, "Show Only Matching" with a pattern, and the search
 // for the next matching row with its wrap.
+#include "qxtpFilterBar.h"
 #include "qxtpPropertyGrid.h"
 #include "vhGridSample.h"
 
@@ -139,6 +140,43 @@ TEST_F(qxtpPropertyGridFilterTest, FindNextWalksTheMatchesAndWrapsOnce)
     m_Grid.GetNameFilter().SetName(qkString("zzz"));
     EXPECT_TRUE(m_Grid.OnCommand(qxtpPropertyGrid::CMD_FIND_NEXT));
     EXPECT_EQ(Selected(), "Camera/Budget");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(qxtpPropertyGridFilterTest, TheFilterBarsListTypingAndCheckBoxDriveTheGrid)
+{
+    qxtpFilterBar bar(m_Grid);
+    ASSERT_TRUE(bar.Create({0, 0, 300, 20}, 40));
+    EXPECT_FALSE(bar.IsChecked());
+    EXPECT_EQ(bar.GetComboRect().Width(), 300 - 2 * qxtpFilterBar::s_CheckMark - 2);
+    EXPECT_EQ(bar.GetButtonRect().m_Left, 300 - qxtpFilterBar::s_CheckMark);
+    EXPECT_STREQ(qxtpFilterBar::GetToolTip(3), "Apply filters");
+    EXPECT_STREQ(qxtpFilterBar::GetToolTip(4), "");
+
+    // "MaxPreDefinedFilters" 3 over a, (empty), b, c: the list shows a and b.
+    m_Grid.SetMaxPreDefinedFilters(3);
+    m_Grid.GetPreDefinedFilters() = qkVString{qkString("a"), qkString(""), qkString("b"), qkString("c")};
+    bar.OnDropDown();
+    ASSERT_EQ(bar.GetCombo().GetEntries().size(), 2u);
+    EXPECT_STREQ(bar.GetCombo().GetEntries()[1].c_str(), "b");
+
+    // Typing selects the first match; typing on while the selected row still matches leaves it.
+    bar.GetCombo().OnEditChange(qkString("Bud"));
+    EXPECT_EQ(Selected(), "Camera/Budget");
+    bar.GetCombo().OnEditChange(qkString("Budg"));
+    EXPECT_EQ(Selected(), "Camera/Budget");
+    // Enter keeps the text in the history and gives it to the grid's predefined filters.
+    bar.GetCombo().OnEnter();
+    EXPECT_STREQ(m_Grid.GetPreDefinedFilters()[0].c_str(), "Budg");
+
+    // The check box turns the name filter on and refills the grid through it.
+    bar.OnCheckBoxClicked(true);
+    EXPECT_TRUE(m_Grid.GetNameFilter().IsEnabled());
+    EXPECT_NE(m_Grid.FindRow("Camera/Budget"), nullptr);
+    EXPECT_EQ(m_Grid.FindRow("Name"), nullptr);
 }
 
 } // namespace
