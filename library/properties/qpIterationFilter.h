@@ -22,6 +22,8 @@ class qpExcludeFlagIterationFilter : public qpIterationFilter
 public:
     explicit qpExcludeFlagIterationFilter(uint32_t mask) : m_Mask(mask) {}
     bool IsOk(qpVariable* variable, const char* path) override;
+    uint32_t GetMask() const { return m_Mask; }
+    void SetMask(uint32_t mask) { m_Mask = mask; }
 
 private:
     uint32_t m_Mask;
@@ -33,6 +35,8 @@ class qpShowOnlyFlagIterationFilter : public qpIterationFilter
 public:
     explicit qpShowOnlyFlagIterationFilter(uint32_t mask) : m_Mask(mask) {}
     bool IsOk(qpVariable* variable, const char* path) override;
+    uint32_t GetMask() const { return m_Mask; }
+    void SetMask(uint32_t mask) { m_Mask = mask; }
 
 private:
     uint32_t m_Mask;
@@ -47,6 +51,8 @@ public:
     bool Match(const char* path);
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool IsEnabled() const { return m_Enabled; }
+    const qkString& GetName() const { return m_Name; }
+    void SetName(const qkString& name) { m_Name = name; }
 
 private:
     qkString m_Name;

@@ -50,6 +50,9 @@ public:
         CMD_SHOW_ONLY_MATCHING = 6,
         CMD_STEP_INTO = 7,
         CMD_RETURN_TO_ROOT = 8,
+        CMD_FIND_NEXT = 9,
+        CMD_HIDE_FLAG = 11,      // 11 to 18: hide flag bit 0 to 7
+        CMD_SHOW_ONLY_FLAG = 19, // 19 to 26: show only flag bit 0 to 7
         CMD_GRID_SETUP = 27,
         CMD_EXIT_CONFIG = 28,
         CMD_DROP = 29,
@@ -101,6 +104,19 @@ public:
     void OnContextMenu(int32_t x, int32_t y);
     const qxtpMenu& GetContextMenu() const { return m_ContextMenu; }
     bool OnCommand(uint32_t id) override;
+    // Writes every set value of the shown object, from its root, into an XML file chosen in the save dialog.
+    void OnSaveXml();
+    // Reads an XML file chosen in the open dialog into the shown object and shows it again.
+    void OnLoadXml();
+    // Selects the next row whose property path matches the name filter's pattern, wrapping once to the top;
+    // false when no other row matches.
+    bool OnFindNext();
+    // Shows the current object again through the row filter after the filter bar changed a filter.
+    void RefillFiltered();
+    // Shows the flag entries of the filtering menu alone at a point, their choice run as a command.
+    void PopupFilterMenu(int32_t x, int32_t y);
+    const std::shared_ptr<qxtpMenu>& GetFilterMenu() const { return m_FilterMenu; }
+    qxtpPropertyGridItem* GetSearchWrapMark() const { return m_SearchWrapMark; }
     qxtpCommandWindow* GetParentWindow() const override { return m_ParentWindow; }
     void SetParentWindow(qxtpCommandWindow* parent) { m_ParentWindow = parent; }
     // The drag: a mouse move with the left button down starts it at that point; the moves after it and the
@@ -160,6 +176,9 @@ public:
     bool IsReadOnly() const { return m_ReadOnly; }
     qkVString& GetExpandedCategories() { return m_ExpandedCategories; }
     qkString& GetEntryPoint() { return m_EntryPoint; }
+    qkVString& GetPreDefinedFilters() { return m_PreDefinedFilters; }
+    uint32_t GetMaxPreDefinedFilters() const { return m_MaxPreDefinedFilters; }
+    void SetMaxPreDefinedFilters(uint32_t count) { m_MaxPreDefinedFilters = count; }
     std::map<uint32_t, qgColor>& GetFlagColors() { return m_FlagColors; }
     qgColor& BaseColor() { return m_BaseColor; }
     qgColor& DynamicBaseColor() { return m_DynamicBaseColor; }
@@ -181,6 +200,12 @@ private:
     void RebuildList();
     void AddToList(qxtpPropertyGridItem& row);
     void ExpandAll(qxtpPropertyGridItem& row, bool expand);
+    void ToggleFlag(uint32_t bit, bool hide);
+    void ShowAgain();
+    bool RowMatches(qxtpPropertyGridItem& row);
+    qxtpPropertyGridItem* FindBelow(qxtpPropertyGridItem& row, bool& stopped);
+    qxtpPropertyGridItem* FindAfter(qxtpPropertyGridItem& row, bool& stopped);
+    void SelectMatch(qxtpPropertyGridItem& row);
     void Drop(int32_t x, int32_t y);
     bool OnDropCommand();
     int32_t GetShowHelp();

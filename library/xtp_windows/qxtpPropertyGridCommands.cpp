@@ -55,8 +55,6 @@ void qxtpPropertyGrid::BuildContextMenu(qxtpMenu& menu)
         menu.Append(CMD_GRID_SETUP, "&Grid Setup");
 }
 
-void qxtpPropertyGrid::BuildFilterMenu(qxtpMenu&) {}
-
 void qxtpPropertyGrid::ExpandAll(qxtpPropertyGridItem& row, bool expand)
 {
     for (size_t index = 0; index < row.GetChildCount(); ++index)
@@ -85,6 +83,11 @@ bool qxtpPropertyGrid::OnCommand(uint32_t id)
         return true;
     case CMD_SHOW_ONLY_MATCHING:
         m_NameFilter.SetEnabled(!m_NameFilter.IsEnabled());
+        if (m_Current.IsValid(&m_RowFilter))
+            ShowAgain();
+        return true;
+    case CMD_FIND_NEXT:
+        OnFindNext();
         return true;
     case CMD_STEP_INTO:
         if (m_Selected != nullptr)
@@ -120,10 +123,25 @@ bool qxtpPropertyGrid::OnCommand(uint32_t id)
         m_Saved.Invalidate();
         return true;
     }
+    case CMD_SAVE_XML:
+        OnSaveXml();
+        return true;
+    case CMD_LOAD_XML:
+        OnLoadXml();
+        return true;
     case CMD_DROP:
         return OnDropCommand();
     default:
-        // Saving and loading as XML and the flag filters are handled by the grid's hosts and later commands.
+        if (id >= CMD_HIDE_FLAG && id < CMD_HIDE_FLAG + 8)
+        {
+            ToggleFlag(1u << (id - CMD_HIDE_FLAG), true);
+            return true;
+        }
+        if (id >= CMD_SHOW_ONLY_FLAG && id < CMD_SHOW_ONLY_FLAG + 8)
+        {
+            ToggleFlag(1u << (id - CMD_SHOW_ONLY_FLAG), false);
+            return true;
+        }
         return false;
     }
 }

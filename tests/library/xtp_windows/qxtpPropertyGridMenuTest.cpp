@@ -41,7 +41,8 @@ protected:
             {
                 text += ">";
                 for (const qxtpMenu::Entry& inner : entry.m_Popup->GetEntries())
-                    text += std::to_string(inner.m_Id) + (inner.m_Checked ? "*" : "");
+                    text += inner.m_Separator ? std::string("|")
+                                              : std::to_string(inner.m_Id) + (inner.m_Checked ? "*" : "") + ",";
             }
             else
                 text += std::to_string(entry.m_Id) + (entry.m_Checked ? "*" : "") + (entry.m_Greyed ? "~" : "");
@@ -58,14 +59,14 @@ protected:
 TEST_F(qxtpPropertyGridMenuTest, TheMenusEntriesFollowTheGridsState)
 {
     // Empty: neither "Step Into" nor "Return to root", "&Save to XML" greyed.
-    EXPECT_EQ(Menu(), "5 4 - 1* - >6 - 2~ 3 - 27 ");
+    EXPECT_EQ(Menu(), "5 4 - 1* - >6,11,19,|12*,20,|13,21,|14,22,|15,23, - 2~ 3 - 27 ");
     vhGridSample object;
     ASSERT_TRUE(Show(m_Grid, object));
-    EXPECT_EQ(Menu(), "5 4 - 8 - 1* - >6 - 2 3 - 27 ");
-    m_Grid.Select(m_Grid.FindRow("Name"));
+    EXPECT_EQ(Menu(), "5 4 - 8 - 1* - >6,11,19,|12*,20,|13,21,|14,22,|15,23, - 2 3 - 27 ");
     m_Grid.OnCommand(qxtpPropertyGrid::CMD_SHOW_HELP);
     m_Grid.OnCommand(qxtpPropertyGrid::CMD_SHOW_ONLY_MATCHING);
-    EXPECT_EQ(Menu(), "5 4 - 7 8 - 1 - >6* - 2 3 - 27 ");
+    m_Grid.Select(m_Grid.FindRow("Name"));
+    EXPECT_EQ(Menu(), "5 4 - 7 8 - 1 - >6*,11,19,|12*,20,|13,21,|14,22,|15,23, - 2 3 - 27 ");
     m_Grid.OnCommand(qxtpPropertyGrid::CMD_SHOW_ONLY_MATCHING);
     // In the grid setup the last entry is "&Exit Config"; the menu's choice arrives as a command.
     m_Grid.SetMenuTracker([](const qxtpMenu& menu, int32_t, int32_t) {
