@@ -251,6 +251,13 @@ bool netgGameType::AllReadyToStartSim() const
 
 void netgGameType::OnAddClient(const netbRpcMessage& message)
 {
+    // A server sends at most one record per player slot, each name once; a further one is dropped.
+    if (m_Clients.size() >= netgSessionUpdate::SLOTS || FindRecord(message.m_Args[0].m_Bytes) != nullptr)
+    {
+        netaUtils::AddLineFormat("Dropped <%s>: the table is full or holds the name",
+                                 netgPrintableName(message.m_Args[0].m_Bytes).c_str());
+        return;
+    }
     netgClientRecord record;
     record.m_NameBuffer = message.m_Args[0].m_Bytes;
     record.m_Name = netgNameOf(record.m_NameBuffer);
