@@ -311,6 +311,9 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
             SendToAll(Message(netbRpcRegistry::S2C_DISPLAY_CHAT_MESSAGE, {Bytes(sender.m_NameBuffer), args[0]}));
             return;
         case netbRpcRegistry::C2S_SEND_END_SIM:
+            // Only the hosting machine's own player, the first of the table, ends the simulation for all.
+            if (index != 0)
+                return;
             SendToAll(Message(netbRpcRegistry::S2C_SEND_END_SIM, {args[0]}));
             return;
         case netbRpcRegistry::C2S_SEND_COMMAND:

@@ -264,7 +264,14 @@ TEST_F(Sessions, ReadyStatesChatAndTheEndOfASimulationTravelThroughTheServer)
     EXPECT_FALSE(Master().GetClients()[0].m_ReadyForFrame);
 
     StartSimulation();
-    ASSERT_TRUE(bob.GetGameType()->c2sSendEndSim(true));
+    // Only the host's own player ends the simulation: Bob's end is not relayed. His chat line, sent after it on
+    // the same ordered channel, shows that the server has heard it.
+    m_Controller->m_Chat.clear();
+    ASSERT_TRUE(bob.GetGameType()->c2sSendEndSim(false));
+    ASSERT_TRUE(bob.GetGameType()->c2sSendChat(u"after"));
+    ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
+    EXPECT_FALSE(m_Session->IsEndPending());
+    ASSERT_TRUE(m_Session->GetClientGame()->GetGameType()->c2sSendEndSim(true));
     ASSERT_TRUE(Pump([&] { return m_Session->IsEndPending(); }));
     // A second end within the delay is ignored: its result is lost.
     m_Session->OnEndSimulation(false, 7.0f);
