@@ -307,7 +307,19 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
                 sender.m_ReadyForFrame = true;
             }
             return;
-        case netbRpcRegistry::C2S_SEND_CHAT:
+        case netbRpcRegistry::C2S_SEND_CHAT: {
+            // Longer lines, and lines beyond the rate of a second, are dropped.
+            if (args[0].m_Bytes.size() > MAX_CHAT_UNITS * 2)
+                return;
+            const uint64_t second = m_Host.Now() / 1000;
+            if (second != sender.m_ChatSecond)
+            {
+                sender.m_ChatSecond = second;
+                sender.m_ChatLines = 0;
+            }
+            if (++sender.m_ChatLines > MAX_CHAT_PER_SECOND)
+                return;
+        }
             SendToAll(Message(netbRpcRegistry::S2C_DISPLAY_CHAT_MESSAGE, {Bytes(sender.m_NameBuffer), args[0]}));
             return;
         case netbRpcRegistry::C2S_SEND_END_SIM:
