@@ -13,6 +13,7 @@
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
+#include "simRuleHooks.h"
 
 namespace {
 
@@ -74,6 +75,12 @@ int32_t GetLocalNetworkPlayer()
     return module != nullptr ? module->GetOwnerIndex() : -1;
 }
 
+int32_t GetSessionHostPlayer()
+{
+    netNetworkModule* module = netNetworkModule::Get();
+    return module != nullptr ? module->GetHostPlayerIndex() : -1;
+}
+
 } // namespace
 
 netNetworkModule::netNetworkModule(wdControllerBase* controller) : wdModuleBase(controller)
@@ -114,6 +121,7 @@ bool netNetworkModule::Ignite(const char* name)
     wdModuleBase::Ignite(name);
     appGetGameCommandsHooks().m_LogNetwork = LogNetwork;
     simGetCitizenHooks().m_GetLocalNetworkPlayer = GetLocalNetworkPlayer;
+    simGetRuleHooks().m_GetSessionHostPlayer = GetSessionHostPlayer;
     return true;
 }
 
@@ -121,6 +129,7 @@ bool netNetworkModule::Shutdown()
 {
     appGetGameCommandsHooks().m_LogNetwork = nullptr;
     simGetCitizenHooks().m_GetLocalNetworkPlayer = nullptr;
+    simGetRuleHooks().m_GetSessionHostPlayer = nullptr;
     return wdModuleBase::Shutdown();
 }
 
@@ -156,6 +165,13 @@ int32_t netNetworkModule::GetOwnerIndex() const
     netgSessionManager* session = m_Network != nullptr ? m_Network->GetSessionManager() : nullptr;
     netgGameType* object = session != nullptr ? session->GetSessionObject() : nullptr;
     return object != nullptr ? object->GetOwner() : -1;
+}
+
+int32_t netNetworkModule::GetHostPlayerIndex() const
+{
+    netgSessionManager* session = m_Network != nullptr ? m_Network->GetSessionManager() : nullptr;
+    netgGameType* object = session != nullptr ? session->GetSessionObject() : nullptr;
+    return object != nullptr && !object->GetClients().empty() ? 0 : -1;
 }
 
 bool netNetworkModule::IsHost() const

@@ -40,6 +40,9 @@ public:
     // The local player's index in the session object's client table; -1 without a client endpoint or a session
     // object.
     int32_t GetOwnerIndex() const;
+    // The host's player in the session object's client table: the hosting machine's own player joins first, so
+    // it is index 0 on every machine; -1 without a session object or players.
+    int32_t GetHostPlayerIndex() const;
     // Whether the session manager holds a server endpoint.
     bool IsHost() const;
     // The program-wide multiplayer flag.

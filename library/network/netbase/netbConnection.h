@@ -98,6 +98,8 @@ public:
 
     netbConnectionHost(const char* version, uint32_t maxClients, Clock clock);
     ~netbConnectionHost();
+    // The injected clock's time in milliseconds.
+    uint64_t Now() const { return m_Clock ? m_Clock() : 0; }
 
     // Opens the server on the IPv4 address and port (0: the system's choice).
     bool Host(const pfNetAddress& bind);

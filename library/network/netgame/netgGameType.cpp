@@ -251,6 +251,13 @@ bool netgGameType::AllReadyToStartSim() const
 
 void netgGameType::OnAddClient(const netbRpcMessage& message)
 {
+    // A server sends at most one record per player slot, each name once; a further one is dropped.
+    if (m_Clients.size() >= netgSessionUpdate::SLOTS || FindRecord(message.m_Args[0].m_Bytes) != nullptr)
+    {
+        netaUtils::AddLineFormat("Dropped <%s>: the table is full or holds the name",
+                                 netgPrintableName(message.m_Args[0].m_Bytes).c_str());
+        return;
+    }
     netgClientRecord record;
     record.m_NameBuffer = message.m_Args[0].m_Bytes;
     record.m_Name = netgNameOf(record.m_NameBuffer);
@@ -300,10 +307,25 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
                 sender.m_ReadyForFrame = true;
             }
             return;
-        case netbRpcRegistry::C2S_SEND_CHAT:
+        case netbRpcRegistry::C2S_SEND_CHAT: {
+            // Longer lines, and lines beyond the rate of a second, are dropped.
+            if (args[0].m_Bytes.size() > MAX_CHAT_UNITS * 2)
+                return;
+            const uint64_t second = m_Host.Now() / 1000;
+            if (second != sender.m_ChatSecond)
+            {
+                sender.m_ChatSecond = second;
+                sender.m_ChatLines = 0;
+            }
+            if (++sender.m_ChatLines > MAX_CHAT_PER_SECOND)
+                return;
+        }
             SendToAll(Message(netbRpcRegistry::S2C_DISPLAY_CHAT_MESSAGE, {Bytes(sender.m_NameBuffer), args[0]}));
             return;
         case netbRpcRegistry::C2S_SEND_END_SIM:
+            // Only the hosting machine's own player, the first of the table, ends the simulation for all.
+            if (index != 0)
+                return;
             SendToAll(Message(netbRpcRegistry::S2C_SEND_END_SIM, {args[0]}));
             return;
         case netbRpcRegistry::C2S_SEND_COMMAND:

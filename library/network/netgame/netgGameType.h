@@ -30,6 +30,9 @@ struct netgClientRecord
     uint32_t m_Seed = 0;
     // The last frame for which the server received commands from the player.
     int32_t m_LastFrame = -1;
+    // The server's chat limit: the second (of the injected clock) of the player's last lines, and their count.
+    uint64_t m_ChatSecond = 0;
+    uint32_t m_ChatLines = 0;
 };
 
 // A byte buffer with the frame it belongs to.
@@ -51,6 +54,9 @@ public:
     static constexpr int32_t MAX_CHECK_AHEAD = 256;
     // The delay of an end of simulation before it is carried out, in seconds.
     static constexpr float END_SIM_DELAY = 7.0f;
+    // A chat line the server relays: at most this many UTF-16 units, and this many lines a second per player.
+    static constexpr size_t MAX_CHAT_UNITS = 256;
+    static constexpr uint32_t MAX_CHAT_PER_SECOND = 2;
 
     netgGameType(netbConnectionHost& host, bool isServer);
 

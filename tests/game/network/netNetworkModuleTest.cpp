@@ -7,9 +7,14 @@
 #include "netNetworkController.h"
 #include "netaNetworkController.h"
 #include "netaUtils.h"
+#include "netgGame.h"
+#include "netgGameType.h"
+#include "netgSessionManager.h"
+#include "pfNetHost.h"
 #include "qgScreenMessages.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
+#include "simRuleHooks.h"
 #include "vhTempFolder.h"
 #include "wdControllerBase.h"
 #include "wdNetworkSession.h"
@@ -20,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -200,8 +206,10 @@ TEST_F(netNetworkModuleTest, TheHooksAnswerWhileTheModuleIsIgnited)
 {
     m_Module->StartNetwork();
     EXPECT_EQ(simGetCitizenHooks().m_GetLocalNetworkPlayer(), -1);
+    EXPECT_EQ(simGetRuleHooks().m_GetSessionHostPlayer(), -1);
     appGetGameCommandsHooks().m_LogNetwork("EXEC Command 2");
     m_Module->Shutdown();
+    EXPECT_FALSE(simGetRuleHooks().m_GetSessionHostPlayer.IsFilled());
     EXPECT_FALSE(appGetGameCommandsHooks().m_LogNetwork.IsFilled());
     EXPECT_FALSE(simGetCitizenHooks().m_GetLocalNetworkPlayer.IsFilled());
     m_Module.reset();
@@ -269,4 +277,28 @@ TEST(netNetworkControllerTest, ChatLinesAreTheSenderAColonAndTheMessage)
     network.DisplayChatMessage(u"Ada", u"hello");
     network.DisplayMessage("&PlayerJoin", 5.0f);
     EXPECT_FALSE(network.IsSessionResetPending());
+}
+
+// On a hosting machine whose own player joined on 127.0.0.1, the host's player is that player, the first of the
+// table.
+TEST_F(netNetworkModuleTest, TheHostsPlayerIsTheFirstOfTheSession)
+{
+    m_Module->StartNetwork();
+    netgSessionManager* session = m_Module->GetNetworkController()->GetSessionManager();
+    ASSERT_NE(session, nullptr);
+    pfNetAddress bind;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, bind));
+    ASSERT_TRUE(session->Host(bind));
+    pfNetAddress server;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", session->GetServerGame()->GetHost().GetPort(), server));
+    ASSERT_TRUE(session->Join(server, u"Ada"));
+    netaNetworkController::SetMultiplayer(true);
+    for (int round = 0; round < 3000 && m_Module->GetOwnerIndex() != 0; ++round)
+    {
+        m_Module->Process();
+        usleep(200);
+    }
+    EXPECT_EQ(m_Module->GetOwnerIndex(), 0);
+    EXPECT_EQ(simGetRuleHooks().m_GetSessionHostPlayer(), 0);
+    netaNetworkController::SetMultiplayer(false);
 }

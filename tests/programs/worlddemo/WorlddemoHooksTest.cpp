@@ -64,7 +64,6 @@ const struct
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.ShowAdvisorPopUp", "overlay"},
-    {"simRuleHooks.GetSessionHostPlayer", "network"},
     {"simRuleHooks.GetSuspendFlag", "game mode"},
     {"simRuleHooks.GetSituationName", "framework"},
     {"simRuleHooks.FindKnownMap", "game mode"},

@@ -253,6 +253,27 @@ TEST_F(Sessions, ReadyStatesChatAndTheEndOfASimulationTravelThroughTheServer)
     ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
     EXPECT_EQ(m_Controller->m_Chat[0], u"Bob:hello");
 
+    // Chat: a line above 256 units and lines beyond two a second are dropped; the next second, lines pass.
+    m_Now += 1000;
+    m_Controller->m_Chat.clear();
+    ASSERT_TRUE(bob.GetGameType()->c2sSendChat(std::u16string(257, u'x')));
+    for (int line = 0; line < 100; ++line)
+        ASSERT_TRUE(bob.GetGameType()->c2sSendChat(u"spam"));
+    // Bob's "not ready", on the same ordered channel, shows that the server has heard every line.
+    bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), false);
+    ASSERT_TRUE(Pump([&] { return !Master().GetClients()[1].m_ReadyToStartGame && m_Controller->m_Chat.size() >= 2; }));
+    bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), true);
+    ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartGame; }));
+    m_Now += 1000;
+    ASSERT_TRUE(bob.GetGameType()->c2sSendChat(std::u16string(256, u'y')));
+    const std::u16string last = u"Bob:" + std::u16string(256, u'y');
+    auto count = [&](const std::u16string& line) {
+        return std::count(m_Controller->m_Chat.begin(), m_Controller->m_Chat.end(), line);
+    };
+    // Every line reaches this machine as often as the last one: two lines of spam for each copy of it.
+    ASSERT_TRUE(Pump([&] { return count(last) >= 1 && count(u"Bob:spam") == 2 * count(last); }));
+    EXPECT_EQ(count(u"Bob:" + std::u16string(257, u'x')), 0);
+
     // A player that names another when it says it is ready is not heard.
     netbRpcMessage forged;
     forged.m_Id = netbRpcRegistry::C2S_CLIENT_READY_TO_START_FRAME;
@@ -264,7 +285,14 @@ TEST_F(Sessions, ReadyStatesChatAndTheEndOfASimulationTravelThroughTheServer)
     EXPECT_FALSE(Master().GetClients()[0].m_ReadyForFrame);
 
     StartSimulation();
-    ASSERT_TRUE(bob.GetGameType()->c2sSendEndSim(true));
+    // Only the host's own player ends the simulation: Bob's end is not relayed. His chat line, sent after it on
+    // the same ordered channel, shows that the server has heard it.
+    m_Controller->m_Chat.clear();
+    ASSERT_TRUE(bob.GetGameType()->c2sSendEndSim(false));
+    ASSERT_TRUE(bob.GetGameType()->c2sSendChat(u"after"));
+    ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
+    EXPECT_FALSE(m_Session->IsEndPending());
+    ASSERT_TRUE(m_Session->GetClientGame()->GetGameType()->c2sSendEndSim(true));
     ASSERT_TRUE(Pump([&] { return m_Session->IsEndPending(); }));
     // A second end within the delay is ignored: its result is lost.
     m_Session->OnEndSimulation(false, 7.0f);
