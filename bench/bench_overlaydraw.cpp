@@ -10,11 +10,8 @@
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "vhBenchGL.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -205,48 +202,19 @@ void main()
 // written into it and drawn as triangles in one call per texture, blended like the overlay.
 void BM_PlainGLQuads(benchmark::State& state)
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    vhBenchGL gl;
+    if (!gl.Start(1024, 768))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0, textures[s_Textures] = {};
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1024, 768);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, 1024, 768);
-    auto compile = [](GLenum kind, const char* source) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, s_Vertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, s_Fragment));
-    glLinkProgram(program);
+    const GLuint program = vhBenchGL::Compile(s_Vertex, s_Fragment);
+    if (program == 0)
+    {
+        state.SkipWithError("the peer's program did not build");
+        return;
+    }
+    GLuint vao = 0, vbo = 0, textures[s_Textures] = {};
     glUseProgram(program);
     glGenTextures(GLsizei(s_Textures), textures);
     for (uint32_t t = 0; t < s_Textures; ++t)
@@ -315,8 +283,10 @@ void BM_PlainGLQuads(benchmark::State& state)
     }
     state.counters["us/widget"] = benchmark::Counter(double(state.iterations()) * s_Widgets,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(GLsizei(s_Textures), textures);
+    glDeleteProgram(program);
 }
 BENCHMARK(BM_PlainGLQuads)->Unit(benchmark::kMillisecond);
 
