@@ -660,6 +660,19 @@ int Run::Main()
         }
         work = made;
     }
+    // The temporary folder goes however the run ends.
+    struct RemoveFolder
+    {
+        const std::string& m_Path;
+        bool m_Remove;
+        ~RemoveFolder()
+        {
+            if (!m_Remove)
+                return;
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Path, ignored);
+        }
+    } removeFolder{work, temporary};
     std::string error;
     if (!m_Options.m_Commands.empty() && !m_Script.Load(m_Options.m_Commands, error))
     {
@@ -742,11 +755,6 @@ int Run::Main()
     }
     m_World.Stop();
     qscShutdown();
-    if (temporary)
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(work, ignored);
-    }
     std::fflush(stdout);
     return result;
 }

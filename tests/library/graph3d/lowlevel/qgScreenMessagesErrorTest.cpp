@@ -201,6 +201,11 @@ TEST_F(qgScreenMessagesErrorTest, AbortInTheBoxEndsTheProgramWithMinusOne)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The child ends without its fixture's tear-down: it leaves the temporary folder it made and writes
+            // no log, so that nothing of it stays on the disk.
+            m_Errors->SetLogToFile(false);
+            std::filesystem::current_path(m_Folder);
+            m_Temp.Remove();
             setenv("VH_WINDOW", "headless", 1);
             qgEngineDx* engine = qgEngineDx::Create();
             engine->UseNullMachine(pfDefaultNullMachine());
