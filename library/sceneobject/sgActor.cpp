@@ -75,7 +75,7 @@ void sgActor::UpdateMotions(int64_t time)
 
 bool sgActor::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking&)
 {
-    if (node->IsHidden())
+    if (!IsShown(node))
         return false;
     const sgActor& actor = *static_cast<const sgActor*>(node);
     node->GetWorldMatrix();
@@ -93,7 +93,7 @@ bool sgActor::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPick
 bool sgActor::ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort&)
 {
     priority = -1.0f;
-    if (node->IsHidden() || !node->IsType(Type_Graphic))
+    if (!IsShown(node) || !node->IsType(Type_Graphic))
         return false;
     const sgGraphic& graphic = *static_cast<const sgGraphic*>(node);
     if (!graphic.IsVisible())
