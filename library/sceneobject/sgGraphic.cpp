@@ -77,6 +77,8 @@ struct DefaultCallbacks
 void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
 {
     actions.GetCulling().SetTypeCallback(Type_Graphic, &sgGraphic::ActionCulling);
+    actions.GetCulling().SetTypeCallback(Type_Mesh, &sgMesh::ActionCulling);
+    actions.GetCulling().SetSeenTest(&sgGraphic::IsSeenByCull);
     actions.GetDepthSort().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDepthSort);
     actions.GetPicking().SetTypeCallback(Type_Graphic, &sgGraphic::ActionPicking);
     actions.GetClearLightset().SetTypeCallback(Type_Mesh, &ClearMeshLights);

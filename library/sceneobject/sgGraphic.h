@@ -81,6 +81,11 @@ public:
     // The culling callback of graphic nodes: a hidden one prunes its subtree; another keeps in its visible flag
     // whether its world bounding sphere meets the view volume, and its sons are culled one by one (true).
     static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    // The culling walk's seen test: a graphic is listed when its Visible flag is set (any other node always).
+    static bool IsSeenByCull(const sgNode* node)
+    {
+        return !node->IsType(Type_Graphic) || static_cast<const sgGraphic*>(node)->m_Visible;
+    }
     // The depth-sort callback of graphic nodes: hidden, -1 and the subtree pruned; not drawable or not visible,
     // -1; otherwise the distance from the eye to the world bounding sphere's centre.
     static bool ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort& action);

@@ -209,7 +209,8 @@ TEST(sgGraphic, HidingHidesTheSubtreeFromCullDrawAndPick)
     }
 }
 
-// The mesh's cull: a sphere in view is not enough, the box carried into the world must be too.
+// The mesh's cull (the default one of every action set): a sphere in view is not enough, the box carried into the
+// world must be too; only the meshes it saw are listed for the draw.
 TEST(sgGraphic, AMeshIsSeenWhenItsWorldBoxIsInView)
 {
     SphereHook hook(&AnySphere);
@@ -220,7 +221,7 @@ TEST(sgGraphic, AMeshIsSeenWhenItsWorldBoxIsInView)
     volume.FromMatrices(view, projection, false);
     volume.ComputePlanes();
     sgActionCtrl actions{49};
-    actions.GetCulling().SetTypeCallback(sgNode::Type_Mesh, &sgMesh::ActionCulling);
+    EXPECT_EQ(actions.GetCulling().GetTypeCallback(sgNode::Type_Mesh), &sgMesh::ActionCulling);
     sgGraphEngine engine(&actions);
     sgMesh* ahead = Under<sgMesh>(engine.GetRoot());
     sgMesh* aside = Under<sgMesh>(engine.GetRoot());
@@ -234,6 +235,14 @@ TEST(sgGraphic, AMeshIsSeenWhenItsWorldBoxIsInView)
     EXPECT_TRUE(ahead->IsVisible());
     EXPECT_FALSE(aside->IsVisible());
     EXPECT_TRUE(unbounded->IsVisible()) << "a mesh without bounds is seen by its sphere";
+    // The box-culled mesh is entered (its sons are tested on their own) but not listed.
+    EXPECT_EQ(actions.GetCulling().GetCollected(), (qkVector<sgNode*>{ahead}));
+    sgMesh* son = Under<sgMesh>(aside);
+    MakeBox(*son);
+    son->SetLocalPosition(-500.0f, 0.0f, 0.0f);
+    actions.GetCulling().Traverse(engine.GetRoot(), volume);
+    EXPECT_TRUE(son->IsVisible());
+    EXPECT_EQ(actions.GetCulling().GetCollected(), (qkVector<sgNode*>{ahead, son}));
     aside->SetHiddenByMotion(true);
     aside->SetVisible(true);
     actions.GetCulling().Traverse(engine.GetRoot(), volume);
