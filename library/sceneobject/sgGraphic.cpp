@@ -48,18 +48,6 @@ bool ClearMeshLights(sgNode* node, sgActionClearLightset&)
     return true;
 }
 
-bool UpdateMeshSkin(sgNode* node, sgActionModifier&)
-{
-    static_cast<sgMesh*>(node)->UpdateSkin();
-    return true;
-}
-
-bool UpdateMeshDeformers(sgNode* node, sgActionDeformers&)
-{
-    static_cast<sgMesh*>(node)->UpdateDeformers();
-    return true;
-}
-
 bool CollectMesh(sgNode* node, sgActionBoneNames& action)
 {
     action.Collect(node);
@@ -88,8 +76,9 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
     actions.GetDepthSort().SetTypeCallback(Type_Actor, &sgActor::ActionDepthSort);
-    actions.GetModifier().SetTypeCallback(Type_Mesh, &UpdateMeshSkin);
-    actions.GetDeformers().SetTypeCallback(Type_Mesh, &UpdateMeshDeformers);
+    actions.GetDeformers().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDeformers);
+    actions.GetModifier().SetTypeCallback(Type_Graphic, &sgGraphic::ActionModifier);
+    actions.GetActorAction().SetTypeCallback(Type_Graphic, &sgGraphic::ActionActor);
     actions.GetDebugDraw().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDebugDraw);
     actions.GetDebugDraw().SetTypeCallback(Type_Light, &sgLight::ActionDrawDebug);
 }
@@ -134,8 +123,47 @@ bool sgGraphic::ActionPicking(sgNode* node, const sgPickQuery&, sgActionPicking&
     return IsShown(node);
 }
 
+namespace {
+
+// The node as a graphic when it is one; null otherwise (a kind declared a graphic that is none).
+sgGraphic* AsGraphic(sgNode* node)
+{
+    return node->IsType(sgNode::Type_Graphic) ? static_cast<sgGraphic*>(node) : nullptr;
+}
+
+} // namespace
+
+bool sgGraphic::ActionDeformers(sgNode* node, sgActionDeformers&)
+{
+    if (!IsShown(node))
+        return false;
+    if (sgGraphic* graphic = AsGraphic(node))
+        graphic->UpdateDeformers();
+    return true;
+}
+
+bool sgGraphic::ActionModifier(sgNode* node, sgActionModifier&)
+{
+    if (!IsShown(node))
+        return false;
+    if (sgGraphic* graphic = AsGraphic(node))
+        graphic->UpdateSkin();
+    return true;
+}
+
+bool sgGraphic::ActionActor(sgNode* node, sgActionActor&)
+{
+    if (!IsShown(node))
+        return false;
+    if (sgGraphic* graphic = AsGraphic(node))
+        graphic->UpdateActor();
+    return true;
+}
+
 bool sgGraphic::ActionDebugDraw(sgNode* node, const sgDebugDrawSettings* settings, sgActionDebugDraw&)
 {
+    if (!IsShown(node))
+        return false;
     if (settings != nullptr && node->IsType(Type_Graphic))
         static_cast<sgGraphic*>(node)->DebugDraw(*settings);
     return true;

@@ -9,7 +9,10 @@
 class qgRenderContext;
 class qgShadowAttribute;
 class qmFrustum;
+class sgActionActor;
 class sgActionDebugDraw;
+class sgActionDeformers;
+class sgActionModifier;
 struct sgDebugDrawSettings;
 class sgActionCtrl;
 class sgActionCulling;
@@ -91,7 +94,13 @@ public:
     static bool ActionDepthSort(float& priority, sgNode* node, const P3f& eye, sgActionDepthSort& action);
     // The picking callback of graphic nodes: the walk goes below a graphic that is not hidden.
     static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
-    // The debug-draw callback of graphic nodes: DebugDraw with the action's settings; the walk goes on.
+    // The deformer, modifier and actor callbacks of graphic nodes: a hidden node prunes its subtree; another runs
+    // UpdateDeformers, UpdateSkin or UpdateActor and the walk goes on.
+    static bool ActionDeformers(sgNode* node, sgActionDeformers& action);
+    static bool ActionModifier(sgNode* node, sgActionModifier& action);
+    static bool ActionActor(sgNode* node, sgActionActor& action);
+    // The debug-draw callback of graphic nodes: a hidden node prunes its subtree; another draws DebugDraw with the
+    // action's settings and the walk goes on.
     static bool ActionDebugDraw(sgNode* node, const sgDebugDrawSettings* settings, sgActionDebugDraw& action);
 
     // Names the node in the context's node attribute (kind 3), hands its shadow switches to the shadow
@@ -102,6 +111,13 @@ public:
     // With settings of kind 1: the world bounding sphere when asked for spheres, and the box of a mesh when
     // asked for mesh boxes.
     virtual void DebugDraw(const sgDebugDrawSettings& settings);
+    // A value for the node's shaders; nothing for a plain graphic (a mesh hands it to its shaders).
+    virtual void SetShaderValue(uint32_t) {}
+    // What the deformer, modifier and actor actions run on a node that is shown; nothing for a plain graphic (a
+    // mesh updates its deformers, and its bones when the cull saw it).
+    virtual void UpdateDeformers() {}
+    virtual void UpdateSkin() {}
+    virtual void UpdateActor() {}
 
     void SetShadowCast(bool on) { m_ShadowCast = on; }
     bool GetShadowCast() const { return m_ShadowCast; }

@@ -116,11 +116,11 @@ public:
     void UpdateBones();
     const qkVector<qmMatrix>& GetPalette() const { return m_Palette; }
     // The bones brought up to date when the last cull saw a skinned mesh.
-    void UpdateSkin();
+    void UpdateSkin() override;
     // The mesh's morph and skin deformers marked to run again at the next draw.
-    void UpdateDeformers();
+    void UpdateDeformers() override;
     // The value handed to every shader of the mesh (Slot17).
-    void SetShaderValue(uint32_t value);
+    void SetShaderValue(uint32_t value) override;
     // Whether the mesh's geometry is held in device buffers.
     bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
 

@@ -407,3 +407,46 @@ TEST(sgGraphic, AMeshWithoutASkinRefusesABoneNode)
     EXPECT_TRUE(mesh.GetPalette().empty());
     EXPECT_STREQ(mesh.GetBoneName(0).c_str(), "");
 }
+
+namespace {
+
+// A graphic that counts the slots the engine's update passes run on it.
+class CountingGraphic : public sgGraphic
+{
+public:
+    void UpdateDeformers() override { ++m_Deformers; }
+    void UpdateSkin() override { ++m_Skins; }
+    void UpdateActor() override { ++m_Actors; }
+    int m_Deformers = 0, m_Skins = 0, m_Actors = 0;
+};
+
+} // namespace
+
+// The deformer, modifier and actor passes run their slot on every shown graphic (a plain graphic's do nothing);
+// a hidden graphic, or one a motion hides, keeps its subtree out of them.
+TEST(sgGraphic, TheUpdatePassesRunTheSlotsOfShownGraphicsOnly)
+{
+    const struct
+    {
+        const char* m_What;
+        bool m_Hidden, m_ByMotion;
+        int m_Runs;
+    } cases[] = {{"shown", false, false, 1}, {"hidden", true, false, 0}, {"hidden by a motion", false, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        sgActionCtrl actions{49};
+        sgGraphEngine engine(&actions);
+        sgGraphic* group = Under<sgGraphic>(engine.GetRoot());
+        CountingGraphic* son = Under<CountingGraphic>(group);
+        if (c.m_Hidden)
+            group->Hide();
+        group->SetHiddenByMotion(c.m_ByMotion);
+        engine.UpdateDeformers(nullptr);
+        engine.UpdateModifiers(nullptr);
+        engine.UpdateActors(nullptr);
+        EXPECT_EQ(son->m_Deformers, c.m_Runs);
+        EXPECT_EQ(son->m_Skins, c.m_Runs);
+        EXPECT_EQ(son->m_Actors, c.m_Runs);
+    }
+}
