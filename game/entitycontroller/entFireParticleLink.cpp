@@ -1,4 +1,5 @@
-// entFireParticleLink: a burning building's flames and smoke through the sectors' fire particle controller.
+// entFireParticleLink: a burning building's flames and smoke through the sectors' fire particle controller, and its
+// burnt look.
 #include "entFireParticleLink.h"
 #include "entHookLink.h"
 
@@ -7,6 +8,9 @@
 #include "qkReportError.h"
 #include "secEnvironmentHooks.h"
 #include "secFireParticleController.h"
+#include "secGraphEngine.h"
+#include "sgGraphEngine.h"
+#include "sgMesh.h"
 #include "sgPCloud.h"
 #include "simFireHooks.h"
 
@@ -85,6 +89,18 @@ bool GetWind(float& x, float& y, float& strength)
     return simGetFireHooks().m_GetWind(x, y, strength, dryness);
 }
 
+// The meshes of a burnt building's graphic are drawn greyed, and as they were once it is no longer burnt.
+void SetBurntMaterials(sgNode* graphic, bool burnt)
+{
+    const secGraphEngine* sector = secGraphEngine::Get();
+    if (graphic == nullptr || sector == nullptr || sector->GetEngine() == nullptr)
+        return;
+    qkVector<sgNode*> meshes;
+    sector->GetEngine()->RunTypeCallbacks(sgNode::Type_Mesh, meshes, graphic);
+    for (sgNode* mesh : meshes)
+        static_cast<sgMesh*>(mesh)->SetBurnt(burnt);
+}
+
 } // namespace
 
 void entFireParticleLink::Link(bool fill)
@@ -93,6 +109,7 @@ void entFireParticleLink::Link(bool fill)
     entLinkHook(ui.m_TakeFireEmitter, TakeFireEmitter, fill);
     entLinkHook(ui.m_SetFireIntensity, SetFireIntensity, fill);
     entLinkHook(ui.m_GiveBackFireEmitter, GiveBackFireEmitter, fill);
+    entLinkHook(ui.m_SetBurntMaterials, SetBurntMaterials, fill);
     entLinkHook(secGetEnvironmentHooks().m_GetWind, GetWind, fill);
 }
 

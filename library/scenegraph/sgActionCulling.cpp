@@ -100,6 +100,7 @@ bool sgActionCulling::TraverseTable(sgCullTable& table, sgNode* start, const qmF
                 sgCullTable::PrefetchNode(next.m_Node);
         }
         const sgCullRecord& record = records[i];
+        bool seen = true;
         if (Callback callback = m_Callbacks.GetTypeCallback(record.m_Kind))
         {
             ++m_Tested;
@@ -114,13 +115,14 @@ bool sgActionCulling::TraverseTable(sgCullTable& table, sgNode* start, const qmF
                 i = record.m_End;
                 continue;
             }
+            seen = m_Seen == nullptr || !record.m_Drawable || m_Seen(record.m_Node);
         }
         else if (record.m_Hidden)
         {
             i = record.m_End;
             continue;
         }
-        if (record.m_Drawable)
+        if (record.m_Drawable && seen)
         {
             m_Collected.push_back(record.m_Node);
             m_CollectedSlots.push_back(i);
@@ -161,15 +163,17 @@ void sgActionCulling::TraverseNodes(sgNode* start, const qmFrustum& volume)
         Callback callback = m_Callbacks.GetTypeCallback(node->GetType());
         if (trace && callback == nullptr)
             qkREPORT(qkERR_TRACE, "%sActionCulling. No action found. Continue", sgActionContext::GetIndentText(depth));
+        bool seen = true;
         if (callback != nullptr)
         {
             ++m_Tested;
             if (!callback(node, volume, *this, m_List != nullptr ? *m_List : *m_WalkList))
                 continue;
+            seen = m_Seen == nullptr || !node->IsDrawable() || m_Seen(node);
         }
         else if (node->IsHidden())
             continue;
-        if (node->IsDrawable())
+        if (node->IsDrawable() && seen)
             m_Collected.push_back(node);
         // The walk is bound by the memory of nodes scattered over the heap: each son is fetched while the
         // nodes before it are visited.

@@ -15,8 +15,10 @@ class sgPriorityList;
 
 // Walks the graph from a node, depth first, sons in order. A node whose kind has a culling callback is entered
 // when the callback answers true; a node without one is entered unless it is hidden. Every drawable node
-// entered is listed. Every node entered has its world matrix true, so that the callbacks and the draws read
-// world positions without climbing to the root. Below a root that keeps a cull table, the walk reads the
+// entered is listed, unless its callback marked it unseen (a callback enters a node it did not see, so that its
+// sons are tested on their own): the seen test, which the node classes that keep such a mark install, is asked
+// of each drawable node a callback entered. Every node entered has its world matrix true, so that the callbacks and the
+// draws read world positions without climbing to the root. Below a root that keeps a cull table, the walk reads the
 // table's records in order and visits a node only to ask its callback; elsewhere it walks the nodes.
 //
 // As a priority action (what the engine's priority list evaluates), it holds the cull context, the depth-sort
@@ -29,6 +31,8 @@ class sgActionCulling : public sgIActionPriority
 public:
     // Answers whether the walk enters the node (and draws it when it is drawable, or asks its priority).
     using Callback = bool (*)(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    // Whether the callback that entered the node saw it (what its mark says); none installed: every one.
+    using SeenTest = bool (*)(const sgNode* node);
 
     explicit sgActionCulling(uint32_t kindCount);
     ~sgActionCulling() override;
@@ -38,6 +42,8 @@ public:
     bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
     void InheritCallback(int32_t type, int32_t baseType) override { m_Callbacks.InheritCallback(type, baseType); }
     Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
+    void SetSeenTest(SeenTest test) { m_Seen = test; }
+    SeenTest GetSeenTest() const { return m_Seen; }
 
     using sgIActionPriority::Action;
     bool Action(float& priority, sgNode* node) override;
@@ -91,4 +97,5 @@ private:
     // The depth of each node of the work list, kept while a traced walk runs.
     qkVector<uint32_t> m_Depths;
     uint32_t m_Tested = 0;
+    SeenTest m_Seen = nullptr;
 };

@@ -3,10 +3,16 @@
 
 #include "sgActionPlain.h"
 
-// What the debug drawing of a node is drawn with: the render context of the frame and which markers are shown.
+#include <cstdint>
+
+// What the debug drawing of a node is drawn with: the render context of the frame, the kind of drawing (the
+// nodes draw their markers in kind 1) and which markers are shown.
 struct sgDebugDrawSettings
 {
     class qgRenderContext* m_Context = nullptr;
+    int32_t m_Kind = 1;
+    bool m_BoundingSpheres = false;
+    bool m_MeshBoxes = false;
     bool m_LightMarkers = false;
 };
 

@@ -481,7 +481,7 @@ sgNode* sgGraphEngine::Pick(sgPickHitList& hits, const sgPickQuery& query, sgNod
     const bool trace = s_PickTrace;
     if (trace)
         TraceCullFrame(true, "PICK");
-    sgActionContext::Traverse(picking, Start(node));
+    picking.Walk(Start(node));
     if (trace)
         TraceCullFrame(false, "PICK");
     picking.SetQuery(nullptr, nullptr);

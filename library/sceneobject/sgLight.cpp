@@ -1,6 +1,8 @@
 // sgLight: the light node's light, its scoring of a drawable and its aim.
 #include "sgLight.h"
 
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qmMatrix.h"
@@ -9,6 +11,7 @@
 #include "qpProperty.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
+#include "sgActionDebugDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,4 +165,39 @@ float sgLight::GetConeFactor(const qmSphere& sphere) const
     if (!(hi > lo))
         return x >= hi ? 1.0f : 0.0f;
     return (std::clamp(x, lo, hi) - lo) / (hi - lo);
+}
+
+void sgLight::GetDebugMarkers(const sgDebugDrawSettings& settings, std::vector<Marker>& out) const
+{
+    out.clear();
+    if (settings.m_Kind != 1 || !settings.m_LightMarkers)
+        return;
+    const P3f position = GetWorldPosition();
+    out.push_back({position, 10.0f, position, 0xFF64105Au});
+    if (m_Target != nullptr)
+    {
+        const P3f target = m_Target->GetWorldPosition();
+        out.push_back({target, 5.0f, target, 0xFFFAFA40u});
+        out.push_back({position, 0.0f, target, 0xFFFAFA40u});
+    }
+    else if (m_Model->GetRange() < lgtLightMdl::MaxRange)
+        out.push_back({position, m_Model->GetRange(), position, 0xFFC8B410u});
+}
+
+bool sgLight::ActionDrawDebug(sgNode* node, const sgDebugDrawSettings* settings, sgActionDebugDraw&)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (settings == nullptr || !node->IsType(Type_Light) || engine == nullptr || !engine->IsStarted())
+        return true;
+    std::vector<Marker> markers;
+    static_cast<const sgLight*>(node)->GetDebugMarkers(*settings, markers);
+    qgShape3D& shapes = engine->GetShape3D();
+    for (const Marker& marker : markers)
+    {
+        if (marker.m_Radius > 0.0f)
+            shapes.DrawSphere(marker.m_Centre, marker.m_Radius, marker.m_Colour, false);
+        else
+            shapes.DrawLine(marker.m_Centre, marker.m_End, marker.m_Colour);
+    }
+    return true;
 }

@@ -5,7 +5,12 @@
 #include "lgtLight.h"
 #include "sgNode.h"
 
+#include <cstdint>
+#include <vector>
+
 class qmSphere;
+class sgActionDebugDraw;
+struct sgDebugDrawSettings;
 
 // A light in the scene graph; its colours and kind are those of the light it owns, which the device wrapper
 // lists as a light model. The node keeps the light's position and aim in step with its world matrix and its
@@ -76,6 +81,21 @@ public:
     // the outer cone, 1 inside the inner one, linear in the cosine between. Equal angles give 1 inside the
     // cone, 0 outside. Another kind is reported as "unknwon light type" (once per node) and gives 1.
     float GetConeFactor(const qmSphere& sphere) const;
+
+    // One debug marker: a sphere (radius above 0) or a line from the centre to the end, in a packed colour.
+    struct Marker
+    {
+        P3f m_Centre;
+        float m_Radius = 0.0f;
+        P3f m_End;
+        uint32_t m_Colour = 0;
+    };
+    // The markers the light draws with settings of kind 1 that ask for light markers: a sphere of radius 10 at
+    // its world place; with a target node, a sphere of radius 5 there and the line to it; without one, a
+    // sphere of its range when the range is limited. None otherwise.
+    void GetDebugMarkers(const sgDebugDrawSettings& settings, std::vector<Marker>& out) const;
+    // The debug-draw callback of light nodes: the markers through the engine's shape drawer; the walk goes on.
+    static bool ActionDrawDebug(sgNode* node, const sgDebugDrawSettings* settings, sgActionDebugDraw& action);
 
     uint8_t m_Active = 1;
 

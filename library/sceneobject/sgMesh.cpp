@@ -16,7 +16,11 @@
 #include "qkMem.h"
 #include "qkPath.h"
 #include "qkProbaseScope.h"
+#include "qmBox3f.h"
+#include "qmFrustum.h"
+#include "qmOverlayDraw.h"
 #include "sgActionLightset.h"
+#include "shdShader.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,9 +127,15 @@ bool sgMesh::Load(const qkString& meshFile, const mshLoadParams& params)
     named.m_Name = title;
     named.m_Path = meshFile;
     m_Mesh.Set(bank->GetMesh(meshFile.c_str(), named));
+    m_BoneNodes.clear();
+    m_Palette.clear();
     const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
     if (!mesh)
         return false;
+    // The first shader's own record of the object, through which Grayed, Highlight and Opacity reach it.
+    if (!mesh->GetShaders().empty() && mesh->GetShaders()[0])
+        m_LocalSettings.SetShaderRecord(
+            static_cast<shdLocalShaderRecord*>(mesh->GetShaders()[0]->CreateLocalSettings()));
     const qmSphere& sphere = mesh->GetBoundingSphere();
     SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
     const qmBox3f& box = mesh->GetBoundingBox();
@@ -184,15 +194,26 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
 
 void sgMesh::Draw(qgRenderContext& context)
 {
+    qkPROBASE_SCOPE("sgMesh::Draw");
+    shdLocalShaderSettings* previous = context.m_LocalSettings;
+    context.m_LocalSettings = &m_LocalSettings;
+    DrawScope scope(*this, context);
+    if (IsVisible())
+        DrawVisible(context);
+    context.m_LocalSettings = previous;
+}
+
+void sgMesh::DrawVisible(qgRenderContext& context)
+{
     if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
     {
         m_LightSet.UpdateRenderDevice(context, mesh->IsFixedFunction());
         if (mesh->HasSkin())
+        {
+            UpdateBones();
             mesh->MarkDeformersDirty();
-        shdLocalShaderSettings* previous = context.m_LocalSettings;
-        context.m_LocalSettings = &m_LocalSettings;
+        }
         mesh->Render(context, GetCachedWorldMatrix());
-        context.m_LocalSettings = previous;
         return;
     }
     qgEngineDx* engine = qgEngineDx::Get();
@@ -248,4 +269,95 @@ bool sgMesh::ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights
     if (lights != nullptr)
         mesh.PrepareLightset(*lights);
     return true;
+}
+
+bool sgMesh::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
+{
+    sgMesh& mesh = *static_cast<sgMesh*>(node);
+    mesh.SetVisible(false);
+    if (!IsShown(node))
+        return false;
+    const qmSphere sphere = mesh.GetWorldBoundingSphere();
+    if (!qmGetOverlayDrawHooks().m_IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius))
+        return true;
+    if (!(mesh.GetBoundingSphere().m_Radius < UNBOUNDED))
+    {
+        mesh.SetVisible(true);
+        return true;
+    }
+    // The box's corners through the world matrix, and the box around them.
+    const P3f& low = mesh.GetBoxMin();
+    const P3f& high = mesh.GetBoxMax();
+    const qmMatrix& world = mesh.GetCachedWorldMatrix();
+    qmBox3f box(qmTransformPoint(low, world), qmTransformPoint(low, world));
+    for (int i = 1; i < 8; ++i)
+        box.AddPoint(qmTransformPoint(
+            P3f((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y, (i & 4) != 0 ? high.z : low.z), world));
+    mesh.SetVisible(volume.IsAxisBoxVisible(box));
+    return true;
+}
+
+bool sgMesh::IsSkinned() const
+{
+    const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
+    return mesh && mesh->HasSkin();
+}
+
+uint32_t sgMesh::GetNbBones() const
+{
+    const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
+    return mesh && mesh->HasSkin() ? mesh->GetBoneCount() : 0;
+}
+
+const qkString& sgMesh::GetBoneName(uint32_t index) const
+{
+    static const qkString s_Empty;
+    return index < GetNbBones() ? m_Mesh.Get()->GetBoneName(index) : s_Empty;
+}
+
+bool sgMesh::SetBoneNode(uint32_t index, sgNode* node)
+{
+    const uint32_t count = GetNbBones();
+    if (index >= count)
+        return false;
+    if (m_BoneNodes.empty())
+    {
+        m_BoneNodes.assign(count, nullptr);
+        m_Palette.assign(count, qmMatrix());
+    }
+    m_BoneNodes[index] = node;
+    return true;
+}
+
+void sgMesh::UpdateBones()
+{
+    const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
+    if (!mesh || !mesh->HasSkin())
+        return;
+    for (size_t i = 0; i < m_BoneNodes.size() && i < m_Palette.size(); ++i)
+        if (m_BoneNodes[i] != nullptr)
+            m_Palette[i] = m_BoneNodes[i]->GetWorldMatrix();
+    // A mesh whose bones were never bound keeps the skin's own source.
+    if (!m_Palette.empty())
+        mesh->SetBoneSource(&m_Palette);
+}
+
+void sgMesh::UpdateSkin()
+{
+    if (IsVisible() && IsSkinned())
+        UpdateBones();
+}
+
+void sgMesh::UpdateDeformers()
+{
+    if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
+        mesh->MarkDeformersDirty();
+}
+
+void sgMesh::SetShaderValue(uint32_t value)
+{
+    if (const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get())
+        for (const boost::shared_ptr<shdShader>& shader : mesh->GetShaders())
+            if (shader)
+                shader->Slot17(value);
 }

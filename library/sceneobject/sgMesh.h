@@ -12,7 +12,10 @@
 #include <cstdint>
 
 struct sgPickQuery;
+class qmFrustum;
+class sgActionCulling;
 class sgActionLightset;
+class sgPriorityList;
 class sgActionPicking;
 class pfRenderBuffer;
 
@@ -50,6 +53,14 @@ public:
     bool IsType(int32_t type) const override { return type == Type_Mesh || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgMesh"; }
 
+    // The mesh node's published properties, built once: the graphic's under "Graphic" ("Graphic/Node/Name",
+    // "Graphic/Hidden" …) and the drawing options under "Shader Settings" ("Shader Settings/Grayed",
+    // "Shader Settings/Highlight", "Shader Settings/Highlight Color", "Shader Settings/Opacity"). Null while
+    // no property manager runs.
+    static qpPropertySet<sgMesh>* GetPropertySet();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
+
     // Names the node by the file title, puts the title and the path into the load parameters and takes the
     // mesh bank's mesh of the file with its bounding sphere and box. Without an engine (and so without its
     // bank) the node keeps the file's name only. False for an empty name.
@@ -59,6 +70,8 @@ public:
     // The shared mesh of the file, or null (not loaded, or built in code).
     const boost::shared_ptr<mshMesh>& GetMesh() const { return m_Mesh.Get(); }
     shdLocalShaderSettings& GetLocalShaderSettings() { return m_LocalSettings; }
+    // A burnt mesh is drawn greyed (its drawing options' Grayed); back, as it was.
+    void SetBurnt(bool burnt) { m_LocalSettings.m_Grayed = burnt; }
     const shdLocalShaderSettings& GetLocalShaderSettings() const { return m_LocalSettings; }
 
     // Copies the vertices and the triangles' indices (three a triangle; an index past the vertices, or a
@@ -72,16 +85,42 @@ public:
     // (the unit normal facing the ray's origin); false without triangles, without a hit, or when the world
     // matrix cannot be inverted.
     bool Pick(const sgPickQuery& query, P3f& point, P3f& normal) const;
+    // The same with the world matrix given (the cached one, when the caller knows it is true).
+    bool Pick(const sgPickQuery& query, const qmMatrix& world, P3f& point, P3f& normal) const;
     // The picking callback: a hidden mesh prunes its subtree; a mesh that is tested (every one, or the visible
     // ones for a query in view only) and hit is reported, and without all hits nothing below it is tested.
     static bool ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action);
 
     uint32_t GetPassMask() const override;
-    // A loaded mesh: hands the node's lights to the device wrapper with the mesh's fixed-function flag (the
-    // light set), marks its deformers dirty when it has a skin and draws it with the world matrix the last walk
-    // kept, the node's drawing options in the context. A mesh built in code: sets that world matrix and
-    // draws the triangles as one indexed list from the node's buffers.
+    // The node's drawing options go into the context and the graphic's draw runs (node attribute, shadow
+    // switches, box); then, only when the last cull saw the node: a loaded mesh hands the node's lights to the
+    // device wrapper with the mesh's fixed-function flag (the light set), brings its bones' palette up to date
+    // when it has a skin and draws it with the world matrix the last walk kept. A mesh built in code sets that
+    // world matrix and draws the triangles as one indexed list from the node's buffers.
     void Draw(qgRenderContext& context) override;
+    // The culling callback of meshes: the visible flag is cleared; a hidden mesh prunes its subtree; a mesh
+    // whose world sphere meets the view volume is visible when its box carried into the world does too (an
+    // unbounded mesh, when its sphere does).
+    static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+
+    // The skin of a loaded mesh and the nodes that drive its bones (not owned: whoever deletes one clears it).
+    bool IsSkinned() const;
+    uint32_t GetNbBones() const;
+    const qkString& GetBoneName(uint32_t index) const;
+    // Sets the node of a bone; the first call sizes the bone list and the palette to the skin's bone count.
+    // An index at or beyond the bone count is refused (false), nothing changed.
+    bool SetBoneNode(uint32_t index, sgNode* node);
+    sgNode* GetBoneNode(uint32_t index) const { return index < m_BoneNodes.size() ? m_BoneNodes[index] : nullptr; }
+    // Each bone's node's world matrix into its palette entry (a bone without a node: the identity), then the
+    // palette handed to the mesh's skin.
+    void UpdateBones();
+    const qkVector<qmMatrix>& GetPalette() const { return m_Palette; }
+    // The bones brought up to date when the last cull saw a skinned mesh.
+    void UpdateSkin() override;
+    // The mesh's morph and skin deformers marked to run again at the next draw.
+    void UpdateDeformers() override;
+    // The value handed to every shader of the mesh (Slot17).
+    void SetShaderValue(uint32_t value) override;
     // Whether the mesh's geometry is held in device buffers.
     bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
 
@@ -126,6 +165,8 @@ public:
 private:
     // The vertex and index buffers on the device they were made on (sgMesh.cpp).
     struct DeviceBuffers;
+    // The draw of a mesh the last cull saw.
+    void DrawVisible(qgRenderContext& context);
     // Makes the buffers on the engine's device and fills them with the geometry, or fills them again when the
     // device's buffers are not those filled; false, with no buffers kept, when the device refuses them.
     bool PrepareBuffers();
@@ -134,6 +175,8 @@ private:
     qkString m_MeshFile;
     qkSharedSlot<mshMesh> m_Mesh;
     shdLocalShaderSettings m_LocalSettings;
+    qkVector<sgNode*> m_BoneNodes;
+    qkVector<qmMatrix> m_Palette;
     qkVector<Vertex> m_Vertices;
     qkVector<uint16_t> m_Indices;
     // The triangles' vertices one after another, as the device draws them from memory.

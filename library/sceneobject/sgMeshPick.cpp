@@ -1,26 +1,70 @@
 // sgMeshPick: the mesh's ray test against its own triangles and its picking callback.
 #include "sgMesh.h"
 
+#include "mshMesh.h"
+#include "qkBoost.h"
 #include "qmMatrix.h"
 #include "qmRay.h"
 #include "sgActionPicking.h"
 
 #include <cmath>
 
+namespace {
+
+// A normal of the mesh's space in the world, of unit length and turned toward the ray's origin.
+P3f WorldNormal(const P3f& facing, const qmMatrix& world, const P3f& direction)
+{
+    P3f n = qmTransformDirection(facing, world);
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = length > 0.0f ? P3f(n.x / length, n.y / length, n.z / length) : P3f(0.0f, 0.0f, 1.0f);
+    if (n.x * direction.x + n.y * direction.y + n.z * direction.z > 0.0f)
+        n = -n;
+    return n;
+}
+
+} // namespace
+
 bool sgMesh::Pick(const sgPickQuery& query, P3f& point, P3f& normal) const
 {
-    if (m_Indices.empty())
+    return Pick(query, GetWorldMatrix(), point, normal);
+}
+
+bool sgMesh::Pick(const sgPickQuery& query, const qmMatrix& world, P3f& point, P3f& normal) const
+{
+    const boost::shared_ptr<mshMesh>& mesh = m_Mesh.Get();
+    if (m_Indices.empty() && !mesh)
         return false;
     // The ray in the mesh's own space; a world matrix that cannot be inverted is never hit.
-    qmMatrix world = const_cast<sgMesh*>(this)->GetWorldMatrix();
     qmMatrix inverse;
     if (!inverse.Inverse(world))
         return false;
     qmRay ray;
     ray.m_Origin = qmTransformPoint(query.m_Origin, inverse);
     ray.m_Direction = qmTransformDirection(query.m_Direction, inverse);
+    // A ray that passes the mesh's sphere (in the mesh's space) meets none of its triangles.
+    const qmSphere& sphere = GetBoundingSphere();
+    if (sphere.m_Radius < UNBOUNDED)
+    {
+        const P3f& d = ray.m_Direction;
+        const float length2 = d.x * d.x + d.y * d.y + d.z * d.z;
+        const P3f w = sphere.m_Center - ray.m_Origin;
+        const float along = length2 > 0.0f ? std::fmax(0.0f, (w.x * d.x + w.y * d.y + w.z * d.z) / length2) : 0.0f;
+        const P3f off = w - d * along;
+        if (off.x * off.x + off.y * off.y + off.z * off.z > sphere.m_Radius * sphere.m_Radius)
+            return false;
+    }
     bool hit = false;
     float best = 0.0f;
+    // A loaded mesh answers through its picking hull (nearest hit, either facing).
+    if (m_Indices.empty())
+    {
+        P3f at, facing;
+        if (!mesh->IntersectRay(at, facing, ray, true, true))
+            return false;
+        point = qmTransformPoint(at, world);
+        normal = WorldNormal(facing, world, query.m_Direction);
+        return true;
+    }
     for (size_t i = 0; i + 2 < m_Indices.size(); i += 3)
     {
         const Vertex& a = m_Vertices[m_Indices[i]];
@@ -40,26 +84,21 @@ bool sgMesh::Pick(const sgPickQuery& query, P3f& point, P3f& normal) const
         hit = true;
         best = distance;
         point = worldAt;
-        P3f n = qmTransformDirection(facing, world);
-        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        n = length > 0.0f ? P3f(n.x / length, n.y / length, n.z / length) : P3f(0.0f, 0.0f, 1.0f);
-        // Toward the ray's origin.
-        if (n.x * query.m_Direction.x + n.y * query.m_Direction.y + n.z * query.m_Direction.z > 0.0f)
-            n = -n;
-        normal = n;
+        normal = WorldNormal(facing, world, query.m_Direction);
     }
     return hit;
 }
 
 bool sgMesh::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking& action)
 {
-    if (node->IsHidden())
+    if (!IsShown(node))
         return false;
     sgMesh& mesh = *static_cast<sgMesh*>(node);
     if (!query.m_InViewOnly || mesh.IsVisible())
     {
         P3f point, normal;
-        if (mesh.Pick(query, point, normal))
+        if (action.AreWorldsCurrent() ? mesh.Pick(query, mesh.GetCachedWorldMatrix(), point, normal)
+                                      : mesh.Pick(query, point, normal))
         {
             action.AddHit(node, point, normal);
             if (!query.m_AllHits)

@@ -11,7 +11,7 @@
 #include "qgStats.h"
 #include "qoWidgetClasses.h"
 #include "qpPropertySet.h"
-#include "sgNode.h"
+#include "sgGraphic.h"
 #include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
 #include "shdQKLoader.h"
@@ -65,7 +65,7 @@ void RegisterEngineClasses()
 const coGroupEntry s_EngineGroups[] = {
     {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
-    {"sgRegisterClasses", []() { sgNode::GetPropertySet(); }},        // scene-graph nodes
+    {"sgRegisterClasses", &sgGraphic::RegisterNodePropertySets},      // scene-graph nodes
     {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
     {"stRegisterClasses", []() { stCtrl::GetPropertySet(); }},        // the tree controller's settings
 };

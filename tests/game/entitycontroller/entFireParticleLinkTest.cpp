@@ -1,16 +1,19 @@
 // Tests of the burning buildings' flames and smoke through the sectors' fire particle controller: a fire takes a
 // flame and a smoke cloud placed on the building and sized to its box, its progress resizes them, its end gives
-// them back for the next fire, and the smoke reads the fire module's wind.
+// them back for the next fire, the smoke reads the fire module's wind, and a burnt building's meshes are greyed.
 #include "entFireParticleLink.h"
 
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "entBuilding.h"
+#include "entInterfaceHooks.h"
 #include "entTestSupport.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "secEnvironmentHooks.h"
 #include "secFireParticleController.h"
+#include "secGraphEngine.h"
+#include "sgMesh.h"
 #include "sgPCloud.h"
 #include "sgWind.h"
 #include "simFireHooks.h"
@@ -150,4 +153,35 @@ TEST_F(entFireParticleLinkTest, TheSmokeReadsTheFireModulesWind)
     EXPECT_FLOAT_EQ(strength, 2.0f);
     m_Fires->Process();
     EXPECT_FLOAT_EQ(m_Fires->GetWindNode()->GetForce()->m_Strength, 0.66f);
+}
+
+// A burnt building's meshes, at any depth below its graphic, are drawn greyed, and as before once it is no longer
+// burnt; nothing else of the graph is touched, and the entry is emptied with the link.
+TEST_F(entFireParticleLinkTest, ABurntGraphicsMeshesAreGreyedAndGivenTheirLookBack)
+{
+    const bool made = secGraphEngine::Get() == nullptr;
+    secGraphEngine::Create();
+    sgNode graphic;
+    sgMesh* wall = qkNEW(sgNode::s_MemCategory, sgMesh);
+    wall->SetFather(&graphic);
+    sgNode* group = qkNEW(sgNode::s_MemCategory, sgNode);
+    group->SetFather(&graphic);
+    sgMesh* roof = qkNEW(sgNode::s_MemCategory, sgMesh);
+    roof->SetFather(group);
+    sgMesh elsewhere;
+    entInterfaceHooks& hooks = entGetInterfaceHooks();
+    ASSERT_TRUE(hooks.m_SetBurntMaterials);
+    hooks.m_SetBurntMaterials(&graphic, true);
+    EXPECT_TRUE(wall->GetLocalShaderSettings().m_Grayed);
+    EXPECT_TRUE(roof->GetLocalShaderSettings().m_Grayed);
+    EXPECT_FALSE(elsewhere.GetLocalShaderSettings().m_Grayed);
+    hooks.m_SetBurntMaterials(&graphic, false);
+    EXPECT_FALSE(wall->GetLocalShaderSettings().m_Grayed);
+    EXPECT_FALSE(roof->GetLocalShaderSettings().m_Grayed);
+    hooks.m_SetBurntMaterials(nullptr, true);
+    if (made)
+        secGraphEngine::Destroy();
+    entFireParticleLink::Empty();
+    EXPECT_FALSE(hooks.m_SetBurntMaterials);
+    entFireParticleLink::Fill();
 }

@@ -71,9 +71,12 @@ TEST(sgActionSet, DeclaredBasesFollowTheirOrder)
     for (int32_t type : {0, 3, 8, 17, 19, 23, 25, 29})
         EXPECT_EQ(find.GetTypeCallback(type), nullptr) << "type " << type << " is declared on no base";
     EXPECT_EQ(actions.GetCallbackAction().GetTypeCallback(15), &sgActionCallback::CollectByType);
-    // The graphic nodes' default culling callback reaches the graphic kinds, and no other.
+    // The graphic nodes' default culling callback reaches the graphic kinds, and no other; the meshes have their
+    // own (the box test).
     EXPECT_NE(actions.GetCulling().GetTypeCallback(4), nullptr);
-    for (int32_t type : {5, 9, 11, 12, 13, 18, 22})
+    EXPECT_NE(actions.GetCulling().GetTypeCallback(5), nullptr);
+    EXPECT_NE(actions.GetCulling().GetTypeCallback(5), actions.GetCulling().GetTypeCallback(4));
+    for (int32_t type : {9, 11, 12, 13, 18, 22})
         EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), actions.GetCulling().GetTypeCallback(4)) << type;
     for (int32_t type : {1, 2, 6, 7, 10, 14, 20, 24})
         EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), nullptr) << "type " << type << " is no graphic";

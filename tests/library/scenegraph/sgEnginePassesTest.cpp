@@ -261,7 +261,8 @@ TEST_F(sgEnginePasses, ACallbackAcceptsASubtreeThroughAddSubtreeSortedWithTheRes
     sgNode* gate = Add(qkNEW(sgNode::s_MemCategory, PassDrawable, "gate", 40), root);
     AddAt("a", 30, gate);
     AddAt("b", 10, AddAt("c", 20, gate));
-    AddAt("outside", 15, root);
+    // A bounded graphic (an unbounded one would be seen by any test).
+    AddAt("outside", 15, root)->SetBoundingSphere(0, 0, 0, 1);
     m_Engine.FrustumCull(qmFrustum(), nullptr);
     const sgPriorityList& list = m_Engine.GetPriorityList();
     // The depth sort reads the visible flags as the graphics hold them (visible since made).

@@ -82,9 +82,15 @@ TEST_F(sgMeshLoadTest, NodesOfOneFileShareTheBanksMeshAndTakeItsBounds)
     EXPECT_EQ(first.GetPassMask(), 1u);
     EXPECT_FALSE(sgMesh().Load(qkString("")));
 
-    // The draw hands the node's own settings to the shaders and gives the context back as it was.
+    // A mesh the last cull did not see is not drawn.
     first.GetLocalShaderSettings().m_Highlight = true;
     qgRenderContext context;
+    first.SetVisible(false);
+    first.Draw(context);
+    EXPECT_TRUE(SettingsShader::s_Seen.empty());
+    EXPECT_EQ(context.m_LocalSettings, nullptr);
+    // The draw hands the node's own settings to the shaders and gives the context back as it was.
+    first.SetVisible(true);
     first.Draw(context);
     ASSERT_EQ(SettingsShader::s_Seen.size(), 2u);
     EXPECT_EQ(SettingsShader::s_Seen[0], &first.GetLocalShaderSettings());
@@ -110,6 +116,11 @@ TEST_F(sgMeshLoadTest, TheDrawHandsTheLightsOnWithTheMeshsFixedFunctionFlag)
             ASSERT_EQ(mesh.GetMesh()->IsFixedFunction(), fixedFunction);
             mesh.AddLight(&light, 1.0f);
             qgRenderContext context;
+            // Unseen, it leaves the device lights alone.
+            mesh.SetVisible(false);
+            mesh.Draw(context);
+            EXPECT_EQ(m_Engine->GetDispDev().GetLitLightCount(), 0u);
+            mesh.SetVisible(true);
             mesh.Draw(context);
         }
         dispDev& device = m_Engine->GetDispDev();

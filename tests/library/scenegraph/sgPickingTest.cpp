@@ -139,3 +139,43 @@ TEST_F(sgPicking, AnEmptyPickLeavesTheListAsItWasAndTheTraceCountsTheNodesHandle
     m_Engine.Pick(hits, Query(true));
     EXPECT_TRUE(reports.Reports().empty());
 }
+
+// Repeated picks of an unchanged graph read its records rather than its nodes: they answer as the first pick
+// did, see a mesh that moved and a node added or hidden since, and step over a subtree a callback refuses.
+TEST_F(sgPicking, RepeatedPicksFollowMovesAdditionsAndHiding)
+{
+    sgMesh* far = AddSquare("far", 30, m_Engine.GetRoot());
+    AddSquare("below", -10, far);
+    sgNode* group = qkNEW(sgNode::s_MemCategory, sgNode);
+    group->SetFather(m_Engine.GetRoot());
+    sgMesh* near = AddSquare("near", 10, group);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        sgPickHitList hits;
+        EXPECT_EQ(m_Engine.Pick(hits, Query(true)), near);
+        EXPECT_EQ(Names(hits), "near,below,far,");
+        hits.clear();
+        EXPECT_EQ(m_Engine.Pick(hits, Query(false)), far);
+        EXPECT_EQ(Names(hits), "far,near,");
+    }
+    // The group moves the near square behind the far one's branch.
+    group->SetLocalPosition(40, 0, 0);
+    sgPickHitList hits;
+    EXPECT_EQ(m_Engine.Pick(hits, Query(true)), far->GetSon(0));
+    EXPECT_EQ(Names(hits), "below,far,near,");
+    EXPECT_FLOAT_EQ(hits.back().m_Point.x, 50.0f);
+    // A square added in front, picked at once and by the picks after.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 0)
+            AddSquare("front", 5, m_Engine.GetRoot());
+        hits.clear();
+        EXPECT_EQ(m_Engine.Pick(hits, Query(true)), m_Engine.GetRoot()->FindNode("front")) << pass;
+        EXPECT_EQ(Names(hits), "front,below,far,near,") << pass;
+    }
+    far->Hide();
+    hits.clear();
+    m_Engine.Pick(hits, Query(true));
+    EXPECT_EQ(Names(hits), "front,near,") << "a hidden mesh prunes its subtree";
+}

@@ -154,7 +154,6 @@ const struct
     {"entInterfaceHooks.HasSelectedBuildingPrototype", "game mode"},
     {"entInterfaceHooks.IsGameUnrestricted", "game mode"},
     {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
-    {"entInterfaceHooks.SetBurntMaterials", "scene graph: burnt materials"},
     {"scaCarpetHooks.InvalidateShadows", "general"},
     {"tcTerrainShaderHooks.GetLight", "environment"},
     {"tcTerrainShaderHooks.GetFallbackTexture", "environment"},
