@@ -3,8 +3,10 @@
 
 #include "motActorMotion.h"
 #include "qkProbaseScope.h"
+#include "sgGraphEngine.h"
 #include "sgPickQuery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +26,20 @@ qkString FileTitle(const qkString& path)
     return qkString(std::string(start, length).c_str());
 }
 
+// The union of the accumulated box with a carried one, whose corners may have swapped: the all-zero box takes
+// the other; otherwise each axis reaches the smallest and the largest of the three values.
+void MergeBox(P3f& min, P3f& max, const P3f& a, const P3f& b)
+{
+    if (min == P3f(0.0f, 0.0f, 0.0f) && max == P3f(0.0f, 0.0f, 0.0f))
+    {
+        min = a;
+        max = b;
+        return;
+    }
+    min = P3f(std::min({min.x, a.x, b.x}), std::min({min.y, a.y, b.y}), std::min({min.z, a.z, b.z}));
+    max = P3f(std::max({max.x, a.x, b.x}), std::max({max.y, a.y, b.y}), std::max({max.z, a.z, b.z}));
+}
+
 } // namespace
 
 sgActor::sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options)
@@ -36,6 +52,60 @@ sgActor::sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* 
     if (parent != nullptr)
         SetFather(parent);
     BuildHierarchy(*this, modelGraphFile, engine, parent, options);
+    if (engine != nullptr)
+        engine->CollectBones(m_Parts, this);
+    BuildBoundingBox();
+}
+
+void sgActor::BuildBoundingBox()
+{
+    qkPROBASE_SCOPE("sgActor::BuildBoundingBox");
+    qmSphere sphere(P3f(0.0f, 0.0f, 0.0f), 0.0f);
+    P3f boxMin(0.0f, 0.0f, 0.0f);
+    P3f boxMax(0.0f, 0.0f, 0.0f);
+    qmMatrix toActor;
+    toActor.SetIdentity();
+    qmMatrix inverse;
+    if (!m_Parts.empty() && !inverse.Inverse(GetWorldMatrix()))
+        inverse.SetIdentity();
+    bool first = true;
+    bool unbounded = false;
+    for (sgNode* part : m_Parts)
+    {
+        if (part == this || part == nullptr || !IsShown(part))
+            continue;
+        toActor.SetProduct(inverse, part->GetWorldMatrix());
+        qmSphere own(P3f(0.0f, 0.0f, 0.0f), 10.0f);
+        P3f ownMin(-10.0f, -10.0f, -10.0f);
+        P3f ownMax(10.0f, 10.0f, 10.0f);
+        if (part->IsType(Type_Graphic))
+        {
+            const sgGraphic& graphic = *static_cast<const sgGraphic*>(part);
+            own = graphic.GetLocalBoundingSphere();
+            ownMin = graphic.GetBoxMin();
+            ownMax = graphic.GetBoxMax();
+            unbounded = unbounded || own.m_Radius >= UNBOUNDED;
+        }
+        own.m_Center = qmTransformPoint(own.m_Center, toActor);
+        ownMin = qmTransformPoint(ownMin, toActor);
+        ownMax = qmTransformPoint(ownMax, toActor);
+        if (first)
+        {
+            sphere = own;
+            boxMin = ownMin;
+            boxMax = ownMax;
+            first = false;
+            continue;
+        }
+        if (!unbounded)
+            sphere.Enclose(own);
+        MergeBox(boxMin, boxMax, ownMin, ownMax);
+    }
+    if (unbounded)
+        sphere = qmSphere(P3f(0.0f, 0.0f, 0.0f), UNBOUNDED);
+    SetLocalBoundingSphere(sphere);
+    SetLocalBoundingBox(boxMin.x, boxMin.y, boxMin.z, boxMax.x, boxMax.y, boxMax.z);
+    UpdateWorldMatrix();
 }
 
 void sgActor::SetSkeletonReader(SkeletonReader reader)

@@ -23,8 +23,9 @@ public:
                                     const void* options);
 
     // The actor's name is the file's title (its name without folders and extension) followed by "#"; with a
-    // parent it is attached there at once. It then builds its skeleton from the file (BuildHierarchy). The
-    // options are the builder's.
+    // parent it is attached there at once. It then builds its skeleton from the file (BuildHierarchy), collects
+    // its parts through the engine and builds its bounds from them (BuildBoundingBox). The options are the
+    // builder's.
     sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options);
     ~sgActor() override;
 
@@ -55,6 +56,15 @@ public:
     // built, while no reader is installed (the scene reader installs itself when it starts).
     static bool BuildHierarchy(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent,
                                const void* options);
+    // The nodes the engine's bone collection found below the actor: the marked bones and the graphic nodes
+    // of the body. Empty without an engine or when nothing was built.
+    const qkVector<sgNode*>& GetParts() const { return m_Parts; }
+    // The actor's own bounds from its parts, in its space: each part that is no graphic, or a graphic neither
+    // hidden nor hidden by a motion, counts with its sphere and box carried into the actor's space (a part that
+    // is no graphic: radius 10, a box of 10 around its origin; the radius is not scaled, the box's two corners
+    // are carried as points). Without parts the sphere and the box are all 0: the actor is a point at its place,
+    // seen only where that point is. A part without bounds of its own leaves the actor unbounded.
+    void BuildBoundingBox();
     static void SetSkeletonReader(SkeletonReader reader);
     // The picking callback: the walk enters an actor that is not hidden when the ray's line (before and behind
     // its origin) passes its world bounding sphere.
@@ -70,4 +80,5 @@ private:
     int64_t m_MotionStart = 0;
     float m_MotionTime = 0.0f;
     qkVector<qmMatrix> m_BoneMatrices;
+    qkVector<sgNode*> m_Parts;
 };

@@ -284,20 +284,6 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
             boxes.push_back(box);
         }
 
-    // The life controller's flyers carry no bounds of their own, so every cull passes them on to their meshes:
-    // they are hidden here, so that the draws counted are the boxes'.
-    {
-        std::vector<sgNode*> work{m_Module->GetGraphEngine()->GetRoot()};
-        while (!work.empty())
-        {
-            sgNode* node = work.back();
-            work.pop_back();
-            if (node->GetType() == sgNode::Type_Actor)
-                node->Hide();
-            for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-                work.push_back(node->GetSon(i));
-        }
-    }
     struct View
     {
         const char* what;

@@ -266,6 +266,20 @@ TEST_F(secLifeControllerTest, ModelsThatDoNotLoadStillYieldFlyersThatMove)
     const P3f flock = m_Life.GetFlock(0).m_Node->GetLocalMatrix().GetTranslation();
     EXPECT_FLOAT_EQ(flock.z, 25000.0f);
     EXPECT_NEAR(m_Life.GetFlock(0).m_Node->GetLocalMatrix().GetScale().x, 10.0f, 1e-3f);
+    // An empty actor casts like any graphic, and is a point at its place: a shadow pass lists it only where its
+    // place lies in the light's volume.
+    sgNode* actors[] = {m_Life.GetPlaneActor(), m_Life.GetFlock(0).m_Node};
+    for (sgNode* node : actors)
+    {
+        ASSERT_TRUE(node->IsType(sgNode::Type_Actor));
+        const auto& actor = *static_cast<const sgGraphic*>(node);
+        EXPECT_TRUE(actor.GetShadowCast());
+        EXPECT_EQ(actor.GetLocalBoundingSphere().m_Radius, 0.0f);
+    }
+    m_Life.GetFlock(0).m_Node->UpdateWorldMatrix();
+    const qmSphere placed = static_cast<const sgGraphic*>(m_Life.GetFlock(0).m_Node)->GetWorldBoundingSphere();
+    EXPECT_EQ(placed.m_Center, flock);
+    EXPECT_EQ(placed.m_Radius, 0.0f);
 }
 
 TEST_F(secLifeControllerTest, APausedGameFreezesEveryFlyer)

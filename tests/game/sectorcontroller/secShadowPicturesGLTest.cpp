@@ -23,6 +23,7 @@
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
+#include "secLifeController.h"
 #include "secSectorController.h"
 #include "sgMesh.h"
 #include "shdShadowSettings.h"
@@ -268,8 +269,13 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
         pfRenderDevice& device = engine->GetDevice();
         device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
         module.RenderShadowPass();
-        // The float path's casters are drawn by the hook, the depth path's by the graphics themselves.
-        EXPECT_EQ(module.GetShadowCasterCount(), s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE ? 0u : 3u);
+        // The float path's casters are drawn by the hook, the depth path's by the graphics themselves: the three
+        // boxes, and the life controller's plane and flocks, which cast like any graphic and which, never moved
+        // by an update, stand at the world's origin inside this sun's volume (their models are not loaded here,
+        // so they draw nothing into the map).
+        const uint32_t flyers = 1u + secLifeController::FLOCK_COUNT;
+        EXPECT_EQ(module.GetShadowCasterCount(),
+                  s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE ? 0u : 3u + flyers);
         EXPECT_EQ(module.IsTrapezoidBuilt() || !s_Way.m_Trapezoid, true) << "the trapezoid of this view is built";
         if (s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE)
         {
