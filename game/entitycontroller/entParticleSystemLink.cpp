@@ -9,8 +9,13 @@
 #include "qkString.h"
 #include "qmMatrix.h"
 #include "sayParticleHooks.h"
+#include "secGraphEngine.h"
+#include "sgGravity.h"
 #include "sgPCloud.h"
 #include "sgSuperSpray.h"
+#include "sgWind.h"
+
+#include <numbers>
 
 namespace {
 
@@ -19,7 +24,7 @@ sgParticle* AsParticle(sgNode* node)
     return node != nullptr && node->IsType(sgNode::Type_Particle) ? static_cast<sgParticle*>(node) : nullptr;
 }
 
-// A point cloud loaded from the file; the sprays have no node yet.
+// A spray or a point cloud loaded from the file.
 sgNode* CreateSystem(int32_t kind, const char* file)
 {
     if (file == nullptr)
@@ -32,6 +37,54 @@ sgNode* CreateSystem(int32_t kind, const char* file)
     if (node != nullptr)
         node->Load(qkString(file));
     return node;
+}
+
+// A gravity or wind node that has read the file, or null. Gravity is turned by pi about y, so that its pull runs
+// down the world's z axis (the node's own z axis points up).
+sgNode* CreateForce(int32_t kind, const char* file)
+{
+    if (file == nullptr)
+        return nullptr;
+    sgGravity* node = nullptr;
+    if (kind == entParticleHooks::FORCE_GRAVITY)
+        node = qkNEW(sgNode::s_MemCategory, sgGravity);
+    else if (kind == entParticleHooks::FORCE_WIND)
+        node = qkNEW(sgNode::s_MemCategory, sgWind);
+    if (node == nullptr)
+        return nullptr;
+    if (!node->Load(qkString(file)))
+    {
+        qkDELETE(node);
+        return nullptr;
+    }
+    if (kind == entParticleHooks::FORCE_GRAVITY)
+    {
+        qmMatrix turn;
+        turn.RotationY(std::numbers::pi_v<float>);
+        node->SetLocalMatrix(turn);
+    }
+    return node;
+}
+
+void AddForce(sgNode* system, sgNode* force)
+{
+    sgParticle* particle = AsParticle(system);
+    if (particle != nullptr && force != nullptr && force->IsType(sgNode::Type_ForceField))
+        particle->AddForceField(static_cast<sgForceField*>(force));
+}
+
+// The node leaves its father and every system it was linked to.
+void FreeForce(sgNode* force)
+{
+    if (force != nullptr)
+        qkDELETE(force);
+}
+
+void AttachToSectorRoot(sgNode* node)
+{
+    const secGraphEngine* sectors = secGraphEngine::Get();
+    if (node != nullptr && sectors != nullptr && sectors->GetGraph() != nullptr)
+        node->SetFather(sectors->GetGraph());
 }
 
 void StartSystem(sgNode* system, const qmMatrix& matrix, sgNode* parent)
@@ -102,6 +155,10 @@ void entParticleSystemLink::Link(bool fill)
 {
     entParticleHooks& particles = entGetParticleHooks();
     entLinkHook(particles.m_CreateSystem, CreateSystem, fill);
+    entLinkHook(particles.m_CreateForce, CreateForce, fill);
+    entLinkHook(particles.m_AddForce, AddForce, fill);
+    entLinkHook(particles.m_FreeForce, FreeForce, fill);
+    entLinkHook(particles.m_AttachToSectorRoot, AttachToSectorRoot, fill);
     entLinkHook(particles.m_StartSystem, StartSystem, fill);
     entLinkHook(particles.m_RestartSystem, RestartSystem, fill);
     entLinkHook(particles.m_AdvanceSystem, AdvanceSystem, fill);

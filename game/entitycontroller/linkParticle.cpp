@@ -7,6 +7,7 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "sgForceField.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ linkParticle::~linkParticle()
     m_Finished.clear();
     if (m_DefaultGravity != nullptr)
         entGetParticleHooks().m_FreeForce(m_DefaultGravity);
+    // Freed, the node has made the manager forget it; a node still there (no entry to free it) stays with the
+    // sector graph, which must not tell a manager that is gone.
+    if (m_DefaultGravity != nullptr && m_DefaultGravity->IsType(sgNode::Type_ForceField))
+        static_cast<sgForceField*>(m_DefaultGravity)->SetLender(nullptr, nullptr);
     m_DefaultGravity = nullptr;
     if (g_linkParticle == this)
         g_linkParticle = nullptr;
@@ -67,8 +72,18 @@ void linkParticle::CreateDefaultGravity()
         return;
     m_DefaultGravity = hooks.m_CreateForce(entParticleHooks::FORCE_GRAVITY, file->c_str());
     m_DefaultGravityLoaded = m_DefaultGravity != nullptr;
-    if (m_DefaultGravity != nullptr)
-        hooks.m_AttachToSectorRoot(m_DefaultGravity);
+    if (m_DefaultGravity == nullptr)
+        return;
+    if (m_DefaultGravity->IsType(sgNode::Type_ForceField))
+        static_cast<sgForceField*>(m_DefaultGravity)->SetLender(&ForgetDefaultGravity, this);
+    hooks.m_AttachToSectorRoot(m_DefaultGravity);
+}
+
+void linkParticle::ForgetDefaultGravity(void* manager, sgForceField* node)
+{
+    linkParticle* self = static_cast<linkParticle*>(manager);
+    if (self->m_DefaultGravity == node)
+        self->m_DefaultGravity = nullptr;
 }
 
 linkParticleLink* linkParticle::NewLink()
@@ -113,7 +128,10 @@ bool linkParticle::Setup(linkParticleLink& link, const char* fileName, const qmM
     gravityName.Sprintf("gravity_%s.gravity", FileTitle(fileName).c_str());
     if (const qkString* gravity = FindVirtual(gravityName.c_str()); gravity != nullptr && withGravity)
         if (sgNode* force = hooks.m_CreateForce(entParticleHooks::FORCE_GRAVITY, gravity->c_str()))
+        {
+            link.SetGravity(force);
             hooks.m_AddForce(system, force);
+        }
     if (const qkString* wind = FindVirtual("Wind01.wind"); wind != nullptr && withWind)
         if (sgNode* force = hooks.m_CreateForce(entParticleHooks::FORCE_WIND, wind->c_str()))
         {

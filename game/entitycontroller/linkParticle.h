@@ -9,6 +9,7 @@
 
 class linkParticleLink;
 class qmMatrix;
+class sgForceField;
 class sgNode;
 
 // Owns every particle link in creation order, advances them each frame and deletes the finished ones after the
@@ -50,6 +51,9 @@ public:
     uint32_t GetDeletedCount() const { return m_Deleted; }
 
 private:
+    // The sector graph owns the default gravity once attached; the manager forgets it when the graph goes first.
+    static void ForgetDefaultGravity(void* manager, sgForceField* node);
+
     std::list<linkParticleLink*> m_Links;
     qkVector<linkParticleLink*> m_Finished;
     sgNode* m_DefaultGravity = nullptr;

@@ -14,6 +14,9 @@ linkParticleLink::~linkParticleLink()
     if (m_Wind != nullptr)
         entGetParticleHooks().m_FreeForce(m_Wind);
     m_Wind = nullptr;
+    if (m_Gravity != nullptr)
+        entGetParticleHooks().m_FreeForce(m_Gravity);
+    m_Gravity = nullptr;
 }
 
 void linkParticleLink::SetOwner(entBase* owner)

@@ -4,13 +4,14 @@
 class entBase;
 class sgNode;
 
-// A particle-system node of the scene graph with its optional wind force, its life time and its optional owner.
-// The linked-particle manager owns the links; the system node belongs to the graph it was attached to.
+// A particle-system node of the scene graph with its optional gravity and wind forces, its life time and its
+// optional owner. The linked-particle manager owns the links; the system node belongs to the graph it was attached
+// to; the force nodes, which are in no graph, belong to the link.
 class linkParticleLink
 {
 public:
     linkParticleLink() = default;
-    // Clears the owner's particle-link field and frees the wind node.
+    // Clears the owner's particle-link field and frees the force nodes.
     ~linkParticleLink();
     linkParticleLink(const linkParticleLink&) = delete;
     linkParticleLink& operator=(const linkParticleLink&) = delete;
@@ -26,6 +27,8 @@ public:
     void SetSystem(sgNode* system) { m_System = system; }
     sgNode* GetWind() const { return m_Wind; }
     void SetWind(sgNode* wind) { m_Wind = wind; }
+    sgNode* GetGravity() const { return m_Gravity; }
+    void SetGravity(sgNode* gravity) { m_Gravity = gravity; }
     float GetElapsed() const { return m_Elapsed; }
     void SetElapsed(float elapsed) { m_Elapsed = elapsed; }
     float GetLifeTime() const { return m_LifeTime; }
@@ -43,6 +46,7 @@ public:
 private:
     sgNode* m_System = nullptr;
     sgNode* m_Wind = nullptr;
+    sgNode* m_Gravity = nullptr;
     float m_Elapsed = 0.0f;
     float m_LifeTime = -1.0f;
     bool m_Keep = false;

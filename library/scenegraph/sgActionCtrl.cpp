@@ -2,7 +2,9 @@
 #include "sgActionCtrl.h"
 
 #include "qkReportError.h"
+#include "sgLod.h"
 #include "sgNode.h"
+#include "sgSwitch.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ void sgActionCtrl::RegisterDefaultCallbacks()
     m_Render.SetTypeCallback(sgNode::Type_Graphic, &sgActionRender::DrawVisible);
     m_BoneNames.RegisterTypeCallback(sgNode::Type_Graphic, &sgActionBoneNames::CollectGraphic);
     m_BoneNames.RegisterTypeCallback(sgNode::Type_Actor, &sgActionBoneNames::PassActor);
+    // The passes that must reach every choice of a switch, not only the shown one; the level-of-detail nodes
+    // inherit them.
+    m_Callback.SetTypeCallback(sgNode::Type_Switch, &sgSwitch::ActionCollect);
+    m_Deformers.SetTypeCallback(sgNode::Type_Switch, &sgSwitch::ActionTraverseAllDeformers);
+    m_NameMap.SetTypeCallback(sgNode::Type_Switch, &sgSwitch::ActionTraverseAllNames);
+    m_FindName.SetTypeCallback(sgNode::Type_Switch, &sgSwitch::ActionFind);
+    m_Lod.SetTypeCallback(sgNode::Type_Lod, &sgLod::ActionSelectLevel);
     for (uint32_t i = 0; i < s_RegistrarCount; ++i)
         s_Registrars[i](*this);
 }

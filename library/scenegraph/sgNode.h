@@ -41,7 +41,10 @@ public:
         Type_Wind = 15,
         Type_Gravity = 16,
         Type_Billboard = 18,
+        Type_Switch = 20,
+        Type_Lod = 21,
         Type_SpeedTree = 23,
+        Type_Dummy = 24,
         // The sector quad tree's nodes and the doodad quads.
         Type_SectorQuadTree = 30,
         Type_DoodadQuad = 33,

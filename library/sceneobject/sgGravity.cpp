@@ -36,6 +36,8 @@ bool sgGravity::Load(const qkString& fileName)
     return LoadForce(fileName, "failed to open file <%s>");
 }
 
+// A file shorter than its layout leaves what it lacks as it was (the defaults of a new force) and is reported:
+// the caller learns that the force is not the file's.
 bool sgGravity::LoadForce(const qkString& fileName, const char* failure)
 {
     qkFile file;
@@ -47,9 +49,12 @@ bool sgGravity::LoadForce(const qkString& fileName, const char* failure)
     if (GetForce() == nullptr)
         SetForce(MakeForce());
     file.SetMode(qkSTREAM_MODE_READ);
-    GetForce()->Serialize(file);
+    const bool whole = GetForce()->Serialize(file);
     file.Close();
-    return true;
+    if (!whole)
+        qkREPORT(qkERR_CORRUPT_DATA, "%s: the force file <%s> is shorter than its layout", GetClassName(),
+                 fileName.c_str());
+    return whole;
 }
 
 void sgGravity::UpdateForce()

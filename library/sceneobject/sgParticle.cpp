@@ -32,6 +32,8 @@ sgParticle::~sgParticle()
 {
     if (m_Forget != nullptr)
         m_Forget(m_Lender, this);
+    while (!m_ForceFields.empty())
+        RemoveForceField(m_ForceFields.back());
     SetSystem(nullptr);
 }
 
@@ -40,6 +42,11 @@ void sgParticle::SetSystem(sysSystemMdl* system)
     if (m_System != nullptr && m_System != system)
         qkDELETE(m_System);
     m_System = system;
+    // A system made again keeps the forces of the fields already linked.
+    if (m_System != nullptr && m_System->GetForces().empty())
+        for (const sgForceField* field : m_ForceFields)
+            if (field->GetForce() != nullptr)
+                m_System->AddForce(field->GetForce());
 }
 
 bool sgParticle::Load(const qkString& fileName)
@@ -199,6 +206,21 @@ void sgParticle::AddForceField(sgForceField* field)
     if (m_System != nullptr && field->GetForce() != nullptr)
         m_System->AddForce(field->GetForce());
     m_ForceFields.push_back(field);
+    field->NoteLinked(this);
+}
+
+void sgParticle::RemoveForceField(sgForceField* field)
+{
+    bool linked = false;
+    for (size_t i = m_ForceFields.size(); i-- > 0;)
+        if (m_ForceFields[i] == field)
+        {
+            m_ForceFields.erase(m_ForceFields.begin() + static_cast<std::ptrdiff_t>(i));
+            field->NoteUnlinked(this);
+            linked = true;
+        }
+    if (linked && m_System != nullptr && field->GetForce() != nullptr)
+        m_System->RemoveForce(field->GetForce());
 }
 
 bool sgParticle::ActionTime(sgNode* node, sgActionContext& action)

@@ -54,8 +54,10 @@ public:
     void SetPositionOffset(const P3f& offset);
     const P3f& GetPositionOffset() const { return m_PositionOffset; }
 
-    // Appends the node's force (when it has one) to the system's forces, and the node to the linked list.
+    // Appends the node's force (when it has one) to the system's forces, and the node to the linked list (no
+    // check for duplicates). RemoveForceField undoes every link to the node; either node going undoes them.
     void AddForceField(sgForceField* field);
+    void RemoveForceField(sgForceField* field);
     const qkVector<sgForceField*>& GetForceFields() const { return m_ForceFields; }
 
     // Whoever lends the node out is told when it is destroyed (by a father that goes, for one), so that it never

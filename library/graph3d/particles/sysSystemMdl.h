@@ -13,6 +13,7 @@
 #include "sysParticle.h"
 #include "sysRenderSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class qgRenderContext;
@@ -116,6 +117,13 @@ public:
     const sysRenderSettings& GetRenderSettings() const { return m_RenderSettings; }
     const qkVector<sysGravityForce*>& GetForces() const { return m_Forces; }
     void AddForce(sysGravityForce* force) { m_Forces.push_back(force); }
+    // Drops every entry of the force (a force-field node that goes).
+    void RemoveForce(const sysGravityForce* force)
+    {
+        for (size_t i = m_Forces.size(); i-- > 0;)
+            if (m_Forces[i] == force)
+                m_Forces.erase(m_Forces.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 
     // The accessor properties: each setter stores the value and restarts emission ("Misc/FireBlend" makes a
     // new renderer instead; the spin phases are published in degrees).

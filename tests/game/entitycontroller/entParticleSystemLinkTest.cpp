@@ -1,16 +1,29 @@
-// Tests of the entities' particle-system entries: point clouds for the linked particles, and the saynetes'
-// particle links started, advanced and given back through the linked-particle manager.
+// Tests of the entities' particle-system entries: sprays, point clouds and their forces for the linked particles,
+// the default gravity under the sector graph, and the saynetes' particle links started, advanced and given back
+// through the linked-particle manager.
 #include "entParticleSystemLink.h"
+#include "cVirtualTable.h"
 #include "entParticleHooks.h"
 #include "linkParticle.h"
+#include "linkParticleLink.h"
 #include "qkMem.h"
 #include "qkString.h"
+#include "qmMatrix.h"
 #include "sayParticleHooks.h"
+#include "secGraphEngine.h"
+#include "sgGravity.h"
 #include "sgPCloud.h"
+#include "sgSuperSpray.h"
+#include "sysGravityForce.h"
+#include "sysSystemMdl.h"
+#include "vhTempFolder.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -83,4 +96,111 @@ TEST_F(entParticleSystemLinkTest, TheLinkFillsOnlyEmptyEntriesAndEmptiesOnlyItsO
     EXPECT_FALSE(sayGetParticleHooks().m_StartParticle.IsFilled());
     particles.m_IsSystemAlive = nullptr;
     entParticleSystemLink::Fill();
+}
+
+namespace {
+
+// A gravity file of the given strength, as the force writes it.
+void WriteGravity(const std::filesystem::path& path, float strength)
+{
+    const uint32_t words[2] = {100, 0};
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(words), sizeof(words));
+    file.write(reinterpret_cast<const char*>(&strength), sizeof(strength));
+}
+
+// The linked particles find their force files through the virtual file table of a folder of their own.
+class entParticleForcesTest : public entParticleSystemLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        entParticleSystemLinkTest::SetUp();
+        ASSERT_TRUE(m_Folder.Make("entParticleForces"));
+        std::filesystem::copy_file(std::string(VH_DATA_DIR) + "/Particles/FireSystem.pcloud",
+                                   m_Folder.Path() / "Blaze.pcloud");
+        WriteGravity(m_Folder.Path() / "gravity_Blaze.gravity", 3.0f);
+        WriteGravity(m_Folder.Path() / "default.gravity", 0.5f);
+        std::filesystem::copy_file(std::string(VH_DATA_DIR) + "/Particles/Wind01.wind",
+                                   m_Folder.Path() / "Wind01.wind");
+        cVirtualTable::Destroy();
+        cVirtualTable::Create()->AddFolder(qkString(m_Folder.Path().string().c_str()));
+    }
+    void TearDown() override
+    {
+        cVirtualTable::Destroy();
+        entParticleSystemLinkTest::TearDown();
+    }
+    vhTempFolder m_Folder;
+};
+
+} // namespace
+
+TEST_F(entParticleForcesTest, ALinkedSystemGetsItsFilesGravityPullingDownAndBothForcesGoWithTheLink)
+{
+    linkParticleLink* link = m_Particles.NewLink();
+    qmMatrix identity;
+    identity.SetIdentity();
+    const std::string file = (m_Folder.Path() / "Blaze.pcloud").string();
+    ASSERT_TRUE(m_Particles.Setup(*link, file.c_str(), identity, -1.0f, &m_Hand, true, true));
+    ASSERT_NE(link->GetGravity(), nullptr);
+    ASSERT_NE(link->GetWind(), nullptr);
+    sgPCloud* cloud = static_cast<sgPCloud*>(link->GetSystem());
+    ASSERT_EQ(cloud->GetForceFields().size(), 2u);
+    const sgGravity* gravity = static_cast<const sgGravity*>(link->GetGravity());
+    const sysGravityForce* pull = gravity->GetForce();
+    ASSERT_NE(pull, nullptr);
+    EXPECT_FLOAT_EQ(pull->m_Strength, 3.0f);
+    ASSERT_EQ(cloud->GetSystem()->GetForces().size(), 2u);
+    EXPECT_EQ(cloud->GetSystem()->GetForces()[0], pull);
+    // The first update turns the pull down the world's z axis, 1.6 long.
+    m_Particles.UpdateAll(16.0f, 1000.0);
+    EXPECT_NEAR(pull->m_Direction.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(pull->m_Direction.z, -1.6f, 1e-5f);
+    // Deleting the link frees its forces and unlinks them from the system, which the hand still holds.
+    m_Particles.Reset();
+    EXPECT_TRUE(cloud->GetForceFields().empty());
+    EXPECT_TRUE(cloud->GetSystem()->GetForces().empty());
+    cloud->SetFather(nullptr);
+    qkDELETE(cloud);
+}
+
+TEST_F(entParticleForcesTest, TheDefaultGravityHangsUnderTheSectorGraphWhichMayFreeItFirst)
+{
+    secGraphEngine* sectors = secGraphEngine::Create();
+    {
+        linkParticle particles;
+        particles.CreateDefaultGravity();
+        ASSERT_NE(particles.GetDefaultGravity(), nullptr);
+        EXPECT_TRUE(particles.GetDefaultGravity()->IsType(sgNode::Type_Gravity));
+        EXPECT_EQ(particles.GetDefaultGravity()->GetFather(), sectors->GetGraph());
+    }
+    EXPECT_EQ(sectors->GetGraph()->GetNbSons(), 0u) << "the manager frees its gravity";
+    linkParticle particles;
+    particles.CreateDefaultGravity();
+    ASSERT_NE(particles.GetDefaultGravity(), nullptr);
+    secGraphEngine::Destroy();
+    EXPECT_EQ(particles.GetDefaultGravity(), nullptr) << "the graph went first and the manager forgot its gravity";
+}
+
+TEST_F(entParticleForcesTest, ForceFilesThatCannotBeReadMakeNoNode)
+{
+    entParticleHooks& hooks = entGetParticleHooks();
+    const std::string cut = (m_Folder.Path() / "cut.gravity").string();
+    std::ofstream(cut, std::ios::binary) << "abcdef";
+    const std::string absent = (m_Folder.Path() / "absent.wind").string();
+    EXPECT_EQ(hooks.m_CreateForce(entParticleHooks::FORCE_GRAVITY, cut.c_str()), nullptr);
+    EXPECT_EQ(hooks.m_CreateForce(entParticleHooks::FORCE_WIND, absent.c_str()), nullptr);
+    EXPECT_EQ(hooks.m_CreateForce(7, cut.c_str()), nullptr);
+    sgNode* wind =
+        hooks.m_CreateForce(entParticleHooks::FORCE_WIND, (m_Folder.Path() / "Wind01.wind").string().c_str());
+    ASSERT_NE(wind, nullptr);
+    EXPECT_TRUE(wind->IsType(sgNode::Type_Wind));
+    hooks.m_FreeForce(wind);
+    // A spray is made from its file.
+    sgNode* spray = hooks.m_CreateSystem(entParticleHooks::SYSTEM_SPRAY, Particles("Fire.sspray").c_str());
+    ASSERT_NE(spray, nullptr);
+    EXPECT_TRUE(spray->IsType(sgNode::Type_SuperSpray));
+    EXPECT_NE(static_cast<sgSuperSpray*>(spray)->GetSystem(), nullptr);
+    qkDELETE(spray);
 }

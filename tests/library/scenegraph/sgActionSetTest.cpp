@@ -4,6 +4,7 @@
 #include "sgActionContext.h"
 #include "sgActionCtrl.h"
 #include "sgNode.h"
+#include "sgSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,11 @@ TEST(sgActionSet, DeclaredBasesFollowTheirOrder)
     sgActionCtrl actions(30);
     sgActionFindName& find = actions.GetFindNameAction();
     // (12, 11) follows (11, 4), which follows (4, 1): a spray takes the node's callback through the chain.
-    for (int32_t type : {1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 21, 22, 24})
+    for (int32_t type : {1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 18, 22, 24})
         EXPECT_EQ(find.GetTypeCallback(type), &sgActionFindName::MatchName) << "type " << type;
+    // The switch searches its choices itself, and the level-of-detail node takes the switch's search.
+    for (int32_t type : {20, 21})
+        EXPECT_EQ(find.GetTypeCallback(type), &sgSwitch::ActionFind) << "type " << type;
     for (int32_t type : {0, 3, 8, 17, 19, 23, 25, 29})
         EXPECT_EQ(find.GetTypeCallback(type), nullptr) << "type " << type << " is declared on no base";
     EXPECT_EQ(actions.GetCallbackAction().GetTypeCallback(15), &sgActionCallback::CollectByType);

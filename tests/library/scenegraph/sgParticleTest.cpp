@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -426,6 +427,71 @@ TEST_F(sgParticleFiles, WindAndGravityFiles)
         ASSERT_EQ(reports.Messages().size(), 1u);
         EXPECT_NE(reports.Messages()[0].find(c.message), std::string::npos);
     }
+}
+
+TEST_F(sgParticleFiles, AForceFileShorterThanItsLayoutKeepsTheDefaultsForWhatIsMissingAndAnswersFalse)
+{
+    const uint32_t version = 100, extra = 6;
+    const float strength = 2.5f;
+    std::vector<uint8_t> whole(12);
+    std::memcpy(&whole[0], &version, 4);
+    std::memcpy(&whole[4], &extra, 4);
+    std::memcpy(&whole[8], &strength, 4);
+    struct Case
+    {
+        bool wind;
+        size_t keep;
+        bool answer;
+        float strength;
+        uint32_t extra;
+    };
+    const Case cases[] = {
+        {false, 12, true, 2.5f, 6},
+        {false, 8, false, 1.0f, 6},
+        {false, 2, false, 1.0f, 0},
+        {true, 12, false, 2.5f, 6}, // a wind file that holds only the gravity part
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.wind ? "wind " : "gravity ") << c.keep);
+        const std::string path = Write(c.wind ? "short.wind" : "short.gravity",
+                                       std::vector<uint8_t>(whole.begin(), whole.begin() + long(c.keep)));
+        qkStringTestReports reports(qkERR_CORRUPT_DATA);
+        sgGravity gravity(false);
+        sgWind wind(false);
+        sgGravity& node = c.wind ? wind : gravity;
+        EXPECT_EQ(node.Load(qkString(path.c_str())), c.answer);
+        ASSERT_NE(node.GetForce(), nullptr);
+        EXPECT_FLOAT_EQ(node.GetForce()->m_Strength, c.strength);
+        EXPECT_EQ(node.GetForce()->m_Extra, c.extra);
+        EXPECT_EQ(reports.Messages().size(), c.answer ? 0u : 1u);
+        if (c.wind)
+        {
+            EXPECT_FLOAT_EQ(static_cast<const sysWindForce*>(node.GetForce())->m_Turbulence, 0.02f);
+        }
+    }
+}
+
+TEST(sgForceFieldLinks, EitherSideGoingFirstUndoesTheLink)
+{
+    sgGravity* gravity = qkNEW(sgNode::s_MemCategory, sgGravity, true);
+    {
+        sgPCloud cloud;
+        cloud.AddForceField(gravity);
+        ASSERT_EQ(gravity->GetLinkedParticles().size(), 1u);
+    }
+    EXPECT_TRUE(gravity->GetLinkedParticles().empty()) << "the cloud went first";
+    sgPCloud cloud;
+    {
+        qkStringTestReports reports(qkERR_FAILED);
+        cloud.Load(qkString("absent.pcloud"));
+    }
+    cloud.AddForceField(gravity);
+    cloud.AddForceField(gravity);
+    ASSERT_EQ(cloud.GetSystem()->GetForces().size(), 2u);
+    qkDELETE(gravity);
+    EXPECT_TRUE(cloud.GetForceFields().empty()) << "the field went first";
+    EXPECT_TRUE(cloud.GetSystem()->GetForces().empty());
 }
 
 TEST(sgParticleDraw, ACloudIsListedByTheCullingWalkForTheParticlePassOnly)
