@@ -1,7 +1,12 @@
 // Fuzz target of the camera parameter files: reads the input as the Game, Mappy and FPS types' files and checks
-// that every set read holds only values the camera's motion can live with, whatever the file said.
+// that every set read holds only values the camera's motion can live with, whatever the file said; then the
+// module ignited over those files puts its camera in each of the three types, runs a frame, zooms in and out,
+// and every camera's eye, look-at point and field of view stay finite.
+#include "genCameraControllerEx.h"
+#include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genCameraParams.h"
+#include "genCameraWorldHooks.h"
 #include "qkErrorManager.h"
 #include "qpPropertyManager.h"
 
@@ -41,6 +46,18 @@ void CheckSet(const genCameraParams& set, int32_t type)
     Check(std::isfinite(1.0f / std::tan(set.GetFov() * 0.5f)));
 }
 
+bool IsFinite(const P3f& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+void CheckCamera(const genCameraEx& camera)
+{
+    Check(IsFinite(camera.GetPosition()) && IsFinite(camera.GetGoalPosition()));
+    Check(IsFinite(camera.GetTarget()) && IsFinite(camera.GetGoalTarget()));
+    Check(std::isfinite(camera.GetFov()) && std::isfinite(camera.GetGoalFov()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,6 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::filesystem::create_directories(folder);
         s_Folder = folder.string() + "/";
         genCameraModule::SetParamsFolder(s_Folder.c_str());
+        // A flat map of 64000 units in a screen of 1024 x 768, frames of 50 ms.
+        genCameraWorldHooks& world = genGetCameraWorldHooks();
+        world.m_GetMapSize = [](float& width, float& depth) {
+            width = depth = 64000.0f;
+            return true;
+        };
+        world.m_IsInsideMap = [](float x, float y) { return x >= 0 && y >= 0 && x <= 64000 && y <= 64000; };
+        world.m_GetViewport = [](int32_t& width, int32_t& height) {
+            width = 1024, height = 768;
+            return true;
+        };
+        genCameraControllerEx::SetFrameSecondsReader([] { return 0.05f; });
     }
     genCameraModule cameras(nullptr);
     for (int32_t type : {int32_t(GCM_CAMERA_GAME), int32_t(GCM_CAMERA_MAPPY), int32_t(GCM_CAMERA_FPS)})
@@ -71,8 +100,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!written)
             return 0;
     }
-    cameras.LoadAllParams();
+    cameras.Ignite("genCameraModule");
     for (int32_t type = 0; type < GCM_CAMERA_COUNT; ++type)
         CheckSet(cameras.GetCameraRecord(E_GCM_CameraParam(type)), type);
+    genCameraEx* camera = cameras.GetControlledCamera();
+    genCameraControllerEx* controller = cameras.GetControlledController();
+    Check(camera != nullptr && controller != nullptr);
+    for (int32_t type : {int32_t(GCM_CAMERA_GAME), int32_t(GCM_CAMERA_MAPPY), int32_t(GCM_CAMERA_FPS)})
+    {
+        cameras.SetCameraType(type, true);
+        cameras.Process();
+        CheckCamera(*camera);
+        genCameraControllerEx::SetZoomCoolDown(0.0f);
+        controller->ZoomIn(*camera);
+        cameras.Process();
+        CheckCamera(*camera);
+        genCameraControllerEx::SetZoomCoolDown(0.0f);
+        controller->ZoomOut(*camera);
+        cameras.Process();
+        CheckCamera(*camera);
+        camera->Update(genCameraEx::AtOnce);
+        CheckCamera(*camera);
+    }
+    cameras.Shutdown();
     return 0;
 }

@@ -13,7 +13,10 @@
 // the defaults; no delay below 0 is kept); a first byte from 0xD0 to 0xD7 picks the weather module's block (a
 // refused block changes nothing; one preset is kept; written and read back to the same bytes); a first byte from
 // 0xC8 to 0xCF picks the game clock's block (a refused block changes nothing; a read one holds a known speed and
-// times that do not run backwards, and is written and read back to the same bytes).
+// times that do not run backwards, and is written and read back to the same bytes); a first byte from 0xC0 to
+// 0xC7 picks the camera module's block with its two controllers' blocks (a refused block changes nothing; a read
+// one holds at most 66 cameras with finite places, the default camera current and controlled, and is written,
+// read and written again to the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -25,6 +28,9 @@
 #include "entHelicoModule.h"
 #include "entManager.h"
 #include "envWeatherModule.h"
+#include "genCameraControllerEx.h"
+#include "genCameraEx.h"
+#include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "qkClock.h"
 #include "qkINI.h"
@@ -645,6 +651,46 @@ void ClockBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+bool IsFinitePoint(const P3f& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+// The camera module's block, read into a module ignited with its two cameras.
+void CameraBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    genCameraModule::SetParamsFolder("fuzz-no-camera-files/");
+    genCameraModule cameras(nullptr);
+    cameras.Ignite("genCameraModule");
+    const std::vector<uint8_t> before = WrittenBlock(cameras);
+    if (!cameras.Serialize(input))
+    {
+        FUZZ_REQUIRE(WrittenBlock(cameras) == before);
+        cameras.Shutdown();
+        return;
+    }
+    FUZZ_REQUIRE(cameras.GetCameraCount() <= 66);
+    FUZZ_REQUIRE(cameras.GetDefaultCamera() != nullptr && cameras.FindCamera("2ndVP_Camera") != nullptr);
+    FUZZ_REQUIRE(cameras.GetCurrentCamera() == cameras.GetDefaultCamera());
+    FUZZ_REQUIRE(cameras.GetControlledCamera() == cameras.GetDefaultCamera());
+    FUZZ_REQUIRE(cameras.GetCurrentCameraType() >= 0 && cameras.GetCurrentCameraType() < GCM_CAMERA_COUNT);
+    const genCameraEx* main = cameras.GetDefaultCamera();
+    FUZZ_REQUIRE(IsFinitePoint(main->GetPosition()) && IsFinitePoint(main->GetGoalPosition()));
+    FUZZ_REQUIRE(IsFinitePoint(main->GetTarget()) && IsFinitePoint(main->GetGoalTarget()));
+    const std::vector<uint8_t> first = WrittenBlock(cameras);
+    genCameraModule again(nullptr);
+    again.Ignite("genCameraModule");
+    ReadBlock(again, first);
+    const std::vector<uint8_t> second = WrittenBlock(again);
+    ReadBlock(again, second);
+    FUZZ_REQUIRE(WrittenBlock(again) == second);
+    again.Shutdown();
+    cameras.Shutdown();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -659,6 +705,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xC0 to 0xC7: the camera module's block.
+    if (data[0] >= 0xC0 && data[0] < 0xC8)
+    {
+        CameraBlock(data + 1, size - 1);
         return 0;
     }
     // 0xC8 to 0xCF: the game clock's block.

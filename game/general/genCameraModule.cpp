@@ -2,6 +2,8 @@
 #include "genCameraModule.h"
 
 #include "P4f.h"
+#include "genCameraControllerEx.h"
+#include "genCameraEx.h"
 #include "qmRay.h"
 
 #include <cmath>
@@ -25,13 +27,6 @@ genCameraModule::~genCameraModule()
         s_Camera = nullptr;
 }
 
-bool genCameraModule::Ignite(const char* name)
-{
-    wdModuleBase::Ignite(name);
-    LoadAllParams();
-    return true;
-}
-
 genCameraModule* genCameraModule::Get()
 {
     return s_Camera;
@@ -47,6 +42,7 @@ const char* genCameraModule::GetCameraTypeName(int32_t type)
 
 void genCameraModule::SetView(const qmMatrix& view, const qmMatrix& projection)
 {
+    m_FrameView = true;
     m_View = view;
     m_Projection = projection;
 }
@@ -74,7 +70,7 @@ bool genCameraModule::GetWorldRay(float x, float y, float width, float height, q
 
 float genCameraModule::GetCultureViewAlpha() const
 {
-    const int32_t type = static_cast<int32_t>(m_Type);
+    const int32_t type = static_cast<int32_t>(GetCurrentCameraType());
     return type >= 0 && type < 12 ? m_CultureViewAlpha[type] : 1.0f;
 }
 
@@ -87,6 +83,8 @@ void genCameraModule::SetCultureViewAlpha(E_GCM_CameraParam type, float factor)
 
 E_GCM_CameraParam genCameraModule::GetParamType(uint32_t entry) const
 {
+    if (const genCameraControllerEx* controller = GetControlledController())
+        return controller->GetListenerType(entry < 8 ? int32_t(entry) : -1);
     return entry < m_ParamTypeCount ? m_ParamTypes[entry] : GCM_CAMERA_GAME;
 }
 
@@ -115,4 +113,11 @@ bool genCameraModule::ProjectToScreen(const P3f& world, float width, float heigh
     x = (h.x / h.w + 1.0f) * 0.5f * width;
     y = (1.0f - h.y / h.w) * 0.5f * height;
     return std::isfinite(x) && std::isfinite(y);
+}
+
+E_GCM_CameraParam genCameraModule::GetCurrentCameraType() const
+{
+    if (const genCameraControllerEx* controller = GetControlledController())
+        return controller->GetCurrentType();
+    return m_Type;
 }

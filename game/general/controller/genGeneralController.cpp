@@ -1,6 +1,7 @@
 // genGeneralController: the module table, its broadcasts, the accessors and the hooks the modules fill.
 #include "genGeneralController.h"
 
+#include "genCameraCommands.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
@@ -102,6 +103,9 @@ bool genGeneralController::Ignite(const char* name)
             m_Table[index] = s_Creators[index](this);
     for (int32_t i = 0; i < MODULE_COUNT; ++i)
         s_Modules[i] = m_Table[i];
+    // The camera module's Ignite places its camera over the terrain and declares the camera actions.
+    genFillCameraWorldHooks();
+    genCameraModule::SetCommandsInit(InitCameraModule);
     for (wdModuleBase* module : m_Table)
         if (module != nullptr)
             module->Ignite(name);
@@ -397,4 +401,6 @@ void genGeneralController::EmptyHooks()
     secGetGeneralHooks().m_GetParamType = nullptr;
     genModuleEvent::SetToolEnd(nullptr);
     genModuleEvent::SetScriptKeyFlag(nullptr);
+    genEmptyCameraWorldHooks();
+    genCameraModule::SetCommandsInit(nullptr);
 }

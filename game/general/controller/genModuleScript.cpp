@@ -163,6 +163,8 @@ bool genModuleScript::Shutdown()
     }
     StopTutorialBlink();
     StopAllFunctions();
+    for (qkString& hook : m_CameraHooks)
+        hook = qkString();
     m_PauseBox = m_TutorialBlink = nullptr;
     return wdModuleBase::Shutdown();
 }

@@ -87,6 +87,12 @@ public:
     // localised companion text.
     void FillObjectiveList(qoWidgetListBox& list) const;
 
+    // The one-shot camera hooks (0 zoom, 1 turn, 2 move): the name of a script function the scripts wait to run
+    // when the player next zooms, turns or moves ("" for none). Running one empties it first, then runs it.
+    void SetCameraHook(int32_t group, const qkString& function);
+    qkString GetCameraHook(int32_t group) const;
+    void RunCameraHook(int32_t group);
+
     // The index selected in the list of the editor's script palette (-1: none).
     void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
     int32_t GetEditorSelection() const { return m_EditorSelection; }
@@ -110,4 +116,5 @@ private:
     bool m_MessageBoxOpen = false;
     bool m_MessageCompanion = false;
     bool m_KeyPressed = false;
+    qkString m_CameraHooks[3];
 };

@@ -52,6 +52,16 @@ const struct
     {"wdProgramHooks.StopVideo", "general"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
+    {"genCameraWorldHooks.GetCarpetHeight", "ground carpets"},
+    {"genCameraWorldHooks.GetRoadHeight", "roads"},
+    {"genCameraWorldHooks.TellViewMoves", "saynetes"},
+    {"genCameraWorldHooks.SetPanningLimits", "frontier"},
+    {"genCameraWorldHooks.PickObject", "selection"},
+    {"genCameraWorldHooks.DrawFootprint", "render"},
+    {"genCameraCommandHooks.IsNoModalScreenVisible", "game mode"},
+    {"genCameraCommandHooks.IsPlacing", "game mode"},
+    {"genCameraCommandHooks.HasPendingConstruction", "game mode"},
+    {"genCameraCommandHooks.CloseConstructionPanel", "game mode"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.

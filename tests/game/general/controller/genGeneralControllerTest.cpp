@@ -238,16 +238,16 @@ TEST_F(genGeneralControllerTest, FillsTheClockEventAndProfilerHooksAndEmptiesThe
     EXPECT_EQ(pfIsCursorShown(), shown);
     // The terrain's scales and the detail types come from the camera module's current set and entries.
     genCameraModule* cameras = genGeneralController::GetGenCameraModule();
-    cameras->SetCurrentCameraType(GCM_CAMERA_STREET);
+    cameras->SetCameraType(GCM_CAMERA_STREET, true);
     cameras->GetCameraRecord(GCM_CAMERA_STREET).m_TerrainUvScaleFactorRock = 2.5f;
     float scale = 1.0f;
     EXPECT_TRUE(tcGetTerrainShaderHooks().m_GetCameraParameter("Terrain/UV_Scale_Factor_Rock", scale));
     EXPECT_EQ(scale, 2.5f);
     EXPECT_FALSE(tcGetTerrainShaderHooks().m_GetCameraParameter("Terrain/Unknown", scale));
-    const E_GCM_CameraParam types[2] = {GCM_CAMERA_MAPPY, GCM_CAMERA_UP};
-    cameras->SetParamTypes(types, 2);
-    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(1), int32_t(GCM_CAMERA_UP));
-    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(5), int32_t(GCM_CAMERA_GAME));
+    // The controlled camera's controller's listeners give the entries once a frame ran.
+    cameras->Process();
+    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(1), int32_t(GCM_CAMERA_STREET));
+    EXPECT_EQ(secGetGeneralHooks().m_GetParamType(8), int32_t(GCM_CAMERA_GAME));
     EXPECT_EQ(secGetGeneralHooks().m_GetParamType(-1), int32_t(GCM_CAMERA_GAME));
     uint32_t frame = 7, real = 7;
     EXPECT_TRUE(tcGetTerrainShaderHooks().m_GetRealTime(frame, real));
