@@ -272,7 +272,7 @@ public:
 
     // The keyboard focus for typing: on first takes it from whichever widget holds it, then gives it to this
     // one; off takes it from this one (the widget manager's SetFocus).
-    void SetFocus(bool on);
+    virtual void SetFocus(bool on);
     // Whether the widget is activated for typing (the edit line's edit mode).
     bool IsEditMode() const { return m_EditMode; }
     virtual void SetEditMode(bool on) { m_EditMode = on; }
