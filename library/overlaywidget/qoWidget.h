@@ -384,6 +384,12 @@ public:
 
 protected:
     void SetType(int32_t type) { m_Type = type; }
+    // The size stored without notification.
+    void StoreSize(float width, float height)
+    {
+        m_Width = width;
+        m_Height = height;
+    }
     // The callbacks to call: the widget's table, or null while it has none or events are suppressed.
     const qoWidgetCallbacks* Callbacks() const;
     static const qoWidgetCallbacks* StaticCallbacks();
