@@ -449,6 +449,8 @@ void qoWidgetListBox::UpdateHighlightAndFocus(bool highlight, bool focus)
 
 void qoWidgetListBox::Draw()
 {
+    // Lines added since the last update are placed before their cells are drawn.
+    ScrollLayout();
     qoWidget::Draw();
     qoWidgetManager* manager = qoWidgetManager::Get();
     qgEngineDx* engine = qgEngineDx::Get();
