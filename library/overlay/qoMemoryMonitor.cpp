@@ -5,7 +5,7 @@
 #include "pfWindowSystem.h"
 #include "qkMem.h"
 #include "qoChartData.h"
-#include "qoCurveSet.h"
+#include "qoCurveData.h"
 #include "qoWin32.h"
 #include "qoWin32Manager.h"
 
@@ -73,7 +73,7 @@ bool qoMemoryMonitor::Update()
         return false;
     qoChartData* first = OwnerDataOf<qoChartData>(manager, m_FirstChart);
     qoChartData* second = OwnerDataOf<qoChartData>(manager, m_SecondChart);
-    qoCurveSet* curves = OwnerDataOf<qoCurveSet>(manager, m_CurveGraph);
+    qoCurveData* curves = OwnerDataOf<qoCurveData>(manager, m_CurveGraph);
     if (first != nullptr)
         first->Clear();
     if (second != nullptr)
@@ -110,7 +110,7 @@ bool qoMemoryMonitor::Update()
         for (uint32_t category = 0; category < CategoryCount; ++category)
         {
             curves->SetVisible(category, secondFigures[category] != 0);
-            curves->SetLastSample(category, static_cast<int32_t>(secondFigures[category]));
+            curves->SetValue(category, static_cast<int32_t>(secondFigures[category]));
         }
         curves->Advance(static_cast<float>(UpdateMilliseconds));
     }

@@ -6,7 +6,7 @@
 // Every half second, while active, fills two charts with the core memory manager's two usage figures of each
 // of its 38 categories (in the category's colour) and feeds the second figure to a curve graph, then
 // repaints a window. The charts and the graph are window objects of the window manager, found by identifier:
-// the owner data of a chart object is its qoChartData, that of the graph object its qoCurveSet.
+// the owner data of a chart object is its qoChartData, that of the graph object its qoCurveData.
 class qoMemoryMonitor
 {
 public:

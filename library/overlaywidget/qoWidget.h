@@ -272,7 +272,7 @@ public:
 
     // The keyboard focus for typing: on first takes it from whichever widget holds it, then gives it to this
     // one; off takes it from this one (the widget manager's SetFocus).
-    void SetFocus(bool on);
+    virtual void SetFocus(bool on);
     // Whether the widget is activated for typing (the edit line's edit mode).
     bool IsEditMode() const { return m_EditMode; }
     virtual void SetEditMode(bool on) { m_EditMode = on; }
@@ -384,6 +384,12 @@ public:
 
 protected:
     void SetType(int32_t type) { m_Type = type; }
+    // The size stored without notification.
+    void StoreSize(float width, float height)
+    {
+        m_Width = width;
+        m_Height = height;
+    }
     // The callbacks to call: the widget's table, or null while it has none or events are suppressed.
     const qoWidgetCallbacks* Callbacks() const;
     static const qoWidgetCallbacks* StaticCallbacks();

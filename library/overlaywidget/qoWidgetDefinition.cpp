@@ -7,6 +7,7 @@
 #include "qkReportError.h"
 #include "qoDefinitionLineWriter.h"
 #include "qoGraphicCtrl.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetFontBank.h"
 #include "qoWidgetManager.h"
 #include "qoWidgetType.h"

@@ -326,7 +326,7 @@ void ApplyText(qoWidget* widget, const qkUniString& text)
         if (index > 0)
             line->SetColor(255, 255, 0, 255);
     }
-    list->LayoutLines();
+    list->ScrollLayout();
 }
 
 void SetTextKey(qscStackEntry* P)

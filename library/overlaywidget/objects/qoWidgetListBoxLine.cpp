@@ -3,7 +3,9 @@
 
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
+#include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
+#include "qoWidgetRenderView.h"
 
 #include <cstdio>
 #include <string>
@@ -73,6 +75,9 @@ qoWidget* qoWidgetListBoxLine::CreateCell(qoWidget* parent, int32_t type, int32_
     cell->SetNotSaved(true);
     if (parent != nullptr)
         cell->SetZPriority(parent->GetZPriority() - 0.001f);
+    if (auto* view = dynamic_cast<qoWidgetRenderView*>(cell); view != nullptr && parent != nullptr)
+        view->SetDepthRange(0.0f, parent->GetZPriority() - 0.001f);
+    manager->SetDeletionPending(true);
     return cell;
 }
 
@@ -148,4 +153,48 @@ void qoWidgetListBoxLine::DeleteWidgets()
         manager->DeleteWidget(container);
     m_ContainerId = -1;
     m_CellIds.clear();
+}
+
+void qoWidgetListBoxLine::SetPosition(const qoWidgetListBox& list, float offset, float lineHeight)
+{
+    qoWidget* container = GetContainer();
+    const qoWidget* listContainer = list.GetContainer();
+    float originX = list.GetX();
+    const float originY = list.GetY() + offset;
+    if (container != nullptr)
+    {
+        const float width = listContainer != nullptr ? listContainer->GetWidth() : list.GetWidth();
+        container->SetPosition(originX, originY, false, false);
+        container->SetSize(width, lineHeight);
+    }
+    float start = 0.0f;
+    for (uint32_t column = 0; column < GetCellCount(); ++column)
+    {
+        qoWidget* cell = GetCell(static_cast<int32_t>(column));
+        const float width = list.GetColumnWidth(static_cast<int32_t>(column));
+        if (cell != nullptr)
+        {
+            const float x = originX + start;
+            const bool inside = container == nullptr || start < container->GetWidth() || start == 0.0f;
+            if (inside && (cell->GetX() != x || cell->GetY() != originY))
+                cell->SetPosition(x, originY, false, true);
+            if (cell->GetWidth() != width || cell->GetHeight() != lineHeight)
+                cell->SetSize(width, lineHeight);
+        }
+        start += width;
+    }
+}
+
+void qoWidgetListBoxLine::UpdateCells(int32_t count)
+{
+    for (int32_t column = 0; column < count && static_cast<uint32_t>(column) < GetCellCount(); ++column)
+        if (qoWidget* cell = GetCell(column))
+            cell->UpdateHighlightAndFocus(false, false);
+}
+
+void qoWidgetListBoxLine::DrawCells(int32_t count)
+{
+    for (int32_t column = 0; column < count && static_cast<uint32_t>(column) < GetCellCount(); ++column)
+        if (qoWidget* cell = GetCell(column); cell != nullptr && cell->IsVisible())
+            cell->Draw();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class qoWidget;
+class qoWidgetListBox;
 
 // The cells of one line. Under a list box that has its container, the line is a hidden widget "Cntr%d" of the
 // container and each cell a registered widget "L%di%d" below it (the manager's registry owns them; the line
@@ -42,6 +43,14 @@ public:
     bool ReplaceCellType(int32_t column, int32_t type);
     // Queues the line's container, with its cells, for deletion at the manager's next Process.
     void DeleteWidgets();
+    // The line's rectangle at the offset below the list's top, a line high and as wide as the list's container;
+    // each cell side by side by the column widths (moved only when its place lies in the line and differs),
+    // resized when its size differs. Cells of its own are placed the same way from the list's corner.
+    void SetPosition(const qoWidgetListBox& list, float offset, float lineHeight);
+    // The first count cells get the update without highlight or focus.
+    void UpdateCells(int32_t count);
+    // The visible ones of the first count cells are drawn.
+    void DrawCells(int32_t count);
 
     // A cell widget of the type under the parent, named "L%di%d", visible, enabled and not saved, just in front
     // of the parent; a button starts up with its flags cleared, any type without a class gives a plain widget.

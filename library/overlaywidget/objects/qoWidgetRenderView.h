@@ -17,6 +17,12 @@ public:
     float GetZMin() const { return m_ZMin; }
     float GetZMax() const { return m_ZMax; }
     const qkString& GetSceneGraphName() const { return m_SceneGraph; }
+    // The depth range the view draws the scene into.
+    void SetDepthRange(float zMin, float zMax)
+    {
+        m_ZMin = zMin;
+        m_ZMax = zMax;
+    }
 
 private:
     static void DeclareProperties(qpPropertySet<qoWidgetRenderView>& set);

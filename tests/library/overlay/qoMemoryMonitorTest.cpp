@@ -4,7 +4,7 @@
 #include "pfWindow.h"
 #include "qkMem.h"
 #include "qoChartData.h"
-#include "qoCurveSet.h"
+#include "qoCurveData.h"
 #include "qoOverlayTestSupport.h"
 #include "qoWin32.h"
 #include "qoWin32Manager.h"
@@ -29,8 +29,9 @@ protected:
         windowClass.m_ClassName = "Monitor";
         pfRegisterClass(windowClass);
         m_Manager = std::make_unique<qoWin32Manager>();
-        m_Curves.SetSize(qoMemoryMonitor::CategoryCount, 4);
-        m_Curves.SetUpdateTime(500.0f);
+        m_Curves.AddSeries(qoMemoryMonitor::CategoryCount);
+        m_Curves.SetSampleCount(4);
+        m_Curves.SetPeriod(500.0f);
         m_Window = Add(nullptr);
         m_First = Add(&m_FirstChart);
         m_Second = Add(&m_SecondChart);
@@ -55,7 +56,7 @@ protected:
 
     std::unique_ptr<qoWin32Manager> m_Manager;
     qoChartData m_FirstChart, m_SecondChart;
-    qoCurveSet m_Curves;
+    qoCurveData m_Curves;
     int32_t m_Window = -1, m_First = -1, m_Second = -1, m_Graph = -1;
     qoMemoryMonitor* m_Monitor = nullptr;
 };
@@ -99,7 +100,7 @@ TEST_F(qoMemoryMonitorTest, TheChartsHoldEveryUsedCategoryInItsColourAndTheGraph
     EXPECT_EQ(qoMemoryMonitor::GetCategoryColor(0), 0xFF00C800u);
     EXPECT_EQ(qoMemoryMonitor::GetCategoryColor(37), 0xFF000000u);
     EXPECT_GE(m_SecondChart.GetEntryCount(), 1u);
-    EXPECT_TRUE(m_Curves.IsVisible(30));
+    EXPECT_TRUE(m_Curves.GetSeries(30)->m_Visible);
     // The sample went in as the last and moved on by one with the graph's advance.
     EXPECT_EQ(m_Curves.GetSample(30, 2), static_cast<int32_t>(mem->GetCategoryBlocks(30)));
     EXPECT_TRUE(pfNeedsPaint(m_Manager->GetObject(m_Window)->GetWindow()));

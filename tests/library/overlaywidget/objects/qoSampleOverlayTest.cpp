@@ -111,7 +111,8 @@ TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
     m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
     ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
     for (const char* name : {"SPEED_NORMAL", "BOX_PAUSE", "_TEMPL_BUTTON", "SAMPLER_BTN_OFF_DOWN", "SAMPLER_PB_ZERO",
-                             "SAMPLER_PB_PICTURE", "SAMPLER_JUSTIFY_LEFT_UP", "SAMPLER_PANEL"})
+                             "SAMPLER_PB_PICTURE", "SAMPLER_JUSTIFY_LEFT_UP", "SAMPLER_PANEL", "SAMPLER_EDIT",
+                             "SAMPLER_GROUP", "SAMPLER_HSCROLL", "SAMPLER_VSCROLL", "SAMPLER_LIST", "SAMPLER_COMBO"})
     {
         qoWidget* widget = m_Widgets->FindWidget(name);
         ASSERT_NE(widget, nullptr) << name;
