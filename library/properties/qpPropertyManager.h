@@ -42,6 +42,8 @@ public:
     // The manager owns the set from now on; a set already registered is not added again.
     void RegisterClass(qpBasePropertySet* set);
     const qkVector<qpBasePropertySet*>& GetClasses() const { return m_Classes; }
+    // The editor's start hands over the property grid's settings set: owned and destroyed like a class's set.
+    void AddGridSettings(qpBasePropertySet* settings) { RegisterClass(settings); }
 
     qpStringPool* GetStringPool() const { return m_StringPool; }
     qpRestrictionManager* GetRestrictionManager() const { return m_RestrictionManager; }

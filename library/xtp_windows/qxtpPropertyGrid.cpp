@@ -77,7 +77,11 @@ bool qxtpPropertyGrid::Create(pfDesktopWindow* parent, const qxtpRect& rect, uin
         m_Window = new pfDesktopTreeGrid(parent, static_cast<int32_t>(id), m_View.get());
         m_Window->Move(rect.m_Left, rect.m_Top, rect.Width(), rect.Height());
         // A parent that goes first takes the window with it.
-        m_Window->SetDestroyHandler([this] { m_Window = nullptr; });
+        m_Window->SetDestroyHandler([this] {
+            m_Window = nullptr;
+            m_KitView = nullptr;
+        });
+        m_KitView = m_View.get();
         m_MenuTracker = [this](const qxtpMenu& menu, int32_t x, int32_t y) {
             return m_Window->TrackMenu(qxtpToDesktopMenu(menu), x, y);
         };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qgColor.h"
+#include "qkEnum.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "qpIterationFilter.h"
@@ -18,9 +19,17 @@
 #include <vector>
 
 class pfDesktopTreeGrid;
+
+// A set of property flags (qpEFlag bits) as a value of 32 bits, named by the flags' own descriptor.
+enum qxtpFlagMask : int32_t
+{
+};
+qkDECLARE_ENUM_DESCRIPTOR(qxtpFlagMask);
+
 class pfDesktopWindow;
 class qxtpGridItemFactory;
 class qxtpPropertyGridView;
+class qpBasePropertySet;
 
 // Shows the level of a property tree that an iterator points at as a tree of rows (a value row per property
 // with a value, a category row per folder), keeps them in step with the live objects on every refresh
@@ -187,6 +196,19 @@ public:
     bool IsDynamicUpdate() const { return m_DynamicUpdate; }
     void SetDynamicUpdate(bool dynamic) { m_DynamicUpdate = dynamic; }
 
+    // The kit's colours, in the view's order (red in the lowest byte).
+    qgColor GetKitViewBack() const { return m_ViewBackColor; }
+    qgColor GetKitSelection() const { return m_SelectionColor; }
+    qgColor GetKitCategoryText() const { return m_CategoryTextColor; }
+    qgColor GetKitHelpText() const { return m_HelpTextColor; }
+    qgColor GetKitHelpBack() const { return m_HelpBackColor; }
+    // The view while its window exists, else null.
+    qxtpPropertyGridView* GetKitView() const { return m_KitView; }
+
+    // Builds the set of every grid's settings and hands it to the property manager, which owns it from then on
+    // (with no manager the grid's library keeps it until the program ends); the set made already when called again.
+    static qpBasePropertySet* DeclareSettings();
+
     // The colour in the view's order (red in the lowest byte) of a grid colour, and back: red and blue swap.
     static uint32_t ToViewColor(qgColor color);
 
@@ -211,9 +233,23 @@ private:
     int32_t GetShowHelp();
     void SetShowHelp(int32_t shown);
     double GetDivider() { return m_DividerPos; }
-    void SetDivider(double position) { m_DividerPos = position; }
+    void SetDivider(double position);
     qgColor GetDebugColor();
     void SetDebugColor(qgColor color);
+    qgColor GetCategoryTextColor();
+    void SetCategoryTextColor(qgColor color);
+    qgColor GetViewBackColor();
+    void SetViewBackColor(qgColor color);
+    qgColor GetSelectionColor();
+    void SetSelectionColor(qgColor color);
+    qxtpFlagMask GetExcludedFlags();
+    void SetExcludedFlags(qxtpFlagMask mask);
+    qxtpFlagMask GetShowOnlyFlags();
+    void SetShowOnlyFlags(qxtpFlagMask mask);
+    bool GetShowOnlyMatching();
+    void SetShowOnlyMatching(bool enabled);
+    qkString GetNamePattern();
+    void SetNamePattern(qkString pattern);
 
     qxtpPropertyGridItem* m_SearchWrapMark = nullptr;
     qkVString m_ExpandedCategories;
@@ -237,9 +273,12 @@ private:
     qpAggIterationFilter m_RowFilter;
     bool m_ReadOnly = false;
     bool m_DynamicUpdate = true;
-    // The kit's help-pane colours, kept in the view's order.
+    // The kit's colours, kept in the view's order.
     qgColor m_HelpTextColor{0x00000000u};
-    qgColor m_HelpBackColor{0x00FFFFFFu};
+    qgColor m_HelpBackColor{0x00C8D0D4u};
+    qgColor m_CategoryTextColor{0x00000000u};
+    qgColor m_ViewBackColor{0x00FFFFFFu};
+    qgColor m_SelectionColor{0x006A240Au};
 
     // The view's state.
     std::unique_ptr<qxtpPropertyGridItem> m_Root;
@@ -256,6 +295,7 @@ private:
     double m_DividerPos = 0.5;
     qxtpCommandWindow* m_ParentWindow = nullptr;
     std::unique_ptr<qxtpPropertyGridView> m_View;
+    qxtpPropertyGridView* m_KitView = nullptr;
     pfDesktopTreeGrid* m_Window = nullptr;
     NotifySink m_NotifySink;
     MenuTracker m_MenuTracker;

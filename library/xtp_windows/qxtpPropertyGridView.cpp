@@ -82,6 +82,40 @@ std::string qxtpPropertyGridView::GetHelpText()
     return m_Grid.GetHelpText().c_str();
 }
 
+void qxtpPropertyGridView::GetLook(pfDesktopTreeGridLook& look)
+{
+    look.m_ViewBack = m_Grid.GetKitViewBack().m_Value & 0xFFFFFFu;
+    look.m_Selection = m_Grid.GetKitSelection().m_Value & 0xFFFFFFu;
+    look.m_CategoryText = m_Grid.GetKitCategoryText().m_Value & 0xFFFFFFu;
+    look.m_HelpText = m_Grid.GetKitHelpText().m_Value & 0xFFFFFFu;
+    look.m_HelpBack = m_Grid.GetKitHelpBack().m_Value & 0xFFFFFFu;
+    std::copy(std::begin(m_FontWeights), std::end(m_FontWeights), std::begin(look.m_FontWeights));
+}
+
+void qxtpPropertyGridView::SetNormalWeight(uint32_t weight)
+{
+    m_NormalWeight = weight;
+    RebuildFonts();
+}
+
+void qxtpPropertyGridView::SetBoldWeight(uint32_t weight)
+{
+    m_BoldWeight = weight;
+    RebuildFonts();
+}
+
+void qxtpPropertyGridView::RebuildFonts()
+{
+    // A weight loaded from a file may lie outside what a font can have; the stored value stays as written.
+    const int32_t normal = static_cast<int32_t>(std::clamp<uint32_t>(m_NormalWeight, 100u, 900u));
+    const int32_t bold = static_cast<int32_t>(std::clamp<uint32_t>(m_BoldWeight, 100u, 900u));
+    m_FontWeights[0] = normal;
+    m_FontWeights[1] = bold;
+    m_FontWeights[2] = normal;
+    m_FontWeights[3] = bold;
+    m_Grid.Redraw();
+}
+
 bool qxtpPropertyGridView::GetEdit(size_t& index, std::string& text)
 {
     qxtpPropertyGridItem* selected = m_Grid.GetSelected();

@@ -27,7 +27,15 @@ wxColour FromBgr(uint32_t colour)
 
 const wxColour s_CategoryBar(212, 208, 200);
 const wxColour s_Lines(192, 192, 192);
-const wxColour s_Selection(10, 36, 106);
+
+// The font of the given weight and slant, from the system's font.
+wxFont MakeFont(const wxFont& base, int32_t weight, bool italic)
+{
+    wxFont font = base;
+    font.SetNumericWeight(weight);
+    font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    return font;
+}
 
 class pfDesktopTreeGridView final : public pfDesktopWxView
 {
@@ -95,16 +103,24 @@ private:
     {
         wxAutoBufferedPaintDC dc(m_Window);
         const wxSize size = m_Window->GetClientSize();
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
         pfDesktopTreeGridSource* source = Source();
+        pfDesktopTreeGridLook look;
+        if (source != nullptr)
+            source->GetLook(look);
+        const wxColour selection = FromBgr(look.m_Selection);
+        dc.SetBackground(wxBrush(FromBgr(look.m_ViewBack)));
+        dc.Clear();
         if (source == nullptr)
             return;
         const int32_t height = source->GetRowHeight();
         const int32_t help = source->IsHelpShown() ? source->GetHelpHeight() : 0;
         const int32_t bottom = size.y - help;
         const int32_t divider = static_cast<int32_t>(size.x * source->GetDivider());
-        wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        const wxFont system = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        const wxFont fonts[4] = {
+            MakeFont(system, look.m_FontWeights[0], false), MakeFont(system, look.m_FontWeights[1], false),
+            MakeFont(system, look.m_FontWeights[2], true), MakeFont(system, look.m_FontWeights[3], true)};
+        const wxFont& normal = fonts[0];
         pfDesktopTreeGridRow row;
         const size_t count = source->GetListSize();
         for (size_t index = source->GetScroll(); index < count; ++index)
@@ -115,9 +131,7 @@ private:
             row = pfDesktopTreeGridRow();
             source->GetRow(index, row);
             const int32_t indent = row.m_Depth * pfDesktopTreeGrid::s_Indent;
-            wxFont font = normal;
-            font.SetWeight(row.m_Bold || row.m_Category ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-            font.SetStyle(row.m_Italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+            const wxFont& font = fonts[(row.m_Bold || row.m_Category ? 1 : 0) + (row.m_Italic ? 2 : 0)];
             if (row.m_Category)
             {
                 dc.SetPen(wxPen(s_CategoryBar));
@@ -141,8 +155,8 @@ private:
             }
             if (row.m_Selected)
             {
-                dc.SetPen(wxPen(s_Selection));
-                dc.SetBrush(wxBrush(s_Selection));
+                dc.SetPen(wxPen(selection));
+                dc.SetBrush(wxBrush(selection));
                 dc.DrawRectangle(indent + pfDesktopTreeGrid::s_Indent, top,
                                  divider - indent - pfDesktopTreeGrid::s_Indent, height - 1);
             }
@@ -157,7 +171,7 @@ private:
                     dc.DrawLine(indent + 6, boxTop + 2, indent + 6, boxTop + 7);
             }
             dc.SetFont(row.m_Category ? font : normal);
-            dc.SetTextForeground(row.m_Selected ? *wxWHITE : *wxBLACK);
+            dc.SetTextForeground(row.m_Selected ? *wxWHITE : row.m_Category ? FromBgr(look.m_CategoryText) : *wxBLACK);
             const int32_t textTop = top + (height - dc.GetCharHeight()) / 2;
             dc.SetClippingRegion(0, top, row.m_Category ? size.x : divider, height);
             dc.DrawText(wxString::FromUTF8(row.m_Caption.c_str()), indent + pfDesktopTreeGrid::s_Indent + 2, textTop);
@@ -207,8 +221,8 @@ private:
                 const bool chosen = static_cast<int32_t>(entry) == popup.m_Selected;
                 if (chosen)
                 {
-                    dc.SetPen(wxPen(s_Selection));
-                    dc.SetBrush(wxBrush(s_Selection));
+                    dc.SetPen(wxPen(selection));
+                    dc.SetBrush(wxBrush(selection));
                     dc.DrawRectangle(r.m_X + 1, top, r.m_Width - 2, popup.m_RowHeight);
                 }
                 dc.SetTextForeground(chosen ? *wxWHITE : *wxBLACK);
@@ -232,13 +246,11 @@ private:
         }
         if (help > 0)
         {
-            dc.SetPen(wxPen(s_CategoryBar));
-            dc.SetBrush(wxBrush(s_CategoryBar));
+            dc.SetPen(wxPen(FromBgr(look.m_HelpBack)));
+            dc.SetBrush(wxBrush(FromBgr(look.m_HelpBack)));
             dc.DrawRectangle(0, bottom, size.x, help);
-            wxFont bold = normal;
-            bold.SetWeight(wxFONTWEIGHT_BOLD);
-            dc.SetFont(bold);
-            dc.SetTextForeground(*wxBLACK);
+            dc.SetFont(fonts[1]);
+            dc.SetTextForeground(FromBgr(look.m_HelpText));
             dc.DrawText(wxString::FromUTF8(source->GetHelpCaption().c_str()), 4, bottom + 4);
             dc.SetFont(normal);
             dc.DrawText(wxString::FromUTF8(source->GetHelpText().c_str()), 4, bottom + 6 + dc.GetCharHeight());

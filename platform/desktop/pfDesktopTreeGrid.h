@@ -51,6 +51,18 @@ struct pfDesktopMenuEntry
     std::vector<pfDesktopMenuEntry> m_Popup;
 };
 
+// The window's colours (0x00BBGGRR) and the weights of its four fonts (normal, bold, normal italic, bold
+// italic), each from 100 to 900.
+struct pfDesktopTreeGridLook
+{
+    uint32_t m_ViewBack = 0x00FFFFFFu;
+    uint32_t m_Selection = 0x006A240Au;
+    uint32_t m_CategoryText = 0x00000000u;
+    uint32_t m_HelpText = 0x00000000u;
+    uint32_t m_HelpBack = 0x00C8D0D4u;
+    int32_t m_FontWeights[4] = {400, 700, 400, 700};
+};
+
 // What the window shows and where a person's acts go. Rows are those of the source's list, from its scroll
 // position down; coordinates are the window's client pixels.
 class pfDesktopTreeGridSource
@@ -66,6 +78,8 @@ public:
     virtual int32_t GetHelpHeight() = 0;
     virtual std::string GetHelpCaption() = 0;
     virtual std::string GetHelpText() = 0;
+    // The colours and fonts; the defaults unless the source has its own.
+    virtual void GetLook(pfDesktopTreeGridLook&) {}
     // The in-place edit of the selected row: false when there is none; its text.
     virtual bool GetEdit(size_t& index, std::string& text) = 0;
     // The open list of the selected row, false when none is open; a click inside it.

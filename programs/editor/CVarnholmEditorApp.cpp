@@ -39,6 +39,7 @@
 #include "qkReportError.h"
 #include "qseDesktopHost.h"
 #include "qseMain.h"
+#include "qxtpPropertyGrid.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
@@ -585,6 +586,8 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     m_RenderView->MoveTo(0, 48);
     m_RenderView->Show(true);
     m_RenderView->Focus();
+    // Every property grid's settings set, owned by the property manager until shutdown.
+    qxtpPropertyGrid::DeclareSettings();
     LogWindows();
     InstallScriptEditorFocusHooks();
     FillWorldTargets();

@@ -7,7 +7,9 @@
 #include "pfDesktopTreeGrid.h"
 #include "pfDesktopView.h"
 #include "qpIntersector.h"
+#include "qpVariable.h"
 #include "qxtpPropertyGrid.h"
+#include "qxtpPropertyGridView.h"
 #include "vhBmpFile.h"
 #include "vhGridSample.h"
 #include "vhTestPath.h"
@@ -276,6 +278,39 @@ TEST_F(qxtpPropertyGridXvfbTest, ARowDraggedOntoTheOtherGridOfTheSameObjectShows
     Mouse(m_Grid, wxEVT_LEFT_UP, other.x, other.y, false);
     ASSERT_EQ(m_Other.GetRowCount(), 2u);
     EXPECT_STREQ(m_Other.GetRow(0)->GetCaption().c_str(), "Near");
+}
+
+// "Colors/Back/View" red gives the window red to paint its background with and reads back the same red; the two
+// weights exist with the view's window, a weight past what a font has is kept as written and built as 900.
+TEST_F(qxtpPropertyGridXvfbTest, TheGridsSettingsChangeItsLook)
+{
+    qpVariable* view = m_Grid.GetSettingsVariable("Colors/Back/View");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->FromString(qkString("255,0,0,0")));
+    qkString text;
+    ASSERT_TRUE(view->ToString(text));
+    EXPECT_STREQ(text.c_str(), "255,0,0,0");
+    pfDesktopTreeGridLook look;
+    m_Grid.GetWindow()->GetSource()->GetLook(look);
+    EXPECT_EQ(look.m_ViewBack, 0x0000FFu);
+    qpVariable* bold = m_Grid.GetSettingsVariable("Colors/Text/BoldWeight");
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(m_Grid.GetSettingsVariable("Colors/Text/NormalWeight"), nullptr);
+    const auto shown = [&] {
+        qkString weight;
+        bold->ToString(weight);
+        return std::string(weight.c_str());
+    };
+    EXPECT_EQ(shown(), "700");
+    // Typed in the grid the limit brings 1200 down to 1000; a settings file sets it as written.
+    EXPECT_TRUE(bold->FromString(qkString("1200")));
+    EXPECT_EQ(shown(), "1000");
+    ASSERT_TRUE(m_Grid.GetKitView() != nullptr);
+    m_Grid.GetKitView()->SetBoldWeight(1200);
+    EXPECT_EQ(shown(), "1200");
+    EXPECT_EQ(m_Grid.GetKitView()->GetFontWeight(1), 900);
+    EXPECT_EQ(m_Grid.GetKitView()->GetFontWeight(3), 900);
+    EXPECT_EQ(m_Grid.GetKitView()->GetFontWeight(0), 400);
 }
 
 } // namespace
