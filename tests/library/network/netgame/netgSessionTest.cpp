@@ -605,3 +605,45 @@ TEST_F(Sessions, AFloodOfCommandsCannotGrowTheServersListWithoutEnd)
     EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_LIST);
     EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
 }
+
+// A status reset clears the sender's ready states; the server hears one a second per player and none once the
+// game has left the lobby. Each reset is followed by a ready-to-start-game on the same ordered channel, so the
+// server is known to have handled the reset once it shows that flag.
+TEST_F(Sessions, AStatusResetIsHeardOnlyInTheLobbyAndOnceASecond)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    auto resetThenMark = [&](bool mark) {
+        bob.GetHost().rpcReadyToStartSim(*bob.GetConnection(), true);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartSim; }));
+        bob.GetHost().rpcResetStatus(*bob.GetConnection());
+        bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), mark);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartGame == mark; }));
+    };
+    const struct
+    {
+        const char* m_Name;
+        uint64_t m_Advance; // milliseconds of the clock before the reset
+        int m_State;
+        bool m_Heard;
+    } cases[] = {
+        {"the first reset in the lobby", 0, netgSessionManager::STATE_LOBBY, true},
+        {"a second one within the second", 999, netgSessionManager::STATE_LOBBY, false},
+        {"one a second later", 1, netgSessionManager::STATE_LOBBY, true},
+        {"one while the simulation runs", 5000, netgSessionManager::STATE_SIM_RUNNING, false},
+        {"one while the game starts", 5000, netgSessionManager::STATE_GAME_STARTING, false},
+        {"one back in the lobby", 5000, netgSessionManager::STATE_LOBBY, true},
+    };
+    bool mark = true;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        m_Now += row.m_Advance;
+        m_Session->SetState(row.m_State);
+        resetThenMark(mark);
+        EXPECT_EQ(!Master().GetClients()[1].m_ReadyToStartSim, row.m_Heard);
+        mark = !mark;
+    }
+    m_Session->SetState(netgSessionManager::STATE_LOBBY);
+    EXPECT_EQ(Master().GetClients().size(), 2u) << "the resets dropped no one";
+}
