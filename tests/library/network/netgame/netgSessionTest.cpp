@@ -4,6 +4,7 @@
 #include "netaNetworkController.h"
 #include "netaStatsLog.h"
 #include "netaUtils.h"
+#include "netbRpcRegistry.h"
 #include "netgGame.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
@@ -646,4 +647,58 @@ TEST_F(Sessions, AStatusResetIsHeardOnlyInTheLobbyAndOnceASecond)
     }
     m_Session->SetState(netgSessionManager::STATE_LOBBY);
     EXPECT_EQ(Master().GetClients().size(), 2u) << "the resets dropped no one";
+}
+
+namespace {
+
+// A call's bytes as a hostile client may send them: the id, then each argument as given (u16 counts before
+// byte fields), without the writer's checks.
+std::vector<uint8_t> RawCall(uint16_t id, std::initializer_list<std::vector<uint8_t>> fields)
+{
+    std::vector<uint8_t> bytes = {uint8_t(id), uint8_t(id >> 8)};
+    for (const std::vector<uint8_t>& field : fields)
+        bytes.insert(bytes.end(), field.begin(), field.end());
+    return bytes;
+}
+
+std::vector<uint8_t> Counted(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out = {uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+} // namespace
+
+// Names of 0, 33 and 1,000 units in a ready-for-frame and a command are dropped and counted; the client stays
+// in the session, and nothing it named reached the table or the commands.
+TEST_F(Sessions, NamesOfZeroThirtyThreeAndAThousandUnitsAreDropped)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* atServer = Master().GetClients()[1].m_Connection;
+    ASSERT_NE(atServer, nullptr);
+    const uint32_t badBefore = atServer->m_BadMessages;
+    bool mark = true;
+    for (size_t units : {size_t(0), size_t(33), size_t(1000)})
+    {
+        SCOPED_TRACE(units);
+        std::vector<uint8_t> name(units * 2, 'a');
+        name.push_back(0);
+        name.push_back(0);
+        for (size_t i = 1; i < name.size() - 2; i += 2)
+            name[i] = 0;
+        bob.GetHost().SendRaw(*bob.GetConnection(),
+                              RawCall(netbRpcRegistry::C2S_CLIENT_READY_TO_START_FRAME, {Counted(name)}));
+        bob.GetHost().SendRaw(*bob.GetConnection(), RawCall(netbRpcRegistry::C2S_SEND_COMMAND,
+                                                            {Counted(Command(3, 1)), {5, 0, 0, 0}, Counted(name)}));
+        bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), mark);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartGame == mark; }));
+        mark = !mark;
+    }
+    EXPECT_EQ(atServer->m_BadMessages, badBefore + 6);
+    EXPECT_EQ(Master().GetClients().size(), 2u);
+    EXPECT_TRUE(Master().GetPendingCommands().empty());
+    for (const auto& record : Master().GetClients())
+        EXPECT_FALSE(record.m_ReadyForFrame);
 }
