@@ -5,19 +5,29 @@
 #include "appGameCommandsHooks.h"
 #include "appGameCommandsManager.h"
 #include "fwkFrameWnd.h"
+#include "fwkGlobalSettings.h"
 #include "netCheckBlock.h"
 #include "netNetworkController.h"
+#include "netSessionStarter.h"
 #include "netaUtils.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
+#include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simRuleHooks.h"
+#include "wdGameModeHooks.h"
+
+#include <cstdlib>
 
 namespace {
 
 netNetworkModule* s_Module = nullptr;
+// The command line's request, kept until the network starts.
+std::unique_ptr<netSessionRequest> s_Request;
 
 // Frame messages to the program frame: a multiplayer game starts, and its simulation starts.
 constexpr int FRAME_MESSAGE_GAME_START = 3;
@@ -36,8 +46,15 @@ void OnStartGame()
     fwkFrameWnd::PostFrameMessage(FRAME_MESSAGE_GAME_START, 0, "");
 }
 
+// The game state of a game in progress.
+constexpr int IN_GAME_STATE = 13;
+
+// The frame's answer to the simulation's start draws the loading screen until the game mode enters the game
+// from its screens; a game already in progress has nothing to enter, and the frame would wait for ever.
 void OnStartSim()
 {
+    if (wdGetGameModeHooks().m_GetGameState() == IN_GAME_STATE)
+        return;
     fwkFrameWnd::PostFrameMessage(FRAME_MESSAGE_SIM_START, 0, "");
 }
 
@@ -122,6 +139,7 @@ bool netNetworkModule::Ignite(const char* name)
     appGetGameCommandsHooks().m_LogNetwork = LogNetwork;
     simGetCitizenHooks().m_GetLocalNetworkPlayer = GetLocalNetworkPlayer;
     simGetRuleHooks().m_GetSessionHostPlayer = GetSessionHostPlayer;
+    wdGetGameModeHooks().m_RefreshNetworkPlayers = RefreshNetworkPlayers;
     return true;
 }
 
@@ -130,6 +148,7 @@ bool netNetworkModule::Shutdown()
     appGetGameCommandsHooks().m_LogNetwork = nullptr;
     simGetCitizenHooks().m_GetLocalNetworkPlayer = nullptr;
     simGetRuleHooks().m_GetSessionHostPlayer = nullptr;
+    wdGetGameModeHooks().m_RefreshNetworkPlayers = nullptr;
     return wdModuleBase::Shutdown();
 }
 
@@ -137,8 +156,51 @@ void netNetworkModule::Process()
 {
     if (m_Network == nullptr)
         return;
+    if (m_Starter != nullptr)
+        if (netgSessionManager* session = m_Network->GetSessionManager())
+        {
+            m_Starter->Step(*session);
+            if (m_QuitAfterSim != 0 && m_Starter->GetRunningSteps() == m_QuitAfterSim)
+                fwkFrameWnd::PostFrameMessage(1, 0, "");
+        }
     const simCity* city = simCity::Get();
     m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
+}
+
+void netNetworkModule::SetSessionRequest(const netSessionRequest& request)
+{
+    s_Request = std::make_unique<netSessionRequest>(request);
+}
+
+std::vector<netNetworkModule::PlayerLine> netNetworkModule::GetPlayerLines() const
+{
+    std::vector<PlayerLine> lines;
+    netgSessionManager* session = m_Network != nullptr ? m_Network->GetSessionManager() : nullptr;
+    const std::vector<netgClientRecord>* clients = session != nullptr ? session->GetSessionClients() : nullptr;
+    if (clients == nullptr)
+        return lines;
+    for (const netgClientRecord& record : *clients)
+        lines.push_back(
+            {netgPrintableName(record.m_NameBuffer), record.m_ReadyToStartSim ? READY_COLOUR : NOT_READY_COLOUR});
+    return lines;
+}
+
+void netNetworkModule::RefreshNetworkPlayers()
+{
+    netNetworkModule* module = Get();
+    if (module == nullptr || module->m_Network == nullptr || !netaNetworkController::IsMultiplayer())
+        return;
+    module->m_Network->Process(0);
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgFontDx* font = engine != nullptr ? engine->GetDebugFont() : nullptr;
+    if (font == nullptr)
+        return;
+    float y = 40.0f;
+    for (const PlayerLine& line : module->GetPlayerLines())
+    {
+        font->DrawTxt(40.0f, y, 0.01f, line.m_Colour, line.m_Text.c_str(), 0);
+        y += 16.0f;
+    }
 }
 
 void netNetworkModule::StartNetwork(const char*, const char*, const char*)
@@ -157,7 +219,27 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
     m_Commands = std::make_unique<appGameCommandsManager>();
     netaNetworkParams params;
     params.m_CommandManager = m_Commands.get();
+    // The settings' [NETWORK] section may give the server port and the browser's broadcast address.
+    if (qkINI* settings = fwkGetGlobalSettings())
+    {
+        qkString value;
+        if (settings->GetValueIn("NETWORK", "Port", value))
+        {
+            const long port = std::strtol(value.c_str(), nullptr, 10);
+            if (port > 0 && port < 65536)
+                params.m_Port = uint32_t(port);
+        }
+        if (settings->GetValueIn("NETWORK", "BroadcastAddress", value) && value.c_str()[0] != 0)
+            params.m_BroadcastAddress = value;
+    }
     m_Network->Init(params);
+    if (s_Request != nullptr)
+    {
+        m_Starter = std::make_unique<netSessionStarter>(*s_Request);
+        s_Request.reset();
+        const char* quit = std::getenv("VH_QUIT_AFTER_SIM");
+        m_QuitAfterSim = quit != nullptr ? uint32_t(std::strtoul(quit, nullptr, 10)) : 0;
+    }
 }
 
 int32_t netNetworkModule::GetOwnerIndex() const

@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class appGameCommandsManager;
 class netNetworkController;
+class netSessionStarter;
+struct netSessionRequest;
 
 // One instance, made by the general controller for its network entry. The network itself exists from
 // StartNetwork (the game mode's start-up) to the module's destruction; before that Process does nothing. It
@@ -48,6 +52,23 @@ public:
     // The program-wide multiplayer flag.
     static bool IsMultiplayer();
 
+    // What the program's command line asks (host or join), given before the network starts: StartNetwork makes
+    // the starter that walks this machine's player to the running simulation.
+    static void SetSessionRequest(const netSessionRequest& request);
+    netSessionStarter* GetSessionStarter() const { return m_Starter.get(); }
+    // The loading screen's refresh: while the multiplayer switch is on, the network's Process with frame 0,
+    // then one line per player of the session, green when ready to start the simulation, else red.
+    static void RefreshNetworkPlayers();
+    // The lines the refresh draws: each player's name and its colour.
+    struct PlayerLine
+    {
+        std::string m_Text;
+        uint32_t m_Colour = 0;
+    };
+    std::vector<PlayerLine> GetPlayerLines() const;
+    static constexpr uint32_t READY_COLOUR = 0xFF40FF40u;
+    static constexpr uint32_t NOT_READY_COLOUR = 0xFFFF4040u;
+
     netNetworkController* GetNetworkController() const { return m_Network.get(); }
     appGameCommandsManager* GetCommandManager() const { return m_Commands.get(); }
     // The statistics file's name, given to the controller by StartNetwork; tests point it elsewhere.
@@ -56,5 +77,9 @@ public:
 private:
     std::unique_ptr<netNetworkController> m_Network;
     std::unique_ptr<appGameCommandsManager> m_Commands;
+    std::unique_ptr<netSessionStarter> m_Starter;
+    // The test setting VH_QUIT_AFTER_SIM: the program closes after so many network steps of a running
+    // simulation (0: never).
+    uint32_t m_QuitAfterSim = 0;
     qkString m_StatsPath{"NetworkStats.txt"};
 };

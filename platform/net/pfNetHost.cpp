@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <unistd.h>
 
@@ -40,24 +41,21 @@ pfNetHost::~pfNetHost()
 
 bool pfNetHost::LookUpLocalAddresses(std::vector<uint32_t>& out)
 {
+    // The interfaces' own addresses, in the order the system lists them: no name is looked up, so no resolver
+    // traffic leaves the machine.
     out.clear();
-    char name[256] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0)
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
         return false;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
-        return false;
-    for (addrinfo* entry = found; entry != nullptr; entry = entry->ai_next)
+    for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next)
     {
-        uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr);
-        // The resolver lists an address once per socket kind asked; each counts once.
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
         if (std::find(out.begin(), out.end(), ip) == out.end())
             out.push_back(ip);
     }
-    freeaddrinfo(found);
+    freeifaddrs(interfaces);
     return true;
 }
 

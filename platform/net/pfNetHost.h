@@ -55,8 +55,8 @@ public:
     pfNetHost(const pfNetHost&) = delete;
     pfNetHost& operator=(const pfNetHost&) = delete;
 
-    // The IPv4 addresses of this machine's name, in the order of the lookup; false when the name or the
-    // lookup fails.
+    // The IPv4 addresses of this machine's interfaces, each once, in the system's order; false when they cannot
+    // be listed.
     static bool LookUpLocalAddresses(std::vector<uint32_t>& out);
     // The dotted text of an address.
     static void FormatAddress(uint32_t ip, char* out, size_t outSize);

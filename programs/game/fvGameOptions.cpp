@@ -7,9 +7,11 @@
 #include "wdMessageCodes.h"
 
 #include <cstdlib>
+#include <cstring>
 
-const char* const fvGAME_LONG_OPTIONS[] = {"width:", "height:", "situation:", "fullscreen", "ingame",
-                                           "editor", "novit",   "load",       "autodesign", ""};
+const char* const fvGAME_LONG_OPTIONS[] = {
+    "width:", "height:",    "situation:", "fullscreen", "ingame", "editor",   "novit",
+    "load",   "autodesign", "host",       "join:",      "name:",  "players:", ""};
 
 namespace {
 
@@ -24,7 +26,15 @@ enum : int8_t
     OPTION_NOVIT = -7,
     OPTION_LOAD = -8,
     OPTION_AUTODESIGN = -9,
+    OPTION_HOST = -10,
+    OPTION_JOIN = -11,
+    OPTION_NAME = -12,
+    OPTION_PLAYERS = -13,
 };
+
+// The longest player name, and the most players of a session.
+const size_t kMaximumName = 32;
+const int kMaximumPlayers = 4;
 
 // The smallest and largest screen side the start-up takes.
 const int kMinimumSide = 320;
@@ -98,6 +108,30 @@ void fvReadGameOptions(int argc, const char* const* argv, fvGameOptions& options
             if (fvCmdLineGetToken(code, text, true) == fvCMDLINE_END)
                 return;
             break;
+        case OPTION_HOST:
+            options.m_Host = true;
+            options.m_Join = "";
+            break;
+        case OPTION_JOIN:
+            options.m_Host = false;
+            options.m_Join = text != nullptr ? text : "";
+            break;
+        case OPTION_NAME: {
+            const size_t length = text != nullptr ? std::strlen(text) : 0;
+            if (length == 0 || length > kMaximumName)
+                Warn(options, code, text);
+            else
+                options.m_Name = text;
+            break;
+        }
+        case OPTION_PLAYERS: {
+            const int number = std::atoi(text != nullptr ? text : "");
+            if (number < 1 || number > kMaximumPlayers)
+                Warn(options, code, text);
+            else
+                options.m_Players = uint32_t(number);
+            break;
+        }
         case OPTION_AUTODESIGN:
             options.m_AutoDesign = true;
             return;

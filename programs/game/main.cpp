@@ -7,6 +7,8 @@
 #include "fvGameOptions.h"
 #include "fwkFrameWnd.h"
 #include "gmoGameModeController.h"
+#include "netNetworkModule.h"
+#include "netSessionStarter.h"
 #include "pfFile.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
@@ -30,15 +32,20 @@ const char* const kDataFolder = "../DATA";
 const qkProgramUsage
     s_Usage("Varnholm",
             "usage: Varnholm [-width N] [-height N] [-situation file.vhs] [-ingame] [-fullscreen] [-load X]\n"
-            "                [-autodesign] [-editor] [-novit]\n"
+            "                [-autodesign] [-editor] [-novit] [-host | -join address[:port]] [-name N] [-players N]\n"
             "Runs the game on the data folder ../DATA beside the program folder, full screen. Options begin with\n"
             "'-' or '/'. -width and -height set the screen size (320 to 16384; 1024 x 768 otherwise); -situation\n"
             "loads a situation once the world is built, and opens its level archive (the name without its extension\n"
             "followed by _level.zip); -ingame enters the game on it; -autodesign writes into each design file of\n"
             "../data/design/buildings and ../data/design/houses the model its name gives, keeping a .bak copy, and\n"
             "ends; -load takes the next argument and does nothing with it; -editor and -novit do nothing.\n"
-            "Test settings: VH_QUIT_AFTER=N closes the window after N idle passes; VH_SCREENSHOT=N,file.bmp saves\n"
-            "the picture of idle pass N; VH_WINDOW=headless runs without a display.\n");
+            "-host hosts a network game on the port of DefaultGlobal.INI's [NETWORK] Port (28999 otherwise) and\n"
+            "starts it once -players players (2 otherwise, the host among them) are ready; -join joins the server\n"
+            "at that address; -name gives the player's name (Player otherwise). The players' situations must be\n"
+            "the same file.\n"
+            "Test settings: VH_QUIT_AFTER=N closes the window after N idle passes; VH_QUIT_AFTER_SIM=N closes it\n"
+            "after N network steps of a running network game; VH_SCREENSHOT=N,file.bmp saves the picture of idle\n"
+            "pass N; VH_WINDOW=headless runs without a display.\n");
 
 } // namespace
 
@@ -98,6 +105,21 @@ int main(int argc, char** argv)
     }
     if (options.m_InGame)
         gmoGameModeController::SetGameState(kInGameState);
+    if (options.m_Host || options.m_Join.c_str()[0] != 0)
+    {
+        // The network starts with the game mode; it then hosts or joins as asked.
+        netSessionRequest request;
+        request.m_Mode = options.m_Host ? netSessionRequest::Mode::Host : netSessionRequest::Mode::Join;
+        request.m_Server = options.m_Join.c_str();
+        request.m_Players = options.m_Players;
+        const std::string name = options.m_Name.c_str();
+        request.m_Name.assign(name.begin(), name.end());
+        if (options.m_HasSituation &&
+            !netSessionStarter::DescribeSituationFile(options.m_Situation.c_str(), 1, request.m_Situation))
+            std::fprintf(stderr, "Varnholm: the situation %s cannot be read for the network game\n",
+                         options.m_Situation.c_str());
+        netNetworkModule::SetSessionRequest(request);
+    }
 
     fvEditorFrameWnd* frame = qkNEW(0, fvEditorFrameWnd, nullptr);
     fwkFrameWnd::SetFrameObject(frame);

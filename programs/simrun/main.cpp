@@ -8,6 +8,10 @@
 #include "entPosingPieceList.h"
 #include "entWorldEditCommand.h"
 #include "genFuncScript.h"
+#include "netNetworkController.h"
+#include "netNetworkModule.h"
+#include "netSessionStarter.h"
+#include "netgSessionManager.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -39,6 +43,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
+#include "wdControllerBase.h"
 #include "wdMessageCodes.h"
 
 #include <cstdio>
@@ -61,7 +66,7 @@ const qkProgramUsage s_Usage(
     "              [--seed N] [--native | --script] [--commands FILE [--via-stream]] [--hash-every K]\n"
     "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
-    "              [--view street|game]\n"
+    "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
@@ -80,7 +85,10 @@ const qkProgramUsage s_Usage(
     "the street (or game) kind moves along a fixed path over the town, so that the traffic and the street scenes\n"
     "run in what it sees; a last line counts what they did. --scan-fill fills the city with the plain\n"
     "best-house search, which tests every house on every arrival, instead of the indexed one that gives the\n"
-    "same answers.\n");
+    "same answers. --host opens a network game on the port for --players players (2 by default, the host\n"
+    "among them), --join joins the one at that address, as the player --name (Player by default): once the city\n"
+    "is built the players wait in the lobby (for at most a minute) until the host starts the game, then run\n"
+    "their ticks with the simulation running; the players' cities and seeds must be the same.\n");
 
 struct Options
 {
@@ -103,6 +111,12 @@ struct Options
     bool m_View = false;
     simRunView::Kind m_ViewKind = simRunView::Kind::Street;
     bool m_ViaStream = false;
+    // The network game: the mode, the port to open or the server to join, the player and the players awaited.
+    netSessionRequest::Mode m_Network = netSessionRequest::Mode::None;
+    uint32_t m_HostPort = 0;
+    std::string m_Join;
+    std::string m_Name = "Player";
+    uint32_t m_Players = 2;
 };
 
 // With --via-stream, what the game commands sent: one record a command.
@@ -216,6 +230,9 @@ private:
     bool Edit(const entWorldEditCommand& edit);
     // Frames until the tick count reaches that tick; every finished tick reported and saved as asked.
     bool RunTo(uint32_t tick, bool report);
+    // The network game asked: the module started with its request, then the lobby until the simulation runs;
+    // false, with a line on stderr, when it did not within the bound.
+    bool StartNetworkGame();
     uint32_t CurrentTick() const;
     static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
@@ -235,6 +252,8 @@ private:
     simRunWorld m_World;
     simRunView m_View;
     std::unique_ptr<appGameCommandsManager> m_Commands;
+    wdControllerBase m_NetworkOwner;
+    std::unique_ptr<netNetworkModule> m_Network;
     std::vector<simCityGenerator::Lot> m_Lots;
     simRunScript m_Script;
     size_t m_NextCommand = 0;
@@ -614,6 +633,8 @@ bool Run::RunTo(uint32_t tick, bool report)
         if (m_Options.m_View)
             m_View.BeginFrame(frame);
         m_World.Frame(m_GameModeTime, m_Options.m_Speed);
+        if (m_Network != nullptr)
+            m_Network->Process();
         if (m_Options.m_View)
             m_View.EndFrame();
         const uint32_t now = CurrentTick();
@@ -641,6 +662,41 @@ bool Run::RunTo(uint32_t tick, bool report)
             std::printf("simrun: saved %s at tick %u\n", save->second.c_str(), done);
             m_Saved.insert(done);
         }
+    }
+    return true;
+}
+
+bool Run::StartNetworkGame()
+{
+    netSessionRequest request;
+    request.m_Mode = m_Options.m_Network;
+    request.m_HostPort = m_Options.m_HostPort;
+    request.m_Server = m_Options.m_Join;
+    request.m_Name.assign(m_Options.m_Name.begin(), m_Options.m_Name.end());
+    request.m_Players = m_Options.m_Players;
+    // What the players share: the generated city's size and its seed.
+    request.m_Situation.m_Text1 = m_Options.m_City;
+    request.m_Situation.m_Text2 = std::to_string(m_Options.m_Seed);
+    request.m_Situation.m_Value1 = 1;
+    netNetworkModule::SetSessionRequest(request);
+    m_Network = std::make_unique<netNetworkModule>(&m_NetworkOwner);
+    m_Network->Ignite("");
+    m_Network->StartNetwork();
+    netSessionStarter* starter = m_Network->GetSessionStarter();
+    // The lobby: a bounded count of rounds of about a millisecond each.
+    for (int round = 0; round < 60000 && starter != nullptr; ++round)
+    {
+        m_Network->Process();
+        if (starter->GetPhase() == netSessionStarter::Phase::Running ||
+            starter->GetPhase() == netSessionStarter::Phase::Failed || starter->IsSituationRefused())
+            break;
+        usleep(1000);
+    }
+    if (starter == nullptr || starter->GetPhase() != netSessionStarter::Phase::Running)
+    {
+        std::fprintf(stderr, "simrun: the network game did not start%s\n",
+                     starter != nullptr && starter->IsSituationRefused() ? ": the server runs another city" : "");
+        return false;
     }
     return true;
 }
@@ -737,6 +793,8 @@ int Run::Main()
                 }
             }
         }
+        if (ok && m_Options.m_Network != netSessionRequest::Mode::None)
+            ok = StartNetworkGame();
         ok = ok && RunTo(m_Options.m_Ticks, true);
         // A save asked for a tick that the run never reached wrote nothing: the run did not do what it was told.
         if (ok)
@@ -750,6 +808,11 @@ int Run::Main()
         if (m_Options.m_View)
             std::printf("simrun: %s\n", m_View.Describe().c_str());
         m_View.Stop();
+        if (m_Network != nullptr)
+        {
+            m_Network->Shutdown();
+            m_Network.reset();
+        }
         result = ok ? 0 : 1;
         m_Commands.reset();
     }
@@ -855,11 +918,39 @@ int main(int argc, char** argv)
             if (!simRunView::ParseKind(argv[++i], options.m_ViewKind))
                 return s_Usage.Wrong("--view takes street or game");
         }
+        else if (std::strcmp(option, "--host") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_HostPort, 1) || options.m_HostPort > 65535)
+                return s_Usage.Wrong("--host takes a port from 1 to 65535");
+            options.m_Network = netSessionRequest::Mode::Host;
+        }
+        else if (std::strcmp(option, "--join") == 0 && hasValue)
+        {
+            options.m_Join = argv[++i];
+            uint32_t ip = 0;
+            uint16_t port = 0;
+            if (!netSessionStarter::ParseServer(options.m_Join, 28999, ip, port))
+                return s_Usage.Wrong("--join takes a dotted IPv4 address with an optional :port");
+            options.m_Network = netSessionRequest::Mode::Join;
+        }
+        else if (std::strcmp(option, "--name") == 0 && hasValue)
+        {
+            options.m_Name = argv[++i];
+            if (options.m_Name.empty() || options.m_Name.size() > 32)
+                return s_Usage.Wrong("--name takes a name of 1 to 32 characters");
+        }
+        else if (std::strcmp(option, "--players") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_Players, 1) || options.m_Players > 4)
+                return s_Usage.Wrong("--players takes a count from 1 to 4");
+        }
         else if (std::strcmp(option, "--work") == 0 && hasValue)
             options.m_Work = Absolute(argv[++i]);
         else
             return s_Usage.Wrong("unknown or incomplete option %s", option);
     }
+    if (options.m_Network != netSessionRequest::Mode::None && !options.m_Commands.empty())
+        return s_Usage.Wrong("--commands cannot be replayed in a network game");
     if (options.m_Data.empty())
     {
         // The data folder lies beside the program's real folder, wherever the program was started from.

@@ -13,6 +13,8 @@ struct netaNetworkParams
     qkString m_Version{"1.00"};
     uint32_t m_MaxPlayers = 4;
     uint32_t m_Port = 28999;
+    // Where the browser's broadcast ping goes (dotted text; the loopback address in tests).
+    qkString m_BroadcastAddress{"255.255.255.255"};
     // ":%d" of the port.
     qkString m_PortText;
     // The game's command manager that the network drives; the network layer never reads through it.

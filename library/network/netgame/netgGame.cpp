@@ -95,7 +95,11 @@ netgServerGame::netgServerGame(const char* version, uint32_t maxClients, netbCon
     callbacks.m_ReadyToStartSim = [this](netbConnection& from, bool ready) {
         m_GameType->OnReadyToStartSim(from, ready);
     };
-    callbacks.m_ResetStatus = [this](netbConnection& from) { m_GameType->OnResetStatus(from); };
+    // A reset is heard only in the lobby: in a running game it would clear the ready states the frames rely on.
+    callbacks.m_ResetStatus = [this](netbConnection& from) {
+        if (m_InLobby)
+            m_GameType->OnResetStatus(from, m_Clock());
+    };
 }
 
 netgServerGame::~netgServerGame() = default;

@@ -226,12 +226,17 @@ void netgGameType::OnReadyToStartSim(netbConnection& from, bool ready)
     SendToAll(Message(netbRpcRegistry::S2C_CLIENT_READY_TO_START_SIM, {Bytes(record.m_NameBuffer), Word(ready)}));
 }
 
-void netgGameType::OnResetStatus(netbConnection& from)
+void netgGameType::OnResetStatus(netbConnection& from, uint64_t nowMs)
 {
     int32_t index = FindClient(from);
     if (index < 0)
         return;
     netgClientRecord& record = m_Clients[size_t(index)];
+    // At most one reset a second per player: each one is relayed to every client.
+    if (record.m_ResetDone && nowMs - record.m_LastReset < 1000)
+        return;
+    record.m_ResetDone = true;
+    record.m_LastReset = nowMs;
     record.m_ReadyToStartGame = record.m_ReadyToStartSim = record.m_ReadyForFrame = false;
     record.m_LastFrame = -1;
     m_NextFrameToCheck = 0;

@@ -33,6 +33,9 @@ struct netgClientRecord
     // The server's chat limit: the second (of the injected clock) of the player's last lines, and their count.
     uint64_t m_ChatSecond = 0;
     uint32_t m_ChatLines = 0;
+    // The server's reset limit: the time of the player's last reset heard.
+    bool m_ResetDone = false;
+    uint64_t m_LastReset = 0;
 };
 
 // A byte buffer with the frame it belongs to.
@@ -80,7 +83,9 @@ public:
     // Server bodies of the connection's calls.
     void OnReadyToStartGame(netbConnection& from, bool ready);
     void OnReadyToStartSim(netbConnection& from, bool ready);
-    void OnResetStatus(netbConnection& from);
+    // Heard at most once a second per player (milliseconds of the injected clock); the server game hears it only in
+    // the lobby.
+    void OnResetStatus(netbConnection& from, uint64_t nowMs);
     // Every call of the session object, read whole by the connection.
     void OnCall(netbConnection& from, const netbRpcMessage& message);
 

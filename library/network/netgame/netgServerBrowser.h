@@ -48,7 +48,7 @@ public:
     static constexpr int32_t MAX_QUERIES_IN_FLIGHT = 10;
     static constexpr int32_t MAX_ATTEMPTS = 3;
     // At most this many servers are listed, so that a flood of answers cannot grow the list without end.
-    static constexpr size_t MAX_ENTRIES = 256;
+    static constexpr size_t MAX_ENTRIES = 1024;
 
     using SendPing = std::function<void(const pfNetAddress&, uint64_t nonce)>;
     using SendQuery = std::function<void(const pfNetAddress&, uint64_t nonce, uint32_t token)>;

@@ -93,7 +93,7 @@ void netgSessionManager::CreateGameClient()
 void netgSessionManager::SetLocalIP()
 {
     qkREPORT(qkERR_TRACE, "SessionManager::SetLocalIP");
-    // The host is looked up once; a failed lookup leaves the text empty.
+    // The interfaces are listed once; a failed listing leaves the text empty.
     if (m_LocalIPLookedUp)
         return;
     m_LocalIPLookedUp = true;
@@ -167,6 +167,37 @@ void netgSessionManager::BroadcastPing(const pfNetAddress& to)
     SendPing(to, nonce);
 }
 
+bool netgSessionManager::BroadcastPing()
+{
+    pfNetAddress to;
+    const char* text = m_Params ? m_Params->m_BroadcastAddress.c_str() : "255.255.255.255";
+    if (!pfNetHost::ParseAddress(text, uint16_t(m_Params ? m_Params->m_Port : 28999), to))
+        return false;
+    BroadcastPing(to);
+    return true;
+}
+
+bool netgSessionManager::MayAnswer(uint32_t ip)
+{
+    const uint64_t second = m_Clock() / 1000;
+    if (second != m_AnswerSecond)
+    {
+        m_AnswerSecond = second;
+        m_AnswersThisSecond.clear();
+    }
+    auto found = m_AnswersThisSecond.find(ip);
+    if (found == m_AnswersThisSecond.end())
+    {
+        if (m_AnswersThisSecond.size() >= MAX_COUNTED_ADDRESSES)
+            return false;
+        found = m_AnswersThisSecond.emplace(ip, 0).first;
+    }
+    if (found->second >= MAX_ANSWERS_PER_SECOND)
+        return false;
+    ++found->second;
+    return true;
+}
+
 void netgSessionManager::HandleInfoPacket(netgGame& endpoint, const pfNetAddress& from, const uint8_t* data,
                                           size_t size)
 {
@@ -186,7 +217,7 @@ void netgSessionManager::HandleInfoPacket(netgGame& endpoint, const pfNetAddress
     case netgInfoPacket::PING:
         qkREPORT(qkERR_TRACE, "\nGot ping packet from %s", address.c_str());
         if (server != nullptr && server->m_AnswersPings && m_Params &&
-            packet.m_Identity == m_Params->m_Identity.c_str())
+            packet.m_Identity == m_Params->m_Identity.c_str() && MayAnswer(from.m_Ip))
         {
             netgInfoPacket pong;
             pong.m_Type = netgInfoPacket::PING_ANSWER;
@@ -204,7 +235,8 @@ void netgSessionManager::HandleInfoPacket(netgGame& endpoint, const pfNetAddress
     case netgInfoPacket::QUERY:
         qkREPORT(qkERR_TRACE, "\nGot query from %s", address.c_str());
         if (server != nullptr && server->m_AnswersPings &&
-            packet.m_Token == netgInfoPacket::Token(server->GetTokenKey(), from.m_Ip, from.m_Port, packet.m_Nonce))
+            packet.m_Token == netgInfoPacket::Token(server->GetTokenKey(), from.m_Ip, from.m_Port, packet.m_Nonce) &&
+            MayAnswer(from.m_Ip))
         {
             netgInfoPacket reply;
             reply.m_Type = netgInfoPacket::QUERY_ANSWER;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class netgClientGame;
 class netgGame;
@@ -44,7 +45,7 @@ public:
     // Keeps the parameters, makes the client game and the local address text.
     void SetParams(const netaNetworkParams& params);
     void CreateGameClient();
-    // The first two IPv4 addresses of this host, joined by "/"; empty when the lookup fails.
+    // The first two IPv4 addresses of this machine's interfaces, joined by "/"; empty when they cannot be listed.
     void SetLocalIP();
     const qkUniString& GetLocalIP() const { return m_LocalIP; }
     void DestroyEndpoints();
@@ -67,6 +68,12 @@ public:
     // a fresh broadcast nonce; answers become entries.
     netgServerBrowser& GetBrowser() { return m_Browser; }
     void BroadcastPing(const pfNetAddress& to);
+    // The same to the parameters' broadcast address and port; false when the address is not dotted text.
+    bool BroadcastPing();
+    // A hosting machine answers at most this many discovery datagrams a second per sending address.
+    static constexpr uint32_t MAX_ANSWERS_PER_SECOND = 10;
+    // The most sending addresses counted within a second; a further address gets no answer that second.
+    static constexpr size_t MAX_COUNTED_ADDRESSES = 4096;
     // A discovery datagram that reached one of the endpoints; only heard in the lobby.
     void HandleInfoPacket(netgGame& endpoint, const pfNetAddress& from, const uint8_t* data, size_t size);
     uint32_t GetBadInfoPackets() const { return m_BadInfoPackets; }
@@ -99,6 +106,8 @@ private:
     void SetServerTimeouts(uint32_t periodMs, uint32_t retries);
     void SendPing(const pfNetAddress& to, uint64_t nonce);
     void SendQuery(const pfNetAddress& to, uint64_t nonce, uint32_t token);
+    // Counts an answer to the address; false when it had its answers this second.
+    bool MayAnswer(uint32_t ip);
 
     Clock m_Clock;
     std::unique_ptr<netaNetworkParams> m_Params;
@@ -106,6 +115,8 @@ private:
     std::unique_ptr<netgServerGame> m_ServerGame;
     netgServerBrowser m_Browser;
     uint32_t m_BadInfoPackets = 0;
+    uint64_t m_AnswerSecond = 0;
+    std::unordered_map<uint32_t, uint32_t> m_AnswersThisSecond;
     qkUniString m_LocalIP;
     bool m_LocalIPLookedUp = false;
     int m_State = STATE_LOBBY;

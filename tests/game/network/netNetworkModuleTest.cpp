@@ -17,6 +17,7 @@
 #include "simRuleHooks.h"
 #include "vhTempFolder.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdNetworkSession.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,12 @@ TEST_F(netNetworkModuleTest, TheGameAndSimulationStartsPostFrameMessagesThreeAnd
     EXPECT_EQ(messages[1].m_Id, 4);
     EXPECT_EQ(messages[1].m_Type, 0);
 
+    // A game already in progress (the game state 13) has nothing to enter: the frame is not asked to.
+    wdGetGameModeHooks().m_GetGameState = [] { return 13; };
+    netaGetNetworkCallbacks().m_StartSim();
+    wdGetGameModeHooks().m_GetGameState = nullptr;
+    EXPECT_TRUE(TakeFrameMessages().empty());
+
     // The module's end ends the session.
     m_Module->Shutdown();
     m_Module.reset();
@@ -212,6 +219,7 @@ TEST_F(netNetworkModuleTest, TheHooksAnswerWhileTheModuleIsIgnited)
     EXPECT_FALSE(simGetRuleHooks().m_GetSessionHostPlayer.IsFilled());
     EXPECT_FALSE(appGetGameCommandsHooks().m_LogNetwork.IsFilled());
     EXPECT_FALSE(simGetCitizenHooks().m_GetLocalNetworkPlayer.IsFilled());
+    EXPECT_FALSE(wdGetGameModeHooks().m_RefreshNetworkPlayers.IsFilled());
     m_Module.reset();
     // The line reached the statistics log, which the end flushed.
     EXPECT_NE(ReadAll(m_Stats).find("EXEC Command 2"), std::string::npos);
@@ -300,5 +308,49 @@ TEST_F(netNetworkModuleTest, TheHostsPlayerIsTheFirstOfTheSession)
     }
     EXPECT_EQ(m_Module->GetOwnerIndex(), 0);
     EXPECT_EQ(simGetRuleHooks().m_GetSessionHostPlayer(), 0);
+    netaNetworkController::SetMultiplayer(false);
+}
+
+// The loading screen's refresh: nothing before the multiplayer switch is on; then the network runs and the
+// players' lines follow the ready states, one line a player.
+TEST_F(netNetworkModuleTest, TheLoadingScreensRefreshRunsTheNetworkAndGivesOneLineAPlayer)
+{
+    m_Module->StartNetwork();
+    ASSERT_TRUE(wdGetGameModeHooks().m_RefreshNetworkPlayers.IsFilled());
+    netgSessionManager* session = m_Module->GetNetworkController()->GetSessionManager();
+    pfNetAddress bind;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, bind));
+    ASSERT_TRUE(session->Host(bind));
+    pfNetAddress server;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", session->GetServerGame()->GetHost().GetPort(), server));
+    ASSERT_TRUE(session->Join(server, u"Ada"));
+    // The switch off: the refresh reaches no manager, so the player never joins.
+    for (int round = 0; round < 200; ++round)
+    {
+        wdGetGameModeHooks().m_RefreshNetworkPlayers();
+        usleep(200);
+    }
+    EXPECT_EQ(m_Module->GetOwnerIndex(), -1);
+    EXPECT_TRUE(m_Module->GetPlayerLines().empty());
+    netaNetworkController::SetMultiplayer(true);
+    for (int round = 0; round < 3000 && m_Module->GetOwnerIndex() != 0; ++round)
+    {
+        wdGetGameModeHooks().m_RefreshNetworkPlayers();
+        usleep(200);
+    }
+    ASSERT_EQ(m_Module->GetOwnerIndex(), 0);
+    std::vector<netNetworkModule::PlayerLine> lines = m_Module->GetPlayerLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].m_Text, "Ada");
+    EXPECT_EQ(lines[0].m_Colour, netNetworkModule::NOT_READY_COLOUR);
+    netgClientGame* client = session->GetClientGame();
+    client->GetHost().rpcReadyToStartSim(*client->GetConnection(), true);
+    for (int round = 0; round < 3000 && lines[0].m_Colour != netNetworkModule::READY_COLOUR; ++round)
+    {
+        wdGetGameModeHooks().m_RefreshNetworkPlayers();
+        lines = m_Module->GetPlayerLines();
+        usleep(200);
+    }
+    EXPECT_EQ(lines[0].m_Colour, netNetworkModule::READY_COLOUR);
     netaNetworkController::SetMultiplayer(false);
 }

@@ -132,3 +132,67 @@ TEST(fvGameOptionsTest, TheProgramsOwnPathIsNoOption)
 }
 
 } // namespace
+
+namespace {
+
+const struct
+{
+    const char* m_Name;
+    std::vector<const char*> m_Args; // after the program path
+    bool m_Host;
+    const char* m_Join;
+    const char* m_Name2; // the player's name
+    uint32_t m_Players;
+    std::vector<const char*> m_Warnings;
+} kNetworkCases[] = {
+    {"none", {}, false, "", "Player", 2, {}},
+    {"host for four", {"-host", "-players", "4", "-name", "Ada"}, true, "", "Ada", 4, {}},
+    {"join with a port", {"-join", "127.0.0.1:4000", "-name", "Bob"}, false, "127.0.0.1:4000", "Bob", 2, {}},
+    {"the last of host and join holds", {"-join", "10.0.0.2", "-host"}, true, "", "Player", 2, {}},
+    {"join after host", {"-host", "/join", "10.0.0.2"}, false, "10.0.0.2", "Player", 2, {}},
+    {"players out of range are kept",
+     {"-players", "0", "-players", "5", "-players", "many"},
+     false,
+     "",
+     "Player",
+     2,
+     {"optval==, optarg=\"0\"", "optval==, optarg=\"5\"", "optval==, optarg=\"many\""}},
+    {"a name of 33 characters is kept out",
+     {"-name", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg"},
+     false,
+     "",
+     "Player",
+     2,
+     {"optval=<, optarg=\"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg\""}},
+    {"a name of 32 characters",
+     {"-name", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef"},
+     false,
+     "",
+     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef",
+     2,
+     {}},
+    {"join without its address", {"-join"}, false, "", "Player", 2, {"optval=;, optarg=\"join\""}},
+};
+
+TEST(fvGameOptionsTest, TheNetworkOptionsHostOrJoinAsANamedPlayer)
+{
+    for (const auto& row : kNetworkCases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        fwkReportCatch reports;
+        std::vector<const char*> argv = {"bin/Varnholm"};
+        argv.insert(argv.end(), row.m_Args.begin(), row.m_Args.end());
+        fvGameOptions options;
+        fvReadGameOptions(int(argv.size()), argv.data(), options);
+        EXPECT_EQ(options.m_Host, row.m_Host);
+        EXPECT_STREQ(options.m_Join.c_str(), row.m_Join);
+        EXPECT_STREQ(options.m_Name.c_str(), row.m_Name2);
+        EXPECT_EQ(options.m_Players, row.m_Players);
+        ASSERT_EQ(reports.Count(), row.m_Warnings.size());
+        for (size_t i = 0; i < row.m_Warnings.size(); ++i)
+            EXPECT_EQ(reports.All()[i].m_Message,
+                      std::string("[main] error while decoding command line: ") + row.m_Warnings[i]);
+    }
+}
+
+} // namespace

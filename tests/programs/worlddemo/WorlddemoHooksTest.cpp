@@ -35,7 +35,6 @@ const struct
     {"wdGameModeHooks.PrepareGameModeLoad", "game mode"},
     {"wdGameModeHooks.ShowLoadingProgress", "game mode"},
     {"wdGameModeHooks.ClearLoadingScreenFlag", "game mode"},
-    {"wdGameModeHooks.RefreshNetworkPlayers", "game mode"},
     {"wdGameModeHooks.GetLoadingWidget", "game mode"},
     {"wdGeneralHooks.GetCameraReflections", "general"},
     {"wdGeneralHooks.IsWaterQualityHigh", "general"},

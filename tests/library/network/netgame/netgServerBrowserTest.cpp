@@ -339,3 +339,94 @@ TEST_F(Discovery, BrokenDatagramsAreCountedAndNothingIsHeardOutsideTheLobby)
     ASSERT_TRUE(m_Session->Join(m_Server, u"Ada"));
     ASSERT_TRUE(Pump([&] { return m_Session->GetSessionObject() != nullptr; }));
 }
+
+// 10,000 pings in one second of the clock from one address get ten answers; the next second gets answers again;
+// each cut of a ping and of a query is dropped and counted; the session goes on and a player joins.
+TEST_F(Discovery, AFloodOfPingsGetsTenAnswersASecondAndCutDatagramsAreDropped)
+{
+    netgInfoPacket ping;
+    ping.m_Type = netgInfoPacket::PING;
+    ping.m_Identity = "#Ostmarden#";
+    for (int i = 0; i < 10000; ++i)
+    {
+        ping.m_Nonce = uint64_t(i);
+        RawSend(ping);
+        if (i % 100 == 99)
+            Pump([] { return false; }, 1);
+    }
+    ASSERT_TRUE(Pump([&] { return m_RawReceived.size() >= netgSessionManager::MAX_ANSWERS_PER_SECOND; }));
+    Pump([] { return false; }, 200);
+    EXPECT_EQ(m_RawReceived.size(), size_t(netgSessionManager::MAX_ANSWERS_PER_SECOND));
+
+    m_Now += 1000;
+    ping.m_Nonce = 77777;
+    RawSend(ping);
+    ASSERT_TRUE(Pump([&] { return m_RawReceived.size() == netgSessionManager::MAX_ANSWERS_PER_SECOND + 1; }));
+    EXPECT_EQ(m_RawReceived.back().m_Nonce, 77777u);
+
+    netgInfoPacket query;
+    query.m_Type = netgInfoPacket::QUERY;
+    query.m_Nonce = 77777;
+    query.m_Token = m_RawReceived.back().m_Token;
+    const uint32_t badBefore = m_Session->GetBadInfoPackets();
+    uint32_t cuts = 0;
+    for (const netgInfoPacket* packet : {&ping, &query})
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(packet->Write(bytes));
+        // The cuts that keep the two-byte tag reach the discovery reader; shorter ones are not discovery.
+        for (size_t length = 2; length < bytes.size(); ++length, ++cuts)
+            ASSERT_TRUE(m_Raw.SendRaw(m_Server, bytes.data(), length));
+        Pump([] { return false; }, 20);
+    }
+    ASSERT_TRUE(Pump([&] { return m_Session->GetBadInfoPackets() >= badBefore + cuts; }));
+    EXPECT_EQ(m_RawReceived.size(), size_t(netgSessionManager::MAX_ANSWERS_PER_SECOND + 1));
+    ASSERT_TRUE(m_Session->Join(m_Server, u"Ada"));
+    ASSERT_TRUE(Pump([&] { return m_Session->GetSessionObject() != nullptr; }));
+}
+
+// The browser's broadcast goes to the address and port of the parameters: the loopback address here.
+TEST(DiscoverySettings, TheBroadcastPingGoesToTheParametersAddress)
+{
+    qkErrorManager::Get()->SetHandler({qkERR_WARNING, "Test", nullptr});
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("netbroadcast"));
+    uint64_t now = 5000;
+    BrowsingController controller;
+    controller.SetClock([&now] { return now; });
+    controller.SetStatsPath((folder.Path() / "NetworkStats.txt").string().c_str());
+    // A port the system has just handed out, free again, becomes the session's port.
+    uint16_t port = 0;
+    {
+        pfNetHost probe;
+        pfNetAddress any;
+        ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, any));
+        ASSERT_TRUE(probe.Create(any, 1));
+        port = probe.GetPort();
+    }
+    netaNetworkParams params;
+    params.m_Port = port;
+    params.m_BroadcastAddress = "127.0.0.1";
+    controller.Init(params);
+    netaNetworkController::SetMultiplayer(true);
+    netgSessionManager* session = controller.GetSessionManager();
+    pfNetAddress bind;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", port, bind));
+    ASSERT_TRUE(session->Host(bind));
+    ASSERT_TRUE(session->BroadcastPing());
+    const auto& entries = session->GetBrowser().GetEntries();
+    for (int round = 0; round < 3000 && (entries.empty() || entries[0].m_State != netgSessionInfo::DONE); ++round)
+    {
+        controller.Process(0);
+        usleep(200);
+    }
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].m_State, netgSessionInfo::DONE);
+    EXPECT_EQ(entries[0].m_Address.m_Port, port);
+    controller.Shutdown();
+    // An address that is not dotted text sends nothing.
+    netgSessionManager plain;
+    params.m_BroadcastAddress = "everyone";
+    plain.SetParams(params);
+    EXPECT_FALSE(plain.BroadcastPing());
+}

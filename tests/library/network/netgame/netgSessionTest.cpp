@@ -4,6 +4,7 @@
 #include "netaNetworkController.h"
 #include "netaStatsLog.h"
 #include "netaUtils.h"
+#include "netbRpcRegistry.h"
 #include "netgGame.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
@@ -604,4 +605,100 @@ TEST_F(Sessions, AFloodOfCommandsCannotGrowTheServersListWithoutEnd)
     Rounds(50);
     EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_LIST);
     EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
+}
+
+// A status reset clears the sender's ready states; the server hears one a second per player and none once the
+// game has left the lobby. Each reset is followed by a ready-to-start-game on the same ordered channel, so the
+// server is known to have handled the reset once it shows that flag.
+TEST_F(Sessions, AStatusResetIsHeardOnlyInTheLobbyAndOnceASecond)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    auto resetThenMark = [&](bool mark) {
+        bob.GetHost().rpcReadyToStartSim(*bob.GetConnection(), true);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartSim; }));
+        bob.GetHost().rpcResetStatus(*bob.GetConnection());
+        bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), mark);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartGame == mark; }));
+    };
+    const struct
+    {
+        const char* m_Name;
+        uint64_t m_Advance; // milliseconds of the clock before the reset
+        int m_State;
+        bool m_Heard;
+    } cases[] = {
+        {"the first reset in the lobby", 0, netgSessionManager::STATE_LOBBY, true},
+        {"a second one within the second", 999, netgSessionManager::STATE_LOBBY, false},
+        {"one a second later", 1, netgSessionManager::STATE_LOBBY, true},
+        {"one while the simulation runs", 5000, netgSessionManager::STATE_SIM_RUNNING, false},
+        {"one while the game starts", 5000, netgSessionManager::STATE_GAME_STARTING, false},
+        {"one back in the lobby", 5000, netgSessionManager::STATE_LOBBY, true},
+    };
+    bool mark = true;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        m_Now += row.m_Advance;
+        m_Session->SetState(row.m_State);
+        resetThenMark(mark);
+        EXPECT_EQ(!Master().GetClients()[1].m_ReadyToStartSim, row.m_Heard);
+        mark = !mark;
+    }
+    m_Session->SetState(netgSessionManager::STATE_LOBBY);
+    EXPECT_EQ(Master().GetClients().size(), 2u) << "the resets dropped no one";
+}
+
+namespace {
+
+// A call's bytes as a hostile client may send them: the id, then each argument as given (u16 counts before
+// byte fields), without the writer's checks.
+std::vector<uint8_t> RawCall(uint16_t id, std::initializer_list<std::vector<uint8_t>> fields)
+{
+    std::vector<uint8_t> bytes = {uint8_t(id), uint8_t(id >> 8)};
+    for (const std::vector<uint8_t>& field : fields)
+        bytes.insert(bytes.end(), field.begin(), field.end());
+    return bytes;
+}
+
+std::vector<uint8_t> Counted(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out = {uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+} // namespace
+
+// Names of 0, 33 and 1,000 units in a ready-for-frame and a command are dropped and counted; the client stays
+// in the session, and nothing it named reached the table or the commands.
+TEST_F(Sessions, NamesOfZeroThirtyThreeAndAThousandUnitsAreDropped)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* atServer = Master().GetClients()[1].m_Connection;
+    ASSERT_NE(atServer, nullptr);
+    const uint32_t badBefore = atServer->m_BadMessages;
+    bool mark = true;
+    for (size_t units : {size_t(0), size_t(33), size_t(1000)})
+    {
+        SCOPED_TRACE(units);
+        std::vector<uint8_t> name(units * 2, 'a');
+        name.push_back(0);
+        name.push_back(0);
+        for (size_t i = 1; i < name.size() - 2; i += 2)
+            name[i] = 0;
+        bob.GetHost().SendRaw(*bob.GetConnection(),
+                              RawCall(netbRpcRegistry::C2S_CLIENT_READY_TO_START_FRAME, {Counted(name)}));
+        bob.GetHost().SendRaw(*bob.GetConnection(), RawCall(netbRpcRegistry::C2S_SEND_COMMAND,
+                                                            {Counted(Command(3, 1)), {5, 0, 0, 0}, Counted(name)}));
+        bob.GetHost().rpcReadyToStartGame(*bob.GetConnection(), mark);
+        ASSERT_TRUE(Pump([&] { return Master().GetClients()[1].m_ReadyToStartGame == mark; }));
+        mark = !mark;
+    }
+    EXPECT_EQ(atServer->m_BadMessages, badBefore + 6);
+    EXPECT_EQ(Master().GetClients().size(), 2u);
+    EXPECT_TRUE(Master().GetPendingCommands().empty());
+    for (const auto& record : Master().GetClients())
+        EXPECT_FALSE(record.m_ReadyForFrame);
 }

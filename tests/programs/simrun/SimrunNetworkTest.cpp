@@ -1,0 +1,140 @@
+// simrun's network game on 127.0.0.1: a host and two clients build the same city, meet in the lobby and run their
+// ticks with the simulation running; wrong network options are refused.
+#include "vhProgramCopy.h"
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A UDP port of 127.0.0.1 that the system has just handed out and that is free again.
+uint16_t FreeUdpPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    uint16_t port = 0;
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(socket);
+    return port;
+}
+
+class SimrunNetworkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("SimrunNetwork"));
+        m_Root = m_Temp.Path();
+        ASSERT_TRUE(vhCopyProgram(VH_SIMRUN, m_Root / "bin"));
+        fs::create_directory_symlink(fs::absolute(VH_DATA_DIR), m_Root / "DATA");
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        m_Port = FreeUdpPort();
+        ASSERT_NE(m_Port, 0);
+    }
+    // Runs the programs at once, each from bin/ with a working folder of its own; their results in order.
+    std::vector<vhRunResult> RunAll(const std::vector<std::vector<std::string>>& players) const
+    {
+        std::vector<vhRunResult> runs(players.size());
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < players.size(); ++i)
+        {
+            std::vector<std::string> args = {"./simrun", "--work", (m_Root / ("work" + std::to_string(i))).string()};
+            args.insert(args.end(), players[i].begin(), players[i].end());
+            const fs::path capture = m_Root / ("out" + std::to_string(i));
+            fs::create_directories(capture);
+            threads.emplace_back(
+                [&runs, i, args, capture, this] { runs[i] = vhRunProgram(args, m_Root / "bin", capture); });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        return runs;
+    }
+    std::string Join() const { return "127.0.0.1:" + std::to_string(m_Port); }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+    uint16_t m_Port = 0;
+};
+
+} // namespace
+
+TEST_F(SimrunNetworkTest, AHostAndTwoClientsRunTheirTicksWithTheSimulationRunning)
+{
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "334", "--hash-every", "334"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "3", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob"}), with({"--join", Join(), "--name", "Cyd"})});
+    std::set<std::string> places;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        EXPECT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        // The host's own player is the first; the clients hold the places of their joins, in either order.
+        const std::string line = "Network: the simulation runs, player ";
+        const size_t at = runs[i].m_Output.find(line);
+        ASSERT_NE(at, std::string::npos) << runs[i].m_Output << runs[i].m_Errors;
+        const std::string place = runs[i].m_Output.substr(at + line.size(), 6);
+        if (i == 0)
+            EXPECT_EQ(place, "1 of 3");
+        else
+            EXPECT_TRUE(place == "2 of 3" || place == "3 of 3") << place;
+        places.insert(place);
+        EXPECT_TRUE(Has(runs[i].m_Output, "tick 334 ")) << runs[i].m_Output;
+    }
+    EXPECT_EQ(places.size(), 3u);
+    EXPECT_TRUE(Has(runs[0].m_Output, "Network: 3 players are ready, the game starts")) << runs[0].m_Output;
+}
+
+TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
+{
+    const struct
+    {
+        std::vector<std::string> m_Args;
+        const char* m_Error;
+    } cases[] = {
+        {{"--host", "0"}, "--host takes a port from 1 to 65535"},
+        {{"--host", "65536"}, "--host takes a port from 1 to 65535"},
+        {{"--join", "server.example:80"}, "--join takes a dotted IPv4 address"},
+        {{"--join", "127.0.0.1:0"}, "--join takes a dotted IPv4 address"},
+        {{"--name", ""}, "--name takes a name of 1 to 32 characters"},
+        {{"--name", std::string(33, 'a')}, "--name takes a name of 1 to 32 characters"},
+        {{"--players", "5"}, "--players takes a count from 1 to 4"},
+        {{"--players", "0"}, "--players takes a count from 1 to 4"},
+        {{"--host", "4000", "--commands", "script.txt"}, "--commands cannot be replayed in a network game"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Error);
+        const std::vector<vhRunResult> runs = RunAll({row.m_Args});
+        EXPECT_NE(runs[0].m_Exit, 0);
+        EXPECT_TRUE(Has(runs[0].m_Errors, row.m_Error)) << runs[0].m_Errors;
+    }
+}
