@@ -3,6 +3,12 @@
 
 #include "qgColor.h"
 
+// a x (1 - t) + b x t.
+inline float envLerp(float a, float b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
+
 // Red, green, blue and alpha, each 0 to 1, as the presets and day effects keep them.
 struct envColor
 {
@@ -23,7 +29,7 @@ struct envColor
     {
         envColor out;
         for (int i = 0; i < 4; ++i)
-            out.m_Channels[i] = a.m_Channels[i] * (1.0f - t) + b.m_Channels[i] * t;
+            out.m_Channels[i] = envLerp(a.m_Channels[i], b.m_Channels[i], t);
         return out;
     }
 };

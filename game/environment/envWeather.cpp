@@ -2,6 +2,7 @@
 #include "envWeather.h"
 
 #include "cVirtualTable.h"
+#include "envColor.h"
 #include "envPropertyXML.h"
 #include "envWeatherType.h"
 #include "qkReportError.h"
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-float Lerp(float a, float b, float t)
-{
-    return a * (1.0f - t) + b * t;
-}
 
 // The old blocks' fields, read in order; a value that is not finite keeps what the weather held.
 class envOldBlockReader
@@ -265,21 +261,21 @@ void envWeather::Blend(const envWeather& b, envWeather& out, float t) const
     float length = 0.0f;
     for (uint32_t i = 0; i < 3; ++i)
     {
-        direction[i] = Lerp(m_Sun.m_Direction[i], b.m_Sun.m_Direction[i], t);
+        direction[i] = envLerp(m_Sun.m_Direction[i], b.m_Sun.m_Direction[i], t);
         length += direction[i] * direction[i];
-        out.m_Sun.m_Position[i] = Lerp(m_Sun.m_Position[i], b.m_Sun.m_Position[i], t);
+        out.m_Sun.m_Position[i] = envLerp(m_Sun.m_Position[i], b.m_Sun.m_Position[i], t);
     }
     length = std::sqrt(length);
     // Opposite directions halfway give no direction: the output keeps the one it had.
     if (length > 0.0f)
         for (uint32_t i = 0; i < 3; ++i)
             out.m_Sun.m_Direction[i] = direction[i] / length;
-    out.m_Fog.m_Near = Lerp(m_Fog.m_Near, b.m_Fog.m_Near, t);
-    out.m_Fog.m_Far = Lerp(m_Fog.m_Far, b.m_Fog.m_Far, t);
+    out.m_Fog.m_Near = envLerp(m_Fog.m_Near, b.m_Fog.m_Near, t);
+    out.m_Fog.m_Far = envLerp(m_Fog.m_Far, b.m_Fog.m_Far, t);
     out.m_Fog.m_FogColor = envColor::Lerp(m_Fog.m_FogColor, b.m_Fog.m_FogColor, t);
     out.m_Fog.m_BorderColor = envColor::Lerp(m_Fog.m_BorderColor, b.m_Fog.m_BorderColor, t);
-    float x = Lerp(m_Wind.m_Direction[0], b.m_Wind.m_Direction[0], t);
-    float y = Lerp(m_Wind.m_Direction[1], b.m_Wind.m_Direction[1], t);
+    float x = envLerp(m_Wind.m_Direction[0], b.m_Wind.m_Direction[0], t);
+    float y = envLerp(m_Wind.m_Direction[1], b.m_Wind.m_Direction[1], t);
     const float wind = std::sqrt(x * x + y * y);
     if (wind != 0.0f)
     {
@@ -288,26 +284,26 @@ void envWeather::Blend(const envWeather& b, envWeather& out, float t) const
     }
     out.m_Wind.m_Direction[0] = x;
     out.m_Wind.m_Direction[1] = y;
-    out.m_Wind.m_Strength = Lerp(m_Wind.m_Strength, b.m_Wind.m_Strength, t);
-    out.m_Clouds.m_Alpha = Lerp(m_Clouds.m_Alpha, b.m_Clouds.m_Alpha, t);
-    out.m_Clouds.m_ScaleFactor = Lerp(m_Clouds.m_ScaleFactor, b.m_Clouds.m_ScaleFactor, t);
-    out.m_Clouds.m_WindMultiplier1 = Lerp(m_Clouds.m_WindMultiplier1, b.m_Clouds.m_WindMultiplier1, t);
-    out.m_Clouds.m_WindMultiplier2 = Lerp(m_Clouds.m_WindMultiplier2, b.m_Clouds.m_WindMultiplier2, t);
-    out.m_Shadow.m_Alpha = Lerp(m_Shadow.m_Alpha, b.m_Shadow.m_Alpha, t);
+    out.m_Wind.m_Strength = envLerp(m_Wind.m_Strength, b.m_Wind.m_Strength, t);
+    out.m_Clouds.m_Alpha = envLerp(m_Clouds.m_Alpha, b.m_Clouds.m_Alpha, t);
+    out.m_Clouds.m_ScaleFactor = envLerp(m_Clouds.m_ScaleFactor, b.m_Clouds.m_ScaleFactor, t);
+    out.m_Clouds.m_WindMultiplier1 = envLerp(m_Clouds.m_WindMultiplier1, b.m_Clouds.m_WindMultiplier1, t);
+    out.m_Clouds.m_WindMultiplier2 = envLerp(m_Clouds.m_WindMultiplier2, b.m_Clouds.m_WindMultiplier2, t);
+    out.m_Shadow.m_Alpha = envLerp(m_Shadow.m_Alpha, b.m_Shadow.m_Alpha, t);
     out.m_Water.m_Color = envColor::Lerp(m_Water.m_Color, b.m_Water.m_Color, t);
     // The dryness and the snow blend like the rest, so that the season's dryness and snow reach their readers.
-    out.m_Dryness = Lerp(m_Dryness, b.m_Dryness, t);
+    out.m_Dryness = envLerp(m_Dryness, b.m_Dryness, t);
     const envWeatherSnow& sa = m_Snow;
     const envWeatherSnow& sb = b.m_Snow;
     envWeatherSnow& so = out.m_Snow;
-    so.m_TerrainCoeff = Lerp(sa.m_TerrainCoeff, sb.m_TerrainCoeff, t);
-    so.m_TerrainNoiseScale = Lerp(sa.m_TerrainNoiseScale, sb.m_TerrainNoiseScale, t);
-    so.m_TerrainNoiseBias = Lerp(sa.m_TerrainNoiseBias, sb.m_TerrainNoiseBias, t);
-    so.m_TerrainNoiseSharpness = Lerp(sa.m_TerrainNoiseSharpness, sb.m_TerrainNoiseSharpness, t);
-    so.m_TreeCoeff = Lerp(sa.m_TreeCoeff, sb.m_TreeCoeff, t);
-    so.m_TreeScale = Lerp(sa.m_TreeScale, sb.m_TreeScale, t);
-    so.m_BuildingSnow.m_Scale = Lerp(sa.m_BuildingSnow.m_Scale, sb.m_BuildingSnow.m_Scale, t);
-    so.m_BuildingSnow.m_Threshold = Lerp(sa.m_BuildingSnow.m_Threshold, sb.m_BuildingSnow.m_Threshold, t);
-    so.m_BuildingSnow.m_Brightness = Lerp(sa.m_BuildingSnow.m_Brightness, sb.m_BuildingSnow.m_Brightness, t);
+    so.m_TerrainCoeff = envLerp(sa.m_TerrainCoeff, sb.m_TerrainCoeff, t);
+    so.m_TerrainNoiseScale = envLerp(sa.m_TerrainNoiseScale, sb.m_TerrainNoiseScale, t);
+    so.m_TerrainNoiseBias = envLerp(sa.m_TerrainNoiseBias, sb.m_TerrainNoiseBias, t);
+    so.m_TerrainNoiseSharpness = envLerp(sa.m_TerrainNoiseSharpness, sb.m_TerrainNoiseSharpness, t);
+    so.m_TreeCoeff = envLerp(sa.m_TreeCoeff, sb.m_TreeCoeff, t);
+    so.m_TreeScale = envLerp(sa.m_TreeScale, sb.m_TreeScale, t);
+    so.m_BuildingSnow.m_Scale = envLerp(sa.m_BuildingSnow.m_Scale, sb.m_BuildingSnow.m_Scale, t);
+    so.m_BuildingSnow.m_Threshold = envLerp(sa.m_BuildingSnow.m_Threshold, sb.m_BuildingSnow.m_Threshold, t);
+    so.m_BuildingSnow.m_Brightness = envLerp(sa.m_BuildingSnow.m_Brightness, sb.m_BuildingSnow.m_Brightness, t);
     b.m_Snow.ApplyBuildingSnow();
 }

@@ -39,7 +39,7 @@ const qkProgramUsage
             "       texmake posing FOLDER\n"
             "       texmake roads FOLDER\n"
             "       texmake lights FOLDER\n"
-            "       texmake flare FOLDER\n"
+            "       texmake flare FOLDER [GLOW RING1 RING2]\n"
             "       texmake water FOLDER\n"
             "       texmake materials FOLDER\n"
             "       texmake buildings FOLDER\n"
@@ -67,7 +67,8 @@ const qkProgramUsage
             "flare writes the sun's lens flare textures into FOLDER: SunGlow.tga (128 x 128 warm white, opaque\n"
             "at the centre and fading to clear towards its circle) and the two rings FlareRing1.tga (128 x 128\n"
             "white, a thin ring at three quarters of the radius) and FlareRing2.tga (128 x 128 pale blue, a wide\n"
-            "ring at half the radius), clear inside and outside their rings.\n"
+            "ring at half the radius), clear inside and outside their rings; GLOW, RING1 and RING2 name the three\n"
+            "files otherwise.\n"
             "water writes the water's textures into FOLDER: wavesbump.dds (128 x 128 A8R8G8B8, the normals of\n"
             "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
             "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
@@ -459,7 +460,7 @@ float WideRingProfile(float d)
     return RingProfile(d, 0.5f, 0.2f) * 0.5f;
 }
 
-int Flare(const std::string& folder)
+int Flare(const std::string& folder, const char* const* names = nullptr)
 {
     const struct
     {
@@ -471,10 +472,13 @@ int Flare(const std::string& folder)
         {"FlareRing1.tga", 0xFFFFFFu, &ThinRingProfile},
         {"FlareRing2.tga", 0xC0D8FFu, &WideRingProfile},
     };
-    for (const auto& picture : pictures)
-        if (!MakeRound(folder + "/" + picture.m_Name, 128, picture.m_Colour, picture.m_Profile))
-            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), picture.m_Name);
-    std::printf("texmake: %s: SunGlow.tga, FlareRing1.tga, FlareRing2.tga\n", folder.c_str());
+    for (int i = 0; i < 3; ++i)
+    {
+        const char* name = names != nullptr ? names[i] : pictures[i].m_Name;
+        if (!MakeRound(folder + "/" + name, 128, pictures[i].m_Colour, pictures[i].m_Profile))
+            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), name);
+        std::printf("texmake: %s/%s\n", folder.c_str(), name);
+    }
     return qkEXIT_DONE;
 }
 
@@ -854,6 +858,8 @@ int main(int argc, char** argv)
         return Lights(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "flare") == 0 && cache == nullptr)
         return Flare(words[1]);
+    if (words.size() == 5 && std::strcmp(words[0], "flare") == 0 && cache == nullptr)
+        return Flare(words[1], &words[2]);
     if (words.size() == 2 && std::strcmp(words[0], "water") == 0 && cache == nullptr)
         return Water(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,4 +84,13 @@ template <class T> bool envRead(T& object, const std::vector<uint8_t>& bytes)
         in.CreateCopy(bytes.data(), uint32_t(bytes.size()));
     in.SetMode(qkSTREAM_MODE_READ);
     return object.Serialize(in);
+}
+
+// The whole file as text; empty when it cannot be read.
+inline std::string envReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }

@@ -501,14 +501,6 @@ envWeather SeasonWeather(const Season& s)
     return w;
 }
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The sample presets are what the property writer writes for the season values (VH_WRITE_SAMPLES=1 writes
 // them again), and each reads back into the same values through its type.
 TEST_F(envWeatherPresetTest, TheSamplePresetsAreThePropertyWritersAndReadBack)
@@ -527,7 +519,7 @@ TEST_F(envWeatherPresetTest, TheSamplePresetsAreThePropertyWritersAndReadBack)
         ASSERT_TRUE(document.XML_SaveAs(written.string().c_str()));
         if (rewrite)
             std::filesystem::copy_file(written, folder / s.file, std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(ReadText(written), ReadText(folder / s.file));
+        EXPECT_EQ(envReadText(written), envReadText(folder / s.file));
     }
     cVirtualTable::Destroy();
     cVirtualTable::Create()->AddFolder(qkString(folder.string().c_str()));
