@@ -2,6 +2,8 @@
 // texture references and situation block.
 #include "envWeatherModule.h"
 
+#include "envDayEffect.h"
+#include "envWeather.h"
 #include "envWeatherHooks.h"
 #include "genModuleChrono.h"
 #include "pfRenderTypes.h"
@@ -38,9 +40,6 @@ qgTextureDx* CloudTexture(uint32_t index)
 // The versions of the situation block's parts as this build writes them, and the oldest it reads.
 constexpr uint32_t s_ImpostorsVersion = 0;
 constexpr uint32_t s_ImpostorVersion = 2;
-constexpr uint32_t s_DayEffectVersion = 5;
-constexpr uint32_t s_OldestDayEffect = 4;
-constexpr uint32_t s_PresetVersion = 5;
 
 bool Transfer(qkStreamIO& stream, void* value)
 {
@@ -91,19 +90,29 @@ bool SerializeImpostors(qkStreamIO& stream, bool reading)
     return tag.CheckSectionTag() && ok;
 }
 
-// A day effect's or a weather preset's part: its version word and then its file name.
-bool SerializeFilePart(qkStreamIO& stream, uint32_t written, uint32_t oldest, qkString& file, const char* what)
+// A day effect's part, read or written by a day effect of the phase: a version 5 part holds its file name, an
+// older one its values, after which the file is the phase's own.
+bool SerializeDayEffect(qkStreamIO& stream, int32_t phase, qkString& file)
 {
-    uint32_t version = written;
-    if (!Transfer(stream, &version))
+    envDayEffect effect;
+    effect.m_Phase = phase;
+    effect.SetFilename(file);
+    if (!effect.Serialize(stream))
         return false;
-    if (version < oldest)
-    {
-        qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: a %s of version %u is older than this build reads", what,
-                 version);
+    file = effect.GetFilename();
+    return true;
+}
+
+// A weather preset's part, read or written by a preset: version 5 holds the file name, an older one the values
+// and the type, whose file it then names.
+bool SerializePreset(qkStreamIO& stream, qkString& file)
+{
+    envWeather preset;
+    preset.SetFilename(file);
+    if (!preset.Serialize(stream))
         return false;
-    }
-    return file.Serialize(stream);
+    file = preset.GetFilename();
+    return true;
 }
 
 } // namespace
@@ -197,7 +206,7 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
     if (ok && (!reading || version >= 6))
         ok = SerializeImpostors(stream, reading);
     for (int32_t i = 0; ok && i < DAY_EFFECTS && (!reading || version >= 5); ++i)
-        ok = SerializeFilePart(stream, s_DayEffectVersion, s_OldestDayEffect, days[i], "day effect");
+        ok = SerializeDayEffect(stream, i, days[i]);
     uint32_t count = uint32_t(presets.size());
     ok = ok && Transfer(stream, &count);
     // Each preset takes at least its version word and its name's length.
@@ -206,7 +215,7 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
     if (ok && reading)
         presets.resize(count);
     for (uint32_t i = 0; ok && i < count; ++i)
-        ok = SerializeFilePart(stream, s_PresetVersion, s_PresetVersion, presets[i], "weather preset");
+        ok = SerializePreset(stream, presets[i]);
     if (ok && reading && version < 4)
     {
         uint32_t ignored = 0;

@@ -56,7 +56,8 @@ public:
     void PrepareRender() override;
     // Writes or reads the situation block: the version, the impostors (none held yet: a read passes over them),
     // the four day effects' files, the weather presets' files, the fade and the reserved far value. A read of a
-    // damaged block, or of a day effect or preset older than this build reads, is reported and changes nothing;
+    // damaged block is reported and changes nothing (day effects and presets of older versions are read through
+    // their classes, which name the files of their phases and types);
     // a sound one keeps the first preset only (a new one when it holds none) and sets the cloud offsets to 0.
     bool Serialize(qkStreamIO& stream) override;
 

@@ -388,6 +388,42 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
     }
 }
 
+// A preset part older than version 5 is read through the preset: its type names the preset file kept.
+TEST(envWeatherModuleSave, AnOldPresetPartNamesTheFileOfItsType)
+{
+    std::vector<uint8_t> bytes;
+    Put32(bytes, 4);
+    Put32(bytes, 1);
+    // The preset of version 4: snow, a dropped word, the type (AUTOMNE), then sun, fog, wind, clouds, shadow and
+    // water, each with its block version and a skipped byte.
+    Put32(bytes, 4);
+    Put32(bytes, 0);
+    for (int i = 0; i < 6; ++i)
+        Put32(bytes, 0);
+    Put32(bytes, 0);
+    Put32(bytes, 3);
+    const struct
+    {
+        uint32_t version;
+        int floats;
+    } blocks[] = {{0, 6}, {0, 6}, {0, 3}, {1, 4}, {0, 1}, {0, 4}};
+    for (const auto& block : blocks)
+    {
+        Put32(bytes, block.version);
+        bytes.push_back(0);
+        for (int i = 0; i < block.floats; ++i)
+            Put32(bytes, 0);
+    }
+    Put32(bytes, 0);
+    for (int i = 0; i < 4; ++i)
+        Put32(bytes, 0);
+    qkMemReportCatcher reports({qkERR_FAILED});
+    envWeatherModule weather;
+    ASSERT_TRUE(Read(weather, bytes));
+    ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
+    EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), "AUTOMNE.wthr");
+}
+
 // A damaged block is reported and refused, and the weather keeps its fade, files and clouds as they were.
 TEST(envWeatherModuleSave, ADamagedBlockIsReportedAndChangesNothing)
 {
@@ -411,7 +447,7 @@ TEST(envWeatherModuleSave, ADamagedBlockIsReportedAndChangesNothing)
     {
         std::vector<uint8_t> b = good;
         b[firstDay] = 3;
-        cases.push_back({"a day effect older than this build reads", b});
+        cases.push_back({"a day effect of version 3 without its water chunk", b});
     }
     {
         std::vector<uint8_t> b = good;
