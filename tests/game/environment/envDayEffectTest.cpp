@@ -4,7 +4,13 @@
 #include "envDayEffect.h"
 
 #include "envTestSupport.h"
+#include "envWeatherHooks.h"
 #include "fxLensFlare.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
+#include "pfRenderTypes.h"
+#include "qgCubeTextureDx.h"
+#include "qgEngineDx.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 #include "qkXML.h"
@@ -203,6 +209,49 @@ TEST_F(envDayEffectTest, AVersionFiveBlockReadsTheFileAgainAndOldBlocksTheirValu
     qkMemReportCatcher reports({qkERR_FAILED});
     EXPECT_TRUE(envRead(missing, envSaved(missing)));
     EXPECT_EQ(reports.Count(), 1u);
+}
+
+// The sky texture is a cube of the six sample faces of the name, at full size, 32-bit at high texture quality
+// and DXT1 otherwise; a read block drops it, so that the next use builds it again.
+TEST_F(envDayEffectTest, TheSkyTextureIsACubeOfTheSixSampleFaces)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    Mount((std::filesystem::path(vhTestPath("VH_DATA_DIR")) / "environment" / "skyboxes").string().c_str());
+    engine->GetTextureCtrl().SetSizeScale(0.5f);
+    const struct
+    {
+        int32_t quality;
+        uint32_t format;
+    } cases[] = {{0, pfD3DFMT_A8R8G8B8}, {1, pfD3DFMT_DXT1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.quality);
+        static int32_t s_Quality = 0;
+        s_Quality = c.quality;
+        envGetWeatherHooks().m_GetTextureQuality = []() { return s_Quality; };
+        envDayEffect effect;
+        effect.SetSkyBoxName(qkString(c.quality == 0 ? "sky_jour_rt.jpg" : "sky_nuit_rt.png"));
+        const qgTextureCtrl::Texture sky = effect.GetSkyTexture();
+        auto* cube = dynamic_cast<qgCubeTextureDx*>(sky.get());
+        ASSERT_NE(cube, nullptr);
+        ASSERT_NE(cube->GetD3DCubeTexture(), nullptr);
+        pfD3DSURFACE_DESC desc;
+        cube->GetD3DCubeTexture()->GetLevelDesc(0, desc);
+        EXPECT_EQ(desc.Width, 128u) << "full size whatever the manager's scale";
+        EXPECT_EQ(desc.Format, c.format);
+        EXPECT_FLOAT_EQ(engine->GetTextureCtrl().GetSizeScale(), 0.5f);
+        EXPECT_EQ(effect.GetSkyTexture(), sky) << "kept";
+        // A read drops it, and the next use builds it again.
+        qkMemReportCatcher reports({qkERR_FAILED});
+        envRead(effect, envSaved(effect));
+        EXPECT_FALSE(effect.m_SkyTexture);
+        EXPECT_TRUE(effect.GetSkyTexture());
+    }
+    envGetWeatherHooks().m_GetTextureQuality = nullptr;
+    cVirtualTable::Destroy();
+    qgEngineDx::Destroy();
 }
 
 // The sample day effects: dawn, day, twilight and night.
