@@ -2,11 +2,13 @@
 // texture references and situation block.
 #include "envWeatherModule.h"
 
+#include "cVirtualTable.h"
 #include "envDayEffect.h"
 #include "envWeather.h"
 #include "envWeatherHooks.h"
 #include "genModuleChrono.h"
 #include "pfRenderTypes.h"
+#include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
@@ -125,7 +127,11 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(
 {
     s_Instance = this;
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+    {
         m_DayEffectFiles[i].Assign(DAY_EFFECT_FILES[i]);
+        m_DayEffects[i].m_Phase = i;
+        m_DayEffects[i].SetFilename(m_DayEffectFiles[i]);
+    }
     m_PresetFiles.push_back(qkString(DEFAULT_PRESET_FILE));
 }
 
@@ -149,7 +155,22 @@ bool envWeatherModule::Ignite(const char*)
     wdModuleBase::Ignite("");
     secGetEnvironmentHooks().m_GetCloudLayers = CloudLayers;
     secGetEnvironmentHooks().m_GetCloudTexture = CloudTexture;
+    for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+        LoadDayEffect(i);
     return true;
+}
+
+void envWeatherModule::LoadDayEffect(int32_t index)
+{
+    envDayEffect& effect = m_DayEffects[index & 3];
+    effect.SetFilename(m_DayEffectFiles[index & 3]);
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* path = table != nullptr ? table->Find(effect.GetFilename()) : nullptr;
+    if (path == nullptr)
+        return;
+    const qkString kept(effect.GetFilename());
+    effect.ReadFile(path->c_str());
+    effect.SetFilename(kept);
 }
 
 bool envWeatherModule::Shutdown()
@@ -231,7 +252,10 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         return false;
     }
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+    {
         m_DayEffectFiles[i] = days[i];
+        LoadDayEffect(i);
+    }
     // The first preset is the weather in force; an empty list takes the preset file again.
     m_PresetFiles.clear();
     m_PresetFiles.push_back(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
@@ -274,8 +298,12 @@ void envWeatherModule::UpdateFade(float seconds)
 void envWeatherModule::DrawLensFlare()
 {
     envWeatherHooks& hooks = envGetWeatherHooks();
-    hooks.m_DrawLensFlare(m_nCurrentDayEffect, secGetGeneralHooks().m_GetCurrentCamera(), hooks.m_IsTiledRendering(),
-                          m_nCurrentDayEffect == 3);
+    envTiledShot tiled;
+    tiled.m_Running = hooks.m_IsTiledRendering();
+    if (tiled.m_Running)
+        hooks.m_GetTiledShot(tiled);
+    m_DayEffects[m_nCurrentDayEffect & 3].m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled,
+                                                             m_nCurrentDayEffect == 3);
 }
 
 void envWeatherModule::CaptureImpostorStep()

@@ -5,6 +5,7 @@
 
 #include "envTestSupport.h"
 #include "envWeatherHooks.h"
+#include "envWeatherModule.h"
 #include "fxLensFlare.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
@@ -290,6 +291,23 @@ const Phase s_Phases[] = {
      {8000, 0, 2500}},
     {"nuit.ndfx", true, 1.0f, 0xFF283246u, 0xFF4A5A80u, 0xFF303850u, 0.6f, 1.0f, "sky_nuit_rt.png", {0, 0, -10000}},
 };
+
+// The weather module fills its four day effects from the sample files when it starts.
+TEST_F(envDayEffectTest, TheWeatherModuleFillsItsDayEffectsFromTheirFilesAtIgnite)
+{
+    Mount((std::filesystem::path(vhTestPath("VH_DATA_DIR")) / "system" / "nightdayeffect").string().c_str());
+    envWeatherModule weather;
+    ASSERT_TRUE(weather.Ignite(""));
+    for (int32_t phase = 0; phase < 4; ++phase)
+    {
+        SCOPED_TRACE(phase);
+        EXPECT_EQ(weather.GetDayEffect(phase).m_Phase, phase);
+        EXPECT_STREQ(weather.GetDayEffect(phase).GetFilename().c_str(), envDayEffect::PHASE_FILES[phase]);
+        EXPECT_STREQ(weather.GetDayEffect(phase).GetSkyBoxName().c_str(), s_Phases[phase].sky);
+        EXPECT_EQ(weather.GetDayEffect(phase).GetColorDiffuse().m_Value, s_Phases[phase].diffuse);
+    }
+    weather.Shutdown();
+}
 
 TEST_F(envDayEffectTest, TheSampleDayEffectsAreThePropertyWritersAndReadBack)
 {

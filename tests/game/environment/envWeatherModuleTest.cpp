@@ -3,6 +3,9 @@
 #include "envWeatherModule.h"
 #include "envClock.h"
 #include "envWeatherHooks.h"
+#include "fxLensFlare.h"
+#include "qgCamera.h"
+#include "secGeneralHooks.h"
 
 #include "qgEngineDx.h"
 #include "qkMemTestSupport.h"
@@ -185,22 +188,33 @@ TEST(envWeatherModule, ACaptureOfCountdownNRequestsNPlusOneShotsThenReleasesTheF
 TEST(envWeatherModule, TheLensFlareOfTheCurrentDayIsDrawnWithTheNightFlagInPhaseThree)
 {
     vhKeptHooks kept;
-    std::vector<std::pair<int32_t, bool>> drawn;
-    static std::vector<std::pair<int32_t, bool>>* s_Drawn = nullptr;
-    s_Drawn = &drawn;
-    envGetWeatherHooks().m_DrawLensFlare = [](int32_t day, qgCamera*, bool, bool night) {
-        s_Drawn->push_back({day, night});
-    };
+    static qgCamera s_Camera;
+    s_Camera.m_Near = 10.0f;
+    s_Camera.m_Far = 50000.0f;
+    secGetGeneralHooks().m_GetCurrentCamera = []() { return &s_Camera; };
     envWeatherModule weather;
     EXPECT_EQ(weather.GetDayPhase(), 1);
     for (int32_t phase : {0, 1, 2, 3})
     {
+        SCOPED_TRACE(phase);
         weather.SetDayPhase(phase);
         EXPECT_EQ(weather.GetDayPhase(), phase);
+        EXPECT_EQ(weather.GetDayEffect(phase).m_LensFlare.FindFlare(), nullptr);
         weather.DrawLensFlare();
+        // The current day's flare was made and told whether the sun is hidden; the others were not touched.
+        const fxLensFlare* flare = weather.GetDayEffect(phase).m_LensFlare.FindFlare();
+        ASSERT_NE(flare, nullptr);
+        EXPECT_EQ(flare->IsHidden(), phase == 3);
+        if (phase < 3)
+        {
+            EXPECT_EQ(weather.GetDayEffect(phase + 1).m_LensFlare.FindFlare(), nullptr);
+        }
     }
-    const std::vector<std::pair<int32_t, bool>> expected = {{0, false}, {1, false}, {2, false}, {3, true}};
-    EXPECT_EQ(drawn, expected);
+    // Without a camera nothing is drawn.
+    secGetGeneralHooks().m_GetCurrentCamera = nullptr;
+    envWeatherModule dark;
+    dark.DrawLensFlare();
+    EXPECT_EQ(dark.GetDayEffect(1).m_LensFlare.FindFlare(), nullptr);
 }
 
 std::vector<uint8_t> Saved(envWeatherModule& weather)
