@@ -13,6 +13,7 @@
 #include "qmBox3f.h"
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "qmOrientedBox.h"
 #include "renderCityScene.h"
 #include "secFrustumTest.h"
 #include "shdQKLoader.h"
@@ -27,11 +28,13 @@ constexpr uint32_t kGamePeople = 300;
 constexpr uint32_t kGameCars = 200;
 constexpr uint32_t kGameBridgesPer = 100; // one bridge a hundred buildings
 
-// A placed piece: its world matrix (scaled from the sample's size to the city's) and its box in the world.
+// A placed piece: its world matrix (scaled from the sample's size to the city's) and its box in the world, with
+// the box's corners, found once (the pieces stand still), for the view volume's test.
 struct GamePiece
 {
     qmMatrix m_World;
     qmBox3f m_Box;
+    qmOrientedBox m_Corners{qmBox3f(), qmMatrix(true)};
 };
 
 // The pieces of the mode, placed from the scene's furniture (which they replace), and their meshes.
@@ -83,37 +86,29 @@ public:
         return m_Lamp && m_Bridge && m_Tall && m_Small && m_Car;
     }
 
-    // The pieces in the view volume in the pass kind: furniture and bridges queued and flushed, the cars in view
-    // as one instance list, the people one by one.
+    // The pieces in the view volume, found once a frame (at its first pass kind, 1) as the sectors' cull does, then
+    // drawn in each pass kind: furniture and bridges queued and flushed, the cars in view as one instance list, the
+    // people one by one.
     void Draw(uint32_t kind)
     {
-        const qgEngineDx& engine = *qgEngineDx::Get();
-        qmFrustum volume;
-        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
+        if (kind == 1 || m_Visible.empty())
+            Cull();
         m_Context.m_PassKind = kind;
-        for (const GamePiece& piece : m_Furniture)
-            if (volume.IsAxisBoxVisible(piece.m_Box))
-                m_Lamp->Render(m_Context, piece.m_World);
-        for (const GamePiece& piece : m_Bridges)
-            if (volume.IsAxisBoxVisible(piece.m_Box))
-                m_Bridge->Render(m_Context, piece.m_World);
+        for (const GamePiece* piece : m_Visible[0])
+            m_Lamp->Render(m_Context, piece->m_World);
+        for (const GamePiece* piece : m_Visible[1])
+            m_Bridge->Render(m_Context, piece->m_World);
         GetShdQKLoader().FlushInstanceBatches(m_Context);
-        m_VisibleCars.clear();
-        for (const GamePiece& piece : m_Cars)
-            if (volume.IsAxisBoxVisible(piece.m_Box))
-                m_VisibleCars.push_back(piece.m_World);
         if (!m_VisibleCars.empty())
         {
             m_Instances->m_Matrices = &m_VisibleCars;
             m_Car->Render(m_Context, qmMatrix(true));
             m_Instances->m_Matrices = nullptr;
         }
-        for (const GamePiece& piece : m_TallPeople)
-            if (volume.IsAxisBoxVisible(piece.m_Box))
-                m_Tall->Render(m_Context, piece.m_World);
-        for (const GamePiece& piece : m_SmallPeople)
-            if (volume.IsAxisBoxVisible(piece.m_Box))
-                m_Small->Render(m_Context, piece.m_World);
+        for (const GamePiece* piece : m_Visible[2])
+            m_Tall->Render(m_Context, piece->m_World);
+        for (const GamePiece* piece : m_Visible[3])
+            m_Small->Render(m_Context, piece->m_World);
     }
 
     // "game.bin" for the peer: the magic "VHGX", version 1, the sample descriptions' folder (length, bytes), then
@@ -160,6 +155,26 @@ public:
     }
 
 private:
+    // The lamp posts, bridges, tall and small people in the current view volume, and the cars' matrices.
+    void Cull()
+    {
+        const qgEngineDx& engine = *qgEngineDx::Get();
+        qmFrustum volume;
+        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
+        m_Visible.resize(4);
+        std::vector<GamePiece>* lists[4] = {&m_Furniture, &m_Bridges, &m_TallPeople, &m_SmallPeople};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            m_Visible[i].clear();
+            for (GamePiece& piece : *lists[i])
+                if (volume.IsBoxVisible(piece.m_Corners))
+                    m_Visible[i].push_back(&piece);
+        }
+        m_VisibleCars.clear();
+        for (GamePiece& piece : m_Cars)
+            if (volume.IsBoxVisible(piece.m_Corners))
+                m_VisibleCars.push_back(piece.m_World);
+    }
     static GamePiece Place(const P3f& at, const P3f& scale, const P3f& low, const P3f& high)
     {
         GamePiece piece;
@@ -169,6 +184,8 @@ private:
         piece.m_World.SetTranslation(at);
         piece.m_Box = qmBox3f(P3f(at.x + low.x * scale.x, at.y + low.y * scale.y, at.z + low.z * scale.z),
                               P3f(at.x + high.x * scale.x, at.y + high.y * scale.y, at.z + high.z * scale.z));
+        piece.m_Corners = qmOrientedBox(piece.m_Box, qmMatrix(true));
+        piece.m_Corners.GetWorldCorners();
         return piece;
     }
     mshMesh* LoadMesh(const std::string& path, uint32_t instances)
@@ -192,6 +209,7 @@ private:
     qgRenderContext m_Context;
     boost::shared_ptr<qgLightsAttribute> m_Instances;
     qkVector<qmMatrix> m_VisibleCars;
+    std::vector<std::vector<const GamePiece*>> m_Visible;
 };
 
 } // namespace rcCity

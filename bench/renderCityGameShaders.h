@@ -15,6 +15,7 @@
 #include "qkFileSystem.h"
 #include "qkStreamBin.h"
 #include "qmBox3f.h"
+#include "qmOrientedBox.h"
 #include "qpPropertyManager.h"
 #include "renderCityGameExtras.h"
 #include "renderCityMaterials.h"
@@ -178,6 +179,9 @@ public:
             const P3f& p = object.m_Position;
             m_Boxes.push_back(
                 qmBox3f(P3f(low.x + p.x, low.y + p.y, low.z + p.z), P3f(high.x + p.x, high.y + p.y, high.z + p.z)));
+            // The objects stand still: their boxes' corners are found once.
+            m_Corners.emplace_back(m_Boxes.back(), qmMatrix(true));
+            m_Corners.back().GetWorldCorners();
         }
         // The sun from above and aside, as the materials mode's light.
         m_Sun.SetPosition(-4082.0f, -4082.0f, 8165.0f);
@@ -203,7 +207,7 @@ public:
         device.SetRenderState(139, 0xFF404040u); // AMBIENT
         engine.GetDispDev().ResetLights(false);
         engine.GetDispDev().AddLight(&m_Sun, false);
-        CollectVisibleDraws(m_Scene, m_Boxes, m_Draws);
+        CollectDraws();
         qmMatrix world;
         for (uint32_t kind : {1u, 2u})
         {
@@ -254,6 +258,28 @@ public:
     }
 
 private:
+    // The objects in the view volume as their meshes' draws, sorted as CollectVisibleDraws sorts them; with the
+    // extras the furniture objects, which give way to them, are not tested.
+    void CollectDraws()
+    {
+        const qgEngineDx& engine = *qgEngineDx::Get();
+        qmFrustum volume;
+        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
+        m_Draws.clear();
+        for (uint32_t o = 0; o < m_Scene.m_Objects.size(); ++o)
+        {
+            const std::vector<uint32_t>& meshes = m_Scene.m_Objects[o].m_Meshes;
+            if (m_Extras != nullptr && !meshes.empty() && meshes[0] >= m_FirstFurniture)
+                continue;
+            if (volume.IsBoxVisible(m_Corners[o]))
+                for (uint32_t m : meshes)
+                    m_Draws.push_back({m, o});
+        }
+        std::sort(m_Draws.begin(), m_Draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+            return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
+        });
+    }
+
     const Scene& m_Scene;
     bool m_Glow = false;
     bool m_Ready = false;
@@ -261,6 +287,7 @@ private:
     std::vector<std::unique_ptr<qgTriMeshdata>> m_Data;
     std::vector<std::unique_ptr<shdQKBuilding>> m_Shaders;
     std::vector<qmBox3f> m_Boxes;
+    std::vector<qmOrientedBox> m_Corners;
     std::vector<MeshDraw> m_Draws;
     qgCamera m_Camera;
     lgtLightMdl m_Sun;

@@ -4,6 +4,8 @@
 #include "P3f.h"
 #include "cVirtualTable.h"
 #include "qgEngineDx.h"
+#include "qgMatrixAttribute.h"
+#include "qgRenderContext.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qgVBCtrl.h"
@@ -39,7 +41,23 @@ public:
 
 } // namespace
 
-tcWaterSurface::tcWaterSurface() : m_Transform(true) {}
+tcWaterSurface::tcWaterSurface() : m_Transform(true), m_Context(std::make_unique<qgRenderContext>())
+{
+    m_Context->SetNbAttributes(qgRenderContext::AttributeKinds);
+    boost::shared_ptr<qgMatrixAttribute> reflection = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgMatrixAttribute);
+    reflection->m_Matrix = MakeReflectionTextureMatrix();
+    m_Context->SetAttribute(reflection);
+}
+
+qmMatrix tcWaterSurface::MakeReflectionTextureMatrix()
+{
+    // Row vectors: (u w, v w, z, w) becomes (w - u w, v w, z, w).
+    qmMatrix m(true);
+    float* e = m.GetElements();
+    e[0] = -1.0f;
+    e[12] = 1.0f;
+    return m;
+}
 
 tcWaterSurface::~tcWaterSurface()
 {
@@ -131,10 +149,9 @@ void tcWaterSurface::Draw()
     qgVBDx* buffer = m_VertexBuffer.Get().get();
     if (engine == nullptr || buffer == nullptr || m_Shader == nullptr)
         return;
-    // No reflection attribute: the texture matrix of the reflection is the identity, the shader's own.
     engine->SetWorldMatrix(m_Transform, true);
     buffer->Activate(0);
-    const uint32_t passes = m_Shader->Begin(nullptr);
+    const uint32_t passes = m_Shader->Begin(m_Context.get());
     if (passes == 0)
         return;
     const uint32_t triangles = buffer->GetVertexCount() / 3;

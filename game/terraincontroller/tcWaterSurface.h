@@ -7,8 +7,10 @@
 #include "qpPoint.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class qgRenderContext;
 class qgVBDx;
 class qmPlane;
 class qpIterator;
@@ -42,8 +44,12 @@ public:
 
     // A grid of subdivision.x by subdivision.y quads over width by depth units, two triangles each.
     void Build(const qpP2f& widthDepth, const qpP2u32& subdivision);
-    // Every pass of the reflection shader draws the grid at the surface's transform.
+    // Every pass of the reflection shader draws the grid at the surface's transform. The reflection attribute it
+    // draws with turns the shader's texture projection, which mirrors the picture's columns, back to the world's
+    // reflection pass, whose reflected camera draws the columns the right way round.
     void Draw();
+    // The texture matrix of that attribute: u becomes 1 - u, before the perspective divide.
+    static qmMatrix MakeReflectionTextureMatrix();
     // The surface's plane z = 0 in its placement.
     void GetReflectionPlane(qmPlane& out) const;
 
@@ -78,6 +84,8 @@ private:
     std::vector<Vertex> m_Vertices;
     qkSharedSlot<qgVBDx> m_VertexBuffer;
     shdQKWaterReflection* m_Shader = nullptr;
+    // Holds the reflection attribute (kind 5).
+    std::unique_ptr<qgRenderContext> m_Context;
 };
 
 extern template class qkSharedSlot<qgVBDx>;

@@ -3,6 +3,7 @@
 
 #include "ShaderSetHooks.h"
 #include "SoundHooks.h"
+#include "TrafficMeshHooks.h"
 #include "TreeHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
@@ -173,6 +174,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillShaderSetHooks();
     FillSoundHooks();
     FillTreeHooks();
+    FillTrafficMeshHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };

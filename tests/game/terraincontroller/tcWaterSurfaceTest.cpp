@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -164,6 +165,23 @@ TEST_F(tcWaterSurfaceDrawTest, EveryPassDrawsTheWholeGridAsATriangleListAtTheSur
         ASSERT_NE(surface.GetShader()->GetEffect(), nullptr) << "the draw compiled the effect";
         EXPECT_NE(surface.GetShader()->GetEffect()->GetParameterByName(nullptr, "ReflTex"), nullptr);
         EXPECT_EQ(surface.GetShader()->GetVariantCount(), 1u);
+        // The texture projection with the surface's reflection attribute: the shader's clip-to-texture step
+        // mirrors u, the attribute turns it back, so a point the camera sees at clip (x, y, w) samples the
+        // reflection at ((x / w + 1) / 2, (1 - y / w) / 2), where the world's reflected camera drew it.
+        pfEffect* fx = surface.GetShader()->GetEffect();
+        float uv[16] = {};
+        fx->GetFloatArray(fx->GetParameterByName(nullptr, "UVProj"), uv, 16);
+        float wvp[16] = {};
+        fx->GetFloatArray(fx->GetParameterByName(nullptr, "WorldViewProj"), wvp, 16);
+        for (int row = 0; row < 4; ++row)
+        {
+            const float x = wvp[row * 4 + 0], y = wvp[row * 4 + 1], w = wvp[row * 4 + 3];
+            EXPECT_NEAR(uv[row * 4 + 0], 0.5f * x + 0.5f * w, 1e-3f + 1e-5f * std::fabs(x + w)) << row;
+            EXPECT_NEAR(uv[row * 4 + 1], -0.5f * y + 0.5f * w, 1e-3f + 1e-5f * std::fabs(y + w)) << row;
+        }
+        const qmMatrix flip = tcWaterSurface::MakeReflectionTextureMatrix();
+        EXPECT_FLOAT_EQ(flip.GetElements()[0], -1.0f);
+        EXPECT_FLOAT_EQ(flip.GetElements()[12], 1.0f);
     }
     boost::shared_ptr<qgTextureDx> waves;
     GetShdQKLoader().GetWavesBumpTexture(waves);

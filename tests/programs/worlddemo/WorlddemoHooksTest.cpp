@@ -182,8 +182,6 @@ const struct
     {"simTrafficHooks.SoundSegment", "sound"},
     {"simTrafficHooks.SoundCar", "sound"},
     {"simTrafficHooks.SoundPedestrian", "sound"},
-    {"simTrafficHooks.LoadCarMesh", "meshes"},
-    {"simTrafficHooks.DrawCarMesh", "meshes"},
     {"simTrafficHooks.GetDetailLevel", "general: graphics options"},
     {"qoWidgetHooks.PlaySound", "sound"},
 };

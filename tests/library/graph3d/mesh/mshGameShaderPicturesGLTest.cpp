@@ -1,7 +1,8 @@
 // Pictures of the game shader set's sample meshes loaded through the engine's mesh bank on the GL device: twenty
 // lamp posts queued ten to a batch and drawn in two calls, two people skinned on the card and posed by a test
-// skeleton, two cars of one batch with their additive head lamps beside a bridge, and water reflecting boxes, each
-// within 2 a channel of its expected picture; headless through EGL and again in a window on the test's own Xvfb.
+// skeleton, two cars of one batch with their additive head lamps beside a bridge, water reflecting boxes, and water
+// reflecting boxes through the game's reflection camera, each within 2 a channel of its expected picture; headless
+// through EGL and again in a window on the test's own Xvfb.
 // VH_GAME_PICTURES names a folder to write the pictures drawn into instead.
 #include "dispDev.h"
 #include "lgtLightMdl.h"
@@ -11,6 +12,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgLightsAttribute.h"
+#include "qgMatrixAttribute.h"
 #include "qgRenderContext.h"
 #include "qgRenderTargetDx.h"
 #include "qgTextureDx.h"
@@ -18,6 +20,7 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "qmPlane.h"
 #include "qpPropertyManager.h"
 #include "shdBank.h"
 #include "shdQKLoader.h"
@@ -308,6 +311,65 @@ TEST_F(mshGameShaderPicturesGLTest, LampsPeopleCarsABridgeAndWaterMatchTheirPict
     }
 }
 
+// The water seen by the game's camera reflects two boxes standing on it as the world's reflection pass draws
+// them: the current view reflected through the water plane, clipped at the plane, into the half-size reflection
+// target; the surface projects that picture back through its own view ("UVProj", turned the right way round by the
+// surface's reflection attribute), so each box stands over its own upside-down image.
+TEST_F(mshGameShaderPicturesGLTest, TheWaterReflectsBoxesSeenByTheGameReflectionCamera)
+{
+    mshMesh* water = Load("game_qkwaterquad.tmsh", 1);
+    mshMesh* red = Load("box_red.tmsh", 1);
+    mshMesh* blue = Load("box_blue.tmsh", 1);
+    ASSERT_TRUE(water != nullptr && red != nullptr && blue != nullptr);
+    Camera(P3f(0.0f, -140.0f, 50.0f), P3f(0.0f, 0.0f, 0.0f), 500.0f);
+    const qmMatrix view = m_Engine->GetViewMatrix();
+    const qmPlane plane(0.0f, 0.0f, 1.0f, 0.0f);
+    qmMatrix reflection;
+    reflection.Reflect(plane);
+    qmMatrix reflectedView(false);
+    reflectedView.SetProduct(view, reflection);
+    const qmMatrix redAt = GamePlace(-24.0f, 25.0f, 0.0f), blueAt = GamePlace(24.0f, 25.0f, 0.0f);
+
+    // The reflection is a scene of its own in the frame's light, as the world draws it before the main pass.
+    m_Engine->GetDevice().SetRenderState(139, 0xFF404040u); // AMBIENT
+    m_Engine->BeginScene();
+    m_Engine->GetDispDev().ResetLights(false);
+    m_Engine->GetDispDev().AddLight(&m_Sun, false);
+    qgRenderTargetDx& target = m_Engine->GetScaledRenderTarget(0.5f, 0xFF203060u);
+    ASSERT_TRUE(target.Begin());
+    m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF203060u, 1.0f, 0);
+    m_Engine->SetViewMatrix(reflectedView, true);
+    m_Engine->SetClipPlane(0, plane);
+    m_Engine->SetReflection(true);
+    m_Context.m_PassKind = 1;
+    red->Render(m_Context, redAt);
+    blue->Render(m_Context, blueAt);
+    m_Engine->SetReflection(false);
+    m_Engine->DisableClipPlanes();
+    target.End();
+    boost::shared_ptr<qgTextureDx> mirror;
+    target.GetSharedTexture(mirror);
+    m_Loader->SetReflectionTexture(mirror);
+    m_Engine->SetViewMatrix(view, true);
+    m_Engine->EndScene();
+
+    BeginPicture();
+    m_Context.m_PassKind = 1;
+    red->Render(m_Context, redAt);
+    blue->Render(m_Context, blueAt);
+    // The water surface's reflection attribute, as the game's surface draws with it: the shader's texture
+    // projection mirrors the columns, the attribute turns them back (u becomes 1 - u).
+    boost::shared_ptr<qgMatrixAttribute> columns = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgMatrixAttribute);
+    columns->m_Matrix.GetElements()[0] = -1.0f;
+    columns->m_Matrix.GetElements()[12] = 1.0f;
+    ASSERT_TRUE(m_Context.SetAttribute(columns));
+    m_Context.m_PassKind = 2;
+    water->Render(m_Context, qmMatrix(true));
+    ASSERT_TRUE(m_Context.SetAttribute(qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgMatrixAttribute)));
+    EndPicture("game_water_reflected.bmp");
+    m_Loader->SetReflectionTexture(boost::shared_ptr<qgTextureDx>());
+}
+
 // The same case in a window on an X server, run again in a child process.
 TEST(mshGameShaderPicturesGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
@@ -315,5 +377,5 @@ TEST(mshGameShaderPicturesGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture case only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("mshGameShaderPicturesGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("mshGameShaderPicturesGLTest.*", 2));
 }
