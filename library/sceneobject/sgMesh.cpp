@@ -18,6 +18,7 @@
 #include "qkProbaseScope.h"
 #include "qmBox3f.h"
 #include "qmFrustum.h"
+#include "qmOrientedBox.h"
 #include "qmOverlayDraw.h"
 #include "sgActionLightset.h"
 #include "shdShader.h"
@@ -285,15 +286,9 @@ bool sgMesh::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCullin
         mesh.SetVisible(true);
         return true;
     }
-    // The box's corners through the world matrix, and the box around them.
-    const P3f& low = mesh.GetBoxMin();
-    const P3f& high = mesh.GetBoxMax();
-    const qmMatrix& world = mesh.GetCachedWorldMatrix();
-    qmBox3f box(qmTransformPoint(low, world), qmTransformPoint(low, world));
-    for (int i = 1; i < 8; ++i)
-        box.AddPoint(qmTransformPoint(
-            P3f((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y, (i & 4) != 0 ? high.z : low.z), world));
-    mesh.SetVisible(volume.IsAxisBoxVisible(box));
+    // The box carried into the world by the world matrix (its eight corners, once), against the view volume.
+    qmOrientedBox box(qmBox3f(mesh.GetBoxMin(), mesh.GetBoxMax()), mesh.GetCachedWorldMatrix());
+    mesh.SetVisible(volume.IsBoxVisible(box));
     return true;
 }
 

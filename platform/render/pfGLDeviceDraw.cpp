@@ -8,6 +8,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -635,6 +636,9 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
             b.m_Attenuation[c][1] = light.Attenuation1;
             b.m_Attenuation[c][2] = light.Attenuation2;
             b.m_Attenuation[c][3] = light.Range;
+            b.m_Spots[c][0] = std::cos(light.Theta * 0.5f);
+            b.m_Spots[c][1] = std::cos(light.Phi * 0.5f);
+            b.m_Spots[c][2] = light.Falloff;
             ++b.m_Count;
         }
         if (p.m_SentLights.Changed(&b))
@@ -650,6 +654,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
             glUniform3fv(p.m_LightPosition, b.m_Count, &b.m_Positions[0][0]);
             glUniform3fv(p.m_LightDirection, b.m_Count, &b.m_Directions[0][0]);
             glUniform4fv(p.m_LightAttenuation, b.m_Count, &b.m_Attenuation[0][0]);
+            glUniform3fv(p.m_LightSpot, b.m_Count, &b.m_Spots[0][0]);
         }
     }
 

@@ -32,6 +32,7 @@ uniform vec4 uLightSpecular[8];
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightAttenuation[8];
+uniform vec3 uLightSpot[8];
 uniform vec2 uFogRange;
 uniform vec4 uClipPlane;
 uniform mat4 uTexMatrix[8];
@@ -108,6 +109,14 @@ void main()
                 toLight = distance > 0.0 ? d / distance : vec3(0.0, 0.0, 1.0);
                 vec4 a = uLightAttenuation[i];
                 attenuation = distance > a.w ? 0.0 : 1.0 / max(a.x + a.y * distance + a.z * distance * distance, 1e-6);
+                // A spot's cone: full inside the inner angle, none outside the outer, the falloff's power between.
+                if (uLightType[i] == 2)
+                {
+                    vec3 s = uLightSpot[i];
+                    float rho = dot(normalize(-uLightDirection[i]), toLight);
+                    float cone = rho > s.x ? 1.0 : rho <= s.y ? 0.0 : (rho - s.y) / max(s.x - s.y, 1e-6);
+                    attenuation *= s.z > 0.0 && cone > 0.0 && cone < 1.0 ? pow(cone, s.z) : cone;
+                }
             }
             float facing = dot(n, toLight);
             lit += uLightDiffuse[i].rgb * max(facing, 0.0) * attenuation;
@@ -366,6 +375,7 @@ bool pfGLFixedProgram::Make(const pfGLFixedKey& key, const char* vertexSource, c
     m_LightPosition = at("uLightPosition");
     m_LightDirection = at("uLightDirection");
     m_LightAttenuation = at("uLightAttenuation");
+    m_LightSpot = at("uLightSpot");
     m_FogRange = at("uFogRange");
     m_FogColour = at("uFogColour");
     m_ClipPlane = at("uClipPlane");

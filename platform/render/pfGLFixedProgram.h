@@ -85,6 +85,7 @@ struct pfGLFixedProgram
         float m_Positions[MaxLights][3];
         float m_Directions[MaxLights][3];
         float m_Attenuation[MaxLights][4];
+        float m_Spots[MaxLights][3]; // the cosines of half the inner and outer angles, the falloff
     };
 
     // Compiles and links for the key, an assembled shader's GLSL text standing for either stage when given;
@@ -96,7 +97,7 @@ struct pfGLFixedProgram
     int32_t m_World = -1, m_View = -1, m_Projection = -1, m_Screen = -1;
     int32_t m_Material = -1, m_Power = -1, m_Ambient = -1, m_LightSpecular = -1;
     int32_t m_LightCount = -1, m_LightType = -1, m_LightDiffuse = -1, m_LightAmbient = -1, m_LightPosition = -1;
-    int32_t m_LightDirection = -1, m_LightAttenuation = -1;
+    int32_t m_LightDirection = -1, m_LightAttenuation = -1, m_LightSpot = -1;
     int32_t m_FogRange = -1, m_FogColour = -1, m_ClipPlane = -1;
     int32_t m_Samplers[pfGLFixedKey::Stages] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32_t m_Factor = -1, m_AlphaRef = -1;

@@ -60,7 +60,7 @@ TEST_F(AssetmakeTest, RewritesTheMeshSamplesByteIdentical)
         EXPECT_TRUE(FileBytes(written) == expected);
         ++count;
     }
-    EXPECT_EQ(count, 13);
+    EXPECT_EQ(count, 16);
 }
 
 TEST_F(AssetmakeTest, WrongDescriptionsNameTheirLine)

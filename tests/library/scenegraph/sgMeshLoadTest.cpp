@@ -142,3 +142,37 @@ TEST(sgMeshLoad, WithoutAnEngineTheNodeKeepsTheNameOnly)
     EXPECT_FALSE(mesh.GetMesh());
     EXPECT_FALSE(mesh.IsDrawable());
 }
+
+// The skinned box of the fixtures (four bones, one per quarter of its plan): its bones are named by its skin, a
+// bone beyond the fourth is refused, and the palette holds each bound node's world matrix, the identity for a bone
+// without a node.
+TEST_F(sgMeshLoadTest, TheSkinnedBoxBindsItsFourBonesToNodes)
+{
+    sgMesh mesh;
+    ASSERT_TRUE(mesh.Load(qkString((std::string(VH_FIXTURES_DIR) + "/mesh/box4.tmsh").c_str())));
+    ASSERT_TRUE(mesh.IsSkinned());
+    ASSERT_EQ(mesh.GetNbBones(), 4u);
+    const char* names[] = {"Bone_SW", "Bone_SE", "Bone_NW", "Bone_NE"};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_STREQ(mesh.GetBoneName(i).c_str(), names[i]);
+    EXPECT_FLOAT_EQ(mesh.GetBoundingSphere().m_Center.z, 20.0f);
+
+    sgNode root;
+    sgNode* east = qkNEW(sgNode::s_MemCategory, sgNode);
+    east->SetFather(&root);
+    root.SetLocalPosition(P3f(100.0f, 0.0f, 0.0f));
+    east->SetLocalPosition(P3f(20.0f, 20.0f, 5.0f));
+    EXPECT_FALSE(mesh.SetBoneNode(4, east)) << "the box has four bones";
+    EXPECT_TRUE(mesh.GetPalette().empty()) << "a refused bone sizes nothing";
+    ASSERT_TRUE(mesh.SetBoneNode(3, east));
+    EXPECT_EQ(mesh.GetBoneNode(3), east);
+    EXPECT_EQ(mesh.GetBoneNode(0), nullptr);
+    ASSERT_EQ(mesh.GetPalette().size(), 4u);
+    mesh.UpdateBones();
+    qmMatrix identity;
+    identity.SetIdentity();
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(mesh.GetPalette()[i].IsEqual(identity)) << "bone " << i << " has no node";
+    EXPECT_TRUE(mesh.GetPalette()[3].IsEqual(east->GetWorldMatrix()));
+    EXPECT_FLOAT_EQ(mesh.GetPalette()[3].GetTranslation().x, 120.0f);
+}

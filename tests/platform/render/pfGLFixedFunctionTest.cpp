@@ -1,12 +1,13 @@
 // Picture tests of the GL device's fixed-function programs for what the standard-material builder records: all
-// eight stages, multiply-add, the signed dot product, lerp, the specular highlight of the lights and the
-// material sources of the lit colours, each colour within 2 of the one Direct3D draws.
+// eight stages, multiply-add, the signed dot product, lerp, the specular highlight of the lights, the spot's cone
+// and the material sources of the lit colours, each colour within 2 of the one Direct3D draws.
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +236,74 @@ TEST_F(pfGLFixedFunctionTest, TheLightsHighlightTakesTheSpecularColourFromItsMat
              pfD3DFVF_XYZ | 0x010 /* normal */ | pfD3DFVF_DIFFUSE, 28);
         m_Device->EndScene();
         EXPECT_TRUE(Near(Centre(), c.expected));
+        m_Device->LightEnable(0, false);
+        m_Device->SetRenderState(RS_LIGHTING, 0);
+    }
+}
+
+TEST_F(pfGLFixedFunctionTest, ASpotLightsOnlyWithinItsConeAndFadesBetweenItsTwoAngles)
+{
+    constexpr float Degrees = 3.14159265f / 180.0f;
+    struct Case
+    {
+        const char* what;
+        float tilt; // degrees between the spot's direction and the ray to the quad
+        float falloff;
+        uint32_t expected;
+        int tolerance;
+    };
+    // Inner cone 40 degrees, outer 60: half angles of 20 and 30. At 25 degrees the cone's factor is
+    // (cos 25 - cos 30) / (cos 20 - cos 30), about 0.548, and its square with a falloff of 2.
+    const Case cases[] = {
+        {"on the axis", 0.0f, 1.0f, 0xFFFFFFu, 2},
+        {"inside the inner angle", 15.0f, 1.0f, 0xFFFFFFu, 2},
+        {"between the angles", 25.0f, 1.0f, 0x8C8C8Cu, 4},
+        {"between the angles, falloff 2", 25.0f, 2.0f, 0x4D4D4Du, 4},
+        {"outside the outer angle", 35.0f, 1.0f, 0x000000u, 2},
+    };
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float a = 100.0f / 99.0f, b = -100.0f / 99.0f;
+    const float projection[16] = {100, 0, 0, 0, 0, 100, 0, 0, 0, 0, a, 1, 0, 0, b, 0};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Begin();
+        m_Device->SetTransform(pfD3DTS_WORLD, identity);
+        m_Device->SetTransform(pfD3DTS_VIEW, identity);
+        m_Device->SetTransform(pfD3DTS_PROJECTION, projection);
+        m_Device->SetRenderState(RS_LIGHTING, 1);
+        m_Device->SetRenderState(RS_AMBIENT, 0);
+        m_Device->SetRenderState(RS_SPECULARENABLE, 0);
+        m_Device->SetRenderState(RS_COLORVERTEX, 1);
+        m_Device->SetRenderState(RS_DIFFUSEMATERIALSOURCE, 1);
+        m_Device->SetMaterial(pfD3DMATERIAL9{});
+        pfD3DLIGHT9 light;
+        light.Type = pfD3DLIGHT_SPOT;
+        light.Direction[0] = std::sin(c.tilt * Degrees);
+        light.Direction[2] = std::cos(c.tilt * Degrees);
+        for (float& channel : light.Diffuse)
+            channel = 1.0f;
+        light.Range = 100.0f;
+        light.Attenuation0 = 1.0f;
+        light.Theta = 40.0f * Degrees;
+        light.Phi = 60.0f * Degrees;
+        light.Falloff = c.falloff;
+        m_Device->SetLight(0, light);
+        m_Device->LightEnable(0, true);
+        m_Device->SetTextureStageState(0, pfD3DTSS_COLOROP, pfD3DTOP_SELECTARG1);
+        m_Device->SetTextureStageState(0, 2, DIFFUSE);
+        m_Device->SetTextureStageState(1, pfD3DTSS_COLOROP, pfD3DTOP_DISABLE);
+        const uint32_t white = 0xFFFFFFFFu;
+        float colour;
+        std::memcpy(&colour, &white, 4);
+        const float h = 0.1f, z = 10.0f;
+        Draw({-h, -h, z, 0, 0, -1, colour, h, -h, z, 0, 0, -1, colour, -h, h, z, 0, 0, -1, colour,
+              h,  -h, z, 0, 0, -1, colour, h, h,  z, 0, 0, -1, colour, -h, h, z, 0, 0, -1, colour},
+             pfD3DFVF_XYZ | 0x010 /* normal */ | pfD3DFVF_DIFFUSE, 28);
+        m_Device->EndScene();
+        const uint32_t got = Centre();
+        for (uint32_t shift = 0; shift < 24; shift += 8)
+            EXPECT_NEAR(int(got >> shift & 0xFF), int(c.expected >> shift & 0xFF), c.tolerance) << std::hex << got;
         m_Device->LightEnable(0, false);
         m_Device->SetRenderState(RS_LIGHTING, 0);
     }
