@@ -11,6 +11,9 @@
 class qgTextureDx;
 class qkString;
 class qgVBDx;
+class qmFrustum;
+class sgActionCulling;
+class sgPriorityList;
 
 // A quad around a centre, spanned by two half-axes, in one colour. A node loaded from its settings places its
 // quad itself every frame through its billboard record (toward the camera, turned and faded); a node given
@@ -34,8 +37,19 @@ public:
     void Draw(qgRenderContext& context) override;
     // Loads the look from the ".bb" file named like the node's file: the record's numbers, the blend kind and
     // the texture from "Textures\" beside the file (merged with its alpha image when one is named). From then on
-    // the record places the quad. False only when the file names no colour texture.
+    // the record places the quad. False when the file names no colour texture, or a texture name that is not a
+    // plain file name ('/', '\\', "..", ':' or a control character: the packs are outside input), which loads
+    // nothing. A blend kind outside the control's table is reported and the node draws nothing.
     bool LoadSettings(const qkString& path);
+    bool Load(const qkString& path) { return LoadSettings(path); }
+    // Whether the blend kind is one of the control's.
+    bool HasKnownKind() const { return m_KnownKind; }
+    // The distance from the eye beyond which the culling pass does not enter the node (the settings' fade end).
+    float GetVisibilityDistance() const { return m_Billboard.m_FadeEnd; }
+
+    // The culling callback of billboards: a shown node is entered unless the engine's eye is farther than its
+    // visibility distance.
+    static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
 
     // Writes the six vertices (two triangles) at vertex first of the locked buffer.
     void WriteVertices(qgVBDx& buffer, uint32_t first) const;
@@ -52,4 +66,7 @@ public:
     qgBillboard m_Billboard;
     // The size the settings gave the node.
     float m_Size = 1.0f;
+
+private:
+    bool m_KnownKind = true;
 };
