@@ -43,9 +43,9 @@ struct DefaultCallbacks
 
 } // namespace
 
-bool sgBillboard::ActionCulling(sgNode* node, const qmFrustum&, sgActionCulling&, sgPriorityList&)
+bool sgBillboard::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list)
 {
-    if (node->IsHidden())
+    if (!sgGraphic::ActionCulling(node, volume, action, list))
         return false;
     const qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || !node->IsType(Type_Billboard))
@@ -62,14 +62,16 @@ sgBillboard::sgBillboard()
     SetDrawable(true);
 }
 
-sgBillboard::sgBillboard(const char* name) : sgNode(name)
+sgBillboard::sgBillboard(const char* name)
 {
+    if (name != nullptr)
+        SetName(qkString(name));
     SetDrawable(true);
 }
 
 void sgBillboard::Draw(qgRenderContext& context)
 {
-    (void)context;
+    sgGraphic::Draw(context);
     if (!m_KnownKind)
         return;
     const qgEngineDx* engine = qgEngineDx::Get();
@@ -112,6 +114,8 @@ bool sgBillboard::LoadSettings(const qkString& path)
     m_Billboard.m_BlendKind = settings.m_BlendKind;
     m_Billboard.SetWorldMatrix(&GetCachedWorldMatrix());
     m_Size = settings.m_Size;
+    // The size is the radius of the node's sphere, around its place.
+    SetBoundingSphere(0.0f, 0.0f, 0.0f, settings.m_Size);
     // The control knows kinds 0 to 2; a node of any other draws nothing.
     m_KnownKind = settings.m_BlendKind >= 0 && settings.m_BlendKind < 3;
     m_ShaderKind = m_KnownKind ? uint32_t(settings.m_BlendKind) : 0u;

@@ -4,7 +4,7 @@
 #include "P3f.h"
 #include "qgBillboard.h"
 #include "qkBoost.h"
-#include "sgNode.h"
+#include "sgGraphic.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ class sgPriorityList;
 // quad itself every frame through its billboard record (toward the camera, turned and faded); a node given
 // its centre, axes and colour by its maker keeps them. Its shader kind (0 to 2) and texture choose its batch;
 // the batch index is -1 until the billboard control registers it.
-class sgBillboard : public sgNode
+class sgBillboard : public sgGraphic
 {
 public:
     static constexpr uint32_t VERTICES = 6;
@@ -28,7 +28,7 @@ public:
     explicit sgBillboard(const char* name);
 
     int32_t GetType() const override { return Type_Billboard; }
-    bool IsType(int32_t type) const override { return type == Type_Billboard || sgNode::IsType(type); }
+    bool IsType(int32_t type) const override { return type == Type_Billboard || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgBillboard"; }
     // The pass the node's batch is drawn in (the billboard control's shader slots): the blended one (2) for
     // kind 2, the additive one (4) for kinds 0 and 1; the node submits itself in that pass.
@@ -47,8 +47,9 @@ public:
     // The distance from the eye beyond which the culling pass does not enter the node (the settings' fade end).
     float GetVisibilityDistance() const { return m_Billboard.m_FadeEnd; }
 
-    // The culling callback of billboards: a shown node is entered unless the engine's eye is farther than its
-    // visibility distance.
+    // The culling callback of billboards: the graphic's (hidden: passed over; the visible mark from the world
+    // sphere, whose radius the settings' size gives), then a node farther from the engine's eye than its visibility
+    // distance is not entered.
     static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
 
     // Writes the six vertices (two triangles) at vertex first of the locked buffer.

@@ -8,6 +8,7 @@
 #include "qgTextureDx.h"
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
 #include "sgActionCtrl.h"
 #include "sgBillboard.h"
 #include "sgPriorityList.h"
@@ -306,6 +307,43 @@ TEST_F(sgBillboardLoadTest, TheCullingPassDoesNotEnterABillboardBeyondItsVisibil
     node.Hide();
     qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -10.0f, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list));
+}
+
+namespace {
+
+P3f s_SeenCentre;
+float s_SeenRadius = 0.0f;
+bool SeeSphere(const qmFrustum&, const P3f& centre, float radius)
+{
+    s_SeenCentre = centre;
+    s_SeenRadius = radius;
+    return radius < 1000.0f;
+}
+
+} // namespace
+
+TEST_F(sgBillboardLoadTest, ABillboardIsAGraphicWhoseSphereIsItsSizeAroundItsPlace)
+{
+    sgBillboard node;
+    EXPECT_TRUE(node.IsType(sgNode::Type_Graphic));
+    ASSERT_TRUE(node.LoadSettings(qkString(Scene("post", SettingsFile(101, 1, "glow.bmp", "")).c_str())));
+    node.SetLocalPosition(5.0f, 6.0f, 7.0f);
+    // The culling walk brings the world matrices up to date as it goes.
+    node.UpdateWorldMatrixFrom(nullptr);
+    qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -50.0f, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
+    sgActionCtrl actions(50);
+    qmFrustum volume;
+    sgPriorityList list;
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = &SeeSphere;
+    EXPECT_TRUE(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list));
+    EXPECT_TRUE(node.IsVisible());
+    EXPECT_EQ(s_SeenRadius, 300.0f);
+    EXPECT_EQ(s_SeenCentre.y, 6.0f);
+    // A node that never loaded its settings has the largest sphere, and the test marks it not visible.
+    sgBillboard bare;
+    EXPECT_TRUE(sgBillboard::ActionCulling(&bare, volume, actions.GetCulling(), list));
+    EXPECT_FALSE(bare.IsVisible());
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }
 
 // A loaded node places its quad at each draw from the engine's view: a camera 2000 units away, half way
