@@ -8,11 +8,15 @@
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
 #include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 #include "qpVariable.h"
 #include "sgActionCtrl.h"
 #include "sgCamera.h"
 #include "sgDummy.h"
+#include "sgGraphic.h"
 #include "sgGravity.h"
+#include "sgLight.h"
+#include "sgMesh.h"
 #include "sgPCloud.h"
 #include "sgPriorityList.h"
 #include "sgRoot.h"
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -194,6 +199,28 @@ TEST(sgCamera, TheCameraPublishesTheNodeAndItsModel)
         EXPECT_NEAR(camera.GetFov(), std::numbers::pi_v<float> / 3.0f, 1e-5f);
         EXPECT_NE(camera.FindVariable("Camera/OrthDist"), nullptr);
     }
+    qpPropertyManager::Stop();
+}
+
+// The start-up builds the node classes' sets once each and in this order: node, graphic, mesh,
+// particle, light, camera.
+TEST(sgNodePropertySets, TheStartUpBuildsTheSixNodeSetsOnceInTheirOrder)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    sgGraphic::RegisterNodePropertySets();
+    sgGraphic::RegisterNodePropertySets();
+    const std::vector<const qpBasePropertySet*> order = {sgNode::GetPropertySet(),  sgGraphic::GetPropertySet(),
+                                                         sgMesh::GetPropertySet(),  sgParticle::GetPropertySet(),
+                                                         sgLight::GetPropertySet(), sgCamera::GetPropertySet()};
+    for (const qpBasePropertySet* set : order)
+        ASSERT_NE(set, nullptr);
+    std::vector<const qpBasePropertySet*> nodes;
+    for (const qpBasePropertySet* set : manager->GetClasses())
+        if (std::find(order.begin(), order.end(), set) != order.end())
+            nodes.push_back(set);
+    EXPECT_EQ(nodes, order);
     qpPropertyManager::Stop();
 }
 
