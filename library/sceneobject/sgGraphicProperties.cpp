@@ -5,9 +5,11 @@
 #include "qpProperty.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
+#include "sgCamera.h"
 #include "sgGraphic.h"
 #include "sgLight.h"
 #include "sgMesh.h"
+#include "sgParticle.h"
 #include "shdLocalShaderSettings.h"
 
 #include <string>
@@ -113,5 +115,7 @@ void sgGraphic::RegisterNodePropertySets()
     sgNode::GetPropertySet();
     sgGraphic::GetPropertySet();
     sgMesh::GetPropertySet();
+    sgParticle::GetPropertySet();
     sgLight::GetPropertySet();
+    sgCamera::GetPropertySet();
 }

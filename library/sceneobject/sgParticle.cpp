@@ -1,26 +1,121 @@
 // sgParticle: loading, restarting and advancing a node's particle system, and its links to force fields.
 #include "sgParticle.h"
 
+#include "qgEngineDx.h"
 #include "qgRenderContext.h"
+#include "qgShape3D.h"
 #include "qkFile.h"
 #include "qkMem.h"
 #include "qkPath.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
+#include "qmFrustum.h"
+#include "qmMatrix.h"
+#include "qmOverlayDraw.h"
 #include "sgActionContext.h"
+#include "sgActionCtrl.h"
+#include "sgDummy.h"
 #include "sgForceField.h"
 #include "sysCtrl.h"
 #include "sysGravityForce.h"
 #include "sysSystemMdl.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
 
 // The pass kind of the shadow casters, in which particles are neither drawn nor lit.
 constexpr uint32_t SHADOW_PASS = 8;
+// The cull sphere's colour, (alpha, red, green, blue).
+constexpr uint32_t s_CullSphereColour = 0xFFFFC8C8u;
+
+// Every action set made once this library is loaded takes the particle kinds' and the dummies' callbacks.
+struct DefaultCallbacks
+{
+    DefaultCallbacks() { sgActionCtrl::AddDefaultRegistrar(&sgParticle::RegisterDefaultCallbacks); }
+} s_DefaultCallbacks;
+
+bool ParticlesOn()
+{
+    const sysCtrl* control = sysCtrl::Get();
+    return control == nullptr || control->m_Enabled;
+}
 
 } // namespace
+
+void sgParticle::RegisterDefaultCallbacks(sgActionCtrl& actions)
+{
+    actions.GetCulling().SetTypeCallback(Type_Particle, &sgParticle::ActionCulling);
+    actions.GetLightset().SetTypeCallback(Type_Particle, &sgParticle::ActionPrepareLightset);
+    actions.GetClearLightset().SetTypeCallback(Type_Particle, &sgParticle::ActionClearLight);
+    actions.GetRender().SetTypeCallback(Type_Dummy, &sgDummy::ActionRender);
+    actions.GetDepthSort().SetTypeCallback(Type_Dummy, &sgDummy::ActionDepthSort);
+}
+
+bool sgParticle::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling&, sgPriorityList&)
+{
+    if (node->IsHidden() || !node->IsType(Type_Particle))
+        return false;
+    sgParticle& particle = *static_cast<sgParticle*>(node);
+    if (particle.IsHiddenByMotion())
+        return false;
+    if (!ParticlesOn())
+    {
+        particle.SetVisible(false);
+        return false;
+    }
+    if (particle.m_System != nullptr)
+    {
+        // The particles' present box (world space) in the node's frame.
+        qmMatrix inverse;
+        if (inverse.Inverse(particle.GetWorldMatrix()))
+        {
+            const P3f& low = particle.m_System->m_BoxMin;
+            const P3f& high = particle.m_System->m_BoxMax;
+            P3f lowest, highest;
+            for (int i = 0; i < 8; ++i)
+            {
+                const P3f corner = qmTransformPoint(
+                    P3f((i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y, (i & 4) != 0 ? high.z : low.z),
+                    inverse);
+                lowest = i == 0 ? corner
+                                : P3f(std::fmin(lowest.x, corner.x), std::fmin(lowest.y, corner.y),
+                                      std::fmin(lowest.z, corner.z));
+                highest = i == 0 ? corner
+                                 : P3f(std::fmax(highest.x, corner.x), std::fmax(highest.y, corner.y),
+                                       std::fmax(highest.z, corner.z));
+            }
+            particle.SetLocalBoundingBox(lowest.x, lowest.y, lowest.z, highest.x, highest.y, highest.z);
+            particle.Invalidate();
+        }
+    }
+    const qmOverlayDrawHooks& hooks = qmGetOverlayDrawHooks();
+    const qmSphere sphere = particle.GetWorldBoundingSphere();
+    bool visible = hooks.m_IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius);
+    if (!visible && particle.m_System != nullptr)
+    {
+        const qmSphere& cull = particle.m_System->m_Bounds;
+        visible = hooks.m_IsSphereInFrustum(volume, cull.m_Center, cull.m_Radius);
+    }
+    particle.SetVisible(visible);
+    return true;
+}
+
+bool sgParticle::ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights, sgActionLightset&)
+{
+    sgParticle& particle = *static_cast<sgParticle*>(node);
+    particle.m_LightSet.Clear();
+    if (lights != nullptr && particle.m_System != nullptr)
+        particle.m_LightSet.Prepare(*lights, particle.m_System->m_Bounds);
+    return true;
+}
+
+bool sgParticle::ActionClearLight(sgNode* node, sgActionClearLightset&)
+{
+    static_cast<sgParticle*>(node)->m_LightSet.Clear();
+    return true;
+}
 
 // The culling walk lists the node for its passes: the emitter queues its particles when drawn.
 sgParticle::sgParticle()
@@ -98,11 +193,18 @@ void sgParticle::UpdateBounds()
 void sgParticle::Draw(qgRenderContext& context)
 {
     qkProbaseScope scope("sgParticle:Draw");
-    if (m_System == nullptr || m_System->m_Disabled || context.m_PassKind == SHADOW_PASS || !IsVisible())
+    if (context.m_PassKind == SHADOW_PASS || !ParticlesOn())
         return;
-    if (const sysCtrl* control = sysCtrl::Get(); control != nullptr && !control->m_Enabled)
+    sgGraphic::Draw(context);
+    if (m_System == nullptr || m_System->m_Disabled || !IsVisible())
         return;
+    m_LightSet.UpdateRenderDevice(context, true);
     m_System->Draw(context);
+    if (!m_ShowCullSphere)
+        return;
+    if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsStarted())
+        engine->GetShape3D().DrawSphere(m_System->m_Bounds.m_Center, m_System->m_Bounds.m_Radius, s_CullSphereColour,
+                                        false);
 }
 
 void sgParticle::Restart(bool emit, double time)

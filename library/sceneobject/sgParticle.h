@@ -3,9 +3,17 @@
 
 #include "qkVector.h"
 #include "sgGraphic.h"
+#include "sgLightSet.h"
 
 class qgRenderContext;
+template <class T> class qpPropertySet;
+class qmFrustum;
+class sgActionClearLightset;
 class sgActionContext;
+class sgActionCtrl;
+class sgActionCulling;
+class sgActionLightset;
+class sgPriorityList;
 class sgForceField;
 class sysSystemMdl;
 
@@ -21,6 +29,12 @@ public:
     int32_t GetType() const override { return Type_Particle; }
     bool IsType(int32_t type) const override { return type == Type_Particle || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgParticle"; }
+
+    // The graphic's properties under "Graphic", "Graphic/ShowCullSphere", and the system's settings under
+    // "SSpray" on a spray node or "PCloud" on a cloud node (on the other kind of node those paths fail).
+    static qpPropertySet<sgParticle>* GetPropertySet();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
 
     // Makes a new system and reads it from the particle file, then names it with the file's folder and takes the
     // space its particles can reach as the node's bounds. A file that cannot be opened ("failed to open file
@@ -75,6 +89,20 @@ public:
     // The time action's callback of the particle kinds: the node advances by the action's frame step to its
     // time (sgActionTimeCallback).
     static bool ActionTime(sgNode* node, sgActionContext& action);
+    // The culling callback of the particle kinds: a shown node takes the particles' present box into its own
+    // frame as its box, and is visible when its sphere or the system's cull sphere meets the view volume. With the
+    // engine's particles off it is not visible; hidden, it is passed over.
+    static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    // The lights that reach the system's cull sphere, and their clearing.
+    static bool ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights, sgActionLightset& action);
+    static bool ActionClearLight(sgNode* node, sgActionClearLightset& action);
+    // The particle kinds' and the marker points' default callbacks, which every action set takes.
+    static void RegisterDefaultCallbacks(sgActionCtrl& actions);
+
+    // Draw the system's cull sphere ("Graphic/ShowCullSphere").
+    bool GetShowCullSphere() const { return m_ShowCullSphere; }
+    void SetShowCullSphere(bool on) { m_ShowCullSphere = on; }
+    const sgLightSet& GetLightSet() const { return m_LightSet; }
 
 protected:
     virtual sysSystemMdl* CreateSystem() const = 0;
@@ -90,4 +118,7 @@ private:
     double m_LastUpdateTime = -1.0;
     P3f m_PositionOffset = P3f(0.0f, 0.0f, 0.0f);
     qkVector<sgForceField*> m_ForceFields;
+    // The lights that reach the particles.
+    sgLightSet m_LightSet;
+    bool m_ShowCullSphere = false;
 };

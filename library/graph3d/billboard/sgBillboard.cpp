@@ -7,22 +7,73 @@
 #include "qgTextureCtrl.h"
 #include "qgVBDx.h"
 #include "qkPath.h"
+#include "qkReportError.h"
+#include "qmMatrix.h"
+#include "sgActionCtrl.h"
 
 #include <cstring>
+
+namespace {
+
+// A name of a file inside the "Textures" folder: no folder part, no way up, no drive, no control character.
+bool IsPlainName(const qkString& name)
+{
+    const char* text = name.c_str();
+    if (std::strstr(text, "..") != nullptr)
+        return false;
+    for (const char* p = text; *p != '\0'; ++p)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+void RegisterBillboardCallbacks(sgActionCtrl& actions)
+{
+    actions.GetCulling().SetTypeCallback(sgNode::Type_Billboard, &sgBillboard::ActionCulling);
+}
+
+// Every action set made once this library is loaded takes the billboards' culling.
+struct DefaultCallbacks
+{
+    DefaultCallbacks() { sgActionCtrl::AddDefaultRegistrar(&RegisterBillboardCallbacks); }
+} s_DefaultCallbacks;
+
+} // namespace
+
+bool sgBillboard::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list)
+{
+    if (!sgGraphic::ActionCulling(node, volume, action, list))
+        return false;
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !node->IsType(Type_Billboard))
+        return true;
+    const float* eye = engine->GetEyePosition();
+    const P3f place = node->GetWorldMatrix().GetTranslation();
+    const float dx = place.x - eye[0], dy = place.y - eye[1], dz = place.z - eye[2];
+    const float visibility = static_cast<const sgBillboard*>(node)->GetVisibilityDistance();
+    return !(visibility * visibility < dx * dx + dy * dy + dz * dz);
+}
 
 sgBillboard::sgBillboard()
 {
     SetDrawable(true);
 }
 
-sgBillboard::sgBillboard(const char* name) : sgNode(name)
+sgBillboard::sgBillboard(const char* name)
 {
+    if (name != nullptr)
+        SetName(qkString(name));
     SetDrawable(true);
 }
 
 void sgBillboard::Draw(qgRenderContext& context)
 {
-    (void)context;
+    sgGraphic::Draw(context);
+    if (!m_KnownKind)
+        return;
     const qgEngineDx* engine = qgEngineDx::Get();
     if (m_Billboard.GetWorldMatrix() != nullptr && engine != nullptr)
     {
@@ -47,10 +98,14 @@ bool sgBillboard::LoadSettings(const qkString& path)
     settings.Read(file);
     qkString folder;
     qkGetDirectory(folder, file);
+    const bool plain = IsPlainName(settings.m_TextureName) && IsPlainName(settings.m_AlphaTextureName);
+    if (!plain)
+        qkREPORT(qkERR_CORRUPT_DATA, "sgBillboard: <%s> names a texture outside its Textures folder", file.c_str());
     const qkString colourPath =
-        settings.m_TextureName.IsEmpty() ? qkString() : folder + "\\Textures\\" + settings.m_TextureName;
-    const qkString alphaPath =
-        settings.m_AlphaTextureName.IsEmpty() ? qkString() : folder + "\\Textures\\" + settings.m_AlphaTextureName;
+        settings.m_TextureName.IsEmpty() || !plain ? qkString() : folder + "\\Textures\\" + settings.m_TextureName;
+    const qkString alphaPath = settings.m_AlphaTextureName.IsEmpty() || !plain
+                                   ? qkString()
+                                   : folder + "\\Textures\\" + settings.m_AlphaTextureName;
     m_Billboard.m_SpinFactor = settings.m_SpinFactor;
     m_Billboard.m_FadeStart = settings.m_FadeStart;
     m_Billboard.m_FadeEnd = settings.m_FadeEnd;
@@ -59,8 +114,14 @@ bool sgBillboard::LoadSettings(const qkString& path)
     m_Billboard.m_BlendKind = settings.m_BlendKind;
     m_Billboard.SetWorldMatrix(&GetCachedWorldMatrix());
     m_Size = settings.m_Size;
-    // The control knows kinds 0 to 2; any other is the additive kind 0.
-    m_ShaderKind = settings.m_BlendKind >= 0 && settings.m_BlendKind < 3 ? uint32_t(settings.m_BlendKind) : 0u;
+    // The size is the radius of the node's sphere, around its place.
+    SetBoundingSphere(0.0f, 0.0f, 0.0f, settings.m_Size);
+    // The control knows kinds 0 to 2; a node of any other draws nothing.
+    m_KnownKind = settings.m_BlendKind >= 0 && settings.m_BlendKind < 3;
+    m_ShaderKind = m_KnownKind ? uint32_t(settings.m_BlendKind) : 0u;
+    if (!m_KnownKind)
+        qkREPORT(qkERR_CORRUPT_DATA, "sgBillboard: <%s> has the blend kind %d, which the billboard control lacks",
+                 file.c_str(), settings.m_BlendKind);
     PassMaskChanged();
     Invalidate();
     if (colourPath.IsEmpty())

@@ -80,8 +80,12 @@ TEST(sgActionSet, DeclaredBasesFollowTheirOrder)
     EXPECT_NE(actions.GetCulling().GetTypeCallback(4), nullptr);
     EXPECT_NE(actions.GetCulling().GetTypeCallback(5), nullptr);
     EXPECT_NE(actions.GetCulling().GetTypeCallback(5), actions.GetCulling().GetTypeCallback(4));
-    for (int32_t type : {9, 11, 12, 13, 18, 22})
+    for (int32_t type : {9, 18, 22})
         EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), actions.GetCulling().GetTypeCallback(4)) << type;
+    // The particle kinds cull with their own.
+    EXPECT_NE(actions.GetCulling().GetTypeCallback(11), actions.GetCulling().GetTypeCallback(4));
+    for (int32_t type : {12, 13})
+        EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), actions.GetCulling().GetTypeCallback(11)) << type;
     for (int32_t type : {1, 2, 6, 7, 10, 14, 20, 24})
         EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), nullptr) << "type " << type << " is no graphic";
     EXPECT_EQ(actions.GetCallbackAction().GetUser1(), 3);

@@ -6,8 +6,12 @@
 #include "qgRenderContext.h"
 #include "qgReportCatch.h"
 #include "qgTextureDx.h"
+#include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
+#include "sgActionCtrl.h"
 #include "sgBillboard.h"
+#include "sgPriorityList.h"
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -228,7 +232,6 @@ TEST_F(sgBillboardLoadTest, EachVersionGivesTheRecordItsNumbersAndTheNodeItsText
         {"version 101, colour alone", 101, 1, "", 20.0f, 1000.0f, 3000.0f, 0.5f, 1},
         // Spin 0 and fades 2000 and 10000, the record's own; the offset cleared.
         {"version 100", 100, 0, "", 0.0f, 2000.0f, 10000.0f, 0.0f, 0},
-        {"a blend kind the control lacks", 101, 9, "", 20.0f, 1000.0f, 3000.0f, 0.5f, 0},
     };
     for (const Case& c : cases)
     {
@@ -251,6 +254,96 @@ TEST_F(sgBillboardLoadTest, EachVersionGivesTheRecordItsNumbersAndTheNodeItsText
         ASSERT_TRUE(node.m_Texture);
         EXPECT_EQ(node.m_Texture->GetWidth(), 4u);
     }
+}
+
+TEST_F(sgBillboardLoadTest, ABlendKindTheControlLacksIsReportedOnceAndDrawsNothing)
+{
+    qgReportCatch reports;
+    sgBillboard node;
+    ASSERT_TRUE(node.LoadSettings(qkString(Scene("odd", SettingsFile(101, 9, "glow.bmp", "")).c_str())));
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_NE(reports.Reports()[0].find("blend kind 9"), std::string::npos);
+    EXPECT_FALSE(node.HasKnownKind());
+    qgRenderContext context;
+    context.m_PassKind = 4;
+    qgBillboardCtrl::GetInstance()->ClearFrameLists(context);
+    node.Draw(context);
+    node.Draw(context);
+    EXPECT_EQ(node.m_BatchIndex, -1) << "never registered with the control";
+    EXPECT_EQ(reports.Reports().size(), 1u);
+}
+
+TEST_F(sgBillboardLoadTest, TextureNamesThatLeaveTheTexturesFolderLoadNothing)
+{
+    std::filesystem::copy_file(m_Folder.Path() / "Textures" / "glow.bmp", m_Folder.Path() / "outside.bmp");
+    for (const char* name : {"../outside.bmp", "..\\outside.bmp", "sub/glow.bmp", "C:glow.bmp", "glow\x01.bmp"})
+    {
+        SCOPED_TRACE(name);
+        for (bool asAlpha : {false, true})
+        {
+            qgReportCatch reports;
+            sgBillboard node;
+            EXPECT_FALSE(node.LoadSettings(qkString(
+                Scene("sly", SettingsFile(101, 1, asAlpha ? "glow.bmp" : name, asAlpha ? name : "")).c_str())));
+            EXPECT_FALSE(node.m_Texture);
+            EXPECT_EQ(reports.Reports().size(), 1u);
+        }
+    }
+}
+
+TEST_F(sgBillboardLoadTest, TheCullingPassDoesNotEnterABillboardBeyondItsVisibilityDistance)
+{
+    sgBillboard node;
+    node.m_Billboard.m_FadeEnd = 100.0f;
+    sgActionCtrl actions(50);
+    ASSERT_EQ(actions.GetCulling().GetTypeCallback(sgNode::Type_Billboard), &sgBillboard::ActionCulling);
+    qmFrustum volume;
+    sgPriorityList list;
+    for (const auto& [distance, entered] : {std::pair{150.0f, false}, std::pair{99.0f, true}, std::pair{50.0f, true}})
+    {
+        qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -distance, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
+        EXPECT_EQ(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list), entered) << distance;
+    }
+    node.Hide();
+    qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -10.0f, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list));
+}
+
+namespace {
+
+P3f s_SeenCentre;
+float s_SeenRadius = 0.0f;
+bool SeeSphere(const qmFrustum&, const P3f& centre, float radius)
+{
+    s_SeenCentre = centre;
+    s_SeenRadius = radius;
+    return radius < 1000.0f;
+}
+
+} // namespace
+
+TEST_F(sgBillboardLoadTest, ABillboardIsAGraphicWhoseSphereIsItsSizeAroundItsPlace)
+{
+    sgBillboard node;
+    EXPECT_TRUE(node.IsType(sgNode::Type_Graphic));
+    ASSERT_TRUE(node.LoadSettings(qkString(Scene("post", SettingsFile(101, 1, "glow.bmp", "")).c_str())));
+    node.SetLocalPosition(5.0f, 6.0f, 7.0f);
+    // The culling walk brings the world matrices up to date as it goes.
+    node.UpdateWorldMatrixFrom(nullptr);
+    qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -50.0f, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
+    sgActionCtrl actions(50);
+    qmFrustum volume;
+    sgPriorityList list;
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = &SeeSphere;
+    EXPECT_TRUE(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list));
+    EXPECT_TRUE(node.IsVisible());
+    EXPECT_EQ(s_SeenRadius, 300.0f);
+    EXPECT_EQ(s_SeenCentre.y, 6.0f);
+    // A node that never loaded its settings has the largest sphere, and the test marks it not visible.
+    sgBillboard bare;
+    EXPECT_TRUE(sgBillboard::ActionCulling(&bare, volume, actions.GetCulling(), list));
+    EXPECT_FALSE(bare.IsVisible());
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }
 
 // A loaded node places its quad at each draw from the engine's view: a camera 2000 units away, half way
