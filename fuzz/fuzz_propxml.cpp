@@ -1,5 +1,6 @@
 // Fuzz target of the XML forms of property trees: a property-set text read onto a set of every value type,
-// and onto an empty set that grows from it; what was read is written in the fullest form and read back.
+// and onto an empty set that grows from it; what was read is written in the fullest form and read back. The
+// property grid's load reads the same text into the tests' sample object and into a grid's own settings.
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkString.h"
@@ -10,6 +11,8 @@
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
 #include "qpVariable.h"
+#include "qxtpPropertyGrid.h"
+#include "vhGridSample.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +86,45 @@ void ReadWrite(qkXML& document)
     qpTreePropertySet::SerializeXML(copyRoot, reread, 1);
 }
 
+// The values of the object shown in the grid, written plainly.
+std::string Written(qxtpPropertyGrid& grid)
+{
+    qkXML out;
+    if (!qpTreePropertySet::SerializeXML(grid.GetCurrentIterator(), out, 2))
+        std::abort();
+    qkString text;
+    out.XML_SaveToBuffer(text, false, true);
+    return std::string(text.c_str(), text.GetLength());
+}
+
+// The grid's load into what it shows: what a read sets, a second read of the same text leaves as it is.
+void LoadTwice(qxtpPropertyGrid& grid, qkXML& document)
+{
+    if (!grid.ReadXml(document))
+        std::abort();
+    const std::string once = Written(grid);
+    grid.ReadXml(document);
+    if (Written(grid) != once)
+        std::abort();
+}
+
+void GridLoads(qkXML& document)
+{
+    vhGridSampleSet set("fuzz_propxml_folder");
+    vhGridSample object;
+    qxtpPropertyGrid grid;
+    grid.Create({0, 0, 300, 400}, 1);
+    qpVariableIterator it(set.GetIterator(&object));
+    it.Reset();
+    if (!grid.SetObject(it, false))
+        std::abort();
+    LoadTwice(grid, document);
+    // The grid's own settings, as "&Grid Setup" shows them.
+    grid.OnCommand(qxtpPropertyGrid::CMD_GRID_SETUP);
+    LoadTwice(grid, document);
+    grid.OnCommand(qxtpPropertyGrid::CMD_EXIT_CONFIG);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,11 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (qpPropertyManager::Start(true) == nullptr)
         return 0;
     qpPropertyManager::Get()->RegisterValueTypes();
+    // The grid's settings set is the manager's, as in the editor.
+    qxtpPropertyGrid::DeclareSettings();
     {
         const std::string text(reinterpret_cast<const char*>(data), size);
         qkXML document;
         if (document.XML_Parse(text.c_str(), static_cast<uint32_t>(text.size()), Serve, nullptr))
+        {
             ReadWrite(document);
+            GridLoads(document);
+        }
     }
     qpPropertyManager::Stop();
     return 0;

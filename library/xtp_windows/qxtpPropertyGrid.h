@@ -30,6 +30,7 @@ class pfDesktopWindow;
 class qxtpGridItemFactory;
 class qxtpPropertyGridView;
 class qpBasePropertySet;
+class qkXMLNode;
 
 // Shows the level of a property tree that an iterator points at as a tree of rows (a value row per property
 // with a value, a category row per folder), keeps them in step with the live objects on every refresh
@@ -117,6 +118,9 @@ public:
     void OnSaveXml();
     // Reads an XML file chosen in the open dialog into the shown object and shows it again.
     void OnLoadXml();
+    // Reads a document's elements into the shown object's values by name from its root, past read-only flags and
+    // restrictions; a text a value refuses leaves it and the reading goes on. False with no object shown.
+    bool ReadXml(qkXMLNode& document);
     // Selects the next row whose property path matches the name filter's pattern, wrapping once to the top;
     // false when no other row matches.
     bool OnFindNext();

@@ -65,6 +65,19 @@ void qxtpPropertyGrid::OnSaveXml()
     document.XML_SaveAs(WithDefaultExtension(paths.front()).c_str(), true, false);
 }
 
+bool qxtpPropertyGrid::ReadXml(qkXMLNode& document)
+{
+    if (!m_Current.IsValid(&m_RowFilter))
+        return false;
+    qpProperty* root = m_Current.GetParent();
+    if (root == nullptr)
+        return false;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    ReadSons(*root, document, m_Current.GetInstance());
+    return true;
+}
+
 void qxtpPropertyGrid::OnLoadXml()
 {
     if (!m_Current.IsValid(&m_RowFilter))
@@ -75,12 +88,7 @@ void qxtpPropertyGrid::OnLoadXml()
     {
         qkXML document;
         if (document.XML_InitFromFile(paths.front().c_str()))
-        {
-            qpProperty* root = copy.GetParent();
-            while (root->GetParent() != nullptr)
-                root = root->GetParent();
-            ReadSons(*root, document, copy.GetInstance());
-        }
+            ReadXml(document);
     }
     const bool readOnly = m_ReadOnly;
     Clear();

@@ -1,8 +1,11 @@
 // CMainFrame: making the frame's window, menus, toolbox, palettes and dialogs; refreshing them; forwarding input.
 #include "CMainFrame.h"
 
+#include "CCitizenViewer.h"
+#include "CMoneyEditor.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
+#include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
 #include "fwkFrameWnd.h"
@@ -172,8 +175,15 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
     {
         const Member member = Member(i);
         const bool inToolbox = member < PALETTE_COUNT && member != GAME_FRONTIERS;
-        m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
-                                                      inToolbox ? &toolbox : nullptr);
+        if (member == MONEY)
+            m_Members[i] = std::make_unique<CMoneyEditor>();
+        else if (member == CITIZEN_VIEWER)
+            m_Members[i] = std::make_unique<CCitizenViewer>();
+        else if (member == SIM_FUNCTIONS)
+            m_Members[i] = std::make_unique<CSimFunctionsEditor>();
+        else
+            m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
+                                                          inToolbox ? &toolbox : nullptr);
         if (inToolbox)
         {
             const pfDesktopRect& box = toolbox.GetRect();
