@@ -376,7 +376,7 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
         return;
     case netbRpcRegistry::S2C_DISPATCH_COMMANDS:
         netaUtils::AddLineFormat("RECV Commands (%d)", static_cast<int32_t>(args[1].m_Word));
-        if (m_ReceivedDispatches.size() < MAX_LIST)
+        if (m_ReceivedDispatches.size() < MAX_RECEIVED_DISPATCHES)
             m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
         return;
     default:

@@ -55,6 +55,8 @@ public:
     // of the next frame to check a block may be: what peers send cannot grow them without end.
     static constexpr size_t MAX_LIST = 1024;
     static constexpr int32_t MAX_CHECK_AHEAD = 256;
+    // The most dispatches a client keeps before it runs them.
+    static constexpr size_t MAX_RECEIVED_DISPATCHES = 64;
     // The delay of an end of simulation before it is carried out, in seconds.
     static constexpr float END_SIM_DELAY = 7.0f;
     // A chat line the server relays: at most this many UTF-16 units, and this many lines a second per player.

@@ -702,3 +702,24 @@ TEST_F(Sessions, NamesOfZeroThirtyThreeAndAThousandUnitsAreDropped)
     for (const auto& record : Master().GetClients())
         EXPECT_FALSE(record.m_ReadyForFrame);
 }
+
+// A client keeps at most 64 dispatches it has not run: a server that sends more cannot grow its list.
+TEST_F(Sessions, AClientKeepsAtMostSixtyFourDispatches)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* toBob = Master().GetClients()[1].m_Connection;
+    for (int32_t frame = 1; frame <= 70; ++frame)
+        m_Session->GetServerGame()->GetHost().SendRaw(
+            *toBob, RawCall(netbRpcRegistry::S2C_DISPATCH_COMMANDS,
+                            {Counted(Command(3, uint32_t(frame))),
+                             {uint8_t(frame), uint8_t(frame >> 8), uint8_t(frame >> 16), uint8_t(frame >> 24)}}));
+    // The server's chat line follows on the same ordered channel: once Bob has it, he has read every dispatch.
+    m_Session->GetClientGame()->GetGameType()->c2sSendChat(u"done");
+    ASSERT_TRUE(
+        Pump([&] { return bob.GetGameType()->GetReceivedDispatches().size() >= 64 && !m_Controller->m_Chat.empty(); }));
+    Rounds(50);
+    ASSERT_EQ(bob.GetGameType()->GetReceivedDispatches().size(), netgGameType::MAX_RECEIVED_DISPATCHES);
+    EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().front().m_Frame, 1);
+    EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().back().m_Frame, 64);
+}
