@@ -1,5 +1,5 @@
 // netCheckBlock: the desynchronisation check block a client sends each frame: named CRC-32 values of the main
-// parts of the simulation.
+// parts of the simulation and the city's state hash.
 #include "netCheckBlock.h"
 
 #include "appGameCommandsManager.h"
@@ -15,7 +15,7 @@
 namespace {
 const char* const s_Parts[netCheckBlock::PART_COUNT] = {
     "MODULE/STANDING", "MODULE/ENTITY",  "MODULE/PLAYER",     "MODULE/SIMULATION",
-    "MODULE/LAYERMAP", "MODULE/CITOYEN", "MODULE/APPMANAGER",
+    "MODULE/LAYERMAP", "MODULE/CITOYEN", "MODULE/APPMANAGER", "MODULE/STATEHASH",
 };
 
 // What part i writes into the stream.
@@ -82,11 +82,19 @@ void netCheckBlock::BuildCheckBlock(std::vector<uint8_t>& out)
 {
     for (uint32_t part = 0; part < PART_COUNT; ++part)
     {
-        qkStreamBin scratch;
-        scratch.SetMode(qkSTREAM_MODE_WRITE);
-        WritePart(part, scratch);
-        uint32_t written = scratch.Tell();
-        PutWord(out, written > 0 ? qkCrc32(scratch.GetBuffer(), written) : 0);
+        if (part == STATE_HASH_PART)
+        {
+            const simCity* city = simCity::Get();
+            PutWord(out, city != nullptr ? city->ComputeStateHash() : 0);
+        }
+        else
+        {
+            qkStreamBin scratch;
+            scratch.SetMode(qkSTREAM_MODE_WRITE);
+            WritePart(part, scratch);
+            uint32_t written = scratch.Tell();
+            PutWord(out, written > 0 ? qkCrc32(scratch.GetBuffer(), written) : 0);
+        }
         uint32_t count = uint32_t(std::strlen(s_Parts[part]) + 1);
         PutWord(out, count);
         out.insert(out.end(), s_Parts[part], s_Parts[part] + count);

@@ -15,11 +15,13 @@
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qkINI.h"
+#include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simRuleHooks.h"
 #include "wdGameModeHooks.h"
+#include "wdMessageCodes.h"
 
 #include <cstdlib>
 
@@ -107,6 +109,7 @@ netNetworkModule::netNetworkModule(wdControllerBase* controller) : wdModuleBase(
 
 netNetworkModule::~netNetworkModule()
 {
+    SetHashLogPath(nullptr);
     if (m_Network != nullptr)
     {
         m_Network->Shutdown();
@@ -165,6 +168,26 @@ void netNetworkModule::Process()
         }
     const simCity* city = simCity::Get();
     m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
+    if (m_HashLog != nullptr && city != nullptr && (!m_HashLogged || city->m_FrameCounter != m_LastHashTick))
+    {
+        m_HashLogged = true;
+        m_LastHashTick = city->m_FrameCounter;
+        std::fprintf(m_HashLog, "%u %08x\n", unsigned(m_LastHashTick), unsigned(city->ComputeStateHash()));
+        std::fflush(m_HashLog);
+    }
+}
+
+void netNetworkModule::SetHashLogPath(const char* path)
+{
+    if (m_HashLog != nullptr)
+        std::fclose(m_HashLog);
+    m_HashLog = nullptr;
+    m_HashLogged = false;
+    if (path == nullptr || path[0] == 0)
+        return;
+    m_HashLog = std::fopen(path, "w");
+    if (m_HashLog == nullptr)
+        qkREPORT(wdMSG_WARNING, "Network: the hash log %s cannot be written", path);
 }
 
 void netNetworkModule::SetSessionRequest(const netSessionRequest& request)
@@ -233,6 +256,8 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
             params.m_BroadcastAddress = value;
     }
     m_Network->Init(params);
+    if (const char* hashLog = std::getenv("VH_HASH_LOG"))
+        SetHashLogPath(hashLog);
     if (s_Request != nullptr)
     {
         m_Starter = std::make_unique<netSessionStarter>(*s_Request);

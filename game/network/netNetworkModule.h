@@ -6,6 +6,7 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ public:
 
     netNetworkController* GetNetworkController() const { return m_Network.get(); }
     appGameCommandsManager* GetCommandManager() const { return m_Commands.get(); }
+    // The test setting VH_HASH_LOG=file: from StartNetwork on, each Process that finds the city at a new tick
+    // appends "<tick> <state hash in hexadecimal>" to the file (emptied at the start).
+    void SetHashLogPath(const char* path);
     // The statistics file's name, given to the controller by StartNetwork; tests point it elsewhere.
     void SetStatsPath(const char* path) { m_StatsPath = path; }
 
@@ -81,5 +85,8 @@ private:
     // The test setting VH_QUIT_AFTER_SIM: the program closes after so many network steps of a running
     // simulation (0: never).
     uint32_t m_QuitAfterSim = 0;
+    std::FILE* m_HashLog = nullptr;
+    bool m_HashLogged = false;
+    uint32_t m_LastHashTick = 0;
     qkString m_StatsPath{"NetworkStats.txt"};
 };

@@ -44,8 +44,9 @@ const qkProgramUsage
             "at that address; -name gives the player's name (Player otherwise). The players' situations must be\n"
             "the same file.\n"
             "Test settings: VH_QUIT_AFTER=N closes the window after N idle passes; VH_QUIT_AFTER_SIM=N closes it\n"
-            "after N network steps of a running network game; VH_SCREENSHOT=N,file.bmp saves the picture of idle\n"
-            "pass N; VH_WINDOW=headless runs without a display.\n");
+            "after N network steps of a running network game; VH_HASH_LOG=file writes the city's tick and state\n"
+            "hash each time the tick moves on; VH_SCREENSHOT=N,file.bmp saves the picture of idle pass N;\n"
+            "VH_WINDOW=headless runs without a display.\n");
 
 } // namespace
 

@@ -376,7 +376,7 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
         return;
     case netbRpcRegistry::S2C_DISPATCH_COMMANDS:
         netaUtils::AddLineFormat("RECV Commands (%d)", static_cast<int32_t>(args[1].m_Word));
-        if (m_ReceivedDispatches.size() < MAX_LIST)
+        if (m_ReceivedDispatches.size() < MAX_RECEIVED_DISPATCHES)
             m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
         return;
     default:
@@ -392,8 +392,23 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
     if (!(netgNameOf(message.m_Args[2].m_Bytes) == from.m_PlayerName))
         return;
     int32_t index = FindClient(from.m_PlayerName);
-    if (index >= 0)
-        m_Clients[size_t(index)].m_LastFrame = frame;
+    if (index < 0)
+        return;
+    // The frames a command may name: not before the client's first frame nor too far behind the last dispatch,
+    // not further ahead than the hosting machine's frame (its own player's, or the one after the last dispatch).
+    const int64_t hostFrame = std::max<int64_t>(m_Clients[0].m_LastFrame, int64_t(m_LastDispatchedFrame) + 1);
+    if (frame < 0 || int64_t(frame) < int64_t(m_LastDispatchedFrame) - MAX_FRAMES_BEHIND ||
+        (index != 0 && int64_t(frame) > hostFrame + MAX_FRAMES_AHEAD))
+    {
+        netaUtils::AddLineFormat("SERVER DROP Command %d from client n°%d (%d)", int32_t(FirstWord(commands)), index,
+                                 frame);
+        return;
+    }
+    netgClientRecord& sender = m_Clients[size_t(index)];
+    sender.m_LastFrame = std::max(sender.m_LastFrame, frame);
+    // A keep-alive only says the client's frame.
+    if (commands.size() == 4 && FirstWord(commands) == 0)
+        return;
     int32_t execFrame = frame;
     if (frame > m_LastDispatchedFrame)
         netaUtils::AddLineFormat("SERVER RECV Command %d from client n°%d (%d)", int32_t(FirstWord(commands)), index,
@@ -404,13 +419,16 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
         netaUtils::AddLineFormat("SERVER RECV Command %d too late from client n°%d (%d), Exec in frame: %d",
                                  int32_t(FirstWord(commands)), index, frame, execFrame);
     }
-    if (m_PendingCommands.size() >= MAX_LIST)
+    const size_t ofFrame = size_t(std::count_if(m_PendingCommands.begin(), m_PendingCommands.end(), [&](const auto& p) {
+        return p.m_Player == index && p.m_Frame == execFrame;
+    }));
+    if (m_PendingCommands.size() >= MAX_PENDING_COMMANDS || ofFrame >= MAX_COMMANDS_PER_FRAME)
     {
-        qkREPORT(qkERR_WARNING, "netgGameType: a command of client %d is dropped: %u commands wait", index,
-                 uint32_t(m_PendingCommands.size()));
+        qkREPORT(qkERR_WARNING, "netgGameType: a command of client %d is dropped: %u commands wait, %u of its frame",
+                 index, uint32_t(m_PendingCommands.size()), uint32_t(ofFrame));
         return;
     }
-    m_PendingCommands.push_back({commands, execFrame});
+    m_PendingCommands.push_back({commands, execFrame, index});
 }
 
 bool netgGameType::Dispatch(int32_t frame)

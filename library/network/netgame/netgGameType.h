@@ -43,6 +43,8 @@ struct netgFrameBuffer
 {
     std::vector<uint8_t> m_Bytes;
     int32_t m_Frame = 0;
+    // The server's pending commands: the index of the player who sent it.
+    int32_t m_Player = -1;
 };
 
 // The server's master object or a client's copy of it, sending through the endpoint's connections. The server
@@ -51,10 +53,18 @@ class netgGameType
 {
 public:
     static constexpr uint32_t MAX_BUFFER = 1500;
-    // The most buffers each list holds (pending commands, received dispatches, check blocks), and how far ahead
-    // of the next frame to check a block may be: what peers send cannot grow them without end.
+    // The most check blocks the server holds, and how far ahead of the next frame to check a block may be: what
+    // peers send cannot grow them without end.
     static constexpr size_t MAX_LIST = 1024;
     static constexpr int32_t MAX_CHECK_AHEAD = 256;
+    // The server's pending commands: at most this many in all, this many per player and frame; a command's frame
+    // is at least the last dispatched one less the first, at most the hosting machine's frame plus the second.
+    static constexpr size_t MAX_PENDING_COMMANDS = 64;
+    static constexpr size_t MAX_COMMANDS_PER_FRAME = 16;
+    static constexpr int32_t MAX_FRAMES_BEHIND = 8;
+    static constexpr int32_t MAX_FRAMES_AHEAD = 4;
+    // The most dispatches a client keeps before it runs them.
+    static constexpr size_t MAX_RECEIVED_DISPATCHES = 64;
     // The delay of an end of simulation before it is carried out, in seconds.
     static constexpr float END_SIM_DELAY = 7.0f;
     // A chat line the server relays: at most this many UTF-16 units, and this many lines a second per player.

@@ -9,6 +9,7 @@
 #include "netbConnection.h"
 #include "netgGameType.h"
 #include "qkStreamHelpers.h"
+#include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "vhTempFolder.h"
@@ -51,10 +52,10 @@ std::vector<uint32_t> Crcs(const std::vector<uint8_t>& block)
 
 } // namespace
 
-TEST(netCheckBlockTest, SevenNamedRecordsEachTheCrcOfItsPart)
+TEST(netCheckBlockTest, EightNamedRecordsEachTheCrcOfItsPartTheLastTheStateHash)
 {
-    const char* expected[] = {"MODULE/STANDING", "MODULE/ENTITY",  "MODULE/PLAYER",    "MODULE/SIMULATION",
-                              "MODULE/LAYERMAP", "MODULE/CITOYEN", "MODULE/APPMANAGER"};
+    const char* expected[] = {"MODULE/STANDING", "MODULE/ENTITY",  "MODULE/PLAYER",     "MODULE/SIMULATION",
+                              "MODULE/LAYERMAP", "MODULE/CITOYEN", "MODULE/APPMANAGER", "MODULE/STATEHASH"};
     for (uint32_t part = 0; part < netCheckBlock::PART_COUNT; ++part)
         EXPECT_STREQ(netCheckBlock::GetPartName(part), expected[part]);
 
@@ -64,12 +65,51 @@ TEST(netCheckBlockTest, SevenNamedRecordsEachTheCrcOfItsPart)
     std::vector<uint8_t> block;
     netCheckBlock::BuildCheckBlock(block);
     std::vector<uint32_t> crcs = Crcs(block);
-    ASSERT_EQ(crcs.size(), 7u);
+    ASSERT_EQ(crcs.size(), 8u);
     for (uint32_t part = 0; part < 6; ++part)
         EXPECT_EQ(crcs[part], 0u) << expected[part];
     const uint8_t counter[4] = {4, 3, 2, 1};
     EXPECT_EQ(crcs[6], qkCrc32(counter, 4));
+    EXPECT_EQ(crcs[7], 0u) << "no city, no state hash";
     EXPECT_LE(block.size(), 1500u);
+}
+
+// A part of the state hash that no other record covers: two machines differing only there are told apart by the
+// state hash's record.
+TEST(netCheckBlockTest, AMachineWhoseStateHashAloneDivergesIsNamedByTheServer)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("netcheckhash"));
+    netaUtils::Start(nullptr, (folder.Path() / "NetworkStats.txt").string().c_str(), 1);
+    static uint32_t s_Extra = 0;
+    simCity city;
+    ASSERT_TRUE(city.RegisterStateHashPart(1000, [](const simCity&, simStateHash& hash) { hash.AddValue(s_Extra); }));
+    std::vector<uint8_t> here;
+    netCheckBlock::BuildCheckBlock(here);
+    EXPECT_EQ(Crcs(here)[netCheckBlock::STATE_HASH_PART], city.ComputeStateHash());
+    s_Extra = 1;
+    std::vector<uint8_t> there;
+    netCheckBlock::BuildCheckBlock(there);
+    std::vector<uint32_t> a = Crcs(here), b = Crcs(there);
+    for (uint32_t part = 0; part < netCheckBlock::STATE_HASH_PART; ++part)
+        EXPECT_EQ(a[part], b[part]) << netCheckBlock::GetPartName(part);
+    EXPECT_NE(a[netCheckBlock::STATE_HASH_PART], b[netCheckBlock::STATE_HASH_PART]);
+
+    netbConnectionHost host("1.00", 4, [] { return uint64_t(0); });
+    netgGameType server(host, true);
+    netbConnection ada, bob;
+    ada.m_PlayerName = qkUniString(u"Ada");
+    bob.m_PlayerName = qkUniString(u"Bob");
+    server.AddClient(ada);
+    server.AddClient(bob);
+    server.CheckBlocks(here.data(), here.size(), 0);
+    server.CheckBlocks(there.data(), there.size(), 0);
+    server.CheckBlocks(there.data(), there.size(), 1);
+    server.CheckBlocks(there.data(), there.size(), 1);
+    std::string log = netaUtils::GetStatsLog()->GetBuffer().c_str();
+    EXPECT_NE(log.find("DESYNCHRO Simu! Frame = (0) Block = <MODULE/STATEHASH>"), std::string::npos) << log;
+    EXPECT_NE(log.find("SYNCHRO Simu OK Frame = (1)"), std::string::npos) << log;
+    netaUtils::Shutdown();
 }
 
 TEST(netCheckBlockTest, AMachineWhosePlayersDivergeIsNamedByTheServer)

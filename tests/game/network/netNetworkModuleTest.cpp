@@ -14,6 +14,7 @@
 #include "qgScreenMessages.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
+#include "simCity.h"
 #include "simRuleHooks.h"
 #include "vhTempFolder.h"
 #include "wdControllerBase.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -353,4 +356,32 @@ TEST_F(netNetworkModuleTest, TheLoadingScreensRefreshRunsTheNetworkAndGivesOneLi
     }
     EXPECT_EQ(lines[0].m_Colour, netNetworkModule::READY_COLOUR);
     netaNetworkController::SetMultiplayer(false);
+}
+
+// The hash log: a line for the city's tick at the first pass, then one each time the tick moves on, none while it
+// stands; the file is emptied at its start and closed by the module's end.
+TEST_F(netNetworkModuleTest, TheHashLogWritesTheTickAndTheStateHashOnceATick)
+{
+    simCity city;
+    const std::filesystem::path log = m_Folder.Path() / "hashes.txt";
+    std::ofstream(log) << "old\n";
+    setenv("VH_HASH_LOG", log.string().c_str(), 1);
+    m_Module->StartNetwork();
+    unsetenv("VH_HASH_LOG");
+    char expected[64];
+    std::string lines;
+    for (uint32_t tick : {5u, 5u, 6u, 6u, 6u, 9u})
+    {
+        city.m_FrameCounter = tick;
+        m_Module->Process();
+        if (lines.empty() || lines.find(std::to_string(tick) + " ") == std::string::npos)
+        {
+            std::snprintf(expected, sizeof(expected), "%u %08x\n", tick, city.ComputeStateHash());
+            lines += expected;
+        }
+    }
+    EXPECT_EQ(ReadAll(log), lines);
+    m_Module->Shutdown();
+    m_Module.reset();
+    EXPECT_EQ(ReadAll(log), lines);
 }

@@ -418,7 +418,8 @@ TEST_F(Sessions, CommandsOfFrameFRunOnEveryMachineAtFramePlusTwoInTheOrderTheSer
     std::vector<uint8_t> expected = Command(3, 111);
     std::vector<uint8_t> bobs = Command(4, 222);
     std::vector<uint8_t> keepAlive(4, 0);
-    // Frame 5's dispatch: Ada's, then Bob's keep-alive and command in arrival order; the forged one is not there.
+    // Frame 5's dispatch: Ada's, then Bob's command in arrival order (a keep-alive is not dispatched); the forged one
+    // is not there.
     const auto& executed = m_Seen.m_Executed.back();
     EXPECT_EQ(executed.first, 7);
     std::vector<uint8_t> all = executed.second;
@@ -585,26 +586,96 @@ TEST(netgSessionUpdateTest, AnUpdateReadsBackAndEveryValueOutOfRangeIsRefused)
     EXPECT_FALSE(update.Write(bytes));
 }
 
-TEST_F(Sessions, AFloodOfCommandsCannotGrowTheServersListWithoutEnd)
+TEST_F(Sessions, AFloodOfCommandsKeepsSixteenAPlayerAndFrameAndSixtyFourInAll)
+{
+    s_Frame = 0;
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    qkStringTestReports reports(qkERR_WARNING);
+    // Every machine is at frame 0, and frame -1 is dispatched: the commands of frames 0 to 3 wait.
+    bob.GetGameType()->c2sSendCommand(std::vector<uint8_t>(4, 0), 0, bobName);
+    ASSERT_TRUE(Pump([&] { return Master().GetLastDispatchedFrame() == -1; }));
+    // Seventeen commands for each of those frames: sixteen of each wait. The flood is spread over the injected
+    // clock's seconds, so that the rate limit does not drop Bob first.
+    const int32_t first = 0;
+    uint32_t sent = 0;
+    for (int32_t frame = first; frame < first + 4; ++frame)
+    {
+        for (int i = 0; i < 17; ++i)
+            bob.GetGameType()->c2sSendCommand(Command(3, sent++), frame, bobName);
+        ASSERT_TRUE(Pump([&] { return reports.Messages().size() >= size_t(frame - first + 1); })) << frame;
+        m_Now += 1000;
+    }
+    const auto& pending = Master().GetPendingCommands();
+    ASSERT_EQ(pending.size(), netgGameType::MAX_PENDING_COMMANDS);
+    for (int32_t frame = first; frame < first + 4; ++frame)
+        EXPECT_EQ(std::count_if(pending.begin(), pending.end(), [&](const auto& p) { return p.m_Frame == frame; }),
+                  int32_t(netgGameType::MAX_COMMANDS_PER_FRAME))
+            << frame;
+    // The seventeenth of each frame is the one dropped.
+    EXPECT_EQ(pending[15].m_Bytes, Command(3, 15));
+    EXPECT_EQ(pending[16].m_Bytes, Command(3, 17));
+    for (const auto& entry : pending)
+        EXPECT_EQ(entry.m_Player, 1);
+    // The list is full: a command of the hosting machine's own player waits no more.
+    netaGetNetworkCallbacks().m_SendCommands(Command(3, 999).data(), 8);
+    ASSERT_TRUE(Pump([&] { return reports.Messages().size() >= 5; }));
+    EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_PENDING_COMMANDS);
+    EXPECT_EQ(reports.Messages().back(),
+              "netgGameType: a command of client 0 is dropped: 64 commands wait, 0 of its frame");
+    EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
+}
+
+TEST_F(Sessions, ACommandForAFrameOutsideTheWindowIsDroppedAndSaysNothingOfTheSendersFrame)
 {
     JoinAll({u"Bob"});
     StartSimulation();
     netgClientGame& bob = *m_Others[0];
     const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
-    // Commands for a far frame wait; the server keeps at most its list's size of them. The flood is spread over
-    // the injected clock's seconds, so that the rate limit does not drop Bob first.
-    size_t sent = 0;
-    while (sent < netgGameType::MAX_LIST + 20)
+    for (int32_t frame = 0; frame <= 11; ++frame)
     {
-        for (int i = 0; i < 150; ++i, ++sent)
-            bob.GetGameType()->c2sSendCommand(Command(3, uint32_t(sent)), 100000, bobName);
-        ASSERT_TRUE(
-            Pump([&] { return Master().GetPendingCommands().size() >= std::min(sent, netgGameType::MAX_LIST); }));
-        m_Now += 1000;
+        s_Frame = frame;
+        bob.GetGameType()->c2sSendCommand(std::vector<uint8_t>(4, 0), frame, bobName);
+        ASSERT_TRUE(Pump([&] { return Master().GetLastDispatchedFrame() == frame - 1; })) << frame;
     }
-    Rounds(50);
-    EXPECT_EQ(Master().GetPendingCommands().size(), netgGameType::MAX_LIST);
-    EXPECT_NE(bob.GetConnection(), nullptr) << "an honest but busy client stays";
+    // Frame 10 is the last dispatched, the hosting machine is at frame 11: frames 2 to 15 are taken.
+    struct Case
+    {
+        uint32_t m_Frame;
+        bool m_Taken;
+    };
+    const Case cases[] = {
+        {uint32_t(-5), false}, {uint32_t(-1), false}, {1, false},          {2, true},           {15, true},
+        {16, false},           {1000000, false},      {0x7FFFFFFF, false}, {0x80000000, false}, {11, true}};
+    uint32_t argument = 0;
+    for (const Case& c : cases)
+        bob.GetGameType()->c2sSendCommand(Command(7, argument++), int32_t(c.m_Frame), bobName);
+    // The last case is taken: once it waits, every earlier one has been heard.
+    ASSERT_TRUE(Pump([&] {
+        const auto& pending = Master().GetPendingCommands();
+        return !pending.empty() && pending.back().m_Bytes == Command(7, argument - 1);
+    }));
+    std::vector<std::vector<uint8_t>> expected;
+    argument = 0;
+    for (const Case& c : cases)
+    {
+        if (c.m_Taken)
+            expected.push_back(Command(7, argument));
+        else
+            EXPECT_NE(Log().find("SERVER DROP Command 7 from client n°1 (" + std::to_string(int32_t(c.m_Frame)) + ")"),
+                      std::string::npos)
+                << c.m_Frame;
+        ++argument;
+    }
+    std::vector<std::vector<uint8_t>> taken;
+    for (const auto& entry : Master().GetPendingCommands())
+        taken.push_back(entry.m_Bytes);
+    EXPECT_EQ(taken, expected);
+    // A late one runs in the next frame; the dropped frames did not move Bob's frame on.
+    EXPECT_EQ(Master().GetPendingCommands().front().m_Frame, 11);
+    EXPECT_EQ(Master().GetClients()[1].m_LastFrame, 15);
 }
 
 // A status reset clears the sender's ready states; the server hears one a second per player and none once the
@@ -701,4 +772,25 @@ TEST_F(Sessions, NamesOfZeroThirtyThreeAndAThousandUnitsAreDropped)
     EXPECT_TRUE(Master().GetPendingCommands().empty());
     for (const auto& record : Master().GetClients())
         EXPECT_FALSE(record.m_ReadyForFrame);
+}
+
+// A client keeps at most 64 dispatches it has not run: a server that sends more cannot grow its list.
+TEST_F(Sessions, AClientKeepsAtMostSixtyFourDispatches)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* toBob = Master().GetClients()[1].m_Connection;
+    for (int32_t frame = 1; frame <= 70; ++frame)
+        m_Session->GetServerGame()->GetHost().SendRaw(
+            *toBob, RawCall(netbRpcRegistry::S2C_DISPATCH_COMMANDS,
+                            {Counted(Command(3, uint32_t(frame))),
+                             {uint8_t(frame), uint8_t(frame >> 8), uint8_t(frame >> 16), uint8_t(frame >> 24)}}));
+    // The server's chat line follows on the same ordered channel: once Bob has it, he has read every dispatch.
+    m_Session->GetClientGame()->GetGameType()->c2sSendChat(u"done");
+    ASSERT_TRUE(
+        Pump([&] { return bob.GetGameType()->GetReceivedDispatches().size() >= 64 && !m_Controller->m_Chat.empty(); }));
+    Rounds(50);
+    ASSERT_EQ(bob.GetGameType()->GetReceivedDispatches().size(), netgGameType::MAX_RECEIVED_DISPATCHES);
+    EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().front().m_Frame, 1);
+    EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().back().m_Frame, 64);
 }
