@@ -306,6 +306,12 @@ TEST_F(envDayEffectTest, TheWeatherModuleFillsItsDayEffectsFromTheirFilesAtIgnit
         EXPECT_STREQ(weather.GetDayEffect(phase).GetSkyBoxName().c_str(), s_Phases[phase].sky);
         EXPECT_EQ(weather.GetDayEffect(phase).GetColorDiffuse().m_Value, s_Phases[phase].diffuse);
     }
+    // "SkyBox_Enable" of any day effect is the module's one switch.
+    qpVariable* sky = weather.GetDayEffect(0).FindVariable("SkyBox_Enable");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_TRUE(sky->FromString(qkString("0")));
+    EXPECT_FALSE(weather.IsSkyBoxEnabled());
+    EXPECT_EQ(ValueOf(weather.GetDayEffect(2).FindVariable("SkyBox_Enable")), "0");
     weather.Shutdown();
 }
 
