@@ -4,6 +4,7 @@
 #include "cVirtualTable.h"
 #include "envPropertyXML.h"
 #include "envWeatherHooks.h"
+#include "envWeatherModule.h"
 #include "fxLensFlare.h"
 #include "pfRenderTypes.h"
 #include "qgEngineDx.h"
@@ -152,14 +153,17 @@ void envDayEffect::SetSelfIllum(const float& value)
         settings->m_SelfIllum = value;
 }
 
+// The weather module's one switch, shared by every day effect (on while there is no module).
 bool envDayEffect::GetSkyBoxEnable() const
 {
-    return envGetWeatherHooks().m_IsSkyBoxEnabled();
+    const envWeatherModule* weather = envWeatherModule::Get();
+    return weather == nullptr || weather->IsSkyBoxEnabled();
 }
 
 void envDayEffect::SetSkyBoxEnable(const bool& on)
 {
-    envGetWeatherHooks().m_SetSkyBoxEnabled(on);
+    if (envWeatherModule* weather = envWeatherModule::Get())
+        weather->SetSkyBoxEnabled(on);
 }
 
 void envDayEffect::SetSkyBoxName(const qkString& name)

@@ -21,9 +21,6 @@ struct envWeatherHooks
     qkHook<void(envTiledShot& shot)> m_GetTiledShot{TABLE, "GetTiledShot"};
     // The graphics options' texture quality: 0 High, 1 Medium, 2 Low.
     qkHook<int32_t()> m_GetTextureQuality{TABLE, "GetTextureQuality", 0};
-    // The weather module's sky box switch, which every day effect publishes as "SkyBox_Enable".
-    qkHook<bool()> m_IsSkyBoxEnabled{TABLE, "IsSkyBoxEnabled", true};
-    qkHook<void(bool enable)> m_SetSkyBoxEnabled{TABLE, "SetSkyBoxEnabled"};
 };
 
 // The program's one table.

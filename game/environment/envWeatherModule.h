@@ -76,6 +76,9 @@ public:
     // The current day effect's lens flare, with the camera module's camera and the graphics options' tiled shot;
     // the night flag in phase 3.
     void DrawLensFlare();
+    // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
+    bool IsSkyBoxEnabled() const { return m_bSkyBoxEnabled; }
+    void SetSkyBoxEnabled(bool enable) { m_bSkyBoxEnabled = enable; }
     // The day effect of a phase (0 to 3), filled from its file at Ignite and after a situation is read.
     envDayEffect& GetDayEffect(int32_t index) { return m_DayEffects[index & 3]; }
     // Reads the phase's file into its day effect when the virtual file table holds it (else it keeps its values).
@@ -108,6 +111,7 @@ private:
     int32_t m_nCurrentDayEffect = 1;
     int32_t m_nForcedDayEffect = -1;
     bool m_bRefresh = false;
+    bool m_bSkyBoxEnabled = true;
     int32_t m_nFadeState = 0;
     float m_fFadeElapsed = 0.0f;
     float m_fFadeValue = 0.0f;

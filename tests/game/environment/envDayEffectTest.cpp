@@ -4,6 +4,7 @@
 #include "envDayEffect.h"
 
 #include "envTestSupport.h"
+#include "envWeather.h"
 #include "envWeatherHooks.h"
 #include "envWeatherModule.h"
 #include "fxLensFlare.h"
@@ -18,6 +19,7 @@
 #include "qpProperty.h"
 #include "qpPropertySet.h"
 #include "qpVariable.h"
+#include "shdQKLoader.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,50 @@ TEST_F(envDayEffectTest, BlendingTakesBsGlowAndFadesTheFlaresThroughHalfway)
     envDayEffect out;
     a.Blend(b, out, 0.5f);
     EXPECT_EQ(out.m_Water.m_DeepColor.m_Value, 0xFF804020u);
+}
+
+// Apply copies the glow, self-illumination and light-map factor into the game shader settings; a glow or
+// self-illumination property set from the editor reaches them at once, and the weather's blend gives them B's
+// building snow.
+TEST_F(envDayEffectTest, TheEffectAndTheBlendedWeatherReachTheGameShaderSettings)
+{
+    shdQKLoader loader;
+    ASSERT_EQ(shdQKLoader::GetRegistered(), &loader);
+    shdQKSettings& settings = loader.GetSettings();
+    envDayEffect effect;
+    effect.m_GlowEnable = true;
+    effect.m_GlowM0 = 0.5f;
+    effect.m_GlowM1 = 0.75f;
+    effect.m_GlowM2 = 1.5f;
+    effect.m_GlowThreshold = 0.9f;
+    effect.m_SelfIllum = 0.3f;
+    effect.m_LightmapFactor = 0.6f;
+    effect.Apply();
+    EXPECT_TRUE(settings.m_GlowEnable);
+    EXPECT_FLOAT_EQ(settings.m_GlowMultiplier0, 0.5f);
+    EXPECT_FLOAT_EQ(settings.m_GlowMultiplier1, 0.75f);
+    EXPECT_FLOAT_EQ(settings.m_GlowMultiplier2, 1.5f);
+    EXPECT_FLOAT_EQ(settings.m_GlowThreshold, 0.9f);
+    EXPECT_FLOAT_EQ(settings.m_SelfIllum, 0.3f);
+    EXPECT_FLOAT_EQ(settings.m_LightMapFactor, 0.6f);
+    ASSERT_TRUE(effect.FindVariable("Self_Illum")->FromString(qkString("0.125")));
+    ASSERT_TRUE(effect.FindVariable("Glow_Thresold")->FromString(qkString("1.75")));
+    EXPECT_FLOAT_EQ(settings.m_SelfIllum, 0.125f);
+    EXPECT_FLOAT_EQ(settings.m_GlowThreshold, 1.75f);
+    // The multiplier reaches the renderer through the weather module's use, not at once.
+    ASSERT_TRUE(effect.FindVariable("LightmapFactor")->FromString(qkString("0.2")));
+    EXPECT_FLOAT_EQ(settings.m_LightMapFactor, 0.6f);
+
+    envWeather a;
+    envWeather b;
+    b.m_Snow.m_BuildingSnow.m_Scale = 1500.0f;
+    b.m_Snow.m_BuildingSnow.m_Threshold = 0.3f;
+    b.m_Snow.m_BuildingSnow.m_Brightness = 0.9f;
+    envWeather out;
+    a.Blend(b, out, 0.1f);
+    EXPECT_FLOAT_EQ(settings.m_Snow.m_Scale, 1500.0f);
+    EXPECT_FLOAT_EQ(settings.m_Snow.m_Threshold, 0.3f);
+    EXPECT_FLOAT_EQ(settings.m_Snow.m_Brightness, 0.9f);
 }
 
 TEST(envLensFlareCtrl, TilesCoverTheScreenRowByRowFromTheTop)
@@ -306,6 +352,12 @@ TEST_F(envDayEffectTest, TheWeatherModuleFillsItsDayEffectsFromTheirFilesAtIgnit
         EXPECT_STREQ(weather.GetDayEffect(phase).GetSkyBoxName().c_str(), s_Phases[phase].sky);
         EXPECT_EQ(weather.GetDayEffect(phase).GetColorDiffuse().m_Value, s_Phases[phase].diffuse);
     }
+    // "SkyBox_Enable" of any day effect is the module's one switch.
+    qpVariable* sky = weather.GetDayEffect(0).FindVariable("SkyBox_Enable");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_TRUE(sky->FromString(qkString("0")));
+    EXPECT_FALSE(weather.IsSkyBoxEnabled());
+    EXPECT_EQ(ValueOf(weather.GetDayEffect(2).FindVariable("SkyBox_Enable")), "0");
     weather.Shutdown();
 }
 
