@@ -5,21 +5,22 @@
 
 #include <cstdint>
 
-class qgCamera;
+struct envTiledShot;
 
-// The sky box and the day effects' lens flare controls fill this table when they start and empty it when they
-// stop.
+// What the weather module asks of the sky box, which fills the table when it starts and empties it when it stops,
+// and of the graphics options.
 struct envWeatherHooks
 {
     static constexpr const char* TABLE = "envWeatherHooks";
 
     // The sky box's per-frame step: renders the sky into its cube map when that is due.
     qkHook<void()> m_StepSkyBox{TABLE, "StepSkyBox"};
-    // The lens flare control of a day effect (0 dawn, 1 day, 2 twilight, 3 night) draws with the camera, the
-    // tiled-rendering state and the night flag.
-    qkHook<void(int32_t dayEffect, qgCamera* camera, bool tiled, bool night)> m_DrawLensFlare{TABLE, "DrawLensFlare"};
     // The graphics options' tiled-rendering state.
     qkHook<bool()> m_IsTiledRendering{TABLE, "IsTiledRendering", false};
+    // While a tiled shot runs: the tile being drawn, the tiles per side and the tile's projection.
+    qkHook<void(envTiledShot& shot)> m_GetTiledShot{TABLE, "GetTiledShot"};
+    // The graphics options' texture quality: 0 High, 1 Medium, 2 Low.
+    qkHook<int32_t()> m_GetTextureQuality{TABLE, "GetTextureQuality", 0};
 };
 
 // The program's one table.

@@ -2,9 +2,13 @@
 // texture references and situation block.
 #include "envWeatherModule.h"
 
+#include "cVirtualTable.h"
+#include "envDayEffect.h"
+#include "envWeather.h"
 #include "envWeatherHooks.h"
 #include "genModuleChrono.h"
 #include "pfRenderTypes.h"
+#include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
@@ -38,9 +42,6 @@ qgTextureDx* CloudTexture(uint32_t index)
 // The versions of the situation block's parts as this build writes them, and the oldest it reads.
 constexpr uint32_t s_ImpostorsVersion = 0;
 constexpr uint32_t s_ImpostorVersion = 2;
-constexpr uint32_t s_DayEffectVersion = 5;
-constexpr uint32_t s_OldestDayEffect = 4;
-constexpr uint32_t s_PresetVersion = 5;
 
 bool Transfer(qkStreamIO& stream, void* value)
 {
@@ -91,19 +92,29 @@ bool SerializeImpostors(qkStreamIO& stream, bool reading)
     return tag.CheckSectionTag() && ok;
 }
 
-// A day effect's or a weather preset's part: its version word and then its file name.
-bool SerializeFilePart(qkStreamIO& stream, uint32_t written, uint32_t oldest, qkString& file, const char* what)
+// A day effect's part, read or written by a day effect of the phase: a version 5 part holds its file name, an
+// older one its values, after which the file is the phase's own.
+bool SerializeDayEffect(qkStreamIO& stream, int32_t phase, qkString& file)
 {
-    uint32_t version = written;
-    if (!Transfer(stream, &version))
+    envDayEffect effect;
+    effect.m_Phase = phase;
+    effect.SetFilename(file);
+    if (!effect.Serialize(stream))
         return false;
-    if (version < oldest)
-    {
-        qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: a %s of version %u is older than this build reads", what,
-                 version);
+    file = effect.GetFilename();
+    return true;
+}
+
+// A weather preset's part, read or written by a preset: version 5 holds the file name, an older one the values
+// and the type, whose file it then names.
+bool SerializePreset(qkStreamIO& stream, qkString& file)
+{
+    envWeather preset;
+    preset.SetFilename(file);
+    if (!preset.Serialize(stream))
         return false;
-    }
-    return file.Serialize(stream);
+    file = preset.GetFilename();
+    return true;
 }
 
 } // namespace
@@ -116,7 +127,11 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(
 {
     s_Instance = this;
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+    {
         m_DayEffectFiles[i].Assign(DAY_EFFECT_FILES[i]);
+        m_DayEffects[i].m_Phase = i;
+        m_DayEffects[i].SetFilename(m_DayEffectFiles[i]);
+    }
     m_PresetFiles.push_back(qkString(DEFAULT_PRESET_FILE));
 }
 
@@ -140,7 +155,22 @@ bool envWeatherModule::Ignite(const char*)
     wdModuleBase::Ignite("");
     secGetEnvironmentHooks().m_GetCloudLayers = CloudLayers;
     secGetEnvironmentHooks().m_GetCloudTexture = CloudTexture;
+    for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+        LoadDayEffect(i);
     return true;
+}
+
+void envWeatherModule::LoadDayEffect(int32_t index)
+{
+    envDayEffect& effect = m_DayEffects[index & 3];
+    effect.SetFilename(m_DayEffectFiles[index & 3]);
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* path = table != nullptr ? table->Find(effect.GetFilename()) : nullptr;
+    if (path == nullptr)
+        return;
+    const qkString kept(effect.GetFilename());
+    effect.ReadFile(path->c_str());
+    effect.SetFilename(kept);
 }
 
 bool envWeatherModule::Shutdown()
@@ -197,7 +227,7 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
     if (ok && (!reading || version >= 6))
         ok = SerializeImpostors(stream, reading);
     for (int32_t i = 0; ok && i < DAY_EFFECTS && (!reading || version >= 5); ++i)
-        ok = SerializeFilePart(stream, s_DayEffectVersion, s_OldestDayEffect, days[i], "day effect");
+        ok = SerializeDayEffect(stream, i, days[i]);
     uint32_t count = uint32_t(presets.size());
     ok = ok && Transfer(stream, &count);
     // Each preset takes at least its version word and its name's length.
@@ -206,7 +236,7 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
     if (ok && reading)
         presets.resize(count);
     for (uint32_t i = 0; ok && i < count; ++i)
-        ok = SerializeFilePart(stream, s_PresetVersion, s_PresetVersion, presets[i], "weather preset");
+        ok = SerializePreset(stream, presets[i]);
     if (ok && reading && version < 4)
     {
         uint32_t ignored = 0;
@@ -222,7 +252,10 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         return false;
     }
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+    {
         m_DayEffectFiles[i] = days[i];
+        LoadDayEffect(i);
+    }
     // The first preset is the weather in force; an empty list takes the preset file again.
     m_PresetFiles.clear();
     m_PresetFiles.push_back(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
@@ -265,8 +298,12 @@ void envWeatherModule::UpdateFade(float seconds)
 void envWeatherModule::DrawLensFlare()
 {
     envWeatherHooks& hooks = envGetWeatherHooks();
-    hooks.m_DrawLensFlare(m_nCurrentDayEffect, secGetGeneralHooks().m_GetCurrentCamera(), hooks.m_IsTiledRendering(),
-                          m_nCurrentDayEffect == 3);
+    envTiledShot tiled;
+    tiled.m_Running = hooks.m_IsTiledRendering();
+    if (tiled.m_Running)
+        hooks.m_GetTiledShot(tiled);
+    m_DayEffects[m_nCurrentDayEffect & 3].m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled,
+                                                             m_nCurrentDayEffect == 3);
 }
 
 void envWeatherModule::CaptureImpostorStep()

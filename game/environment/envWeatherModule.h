@@ -1,6 +1,7 @@
 // envWeatherModule: the weather module: its day effects, fade, sky step, lens flare, impostor capture and clouds.
 #pragma once
 
+#include "envDayEffect.h"
 #include "qgTextureCtrl.h"
 #include "qkString.h"
 #include "qkVector.h"
@@ -56,7 +57,8 @@ public:
     void PrepareRender() override;
     // Writes or reads the situation block: the version, the impostors (none held yet: a read passes over them),
     // the four day effects' files, the weather presets' files, the fade and the reserved far value. A read of a
-    // damaged block, or of a day effect or preset older than this build reads, is reported and changes nothing;
+    // damaged block is reported and changes nothing (day effects and presets of older versions are read through
+    // their classes, which name the files of their phases and types);
     // a sound one keeps the first preset only (a new one when it holds none) and sets the cloud offsets to 0.
     bool Serialize(qkStreamIO& stream) override;
 
@@ -71,8 +73,16 @@ public:
     int32_t GetFadeState() const { return m_nFadeState; }
     float GetFadeElapsed() const { return m_fFadeElapsed; }
     float GetFadeValue() const { return m_fFadeValue; }
-    // The current day effect's lens flare, with the camera module's camera; the night flag in phase 3.
+    // The current day effect's lens flare, with the camera module's camera and the graphics options' tiled shot;
+    // the night flag in phase 3.
     void DrawLensFlare();
+    // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
+    bool IsSkyBoxEnabled() const { return m_bSkyBoxEnabled; }
+    void SetSkyBoxEnabled(bool enable) { m_bSkyBoxEnabled = enable; }
+    // The day effect of a phase (0 to 3), filled from its file at Ignite and after a situation is read.
+    envDayEffect& GetDayEffect(int32_t index) { return m_DayEffects[index & 3]; }
+    // Reads the phase's file into its day effect when the virtual file table holds it (else it keeps its values).
+    void LoadDayEffect(int32_t index);
     // One frame of the impostor capture: a screenshot request while the countdown is 0 or more; at its end the
     // rectangle is cleared and the forced day effect released (with a refresh).
     void CaptureImpostorStep();
@@ -101,6 +111,7 @@ private:
     int32_t m_nCurrentDayEffect = 1;
     int32_t m_nForcedDayEffect = -1;
     bool m_bRefresh = false;
+    bool m_bSkyBoxEnabled = true;
     int32_t m_nFadeState = 0;
     float m_fFadeElapsed = 0.0f;
     float m_fFadeValue = 0.0f;
@@ -109,6 +120,7 @@ private:
     float m_fCloudScaleFactor = 1.0f;
     qkVector<qgTextureCtrl::Texture> m_Textures;
     qkString m_DayEffectFiles[DAY_EFFECTS];
+    envDayEffect m_DayEffects[DAY_EFFECTS];
     qkVector<qkString> m_PresetFiles;
     float m_fFarValue = 8000.0f;
 };

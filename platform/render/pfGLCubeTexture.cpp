@@ -1,6 +1,7 @@
 // pfGLCubeTexture: GL cube map creation, face locks and uploads.
 #include "pfGLCubeTexture.h"
 
+#include "pfGLCubeFaceSurface.h"
 #include "pfGLTexture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -13,7 +14,8 @@ bool pfGLCubeTexture::IsSupportedFormat(uint32_t format, bool s3tc)
     return pfGLTexture::IsSupportedFormat(format, s3tc) && !pfGLTexture::IsDepthFormat(format);
 }
 
-pfGLCubeTexture::pfGLCubeTexture(uint32_t edge, uint32_t levels, uint32_t format, bool s3tc) : m_Format(format)
+pfGLCubeTexture::pfGLCubeTexture(uint32_t edge, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage)
+    : m_Format(format), m_Usage(usage), m_S3TC(s3tc)
 {
     m_Decode = pfGLTexture::IsCompressedFormat(format) && (!s3tc || pfGLTexture::IsDecoderForced());
     // Levels 0: the whole chain down to one texel.
@@ -44,7 +46,24 @@ pfGLCubeTexture::pfGLCubeTexture(uint32_t edge, uint32_t levels, uint32_t format
 
 pfGLCubeTexture::~pfGLCubeTexture()
 {
+    for (auto& surface : m_FaceSurfaces)
+        surface.reset();
     glDeleteTextures(1, &m_Name);
+}
+
+pfRenderSurface* pfGLCubeTexture::GetCubeMapSurface(uint32_t face, uint32_t level)
+{
+    const bool drawable =
+        (m_Usage & pfD3DUSAGE_RENDERTARGET) != 0 && (m_Format == pfD3DFMT_A8R8G8B8 || m_Format == pfD3DFMT_X8R8G8B8);
+    if (face >= 6 || level != 0 || m_Levels.empty() || !drawable)
+        return nullptr;
+    if (!m_FaceSurfaces[face])
+    {
+        const uint32_t edge = m_Levels[0].m_Edge;
+        auto target = std::make_unique<pfGLTexture>(edge, edge, 1, m_Format, m_S3TC, pfD3DUSAGE_RENDERTARGET);
+        m_FaceSurfaces[face] = std::make_unique<pfGLCubeFaceSurface>(*this, face, std::move(target));
+    }
+    return m_FaceSurfaces[face].get();
 }
 
 void pfGLCubeTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
@@ -64,6 +83,16 @@ pfHRESULT pfGLCubeTexture::LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_R
     m_LockedFace = int32_t(face);
     m_LockedLevel = int32_t(level);
     m_ReadOnly = (flags & pfD3DLOCK_READONLY) != 0;
+    if (m_ReadOnly && level == 0 && m_FaceSurfaces[face])
+    {
+        // A drawn face is read back as GL holds it.
+        if (m_BindNotice != nullptr)
+            ++*m_BindNotice;
+        glBindTexture(GL_TEXTURE_CUBE_MAP, m_Name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                      m_Levels[0].m_Faces[face].data());
+    }
     locked.Pitch = pfGLTexture::RowPitch(m_Format, m_Levels[level].m_Edge);
     locked.pBits = m_Levels[level].m_Faces[face].data();
     return pfD3D_OK;

@@ -5,23 +5,31 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class pfGLCubeFaceSurface;
 
 // A cube texture of the GL device. Faces 0 to 5 are Direct3D's +X, -X, +Y, -Y, +Z, -Z, which are GL's cube map
 // faces in the same order; both pick a face and its texel from a direction with the same rules and take a
 // face's first row as its top, so that a face's rows go to GL as the locks hand them out. Its formats are
-// those of the two-dimensional textures but the depth ones; DXT faces go as S3TC or decoded, as there.
+// those of the two-dimensional textures but the depth ones; DXT faces go as S3TC or decoded, as there. A cube of
+// render-target usage in a 32-bit format is drawn into a face at a time (pfGLCubeFaceSurface), and a read-only
+// lock of a face drawn so reads it back first.
 class pfGLCubeTexture : public pfRenderCubeTexture
 {
 public:
-    pfGLCubeTexture(uint32_t edge, uint32_t levels, uint32_t format, bool s3tc);
+    pfGLCubeTexture(uint32_t edge, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage = 0);
     ~pfGLCubeTexture() override;
     void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override;
     uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
     pfHRESULT LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
                        uint32_t flags) override;
     pfHRESULT UnlockRect(uint32_t face, uint32_t level) override;
+    // Level 0 of a face of a render-target cube of a 32-bit format (made on first use); null otherwise.
+    pfRenderSurface* GetCubeMapSurface(uint32_t face, uint32_t level) override;
     uint32_t GetName() const { return m_Name; }
+    uint32_t GetUsage() const { return m_Usage; }
     uint32_t GetFormat() const { return m_Format; }
     static bool IsSupportedFormat(uint32_t format, bool s3tc);
     // The magnification filter (GL's) and the addressing of the three coordinates, on the cube bound to the
@@ -40,7 +48,10 @@ private:
     void Upload(uint32_t face, uint32_t level);
 
     uint32_t m_Format = 0;
+    uint32_t m_Usage = 0;
     uint32_t m_Name = 0;
+    bool m_S3TC = false;
+    std::array<std::unique_ptr<pfGLCubeFaceSurface>, 6> m_FaceSurfaces;
     bool m_Decode = false;
     std::vector<Level> m_Levels;
     int32_t m_LockedFace = -1;

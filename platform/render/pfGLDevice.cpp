@@ -3,6 +3,8 @@
 #include "pfGLDevice.h"
 
 #include "pfGLContext.h"
+#include "pfGLCubeFaceSurface.h"
+#include "pfGLCubeTexture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -530,7 +532,7 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
     m_Shadow.ForgetFramebuffer();
 }
 
-pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t, uint32_t format,
+pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
                                         pfRenderCubeTexture*& texture)
 {
     texture = nullptr;
@@ -538,7 +540,7 @@ pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t
         !pfGLCubeTexture::IsSupportedFormat(format, m_S3TC))
         return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
-    m_GLCubeTextures.push_back(std::make_unique<pfGLCubeTexture>(edge, levels, format, m_S3TC));
+    m_GLCubeTextures.push_back(std::make_unique<pfGLCubeTexture>(edge, levels, format, m_S3TC, usage));
     // The new cube was bound on the active unit to be made.
     m_Shadow.ForgetTextures();
     m_GLCubeTextures.back()->SetBindNotice(&m_TextureBinds);
@@ -548,6 +550,13 @@ pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t
 
 void pfGLDevice::ReleaseCubeTexture(pfRenderCubeTexture* texture)
 {
+    // A face that is a target goes with its cube.
+    for (pfRenderSurface*& target : m_RenderTargets)
+    {
+        const auto* face = dynamic_cast<pfGLCubeFaceSurface*>(target);
+        if (face != nullptr && &face->GetCube() == texture)
+            target = nullptr;
+    }
     for (const void*& stage : m_StageTextures)
         if (stage == texture)
         {
@@ -624,6 +633,14 @@ uint32_t pfGLDevice::GetRenderTargetTextureCount() const
 
 pfHRESULT pfGLDevice::SetRenderTarget(uint32_t index, pfRenderSurface* surface)
 {
+    // A cube face left as a target takes what was drawn into it.
+    auto* face = dynamic_cast<pfGLCubeFaceSurface*>(index < 4 ? m_RenderTargets[index] : nullptr);
+    if (face != nullptr && face != surface)
+    {
+        m_Context->MakeCurrent();
+        face->Resolve();
+        m_Shadow.ForgetFramebuffer();
+    }
     const pfHRESULT result = pfNullDevice::SetRenderTarget(index, surface);
     if (result == pfD3D_OK && index == 0)
     {

@@ -317,6 +317,12 @@ void pfNullDevice::ReleaseCubeTexture(pfRenderCubeTexture* texture)
     for (const void*& stage : m_StageTextures)
         if (stage == texture)
             stage = nullptr;
+    // A face that is a target goes with its cube.
+    for (uint32_t face = 0; texture != nullptr && face < 6; ++face)
+        for (uint32_t level = 0; level < texture->GetLevelCount(); ++level)
+            for (pfRenderSurface*& target : m_RenderTargets)
+                if (target != nullptr && target == texture->GetCubeMapSurface(face, level))
+                    target = nullptr;
     std::erase_if(m_CubeTextures,
                   [texture](const std::unique_ptr<pfNullCubeTexture>& t) { return t.get() == texture; });
 }

@@ -60,6 +60,10 @@ public:
     pfHRESULT LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
                        uint32_t flags) override;
     pfHRESULT UnlockRect(uint32_t face, uint32_t level) override;
+    pfRenderSurface* GetCubeMapSurface(uint32_t face, uint32_t level) override
+    {
+        return face < 6 ? m_Faces[face].GetSurfaceLevel(level) : nullptr;
+    }
 
 private:
     std::vector<pfNullTexture> m_Faces;

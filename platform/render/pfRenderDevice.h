@@ -57,6 +57,10 @@ public:
     virtual pfHRESULT LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
                                uint32_t flags) = 0;
     virtual pfHRESULT UnlockRect(uint32_t face, uint32_t level) = 0;
+    // The surface of a face's level, owned by the texture: a cube made with render-target usage is drawn into
+    // through it (SetRenderTarget), a face at a time, and a face drawn so reads as a loaded face does (its first
+    // row at the top of the view drawn). Null past the faces or the chain, or where the cube cannot be drawn into.
+    virtual pfRenderSurface* GetCubeMapSurface(uint32_t face, uint32_t level) = 0;
 };
 
 // A vertex or index buffer of a device: bytes that are locked to be filled or read. Its description is

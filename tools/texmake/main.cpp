@@ -39,7 +39,8 @@ const qkProgramUsage
             "       texmake posing FOLDER\n"
             "       texmake roads FOLDER\n"
             "       texmake lights FOLDER\n"
-            "       texmake flare FOLDER\n"
+            "       texmake flare FOLDER [GLOW RING1 RING2]\n"
+            "       texmake skyboxes FOLDER\n"
             "       texmake water FOLDER\n"
             "       texmake materials FOLDER\n"
             "       texmake buildings FOLDER\n"
@@ -67,7 +68,11 @@ const qkProgramUsage
             "flare writes the sun's lens flare textures into FOLDER: SunGlow.tga (128 x 128 warm white, opaque\n"
             "at the centre and fading to clear towards its circle) and the two rings FlareRing1.tga (128 x 128\n"
             "white, a thin ring at three quarters of the radius) and FlareRing2.tga (128 x 128 pale blue, a wide\n"
-            "ring at half the radius), clear inside and outside their rings.\n"
+            "ring at half the radius), clear inside and outside their rings; GLOW, RING1 and RING2 name the three\n"
+            "files otherwise.\n"
+            "skyboxes writes the sky boxes of the four day phases into FOLDER: sky_aube, sky_jour,\n"
+            "sky_crepuscule and sky_nuit, each as six 128 x 128 faces _rt.png, _lf.png, _bk.png, _fr.png, _up.png\n"
+            "and _dn.png (the phase's colour overhead, its horizon colour low on the sides, ground below).\n"
             "water writes the water's textures into FOLDER: wavesbump.dds (128 x 128 A8R8G8B8, the normals of\n"
             "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
             "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
@@ -197,6 +202,55 @@ bool MakeSkyFace(const std::string& path, uint32_t face)
             row[x * 3 + 0] = Byte(b);
             row[x * 3 + 1] = Byte(g);
             row[x * 3 + 2] = Byte(r);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+// The sky of one day phase: the colour overhead, the colour at the horizon and how bright its clouds are.
+struct SkyPhase
+{
+    const char* m_Name;
+    float m_Zenith[3];
+    float m_Horizon[3];
+    float m_Cloud;
+};
+
+const SkyPhase s_SkyPhases[4] = {
+    {"aube", {0.35f, 0.40f, 0.65f}, {0.95f, 0.70f, 0.55f}, 0.85f},
+    {"jour", {0.18f, 0.35f, 0.78f}, {0.75f, 0.85f, 0.95f}, 1.0f},
+    {"crepuscule", {0.25f, 0.20f, 0.45f}, {0.95f, 0.50f, 0.30f}, 0.7f},
+    {"nuit", {0.02f, 0.03f, 0.10f}, {0.10f, 0.12f, 0.22f}, 0.2f},
+};
+
+// 128 x 128 face of a day phase's sky box: the phase's colour overhead, its horizon colour low on the side
+// faces, dark ground below, and clouds of the phase's brightness.
+bool MakePhaseSkyFace(const std::string& path, uint32_t face, const SkyPhase& phase)
+{
+    const uint32_t side = 128;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            float c[3];
+            const float cloud = Octaves(float(x), float(y), side, 20 + face);
+            const float height = face == 4 ? 1.0f : face == 5 ? 0.0f : 1.0f - float(y) / float(side - 1);
+            for (int i = 0; i < 3; ++i)
+                c[i] = face == 5 ? phase.m_Horizon[i] * (0.3f + 0.1f * cloud)
+                                 : phase.m_Horizon[i] + (phase.m_Zenith[i] - phase.m_Horizon[i]) * height;
+            if (face != 5 && cloud > 0.6f)
+            {
+                const float white = (cloud - 0.6f) * 2.5f * phase.m_Cloud;
+                for (float& channel : c)
+                    channel += (phase.m_Cloud - channel) * white;
+            }
+            row[x * 3 + 0] = Byte(c[2]);
+            row[x * 3 + 1] = Byte(c[1]);
+            row[x * 3 + 2] = Byte(c[0]);
         }
     }
     return image.Save(path.c_str());
@@ -459,7 +513,7 @@ float WideRingProfile(float d)
     return RingProfile(d, 0.5f, 0.2f) * 0.5f;
 }
 
-int Flare(const std::string& folder)
+int Flare(const std::string& folder, const char* const* names = nullptr)
 {
     const struct
     {
@@ -471,10 +525,13 @@ int Flare(const std::string& folder)
         {"FlareRing1.tga", 0xFFFFFFu, &ThinRingProfile},
         {"FlareRing2.tga", 0xC0D8FFu, &WideRingProfile},
     };
-    for (const auto& picture : pictures)
-        if (!MakeRound(folder + "/" + picture.m_Name, 128, picture.m_Colour, picture.m_Profile))
-            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), picture.m_Name);
-    std::printf("texmake: %s: SunGlow.tga, FlareRing1.tga, FlareRing2.tga\n", folder.c_str());
+    for (int i = 0; i < 3; ++i)
+    {
+        const char* name = names != nullptr ? names[i] : pictures[i].m_Name;
+        if (!MakeRound(folder + "/" + name, 128, pictures[i].m_Colour, pictures[i].m_Profile))
+            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), name);
+        std::printf("texmake: %s/%s\n", folder.c_str(), name);
+    }
     return qkEXIT_DONE;
 }
 
@@ -731,6 +788,19 @@ qkString DataPath(const std::string& data, const qkString& path)
     return qkString(joined.c_str());
 }
 
+int SkyBoxes(const std::string& folder)
+{
+    for (const SkyPhase& phase : s_SkyPhases)
+        for (uint32_t i = 0; i < 6; ++i)
+        {
+            const std::string face = folder + "/sky_" + phase.m_Name + s_Faces[i] + ".png";
+            if (!MakePhaseSkyFace(face, i, phase))
+                return s_Usage.Fail("cannot write %s", face.c_str());
+        }
+    std::printf("texmake: %s: sky_aube, sky_jour, sky_crepuscule and sky_nuit, _rt.png to _dn.png\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 int Samples(const std::string& folder)
 {
     if (!MakeRock(folder + "/rock.tga"))
@@ -854,6 +924,10 @@ int main(int argc, char** argv)
         return Lights(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "flare") == 0 && cache == nullptr)
         return Flare(words[1]);
+    if (words.size() == 5 && std::strcmp(words[0], "flare") == 0 && cache == nullptr)
+        return Flare(words[1], &words[2]);
+    if (words.size() == 2 && std::strcmp(words[0], "skyboxes") == 0 && cache == nullptr)
+        return SkyBoxes(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "water") == 0 && cache == nullptr)
         return Water(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)

@@ -6,6 +6,7 @@
 #include "entBaseDescriptor.h"
 #include "entBuilding.h"
 #include "entStanding.h"
+#include "envDayEffect.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
@@ -103,7 +104,7 @@ const coClassEntry s_GameClasses[] = {
     {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},
     {"EnvBonusSpecificToLevel", []() -> qpBasePropertySet* { return EnvBonusSpecificToLevel::GetPropertyTable(); }},
     {"SpecificLevelSettings", []() -> qpBasePropertySet* { return SpecificLevelSettings::GetPropertyTable(); }},
-    {"envDayEffect", nullptr},
+    {"envDayEffect", []() -> qpBasePropertySet* { return envDayEffect::GetPropertySet(); }},
     {"simEmpruntManager", []() -> qpBasePropertySet* { return simEmpruntManager::GetPropertyTable(); }},
     {"simScoringObj_Culture", []() -> qpBasePropertySet* { return simScoringObj_Culture::GetPropertyTable(); }},
     {"simScoringObj_BuildingCategory",

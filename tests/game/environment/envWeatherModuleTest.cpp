@@ -3,6 +3,9 @@
 #include "envWeatherModule.h"
 #include "envClock.h"
 #include "envWeatherHooks.h"
+#include "fxLensFlare.h"
+#include "qgCamera.h"
+#include "secGeneralHooks.h"
 
 #include "qgEngineDx.h"
 #include "qkMemTestSupport.h"
@@ -185,22 +188,33 @@ TEST(envWeatherModule, ACaptureOfCountdownNRequestsNPlusOneShotsThenReleasesTheF
 TEST(envWeatherModule, TheLensFlareOfTheCurrentDayIsDrawnWithTheNightFlagInPhaseThree)
 {
     vhKeptHooks kept;
-    std::vector<std::pair<int32_t, bool>> drawn;
-    static std::vector<std::pair<int32_t, bool>>* s_Drawn = nullptr;
-    s_Drawn = &drawn;
-    envGetWeatherHooks().m_DrawLensFlare = [](int32_t day, qgCamera*, bool, bool night) {
-        s_Drawn->push_back({day, night});
-    };
+    static qgCamera s_Camera;
+    s_Camera.m_Near = 10.0f;
+    s_Camera.m_Far = 50000.0f;
+    secGetGeneralHooks().m_GetCurrentCamera = []() { return &s_Camera; };
     envWeatherModule weather;
     EXPECT_EQ(weather.GetDayPhase(), 1);
     for (int32_t phase : {0, 1, 2, 3})
     {
+        SCOPED_TRACE(phase);
         weather.SetDayPhase(phase);
         EXPECT_EQ(weather.GetDayPhase(), phase);
+        EXPECT_EQ(weather.GetDayEffect(phase).m_LensFlare.FindFlare(), nullptr);
         weather.DrawLensFlare();
+        // The current day's flare was made and told whether the sun is hidden; the others were not touched.
+        const fxLensFlare* flare = weather.GetDayEffect(phase).m_LensFlare.FindFlare();
+        ASSERT_NE(flare, nullptr);
+        EXPECT_EQ(flare->IsHidden(), phase == 3);
+        if (phase < 3)
+        {
+            EXPECT_EQ(weather.GetDayEffect(phase + 1).m_LensFlare.FindFlare(), nullptr);
+        }
     }
-    const std::vector<std::pair<int32_t, bool>> expected = {{0, false}, {1, false}, {2, false}, {3, true}};
-    EXPECT_EQ(drawn, expected);
+    // Without a camera nothing is drawn.
+    secGetGeneralHooks().m_GetCurrentCamera = nullptr;
+    envWeatherModule dark;
+    dark.DrawLensFlare();
+    EXPECT_EQ(dark.GetDayEffect(1).m_LensFlare.FindFlare(), nullptr);
 }
 
 std::vector<uint8_t> Saved(envWeatherModule& weather)
@@ -388,6 +402,42 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
     }
 }
 
+// A preset part older than version 5 is read through the preset: its type names the preset file kept.
+TEST(envWeatherModuleSave, AnOldPresetPartNamesTheFileOfItsType)
+{
+    std::vector<uint8_t> bytes;
+    Put32(bytes, 4);
+    Put32(bytes, 1);
+    // The preset of version 4: snow, a dropped word, the type (AUTOMNE), then sun, fog, wind, clouds, shadow and
+    // water, each with its block version and a skipped byte.
+    Put32(bytes, 4);
+    Put32(bytes, 0);
+    for (int i = 0; i < 6; ++i)
+        Put32(bytes, 0);
+    Put32(bytes, 0);
+    Put32(bytes, 3);
+    const struct
+    {
+        uint32_t version;
+        int floats;
+    } blocks[] = {{0, 6}, {0, 6}, {0, 3}, {1, 4}, {0, 1}, {0, 4}};
+    for (const auto& block : blocks)
+    {
+        Put32(bytes, block.version);
+        bytes.push_back(0);
+        for (int i = 0; i < block.floats; ++i)
+            Put32(bytes, 0);
+    }
+    Put32(bytes, 0);
+    for (int i = 0; i < 4; ++i)
+        Put32(bytes, 0);
+    qkMemReportCatcher reports({qkERR_FAILED});
+    envWeatherModule weather;
+    ASSERT_TRUE(Read(weather, bytes));
+    ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
+    EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), "AUTOMNE.wthr");
+}
+
 // A damaged block is reported and refused, and the weather keeps its fade, files and clouds as they were.
 TEST(envWeatherModuleSave, ADamagedBlockIsReportedAndChangesNothing)
 {
@@ -411,7 +461,7 @@ TEST(envWeatherModuleSave, ADamagedBlockIsReportedAndChangesNothing)
     {
         std::vector<uint8_t> b = good;
         b[firstDay] = 3;
-        cases.push_back({"a day effect older than this build reads", b});
+        cases.push_back({"a day effect of version 3 without its water chunk", b});
     }
     {
         std::vector<uint8_t> b = good;

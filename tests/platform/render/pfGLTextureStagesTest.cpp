@@ -179,6 +179,78 @@ pfRenderCubeTexture* MakeCube(pfRenderDevice& device)
 
 } // namespace
 
+// A cube of render-target usage drawn face by face: into each face, set as the target, four one-pixel quads of
+// the colours that MakeCube would have stored; then the six quads look into the cube as above and see every face
+// in its place, turned as the loaded faces are, and a read-only lock of a face reads what was drawn.
+TEST_F(pfGLTextureStagesTest, ADrawnCubeFaceReadsAsALoadedOne)
+{
+    pfRenderCubeTexture* cube = nullptr;
+    ASSERT_EQ(m_Device->CreateCubeTexture(2, 1, pfD3DUSAGE_RENDERTARGET, pfD3DFMT_A8R8G8B8, cube), pfD3D_OK);
+    EXPECT_EQ(cube->GetCubeMapSurface(6, 0), nullptr);
+    EXPECT_EQ(cube->GetCubeMapSurface(0, 1), nullptr);
+    pfRenderSurface* back = nullptr;
+    ASSERT_EQ(m_Device->GetRenderTarget(0, back), pfD3D_OK);
+    m_Device->BeginScene();
+    DrawStates();
+    m_Device->SetTexture(0, nullptr);
+    m_Device->SetTextureStageState(0, pfD3DTSS_COLOROP, pfD3DTOP_SELECTARG1);
+    m_Device->SetTextureStageState(0, 2, 0); // COLORARG1: the diffuse colour
+    m_Device->SetTextureStageState(1, pfD3DTSS_COLOROP, pfD3DTOP_DISABLE);
+    for (uint32_t face = 0; face < 6; ++face)
+    {
+        pfRenderSurface* target = cube->GetCubeMapSurface(face, 0);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(cube->GetCubeMapSurface(face, 0), target) << "one surface a face";
+        ASSERT_EQ(m_Device->SetRenderTarget(0, target), pfD3D_OK);
+        const pfD3DVIEWPORT9 viewport{0, 0, 2, 2, 0.0f, 1.0f};
+        m_Device->SetViewport(viewport);
+        std::vector<float> floats;
+        for (uint32_t row = 0; row < 2; ++row)
+            for (uint32_t column = 0; column < 2; ++column)
+            {
+                float colour = 0.0f;
+                const uint32_t argb = 0xFF000000u | CubeTexel(face, column, row);
+                std::memcpy(&colour, &argb, 4);
+                const float x0 = float(column) - 0.5f, x1 = x0 + 1, y0 = float(row) - 0.5f, y1 = y0 + 1;
+                const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+                for (const auto& corner : corners)
+                    floats.insert(floats.end(), {corner[0], corner[1], 0.0f, 1.0f, colour});
+            }
+        Draw(floats, pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE, 20);
+    }
+    ASSERT_EQ(m_Device->SetRenderTarget(0, back), pfD3D_OK);
+    const pfD3DVIEWPORT9 full{0, 0, StagesW, StagesH, 0.0f, 1.0f};
+    m_Device->SetViewport(full);
+    m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    m_Device->SetTexture(0, cube);
+    m_Device->SetTextureStageState(0, 2, 2); // COLORARG1: the texture
+    m_Device->SetSamplerState(0, pfD3DSAMP_MAGFILTER, pfD3DTEXF_POINT);
+    m_Device->SetSamplerState(0, pfD3DSAMP_MINFILTER, pfD3DTEXF_POINT);
+    Draw(CubeQuads(true), pfD3DFVF_XYZRHW | pfD3DFVF_TEX1 | (1u << 16), 28);
+    m_Device->EndScene();
+    ExpectPicture([](uint32_t x, uint32_t y) { return CubeTexel(x / 8, x % 8 >= 4, y >= 4); });
+    for (uint32_t face = 0; face < 6; ++face)
+    {
+        SCOPED_TRACE(face);
+        pfD3DLOCKED_RECT locked;
+        ASSERT_EQ(cube->LockRect(face, 0, locked, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+        for (uint32_t row = 0; row < 2; ++row)
+            for (uint32_t column = 0; column < 2; ++column)
+                EXPECT_EQ(
+                    static_cast<const uint32_t*>(locked.pBits)[size_t(row) * uint32_t(locked.Pitch) / 4 + column] &
+                        0xFFFFFFu,
+                    CubeTexel(face, column, row))
+                    << column << ", " << row;
+        cube->UnlockRect(face, 0);
+    }
+    // A cube whose face is the target leaves the target when it goes.
+    ASSERT_EQ(m_Device->SetRenderTarget(0, cube->GetCubeMapSurface(2, 0)), pfD3D_OK);
+    m_Device->ReleaseCubeTexture(cube);
+    pfRenderSurface* now = nullptr;
+    m_Device->GetRenderTarget(0, now);
+    EXPECT_EQ(now, back);
+}
+
 // Six quads each look into one face of a cube of 2 x 2 texels a face, filled face by face in Direct3D's order
 // (+X, -X, +Y, -Y, +Z, -Z): every quad shows its face's four texels in their places, so that both the order of
 // the faces and the layout of each one are Direct3D's.

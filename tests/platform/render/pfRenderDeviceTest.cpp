@@ -93,6 +93,30 @@ TEST(pfNullDeviceTest, KeepsStatesAndClearsRealPixelsInsideTheViewport)
     EXPECT_EQ(device->GetCounters().m_Scenes, 1u);
 }
 
+// A cube's face is a surface of its own that a clear as the target fills, and the target goes with its cube.
+TEST(pfNullDeviceTest, ACubeFaceIsATargetUntilItsCubeGoes)
+{
+    std::unique_ptr<pfDirect3D> system = pfCreateNullDirect3D(pfDefaultNullMachine());
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*system, 8, 4);
+    ASSERT_TRUE(device);
+    pfRenderCubeTexture* cube = nullptr;
+    ASSERT_EQ(device->CreateCubeTexture(4, 1, pfD3DUSAGE_RENDERTARGET, pfD3DFMT_A8R8G8B8, cube), pfD3D_OK);
+    EXPECT_EQ(cube->GetCubeMapSurface(6, 0), nullptr);
+    pfRenderSurface* face = cube->GetCubeMapSurface(3, 0);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(face, cube->GetCubeMapSurface(2, 0));
+    pfD3DSURFACE_DESC desc;
+    face->GetDesc(desc);
+    EXPECT_EQ(desc.Width, 4u);
+    ASSERT_EQ(device->SetRenderTarget(0, face), pfD3D_OK);
+    pfRenderSurface* target = nullptr;
+    device->GetRenderTarget(0, target);
+    EXPECT_EQ(target, face);
+    device->ReleaseCubeTexture(cube);
+    device->GetRenderTarget(0, target);
+    EXPECT_EQ(target, device->GetBackBuffer(0, 0));
+}
+
 TEST(pfNullDeviceTest, TheSettingChoosesTheRenderSystem)
 {
     const char* old = std::getenv("VH_RENDER");

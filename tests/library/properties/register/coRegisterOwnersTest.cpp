@@ -19,7 +19,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
-        {"envDayEffect", "environment"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},
         {"qkBenchmark", "general: hardware rating"},

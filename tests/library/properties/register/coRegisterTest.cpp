@@ -6,6 +6,7 @@
 #include "entBaseDescriptor.h"
 #include "entBuilding.h"
 #include "entStanding.h"
+#include "envDayEffect.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -596,6 +597,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simTransmitterHotel::GetPropertyTable();
     if (std::strcmp(name, "simMediaReportRequest") == 0)
         return simMediaReportRequest::GetPropertyTable();
+    if (std::strcmp(name, "envDayEffect") == 0)
+        return envDayEffect::GetPropertySet();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
