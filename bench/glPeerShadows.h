@@ -1,8 +1,8 @@
-// glPeerShadows: gl_peer's shadow mode (render_city --shadows): each frame the objects inside the sun's volume of
-// the folder's "shadows.bin" drawn depth-only into a 1024 x 1024 map (a depth texture, or on the float path their
-// depth as the colour of an R32F texture beside a depth buffer), then the city as the plain program draws it and
-// the ground over the map comparing each point's depth from the sun with the map's. gl_peer includes it after its
-// own city types, whose reader and helpers it uses.
+// glPeerShadows: gl_peer's shadow mode (render_city --shadows): each frame the meshes the engine's sun pass cast,
+// listed with the sun in the folder's "shadows.bin", drawn depth-only into a 1024 x 1024 map (a depth texture, or
+// on the float path their depth as the colour of an R32F texture beside a depth buffer), then the city as the plain
+// program draws it and the ground over the map comparing each point's depth from the sun with the map's. gl_peer
+// includes it after its own city types, whose reader and helpers it uses.
 #pragma once
 
 namespace {
@@ -64,8 +64,11 @@ void main()
 }
 )";
 
-// Each frame's light view and projection of "shadows.bin" (see render_city's shadow header), and its path.
-bool ReadShadows(const std::string& folder, bool floatPath, std::vector<float>& light)
+// Each frame's light view and projection of "shadows.bin" (see render_city's shadow header), its path, and each
+// frame's meshes the engine cast, as (object, mesh) pairs (those of frame f are cast[first[f]] up to
+// cast[first[f + 1]]).
+bool ReadShadows(const std::string& folder, bool floatPath, std::vector<float>& light,
+                 std::vector<std::pair<uint32_t, uint32_t>>& cast, std::vector<size_t>& first, const City& city)
 {
     std::FILE* file = std::fopen((folder + "/shadows.bin").c_str(), "rb");
     if (file == nullptr)
@@ -73,12 +76,27 @@ bool ReadShadows(const std::string& folder, bool floatPath, std::vector<float>& 
     char magic[4] = {};
     uint32_t header[3] = {};
     bool ok = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "VHSH", 4) == 0 &&
-              std::fread(header, 4, 3, file) == 3 && header[0] == 1 && header[1] == (floatPath ? 0u : 1u) &&
+              std::fread(header, 4, 3, file) == 3 && header[0] == 2 && header[1] == (floatPath ? 0u : 1u) &&
               header[2] > 0 && header[2] <= 100000;
     if (ok)
     {
         light.resize(size_t(header[2]) * 32);
         ok = std::fread(light.data(), 4, light.size(), file) == light.size();
+    }
+    cast.clear();
+    first.assign(1, 0);
+    for (uint32_t f = 0; ok && f < header[2]; ++f)
+    {
+        uint32_t count = 0;
+        ok = std::fread(&count, 4, 1, file) == 1 && count <= 65536;
+        for (uint32_t i = 0; ok && i < count; ++i)
+        {
+            uint32_t pair[2] = {};
+            ok = std::fread(pair, 4, 2, file) == 2 && pair[0] < city.m_Objects.size() && pair[1] < city.m_Meshes.size();
+            if (ok)
+                cast.emplace_back(pair[0], pair[1]);
+        }
+        first.push_back(cast.size());
     }
     std::fclose(file);
     return ok;
@@ -119,7 +137,9 @@ bool PeerInside(const float planes[6][4], const Object& object)
 int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool floatPath)
 {
     std::vector<float> light;
-    if (!ReadShadows(folder, floatPath, light))
+    std::vector<std::pair<uint32_t, uint32_t>> cast;
+    std::vector<size_t> first;
+    if (!ReadShadows(folder, floatPath, light, cast, first, city))
     {
         std::fprintf(stderr, "gl_peer: %s/shadows.bin cannot be read\n", folder.c_str());
         return 1;
@@ -227,10 +247,10 @@ int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool 
         const Frame& frame = city.m_Frames[f % city.m_Frames.size()];
         const float* sun = &light[size_t(f % lights) * 32];
         const auto start = std::chrono::steady_clock::now();
-        // The casters: the objects in the sun's volume, depth only into the map.
+        // The casters: the meshes the engine's sun pass cast in this frame, depth only into the map.
         float l[16], m[16], planes[6][4];
         Multiply(sun, sun + 16, l);
-        PeerPlanes(l, planes);
+        const size_t shadowFrame = f % lights;
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, kPeerShadowMapSize, kPeerShadowMapSize);
         if (floatPath)
@@ -243,23 +263,17 @@ int RunShadowsPeer(City& city, const std::string& folder, uint32_t frames, bool 
         glUseProgram(caster);
         glUniformMatrix4fv(casterLight, 1, GL_FALSE, l);
         states += 4;
-        for (uint32_t o = 0; o < city.m_Objects.size(); ++o)
+        for (size_t c = first[shadowFrame]; c < first[shadowFrame + 1]; ++c)
         {
-            const Object& object = city.m_Objects[o];
-            if (!PeerInside(planes, object))
-                continue;
+            const Object& object = city.m_Objects[cast[c].first];
+            const Mesh& mesh = city.m_Meshes[cast[c].second];
             glUniform3fv(casterOffset, 1, object.m_Position);
-            ++states;
-            for (uint32_t k : object.m_Meshes)
-            {
-                const Mesh& mesh = city.m_Meshes[k];
-                glBindVertexArray(mesh.m_Array);
-                glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
-                ++states;
-                ++drawCalls;
-                ++casters;
-                triangles += double(mesh.m_Indices.size() / 3);
-            }
+            glBindVertexArray(mesh.m_Array);
+            glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
+            states += 2;
+            ++drawCalls;
+            ++casters;
+            triangles += double(mesh.m_Indices.size() / 3);
         }
         // The cast pass's share of the frame, waited for so that it is the device's too.
         glFinish();

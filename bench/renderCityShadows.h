@@ -1,8 +1,8 @@
 // renderCityShadows: the city frame benchmark's shadow mode: each frame the sector module's sun pass draws the
 // city's casting meshes into the shadow map on the path asked (the depth texture, or the R32F target beside the
 // shared depth buffer), then the main pass draws the city and the ground receives the map (its receiver compares
-// each point's depth from the sun with the map's). The light's matrices of every frame go to the folder
-// ("shadows.bin") so that gl_peer --shadows draws the same casters from the same sun.
+// each point's depth from the sun with the map's). The light's matrices and the meshes cast of every frame go to the
+// folder ("shadows.bin") so that gl_peer --shadows draws the same casters from the same sun.
 #pragma once
 
 #include "genCameraModule.h"
@@ -70,6 +70,27 @@ inline const char* const kFloatReceiver = "parameter float4x4 WorldViewProj;\n"
                                           "        float lit = p.z - 0.002 <= texture(ShadowTex, p.xy).r ? 1.0 : 0.0;\n"
                                           "        c = vec4(vec3(0.6, 0.55, 0.45) * (0.5 + 0.5 * lit), 1.0); } } } }\n";
 
+// A city mesh that notes its object's and its own index when it draws into the sun's map (pass kind 8), so that the
+// peer can cast exactly the meshes the engine's sun pass cast.
+class CastNotingMesh : public sgMesh
+{
+public:
+    CastNotingMesh(uint32_t object, uint32_t mesh, std::vector<std::pair<uint32_t, uint32_t>>* cast)
+        : m_Object(object), m_Mesh(mesh), m_Cast(cast)
+    {
+    }
+    void Draw(qgRenderContext& context) override
+    {
+        if (context.m_PassKind == 8)
+            m_Cast->emplace_back(m_Object, m_Mesh);
+        sgMesh::Draw(context);
+    }
+
+private:
+    uint32_t m_Object, m_Mesh;
+    std::vector<std::pair<uint32_t, uint32_t>>* m_Cast;
+};
+
 // The city in the sector graph over a flat terrain of the map's size with every mesh casting, the sun's hooks set for
 // shadows on, the ground's receiver and its quad over the whole map; Frame draws one frame and keeps the light's
 // matrices.
@@ -88,15 +109,16 @@ public:
         m_Terrain.SetMapDimensions(dimensions);
         m_Controller.Ignite("");
         m_Module = secGraphModule::Get();
-        for (const Object& object : scene.m_Objects)
+        for (uint32_t o = 0; o < scene.m_Objects.size(); ++o)
         {
+            const Object& object = scene.m_Objects[o];
             secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
             graphic->SetLocalPosition(object.m_Position.x, object.m_Position.y, object.m_Position.z);
             float radius = 0.0f, top = 0.0f;
             for (uint32_t m : object.m_Meshes)
             {
                 const Mesh& mesh = scene.m_Meshes[m];
-                sgMesh* node = qkNEW(sgNode::s_MemCategory, sgMesh);
+                sgMesh* node = qkNEW(sgNode::s_MemCategory, CastNotingMesh, o, m, &m_Cast);
                 node->SetGeometry(mesh.m_Vertices.data(), uint32_t(mesh.m_Vertices.size()), mesh.m_Indices.data(),
                                   uint32_t(mesh.m_Indices.size()));
                 node->SetShadowCast(true);
@@ -167,9 +189,11 @@ public:
 
     // One frame: the sun's pass, then clear, the main pass of the graph from the frame's camera, the ground
     // comparing with the map, the end, present and the wait for the device. The light's view and projection
-    // (row vectors, depth 0 to 1) are appended to `light`.
-    void Frame(const Scene::Camera& frame, std::vector<float>& light)
+    // (row vectors, depth 0 to 1) are appended to `light`, and the meshes cast into the map (their count, then
+    // each one's object and mesh index, in increasing order) to `cast`.
+    void Frame(const Scene::Camera& frame, std::vector<float>& light, std::vector<uint32_t>& cast)
     {
+        m_Cast.clear();
         qgEngineDx& engine = *qgEngineDx::Get();
         pfRenderDevice& device = engine.GetDevice();
         SetCamera(m_Camera, frame, float(engine.GetWidth()) / float(engine.GetHeight()));
@@ -179,6 +203,11 @@ public:
         const auto start = std::chrono::steady_clock::now();
         m_Module->RenderShadowPass();
         const auto lit = std::chrono::steady_clock::now();
+        std::sort(m_Cast.begin(), m_Cast.end());
+        m_Cast.erase(std::unique(m_Cast.begin(), m_Cast.end()), m_Cast.end());
+        cast.push_back(uint32_t(m_Cast.size()));
+        for (const auto& [object, mesh] : m_Cast)
+            cast.insert(cast.end(), {object, mesh});
         if (const qgCamera* sun = m_Module->GetLightCamera())
         {
             light.insert(light.end(), sun->m_View.GetElements(), sun->m_View.GetElements() + 16);
@@ -249,19 +278,24 @@ private:
     pfEffect* m_Receiver = nullptr;
     pfEffectHandle m_WorldViewProj = nullptr;
     pfRenderBuffer* m_Ground = nullptr;
+    // The meshes the current frame's sun pass cast, as they noted themselves.
+    std::vector<std::pair<uint32_t, uint32_t>> m_Cast;
 };
 
-// "shadows.bin" of the folder: the magic "VHSH", version 1, the path (0 float, 1 depth), the frame count, then each
-// frame's light view and projection (row vectors, depth 0 to 1).
-inline bool WriteShadows(const std::string& folder, bool floatPath, const std::vector<float>& light)
+// "shadows.bin" of the folder: the magic "VHSH", version 2, the path (0 float, 1 depth), the frame count, then each
+// frame's light view and projection (row vectors, depth 0 to 1), then each frame's cast meshes (a count, then each
+// one's object index and mesh index).
+inline bool WriteShadows(const std::string& folder, bool floatPath, const std::vector<float>& light,
+                         const std::vector<uint32_t>& cast)
 {
     std::FILE* file = std::fopen((folder + "/shadows.bin").c_str(), "wb");
     if (file == nullptr)
         return false;
-    const uint32_t header[3] = {1, floatPath ? 0u : 1u, uint32_t(light.size() / 32)};
+    const uint32_t header[3] = {2, floatPath ? 0u : 1u, uint32_t(light.size() / 32)};
     std::fwrite("VHSH", 1, 4, file);
     std::fwrite(header, 4, 3, file);
     std::fwrite(light.data(), 4, light.size() / 32 * 32, file);
+    std::fwrite(cast.data(), 4, cast.size(), file);
     const bool written = std::ferror(file) == 0;
     return std::fclose(file) == 0 && written;
 }
@@ -291,12 +325,13 @@ Figures RunShadows(const Scene& scene, uint32_t frames, bool floatPath, const st
             std::vector<double> times;
             std::vector<float> light;
             light.reserve(size_t(frames) * 32);
+            std::vector<uint32_t> cast;
             double casters = 0.0;
             for (uint32_t f = 0; f < frames; ++f)
             {
                 const pfDeviceCounters before = dev.GetCounters();
                 const auto start = std::chrono::steady_clock::now();
-                viewer.Frame(scene.m_Path[f % scene.m_Path.size()], light);
+                viewer.Frame(scene.m_Path[f % scene.m_Path.size()], light, cast);
                 times.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
                 const pfDeviceCounters& after = dev.GetCounters();
@@ -324,7 +359,7 @@ Figures RunShadows(const Scene& scene, uint32_t frames, bool floatPath, const st
                 "main pass %.2f ms, ground receiving, end and wait %.2f ms\n",
                 casters / n, floatPath ? "float-surface" : "depth-buffer", viewer.m_SunTime / n, viewer.m_MainTime / n,
                 viewer.m_GroundTime / n);
-            if (!folder.empty() && !WriteShadows(folder, floatPath, light))
+            if (!folder.empty() && !WriteShadows(folder, floatPath, light, cast))
                 std::printf("cannot write %s/shadows.bin\n", folder.c_str());
         }
         else

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class qgTextureDx;
+class shdQKWaterSettings;
 struct tcCloudShadowInputs;
 struct tcMinimapEntity;
 struct tcTerritoryMap;
@@ -48,6 +49,9 @@ struct tcTerrainShaderHooks
     qkHook<qgTextureDx*()> m_GetSkyTexture{TABLE, "GetSkyTexture", nullptr};
     qkHook<bool(float colour[4])> m_GetWaterColour{TABLE, "GetWaterColour", false};
     qkHook<bool(float parameters[12])> m_GetWaterParameters{TABLE, "GetWaterParameters", false};
+    // The current day effect's water block, which the water module copies over the render settings' "Water"
+    // every frame; false keeps the settings' block.
+    qkHook<bool(shdQKWaterSettings& water)> m_GetDayEffectWater{TABLE, "GetDayEffectWater", false};
     // The graphics detail level (2 is the lowest) and the real frame time and real time in milliseconds;
     // false: the global clock's time is taken.
     qkHook<uint32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0u};

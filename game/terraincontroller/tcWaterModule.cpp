@@ -308,6 +308,15 @@ void tcWaterModule::UpdateWaveNormalMap()
         engine->SetRenderState(s_RenderStates[i], states[i]);
 }
 
+void tcWaterModule::UpdateWaterSettings(uint32_t realMilliseconds)
+{
+    shdQKLoader& loader = GetShdQKLoader();
+    shdQKWaterSettings water = loader.GetSettings().m_Water;
+    if (tcGetTerrainShaderHooks().m_GetDayEffectWater(water))
+        loader.GetSettings().m_Water = water;
+    loader.SetTime(realMilliseconds);
+}
+
 qgTextureDx* tcWaterModule::GetWaveNormalMap() const
 {
     return m_Effect != nullptr ? m_Effect->GetNormalMap() : nullptr;
@@ -319,16 +328,16 @@ void tcWaterModule::Render()
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return;
+    uint32_t frame = 0, real = 0;
+    if (!tcGetTerrainShaderHooks().m_GetRealTime(frame, real))
+        real = m_LastClock;
+    UpdateWaterSettings(real);
     if (IsWaterQualityHigh() && m_Surface != nullptr)
     {
         float block[12];
         if (!tcGetTerrainShaderHooks().m_GetWaterParameters(block))
             std::memcpy(block, shdQKWaterReflection::DEFAULT_WATER_PARAMETERS, sizeof(block));
-        uint32_t frame = 0, real = 0;
-        if (!tcGetTerrainShaderHooks().m_GetRealTime(frame, real))
-            real = m_LastClock;
         GetShdQKLoader().SetWaterParameters(block);
-        GetShdQKLoader().SetTime(real);
         qkPROBASE_SCOPE("ReflectionSurface Render");
         m_Surface->Draw();
     }

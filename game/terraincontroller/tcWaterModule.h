@@ -51,6 +51,9 @@ public:
     void OnHeightsChanged(int32_t, int32_t, int32_t, int32_t) {}
     // Below pixel shaders 1.1.
     static bool UsesFixedFunction();
+    // The frame's water block: the current day effect's (when the environment gives one) copied over the render
+    // settings' "Water", whose animation time then becomes the real time in seconds.
+    static void UpdateWaterSettings(uint32_t realMilliseconds);
     bool IsWaterQualityHigh() const;
 
     // The plane and the surface follow the map's size and the water level.

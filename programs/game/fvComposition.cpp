@@ -5,6 +5,7 @@
 #include "SoundHooks.h"
 #include "TrafficMeshHooks.h"
 #include "TreeHooks.h"
+#include "WaterDayEffectHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
 #include "fvEditorFrameWnd.h"
@@ -175,6 +176,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillSoundHooks();
     FillTreeHooks();
     FillTrafficMeshHooks();
+    FillWaterDayEffectHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };
