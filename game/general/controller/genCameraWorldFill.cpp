@@ -12,6 +12,7 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "scaCarpetManager.h"
+#include "secGeneralHooks.h"
 #include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "tcTerrainController.h"
@@ -44,6 +45,19 @@ const genCameraParams* CurrentSet()
     const genCameraModule* cameras = genCameraModule::Get();
     const genCameraControllerEx* controller = cameras != nullptr ? cameras->GetControlledController() : nullptr;
     return controller != nullptr ? controller->GetParams() : nullptr;
+}
+
+// A set's shadow record: the shadow distance (its frustum length), the three shadow switches of its graph
+// options at the graphics options' level, and its two shadow-map values (the receive bias, then the cast bias).
+void ShadowSettingsOf(const genCameraParams& set, secCameraShadowSettings& out)
+{
+    const genCameraOptionGraph& options = set.GetGraphOptions();
+    out.m_ShadowDistance = set.m_ShadowFrustumLength;
+    out.m_Switches[0] = options.UseBuildingShadow();
+    out.m_Switches[1] = options.UseSpeedTreeShadow();
+    out.m_Switches[2] = options.UseMobilierShadow();
+    out.m_ShadowMapValues[0] = set.m_ShadowZBias;
+    out.m_ShadowMapValues[1] = set.m_ShadowDistanceBias;
 }
 
 } // namespace
@@ -86,6 +100,26 @@ void genFillCameraWorldHooks()
         out.m_PreviousNear = previous->m_RoadDecalZNearBias;
         out.m_PreviousFar = previous->m_RoadDecalZFarBias;
         out.m_Transition = controller->GetBlend();
+        return true;
+    };
+    // The sectors' LOD camera and the sun's pass: the current camera's render camera (the view the frame draws)
+    // and the shadow records of the controller's set and the one before it, across the blend.
+    secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* {
+        genCameraModule* cameras = genCameraModule::Get();
+        genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+        return camera != nullptr ? &camera->GetRenderCamera() : nullptr;
+    };
+    secGetGeneralHooks().m_GetCameraShadowSettings = [](secCameraShadowSettings& current,
+                                                        secCameraShadowSettings& previous, float& blend) {
+        const genCameraModule* cameras = genCameraModule::Get();
+        const genCameraControllerEx* controller = cameras != nullptr ? cameras->GetControlledController() : nullptr;
+        const genCameraParams* set = controller != nullptr ? controller->GetParams() : nullptr;
+        if (set == nullptr)
+            return false;
+        ShadowSettingsOf(*set, current);
+        ShadowSettingsOf(controller->GetPreviousParams() != nullptr ? *controller->GetPreviousParams() : *set,
+                         previous);
+        blend = controller->GetBlend();
         return true;
     };
     genCameraWorldHooks& world = genGetCameraWorldHooks();
@@ -168,5 +202,7 @@ void genEmptyCameraWorldHooks()
     wdGetGeneralHooks().m_GetCameraReflections = nullptr;
     proGetGeneralHooks().m_GetTreeLodDistance = nullptr;
     srdGetRoadHooks().m_GetDecalDepthBias = nullptr;
+    secGetGeneralHooks().m_GetCurrentCamera = nullptr;
+    secGetGeneralHooks().m_GetCameraShadowSettings = nullptr;
     genGetCameraWorldHooks() = genCameraWorldHooks();
 }
