@@ -45,6 +45,15 @@ void genCameraModule::SetView(const qmMatrix& view, const qmMatrix& projection)
     m_FrameView = true;
     m_View = view;
     m_Projection = projection;
+    // The current camera's render camera is what the sectors and the sun's pass read: it holds the view drawn.
+    if (m_CurrentCamera != nullptr)
+    {
+        qgCamera& render = m_CurrentCamera->GetRenderCamera();
+        render.m_Eye = m_Position;
+        render.m_Target = m_Target;
+        render.m_View = view;
+        render.m_Projection = projection;
+    }
 }
 
 bool genCameraModule::GetWorldRay(float x, float y, float width, float height, qmRay& ray) const

@@ -1,8 +1,10 @@
 // genCameraModule: the cameras by name, the current and controlled camera, the controllers, the frame.
 #include "genCameraModule.h"
 
+#include "coDebugMenu.h"
 #include "genCameraControllerEx.h"
 #include "genCameraEx.h"
+#include "wdProgramHooks.h"
 
 #include <cmath>
 
@@ -57,6 +59,9 @@ bool genCameraModule::Ignite(const char* name)
     AddCamera("2ndVP_Camera", &second);
     if (s_CommandsInit != nullptr)
         s_CommandsInit(*this);
+    // The game's debug menu gets the group the weather module puts its toggles in.
+    if (coDebugMenu* menu = coDebugMenu::Get(); menu != nullptr && !wdGetProgramHooks().m_IsWorldEditor())
+        menu->AddView2ToggleGroup("Weather");
     return true;
 }
 

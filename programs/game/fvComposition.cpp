@@ -11,6 +11,7 @@
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
+#include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genGeneralController.h"
 #include "genModuleScript.h"
@@ -57,6 +58,9 @@ namespace {
 const char* s_Program = "Varnholm";
 bool s_View = false;
 bool s_Loading = false;
+// The map and the camera that the frame's view last opened on: a new map or a new camera opens again.
+const void* s_ViewPlacedOver = nullptr;
+const void* s_ViewPlacedFor = nullptr;
 
 const char* const s_Names[wdCTRL_COUNT] = {"general",     "entity",   "overlay",   "terrain", "sector",
                                            "environment", "gamemode", "prototype", "unit",    "simulation"};
@@ -152,6 +156,8 @@ template <int Kind> wdControllerBase* Make()
 // prototypes load the sample design set, and the game mode makes the city that the simulation runs.
 void fvComposeWorld(const fvCompositionSettings& settings)
 {
+    s_ViewPlacedOver = nullptr;
+    s_ViewPlacedFor = nullptr;
     s_Program = settings.m_Program != nullptr ? settings.m_Program : "Varnholm";
     s_View = settings.m_View;
     s_Loading = false;
@@ -204,8 +210,10 @@ void fvSetSituationLoading(bool loading)
     s_Loading = loading;
 }
 
-// The camera of a view, with a horizontal field of 60 degrees on the screen's shape; given to the engine and
-// the camera module before every frame, as a camera controller would.
+// The view of a frame is the camera module's current camera: over a map it has not seen yet, the camera opens
+// south of the map's middle with a horizontal field of 60 degrees; then the camera's controller and actions
+// move it (the wheel's zooms), and every frame draws what it sees, on the screen's shape. Without a camera
+// module the frame keeps that opening view itself.
 void fvPlaceViewCamera()
 {
     const tcTerrainController* terrain = tcTerrainController::Get();
@@ -215,18 +223,38 @@ void fvPlaceViewCamera()
     const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
     const P3f target(x, y, terrain->GetHeight(x, y));
     const P3f eye = target + P3f(0.0f, -26000.0f, 22000.0f);
-    qmMatrix view(true);
-    view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
-    qmMatrix projection(true);
+    const float fov = 1.0471976f;
     const int32_t width = fwkFrameWnd::GetScreenWidth(), height = fwkFrameWnd::GetScreenHeight();
     const float aspect = width > 0 && height > 0 ? float(width) / float(height) : 1024.0f / 768.0f;
-    projection.PerspectiveFovRH(1.0471976f, aspect, 100.0f, 400000.0f);
-    engine->SetViewMatrix(view, true);
-    engine->SetProjectionMatrix(projection, true);
-    if (genCameraModule* camera = genCameraModule::Get())
+    genCameraModule* module = genCameraModule::Get();
+    genCameraEx* camera = module != nullptr ? module->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
     {
-        camera->SetCurrentCameraPosition(eye);
-        camera->SetCurrentCameraTarget(target);
-        camera->SetView(view, projection);
+        qmMatrix view(true);
+        view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
+        qmMatrix projection(true);
+        projection.PerspectiveFovRH(fov, aspect, 100.0f, 400000.0f);
+        engine->SetViewMatrix(view, true);
+        engine->SetProjectionMatrix(projection, true);
+        return;
     }
+    if (s_ViewPlacedOver != terrain->GetHeightField() || s_ViewPlacedFor != camera)
+    {
+        camera->SetPosition(eye, true);
+        camera->SetTarget(target, true);
+        camera->SetValue(0, fov);
+        camera->SetGoalFov(fov);
+        s_ViewPlacedOver = terrain->GetHeightField();
+        s_ViewPlacedFor = camera;
+    }
+    camera->SetValue(1, aspect);
+    qgCamera& render = camera->GetRenderCamera();
+    render.m_Eye = camera->GetPosition();
+    render.m_Target = camera->GetTarget();
+    render.m_Up = camera->GetUp();
+    render.m_Fov = camera->GetFov();
+    render.Activate();
+    module->SetCurrentCameraPosition(render.m_Eye);
+    module->SetCurrentCameraTarget(render.m_Target);
+    module->SetView(render.m_View, render.m_Projection);
 }

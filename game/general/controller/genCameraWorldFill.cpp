@@ -1,14 +1,22 @@
 // genCameraWorldFill: the camera controllers' calls into the terrain, the frontier, the engine and the widgets.
 #include "GameFrontiersModule.h"
 #include "genCameraCommands.h"
+#include "genCameraControllerEx.h"
+#include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genCameraWorldHooks.h"
 #include "genModuleEvent.h"
+#include "proGeneralHooks.h"
 #include "qgEngineDx.h"
 #include "qmRay.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "scaCarpetManager.h"
+#include "secGeneralHooks.h"
+#include "srdRoadHooks.h"
+#include "srdRoadManager.h"
 #include "tcTerrainController.h"
+#include "wdGeneralHooks.h"
 
 #include <cstring>
 
@@ -31,10 +39,89 @@ bool ViewportSize(int32_t& width, int32_t& height)
     return true;
 }
 
+// The parameter set of the controlled camera's controller, or null.
+const genCameraParams* CurrentSet()
+{
+    const genCameraModule* cameras = genCameraModule::Get();
+    const genCameraControllerEx* controller = cameras != nullptr ? cameras->GetControlledController() : nullptr;
+    return controller != nullptr ? controller->GetParams() : nullptr;
+}
+
+// A set's shadow record: the shadow distance (its frustum length), the three shadow switches of its graph
+// options at the graphics options' level, and its two shadow-map values (the receive bias, then the cast bias).
+void ShadowSettingsOf(const genCameraParams& set, secCameraShadowSettings& out)
+{
+    const genCameraOptionGraph& options = set.GetGraphOptions();
+    out.m_ShadowDistance = set.m_ShadowFrustumLength;
+    out.m_Switches[0] = options.UseBuildingShadow();
+    out.m_Switches[1] = options.UseSpeedTreeShadow();
+    out.m_Switches[2] = options.UseMobilierShadow();
+    out.m_ShadowMapValues[0] = set.m_ShadowZBias;
+    out.m_ShadowMapValues[1] = set.m_ShadowDistanceBias;
+}
+
 } // namespace
 
 void genFillCameraWorldHooks()
 {
+    // What the other subsystems read of the current camera: its render camera (the tiled screenshots), its
+    // set's reflections and tree distance by the graphics options' level, and the roads' decal depth bias of
+    // the set in force and the one before it, across the blend.
+    wdGetGeneralHooks().m_GetCameraModel = []() -> const qgCameraMdl* {
+        const genCameraModule* cameras = genCameraModule::Get();
+        const genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+        return camera != nullptr ? &camera->GetRenderCamera() : nullptr;
+    };
+    wdGetGeneralHooks().m_GetCameraReflections = [](bool& terrain, bool& buildings) {
+        const genCameraParams* set = CurrentSet();
+        if (set == nullptr)
+            return false;
+        terrain = set->GetGraphOptions().UseLandscapeReflection();
+        buildings = set->GetGraphOptions().UseBuildingReflection();
+        return true;
+    };
+    proGetGeneralHooks().m_GetTreeLodDistance = [](float* out) {
+        const genCameraParams* set = CurrentSet();
+        if (set == nullptr || out == nullptr)
+            return false;
+        *out = set->GetGraphOptions().GetTreeLODDistance();
+        return true;
+    };
+    srdGetRoadHooks().m_GetDecalDepthBias = [](srdDecalDepthBias& out) {
+        const genCameraModule* cameras = genCameraModule::Get();
+        const genCameraControllerEx* controller = cameras != nullptr ? cameras->GetControlledController() : nullptr;
+        const genCameraParams* current = controller != nullptr ? controller->GetParams() : nullptr;
+        if (current == nullptr)
+            return false;
+        const genCameraParams* previous =
+            controller->GetPreviousParams() != nullptr ? controller->GetPreviousParams() : current;
+        out.m_CurrentNear = current->m_RoadDecalZNearBias;
+        out.m_CurrentFar = current->m_RoadDecalZFarBias;
+        out.m_PreviousNear = previous->m_RoadDecalZNearBias;
+        out.m_PreviousFar = previous->m_RoadDecalZFarBias;
+        out.m_Transition = controller->GetBlend();
+        return true;
+    };
+    // The sectors' LOD camera and the sun's pass: the current camera's render camera (the view the frame draws)
+    // and the shadow records of the controller's set and the one before it, across the blend.
+    secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* {
+        genCameraModule* cameras = genCameraModule::Get();
+        genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+        return camera != nullptr ? &camera->GetRenderCamera() : nullptr;
+    };
+    secGetGeneralHooks().m_GetCameraShadowSettings = [](secCameraShadowSettings& current,
+                                                        secCameraShadowSettings& previous, float& blend) {
+        const genCameraModule* cameras = genCameraModule::Get();
+        const genCameraControllerEx* controller = cameras != nullptr ? cameras->GetControlledController() : nullptr;
+        const genCameraParams* set = controller != nullptr ? controller->GetParams() : nullptr;
+        if (set == nullptr)
+            return false;
+        ShadowSettingsOf(*set, current);
+        ShadowSettingsOf(controller->GetPreviousParams() != nullptr ? *controller->GetPreviousParams() : *set,
+                         previous);
+        blend = controller->GetBlend();
+        return true;
+    };
     genCameraWorldHooks& world = genGetCameraWorldHooks();
     world.m_GetBaseHeight = [] {
         const tcTerrainController* terrain = CameraTerrain();
@@ -64,6 +151,14 @@ void genFillCameraWorldHooks()
             return false;
         level = terrain->GetWaterHeight();
         return true;
+    };
+    world.m_GetRoadHeight = [](float x, float y, float& height) {
+        const srdRoadManager* roads = srdRoadManager::Get();
+        return roads != nullptr && roads->GetRoadHeightAt(P2f(x, y), height);
+    };
+    world.m_GetCarpetHeight = [](float x, float y, float& height) {
+        scaCarpetManager* carpets = scaCarpetManager::Get();
+        return carpets != nullptr && carpets->GetCarpetHeightAt(P2f(x, y), height);
     };
     world.m_ClampToFrontier = [](P3f& centre) {
         const tcTerrainController* terrain = CameraTerrain();
@@ -103,5 +198,11 @@ void genFillCameraWorldHooks()
 
 void genEmptyCameraWorldHooks()
 {
+    wdGetGeneralHooks().m_GetCameraModel = nullptr;
+    wdGetGeneralHooks().m_GetCameraReflections = nullptr;
+    proGetGeneralHooks().m_GetTreeLodDistance = nullptr;
+    srdGetRoadHooks().m_GetDecalDepthBias = nullptr;
+    secGetGeneralHooks().m_GetCurrentCamera = nullptr;
+    secGetGeneralHooks().m_GetCameraShadowSettings = nullptr;
     genGetCameraWorldHooks() = genCameraWorldHooks();
 }

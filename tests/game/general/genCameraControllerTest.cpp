@@ -50,6 +50,33 @@ TEST_F(genCameraControllerTest, TheZoomChainStepsFromTypeToType)
     }
 }
 
+TEST_F(genCameraControllerTest, TheModeCycleStepsAndSetsTheAlternateChain)
+{
+    struct Row
+    {
+        int32_t m_From;
+        int32_t m_To;
+        bool m_Alternate;
+    };
+    const Row rows[] = {{0, 6, true},  {1, 6, true},   {2, 5, true}, {3, 5, true},  {5, 2, false},  {6, 1, false},
+                        {7, 2, false}, {8, 10, false}, {9, 5, true}, {10, 8, true}, {11, 11, false}};
+    for (const Row& row : rows)
+    {
+        Arrive(row.m_From);
+        m_Module.ChangeMode();
+        EXPECT_EQ(m_Controller->GetCurrentType(), row.m_To) << row.m_From;
+        EXPECT_EQ(m_Controller->IsAlternateChain(), row.m_Alternate) << row.m_From;
+        m_Module.GetCameraRecord(GCM_CAMERA_MAPPY) = genCameraParams();
+        Set(GCM_CAMERA_MAPPY).SetType(GCM_CAMERA_MAPPY);
+    }
+    // First person stays, and turns the alternate chain over each time.
+    Arrive(GCM_CAMERA_FIRST_PERSON);
+    const bool before = m_Controller->IsAlternateChain();
+    m_Module.ChangeMode();
+    EXPECT_EQ(m_Controller->GetCurrentType(), GCM_CAMERA_FIRST_PERSON);
+    EXPECT_NE(m_Controller->IsAlternateChain(), before);
+}
+
 TEST_F(genCameraControllerTest, ASecondZoomWaitsForTheCoolDown)
 {
     Arrive(GCM_CAMERA_GAME);

@@ -1,0 +1,152 @@
+// Tests of what the other subsystems read of the current camera through their tables: the render camera, the
+// reflections, tree distance and shadow records of its set, and the roads' decal depth bias across a blend.
+#include "../genCameraTestWorld.h"
+#include "genCameraCommands.h"
+#include "proGeneralHooks.h"
+#include "qmMatrix.h"
+#include "secGeneralHooks.h"
+#include "srdRoadHooks.h"
+#include "wdGeneralHooks.h"
+
+namespace {
+
+class genCameraWorldFillTest : public genCameraModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        genCameraModuleFixture::SetUp();
+        genFillCameraWorldHooks();
+        // The test world's own terrain over the real one's entries.
+        genCameraTestWorld::Fill();
+    }
+    void TearDown() override
+    {
+        genEmptyCameraWorldHooks();
+        genCameraModuleFixture::TearDown();
+    }
+};
+
+TEST_F(genCameraWorldFillTest, TheDecalsBiasFollowsTheBlendFromThePreviousSet)
+{
+    Shape(GCM_CAMERA_GAME, 5000.0f);
+    Shape(GCM_CAMERA_NEIGHBOUR, 1000.0f);
+    Set(GCM_CAMERA_GAME).m_RoadDecalZNearBias = 0.1f;
+    Set(GCM_CAMERA_GAME).m_RoadDecalZFarBias = 30.0f;
+    Set(GCM_CAMERA_NEIGHBOUR).m_RoadDecalZNearBias = 0.5f;
+    Set(GCM_CAMERA_NEIGHBOUR).m_RoadDecalZFarBias = 10.0f;
+    Arrive(GCM_CAMERA_GAME);
+    m_Controller->SetParams(&Set(GCM_CAMERA_NEIGHBOUR));
+    struct Row
+    {
+        float m_EyeAboveGround;
+        float m_Transition;
+    };
+    for (const Row& row : {Row{4900.0f, 0.0f}, Row{4000.0f, 0.25f}, Row{2000.0f, 0.75f}, Row{1000.0f, 1.0f}})
+    {
+        P3f eye = m_Camera->GetPosition();
+        eye.z = m_Controller->GetClearance() + row.m_EyeAboveGround;
+        m_Camera->SetPosition(eye, true);
+        m_Controller->Update(*m_Camera, 0.0f);
+        srdDecalDepthBias bias;
+        ASSERT_TRUE(srdGetRoadHooks().m_GetDecalDepthBias(bias));
+        EXPECT_FLOAT_EQ(bias.m_PreviousNear, 0.1f);
+        EXPECT_FLOAT_EQ(bias.m_PreviousFar, 30.0f);
+        EXPECT_FLOAT_EQ(bias.m_CurrentNear, 0.5f);
+        EXPECT_FLOAT_EQ(bias.m_CurrentFar, 10.0f);
+        EXPECT_FLOAT_EQ(bias.m_Transition, row.m_Transition) << row.m_EyeAboveGround;
+    }
+    // After a load there is no previous set: the current one on both sides.
+    m_Controller->TakeLoadedType(GCM_CAMERA_NEIGHBOUR);
+    srdDecalDepthBias bias;
+    ASSERT_TRUE(srdGetRoadHooks().m_GetDecalDepthBias(bias));
+    EXPECT_FLOAT_EQ(bias.m_PreviousNear, 0.5f);
+    EXPECT_FLOAT_EQ(bias.m_Transition, 1.0f);
+}
+
+TEST_F(genCameraWorldFillTest, TheRenderCameraReflectionsAndTreeDistanceAreTheCurrentSets)
+{
+    EXPECT_EQ(wdGetGeneralHooks().m_GetCameraModel(), &m_Module.GetCurrentCamera()->GetRenderCamera());
+    Set(GCM_CAMERA_STREET).m_High.m_TreeLODDistance = 1234.0f;
+    Set(GCM_CAMERA_STREET).m_High.m_LandscapeReflection = 1;
+    Set(GCM_CAMERA_STREET).m_High.m_BuildingReflection = 0;
+    Arrive(GCM_CAMERA_STREET);
+    float distance = 0.0f;
+    ASSERT_TRUE(proGetGeneralHooks().m_GetTreeLodDistance(&distance));
+    EXPECT_FLOAT_EQ(distance, 1234.0f);
+    bool terrain = false, buildings = true;
+    ASSERT_TRUE(wdGetGeneralHooks().m_GetCameraReflections(terrain, buildings));
+    EXPECT_TRUE(terrain);
+    EXPECT_FALSE(buildings);
+    m_Module.SetControlledCamera(nullptr);
+    EXPECT_FALSE(proGetGeneralHooks().m_GetTreeLodDistance(&distance));
+}
+
+TEST_F(genCameraWorldFillTest, TheShadowRecordsFollowTheBlendFromThePreviousSet)
+{
+    Shape(GCM_CAMERA_GAME, 5000.0f);
+    Shape(GCM_CAMERA_NEIGHBOUR, 1000.0f);
+    genCameraParams& game = Set(GCM_CAMERA_GAME);
+    game.m_ShadowFrustumLength = 60000.0f;
+    game.m_ShadowZBias = -0.004f;
+    game.m_ShadowDistanceBias = 1.02f;
+    genCameraParams& neighbour = Set(GCM_CAMERA_NEIGHBOUR);
+    neighbour.m_ShadowFrustumLength = 20000.0f;
+    neighbour.m_ShadowZBias = -0.001f;
+    neighbour.m_ShadowDistanceBias = 1.005f;
+    neighbour.m_High.m_BuildingShadow = 1;
+    neighbour.m_High.m_SpeedTreeShadow = 0;
+    neighbour.m_High.m_MobilierShadow = 1;
+    Arrive(GCM_CAMERA_GAME);
+    m_Controller->SetParams(&neighbour);
+    P3f eye = m_Camera->GetPosition();
+    eye.z = m_Controller->GetClearance() + 2000.0f;
+    m_Camera->SetPosition(eye, true);
+    m_Controller->Update(*m_Camera, 0.0f);
+    secCameraShadowSettings current, previous;
+    float blend = -1.0f;
+    ASSERT_TRUE(secGetGeneralHooks().m_GetCameraShadowSettings(current, previous, blend));
+    EXPECT_FLOAT_EQ(blend, 0.75f);
+    EXPECT_FLOAT_EQ(current.m_ShadowDistance, 20000.0f);
+    EXPECT_FLOAT_EQ(previous.m_ShadowDistance, 60000.0f);
+    EXPECT_FLOAT_EQ(current.m_ShadowMapValues[0], -0.001f);
+    EXPECT_FLOAT_EQ(current.m_ShadowMapValues[1], 1.005f);
+    EXPECT_FLOAT_EQ(previous.m_ShadowMapValues[0], -0.004f);
+    EXPECT_TRUE(current.m_Switches[0]);
+    EXPECT_FALSE(current.m_Switches[1]);
+    EXPECT_TRUE(current.m_Switches[2]);
+    // Below the graphics options' highest shadow level no switch is on.
+    genCameraOptionGraph::SetShadowLevelReader([] { return 1; });
+    ASSERT_TRUE(secGetGeneralHooks().m_GetCameraShadowSettings(current, previous, blend));
+    genCameraOptionGraph::SetShadowLevelReader(nullptr);
+    EXPECT_FALSE(current.m_Switches[0] || current.m_Switches[1] || current.m_Switches[2]);
+    // Without a controlled camera the records are not given.
+    m_Module.SetControlledCamera(nullptr);
+    EXPECT_FALSE(secGetGeneralHooks().m_GetCameraShadowSettings(current, previous, blend));
+}
+
+TEST_F(genCameraWorldFillTest, TheSectorsCameraIsTheCurrentOneWithTheViewAFrameGives)
+{
+    qgCamera* camera = secGetGeneralHooks().m_GetCurrentCamera();
+    ASSERT_EQ(camera, &m_Module.GetCurrentCamera()->GetRenderCamera());
+    // A frame that places its own view (the simulation runner's) puts it in the camera the sectors read.
+    const P3f eye(500.0f, -800.0f, 1000.0f), target(500.0f, 200.0f, 0.0f);
+    qmMatrix view(true);
+    view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
+    qmMatrix projection(true);
+    projection.PerspectiveFovRH(1.0f, 1.5f, 10.0f, 1000.0f);
+    m_Module.SetCurrentCameraPosition(eye);
+    m_Module.SetCurrentCameraTarget(target);
+    m_Module.SetView(view, projection);
+    EXPECT_EQ(camera->m_Eye, eye);
+    EXPECT_EQ(camera->m_Target, target);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_FLOAT_EQ(camera->m_View.GetElements()[i], view.GetElements()[i]) << i;
+        EXPECT_FLOAT_EQ(camera->m_Projection.GetElements()[i], projection.GetElements()[i]) << i;
+    }
+    m_Module.SetCurrentCameraByName("2ndVP_Camera");
+    EXPECT_EQ(secGetGeneralHooks().m_GetCurrentCamera(), &m_Module.FindCamera("2ndVP_Camera")->GetRenderCamera());
+}
+
+} // namespace
