@@ -253,6 +253,32 @@ TEST_F(sgLightsPictureGLTest, ThreeBoxesLitByTheSpotThePointAndTheSun)
     }
     EXPECT_GT(drawn, width * height / 50) << "the boxes are in the picture";
     EXPECT_EQ(mismatches, 0u) << "the worst pixel is " << worst << " off";
+
+    // Each box's top, read a few rows below the first drawn pixel of the middle column of its third of the
+    // picture: white under the spot, lit in part by the point light, faint in the sun alone (its slope of 0.2).
+    uint32_t tops[3] = {};
+    for (uint32_t box = 0; box < 3; ++box)
+    {
+        uint64_t sum = 0, count = 0;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = box * width / 3; x < (box + 1) * width / 3; ++x)
+                if (ChannelDistance(pixels[size_t(y) * width + x], s_LightsClear) > 8)
+                {
+                    sum += x;
+                    ++count;
+                }
+        ASSERT_GT(count, 0u) << "box " << box << " is drawn";
+        const auto column = uint32_t(sum / count);
+        uint32_t y = 0;
+        while (y < height && ChannelDistance(pixels[size_t(y) * width + column], s_LightsClear) <= 8)
+            ++y;
+        ASSERT_LT(y + 3, height) << "box " << box;
+        tops[box] = pixels[size_t(y + 3) * width + column] & 0xFFu;
+    }
+    EXPECT_GE(tops[0], 0xF0u) << "the spot lights the first box's top";
+    EXPECT_GT(tops[1], tops[2] + 0x20u) << "the point light adds to the second box's top";
+    EXPECT_LT(tops[1], 0xF0u) << "the point light fades with distance";
+    EXPECT_NEAR(double(tops[2]), 0.196 * 255.0, 4.0) << "the sun alone on the third box's top";
 }
 
 // The same case in the engine's window on an X server, run again in a child process.
