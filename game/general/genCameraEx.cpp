@@ -121,6 +121,8 @@ void genCameraEx::Apply()
     m_RenderCamera.m_Eye = m_Eye;
     m_RenderCamera.m_Target = m_LookAt;
     m_RenderCamera.m_Up = m_Up;
+    // The field of view moves toward its goal in Update: the render camera draws the one reached.
+    m_RenderCamera.m_Fov = m_Fov;
     m_RenderCamera.Activate();
 }
 

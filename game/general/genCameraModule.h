@@ -120,6 +120,11 @@ public:
     // The current camera's view and projection (row vectors, depth 0 to 1).
     // Once a frame gives a view, the frame places the view and the module no longer applies its camera.
     void SetView(const qmMatrix& view, const qmMatrix& projection);
+    // The current camera as it stands now, applied to the engine: its eye and look-at point, view and
+    // projection become the module's view (what the picks, puppets and colouring read). PrepareRender does it
+    // every frame after the frame's Process (unless a frame gives its own view); the frames call it when they
+    // place the camera, so that the first Process reads a sound view. False without a current camera.
+    bool ApplyCurrentCamera();
     // The world ray through a screen point of a viewport of the size given: from the near plane towards the
     // far plane. False when the view cannot be inverted or the viewport is empty.
     bool GetWorldRay(float x, float y, float width, float height, qmRay& ray) const;

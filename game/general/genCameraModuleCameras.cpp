@@ -143,10 +143,23 @@ void genCameraModule::Process()
     }
 }
 
+bool genCameraModule::ApplyCurrentCamera()
+{
+    if (m_CurrentCamera == nullptr)
+        return false;
+    m_CurrentCamera->Apply();
+    const qgCamera& render = m_CurrentCamera->GetRenderCamera();
+    m_Position = render.m_Eye;
+    m_Target = render.m_Target;
+    m_View = render.m_View;
+    m_Projection = render.m_Projection;
+    return true;
+}
+
 void genCameraModule::PrepareRender()
 {
-    if (m_CurrentCamera != nullptr && !m_FrameView)
-        m_CurrentCamera->Apply();
+    if (!m_FrameView)
+        ApplyCurrentCamera();
     // The marker's sphere is drawn by the sector renderer's debug view; the flag is one frame's.
     m_LookAtMarker = false;
 }

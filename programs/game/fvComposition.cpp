@@ -248,13 +248,7 @@ void fvPlaceViewCamera()
         s_ViewPlacedFor = camera;
     }
     camera->SetValue(1, aspect);
-    qgCamera& render = camera->GetRenderCamera();
-    render.m_Eye = camera->GetPosition();
-    render.m_Target = camera->GetTarget();
-    render.m_Up = camera->GetUp();
-    render.m_Fov = camera->GetFov();
-    render.Activate();
-    module->SetCurrentCameraPosition(render.m_Eye);
-    module->SetCurrentCameraTarget(render.m_Target);
-    module->SetView(render.m_View, render.m_Projection);
+    // The module's PrepareRender applies the camera after the frame's Process, so the picture shows the camera
+    // where this frame's controller and actions left it; applied here too, the frame's Process reads the view.
+    module->ApplyCurrentCamera();
 }

@@ -13,6 +13,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "genCameraCommands.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "gmoGameModeController.h"
@@ -81,6 +82,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -339,7 +341,7 @@ const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
-    "                 [--forest] [--census FRAME] [--sound]\n"
+    "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -351,7 +353,9 @@ const qkProgramUsage s_Usage(
     "there instead: two roads, houses, workplaces and services; --forest plants 2,000 of the sample\n"
     "trees around it. --census prints how many\n"
     "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
-    "interface click and the first music track on the sound engine while the frames run.\n");
+    "interface click and the first music track on the sound engine while the frames run.\n"
+    "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
+    "at the start of that frame, as its key or the wheel would; it may be given more than once.\n");
 
 } // namespace
 
@@ -371,6 +375,7 @@ int main(int argc, char** argv)
     bool plantForest = false;
     bool playSound = false;
     int censusFrame = -1;
+    std::vector<std::pair<int, std::string>> cameraActions;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -408,6 +413,11 @@ int main(int argc, char** argv)
             playSound = true;
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--camera-action") == 0 && i + 2 < argc)
+        {
+            const int at = std::atoi(argv[++i]);
+            cameraActions.emplace_back(at, argv[++i]);
+        }
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -548,6 +558,20 @@ int main(int argc, char** argv)
                     engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
             if (s_View)
                 fvPlaceViewCamera();
+            for (const auto& [at, name] : cameraActions)
+            {
+                if (at != i)
+                    continue;
+                const int ran = RunCameraAction(name.c_str());
+                if (ran < 0)
+                {
+                    std::fprintf(stderr, "worlddemo: there is no camera action %s\n", name.c_str());
+                    result = 1;
+                }
+                else
+                    std::printf("worlddemo: frame %d: the camera action %s %s\n", i, name.c_str(),
+                                ran != 0 ? "ran" : "was stopped by its checks");
+            }
             if (i == censusFrame)
                 DrawCensus::Begin();
             frame.Update();

@@ -160,6 +160,14 @@ bool IsCameraInputBlockedByWidget()
     return false;
 }
 
+int RunCameraAction(const char* name)
+{
+    for (const Command& command : s_Commands)
+        if (name != nullptr && std::strcmp(command.m_Name, name) == 0)
+            return RunCommand(nullptr, const_cast<Command*>(&command)) ? 1 : 0;
+    return -1;
+}
+
 void InitCameraModule(genCameraModule&)
 {
     genModuleEvent* event = genModuleEvent::Get();

@@ -38,6 +38,11 @@ enum genCameraHookGroup : int
 // group's waiting script hook once and calls the controller.
 void InitCameraModule(genCameraModule& module);
 
+// Runs the camera action of that name as its binding would, through the same checks, without event data (an
+// elastic zoom then starts at the screen's top-left corner). -1 when no camera action has that name, 0 when
+// a check stopped it, 1 when it ran.
+int RunCameraAction(const char* name);
+
 // Whether the widget under the cursor, or one of its parents, keeps the wheel for itself.
 bool IsCameraInputBlockedByWidget();
 

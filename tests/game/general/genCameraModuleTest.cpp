@@ -2,6 +2,7 @@
 // changed sets given again, the toggles, CenterOn, and the situation block read whole or refused whole.
 #include "genCameraTestWorld.h"
 #include "qkStreamBin.h"
+#include "qmRay.h"
 
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,35 @@ TEST_F(genCameraModuleTest, AFrameOfTwoSecondsMovesLikeOneOf33Milliseconds)
         m_Module.Process();
         EXPECT_NEAR(camera->GetPosition().x, 1000.0f * row.m_Covered, 0.05f) << row.m_Seconds;
     }
+}
+
+// PrepareRender runs after the frame's Process: the view it gives is the camera as that Process left it, field of
+// view included; once a frame gives its own view (simrun), that view stays.
+TEST_F(genCameraModuleTest, PrepareRenderGivesTheViewOfTheCameraAsItStandsNow)
+{
+    genCameraEx* camera = m_Module.GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(P3f(5000.0f, -3000.0f, 4000.0f), true);
+    camera->SetTarget(P3f(5000.0f, 2000.0f, 0.0f), true);
+    camera->SetValue(0, 1.0f);
+    camera->SetGoalFov(0.5f);
+    camera->Update(10.0f);
+    m_Module.PrepareRender();
+    EXPECT_FLOAT_EQ(m_Module.GetCurrentCameraPosition().x, 5000.0f);
+    EXPECT_FLOAT_EQ(m_Module.GetCurrentCameraPosition().y, -3000.0f);
+    EXPECT_FLOAT_EQ(camera->GetRenderCamera().m_Fov, 0.5f);
+    // The ray through the screen's middle runs from the eye toward the look-at point.
+    qmRay ray;
+    ASSERT_TRUE(m_Module.GetWorldRay(512.0f, 384.0f, 1024.0f, 768.0f, ray));
+    const P3f direction = ray.m_Direction.Normalized();
+    EXPECT_NEAR(direction.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(direction.y, 5000.0f / std::sqrt(5000.0f * 5000.0f + 4000.0f * 4000.0f), 1e-3f);
+    // A frame's own view is kept.
+    qmMatrix view(true), projection(true);
+    m_Module.SetView(view, projection);
+    camera->SetPosition(P3f(0.0f, 0.0f, 9000.0f), true);
+    m_Module.PrepareRender();
+    EXPECT_FLOAT_EQ(m_Module.GetCurrentCameraPosition().x, 5000.0f);
 }
 
 TEST_F(genCameraModuleTest, AChangedSetIsGivenAgainOnlyToTheControllersOfItsType)

@@ -350,3 +350,104 @@ TEST_F(WorlddemoViewPictureTest, TheSampleMapsGroundAndRoadsInAWindowOnXvfb)
 }
 
 } // namespace
+
+namespace {
+
+// The sample map's view before and after a camera action, run as the wheel's binding would run it. The
+// pictures were checked by eye: the opening view shows the crossing roads small in the middle of the grass,
+// the lower quarter all ground; a quick zoom in brings the camera down over the crossing, whose roads and
+// pavements fill most of that quarter; a quick zoom out takes the Game set's next type up, looking down more
+// steeply: the road from south to north runs down the lower quarter as a band of about 150 pixels.
+class WorlddemoZoomPictureTest : public WorlddemoScreenshotTest
+{
+protected:
+    // The ground's share of the lower rows and of the middle column after the action (none: the opening view).
+    struct Counts
+    {
+        uint32_t m_LowRows = 0;
+        uint32_t m_Column = 0;
+    };
+    Counts Run(const char* action)
+    {
+        std::vector<std::string> args = {(m_Root / "bin" / "worlddemo").string(),
+                                         "--frames",
+                                         "62",
+                                         "--map",
+                                         "DATA/maps/sample_terrain.vhs",
+                                         "--game-state",
+                                         "13",
+                                         "--view",
+                                         "--roads",
+                                         "--screenshot",
+                                         "60",
+                                         "shot.bmp"};
+        if (action != nullptr)
+            args.insert(args.end(), {"--camera-action", "2", action});
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+        {
+            m_NoDevice = true;
+            return {};
+        }
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        if (action != nullptr)
+        {
+            EXPECT_NE(run.m_Output.find(std::string("the camera action ") + action + " ran"), std::string::npos)
+                << run.m_Output;
+        }
+        const Picture shot = ReadBmp24(m_Root / "shot.bmp");
+        Counts counts;
+        if (shot.m_Width != 1024u || shot.m_Height != 768u)
+        {
+            ADD_FAILURE() << "the picture is " << shot.m_Width << "x" << shot.m_Height;
+            return counts;
+        }
+        auto at = [&](uint32_t x, uint32_t y) { return shot.m_Pixels[size_t(y) * shot.m_Width + x]; };
+        for (uint32_t y = 650; y <= 740; y += 30)
+            for (uint32_t x = 0; x < shot.m_Width; ++x)
+                counts.m_LowRows += !IsGreen(at(x, y));
+        counts.m_LowRows /= 4;
+        for (uint32_t y = 0; y < shot.m_Height; ++y)
+            counts.m_Column += !IsGreen(at(512, y));
+        return counts;
+    }
+    bool m_NoDevice = false;
+};
+
+TEST_F(WorlddemoZoomPictureTest, AQuickZoomInAndOutMoveTheViewInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_WINDOW");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const Counts opening = Run(nullptr);
+    if (m_NoDevice)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    const Counts in = Run("CameraZoomInQuick");
+    const Counts out = Run("CameraZoomOutQuick");
+    // Lower rows: the opening's are ground only, the zoomed-in crossing fills most of them, the zoomed-out
+    // road crosses them as one band.
+    EXPECT_LT(opening.m_LowRows, 20u);
+    EXPECT_GT(in.m_LowRows, 600u);
+    EXPECT_GT(out.m_LowRows, 60u);
+    EXPECT_LT(out.m_LowRows, 400u);
+    // Down the middle column the road reaches further the nearer the camera stands over the crossing.
+    EXPECT_LT(opening.m_Column, out.m_Column);
+    EXPECT_LT(out.m_Column, in.m_Column);
+}
+
+TEST_F(WorlddemoZoomPictureTest, AnUnknownCameraActionFailsTheRun)
+{
+    const vhRunResult run = vhRunProgram(
+        {(m_Root / "bin" / "worlddemo").string(), "--headless", "--frames", "3", "--camera-action", "1", "CameraJump"},
+        m_Root, m_Root);
+    EXPECT_NE(run.m_Exit, 0);
+    EXPECT_NE(run.m_Errors.find("there is no camera action CameraJump"), std::string::npos) << run.m_Errors;
+}
+
+} // namespace
