@@ -7,14 +7,12 @@
 
 struct envTiledShot;
 
-// What the weather module asks of the sky box, which fills the table when it starts and empties it when it stops,
-// and of the graphics options.
+// What the weather module and the sky box ask of the graphics options, which fill the table when they start and
+// empty it when they stop.
 struct envWeatherHooks
 {
     static constexpr const char* TABLE = "envWeatherHooks";
 
-    // The sky box's per-frame step: renders the sky into its cube map when that is due.
-    qkHook<void()> m_StepSkyBox{TABLE, "StepSkyBox"};
     // The graphics options' tiled-rendering state.
     qkHook<bool()> m_IsTiledRendering{TABLE, "IsTiledRendering", false};
     // While a tiled shot runs: the tile being drawn, the tiles per side and the tile's projection.

@@ -4,6 +4,7 @@
 
 #include "cVirtualTable.h"
 #include "envDayEffect.h"
+#include "envSkyBox.h"
 #include "envWeather.h"
 #include "envWeatherHooks.h"
 #include "genModuleChrono.h"
@@ -137,6 +138,7 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(
 
 envWeatherModule::~envWeatherModule()
 {
+    m_SkyBox.reset();
     if (s_Instance == this)
     {
         secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
@@ -155,6 +157,9 @@ bool envWeatherModule::Ignite(const char*)
     wdModuleBase::Ignite("");
     secGetEnvironmentHooks().m_GetCloudLayers = CloudLayers;
     secGetEnvironmentHooks().m_GetCloudTexture = CloudTexture;
+    m_SkyBox = std::make_unique<envSkyBox>();
+    m_SkyBox->Init();
+    m_bIgnited = true;
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
         LoadDayEffect(i);
     return true;
@@ -178,6 +183,8 @@ bool envWeatherModule::Shutdown()
     secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
     secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
     m_Textures.clear();
+    m_SkyBox.reset();
+    m_bIgnited = false;
     return wdModuleBase::Shutdown();
 }
 
@@ -205,7 +212,30 @@ void envWeatherModule::Process()
 
 void envWeatherModule::PrepareRender()
 {
-    envGetWeatherHooks().m_StepSkyBox();
+    if (!m_SkyBox)
+        return;
+    envDayEffect& current = m_DayEffects[m_nCurrentDayEffect & 3];
+    const qgTextureCtrl::Texture& sky = current.GetSkyTexture();
+    // Only the sky in use stays loaded.
+    if (m_SkyBox->GetTexture() != sky)
+        for (envDayEffect& effect : m_DayEffects)
+            effect.ReleaseSkyTextureIf(m_SkyBox->GetTexture());
+    m_SkyBox->SetTexture(1, sky);
+    m_SkyBox->SetFactor(1, 1.0f);
+    m_SkyBox->Refresh();
+}
+
+bool envWeatherModule::m_bPostLinkSituation()
+{
+    if (m_SkyBox)
+        m_SkyBox->SetFirstRefresh();
+    return true;
+}
+
+void envWeatherModule::SetupScene()
+{
+    if (m_bIgnited && m_bSkyBoxEnabled && m_SkyBox)
+        m_SkyBox->RenderAtCamera();
 }
 
 bool envWeatherModule::Serialize(qkStreamIO& stream)

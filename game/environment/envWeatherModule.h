@@ -8,7 +8,9 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <memory>
 
+class envSkyBox;
 class qkStreamIO;
 
 // A pending capture of impostor pictures: while the countdown is 0 or more, every drawn frame is saved as
@@ -48,13 +50,20 @@ public:
     static const char* const DAY_EFFECT_FILES[DAY_EFFECTS];
     static const char* const DEFAULT_PRESET_FILE;
 
-    // Ignite fills the sectors' cloud-layer entry; Shutdown empties it.
+    // Ignite fills the sectors' cloud-layer entry, makes the sky box and fills the day effects from their files;
+    // Shutdown empties the entry and destroys the sky box.
     bool Ignite(const char* name) override;
     bool Shutdown() override;
     // The fade with the last frame's game time in seconds (0 while paused).
     void Process() override;
-    // The sky box's per-frame step.
+    // The sky box's per-frame step: the current day effect's sky texture (and the sky blend, 1 while the
+    // module keeps no day schedule) handed to the sky box, which then refreshes its cube map.
     void PrepareRender() override;
+    // After a situation is linked the sky box redraws every face at its next refresh.
+    bool m_bPostLinkSituation() override;
+    // Before the scene is drawn: so far the sky box at the current camera, when the module is ignited and the
+    // sky box enabled.
+    void SetupScene();
     // Writes or reads the situation block: the version, the impostors (none held yet: a read passes over them),
     // the four day effects' files, the weather presets' files, the fade and the reserved far value. A read of a
     // damaged block is reported and changes nothing (day effects and presets of older versions are read through
@@ -78,6 +87,9 @@ public:
     void DrawLensFlare();
     // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
     bool IsSkyBoxEnabled() const { return m_bSkyBoxEnabled; }
+    // The sky box, made at Ignite (null before and after Shutdown).
+    envSkyBox* GetSkyBox() const { return m_SkyBox.get(); }
+    bool IsIgnited() const { return m_bIgnited; }
     void SetSkyBoxEnabled(bool enable) { m_bSkyBoxEnabled = enable; }
     // The day effect of a phase (0 to 3), filled from its file at Ignite and after a situation is read.
     envDayEffect& GetDayEffect(int32_t index) { return m_DayEffects[index & 3]; }
@@ -123,4 +135,6 @@ private:
     envDayEffect m_DayEffects[DAY_EFFECTS];
     qkVector<qkString> m_PresetFiles;
     float m_fFarValue = 8000.0f;
+    std::unique_ptr<envSkyBox> m_SkyBox;
+    bool m_bIgnited = false;
 };
