@@ -33,6 +33,7 @@ bool IsPlainName(const qkString& name)
 void RegisterBillboardCallbacks(sgActionCtrl& actions)
 {
     actions.GetCulling().SetTypeCallback(sgNode::Type_Billboard, &sgBillboard::ActionCulling);
+    actions.GetDepthSort().SetTypeCallback(sgNode::Type_Billboard, &sgBillboard::ActionDepthSort);
 }
 
 // Every action set made once this library is loaded takes the billboards' culling.
@@ -55,6 +56,11 @@ bool sgBillboard::ActionCulling(sgNode* node, const qmFrustum& volume, sgActionC
     const float dx = place.x - eye[0], dy = place.y - eye[1], dz = place.z - eye[2];
     const float visibility = static_cast<const sgBillboard*>(node)->GetVisibilityDistance();
     return !(visibility * visibility < dx * dx + dy * dy + dz * dz);
+}
+
+bool sgBillboard::ActionDepthSort(float& depth, sgNode* node, const P3f& eye, sgActionDepthSort& action)
+{
+    return sgGraphic::ActionDepthSort(depth, node, eye, action);
 }
 
 sgBillboard::sgBillboard()

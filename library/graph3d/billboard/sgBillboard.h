@@ -13,6 +13,7 @@ class qkString;
 class qgVBDx;
 class qmFrustum;
 class sgActionCulling;
+class sgActionDepthSort;
 class sgPriorityList;
 
 // A quad around a centre, spanned by two half-axes, in one colour. A node loaded from its settings places its
@@ -51,6 +52,9 @@ public:
     // sphere, whose radius the settings' size gives), then a node farther from the engine's eye than its visibility
     // distance is not entered.
     static bool ActionCulling(sgNode* node, const qmFrustum& volume, sgActionCulling& action, sgPriorityList& list);
+    // The depth callback of billboards, the graphic's: a hidden node keys -1 and is not entered, one the cull did
+    // not see keys -1, a seen one the distance from the eye to its world sphere's centre.
+    static bool ActionDepthSort(float& depth, sgNode* node, const P3f& eye, sgActionDepthSort& action);
 
     // Writes the six vertices (two triangles) at vertex first of the locked buffer.
     void WriteVertices(qgVBDx& buffer, uint32_t first) const;

@@ -10,6 +10,7 @@
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
 #include "sgActionCtrl.h"
+#include "sgActionDepthSort.h"
 #include "sgBillboard.h"
 #include "sgPriorityList.h"
 #include "vhBmpFile.h"
@@ -307,6 +308,41 @@ TEST_F(sgBillboardLoadTest, TheCullingPassDoesNotEnterABillboardBeyondItsVisibil
     node.Hide();
     qgEngineDx::Get()->SetViewMatrix(View(P3f(0.0f, -10.0f, 0.0f), P3f(0.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(sgBillboard::ActionCulling(&node, volume, actions.GetCulling(), list));
+}
+
+// The depth pass keys a billboard as the graphic's callback does: the distance from the eye to its world sphere's
+// centre when the cull saw it, -1 (its sons still visited) when it did not, -1 and not entered when hidden.
+TEST_F(sgBillboardLoadTest, TheDepthPassKeysABillboardByItsDistanceWhenSeen)
+{
+    sgActionCtrl actions(50);
+    sgActionDepthSort& sort = actions.GetDepthSort();
+    ASSERT_EQ(sort.GetTypeCallback(sgNode::Type_Billboard), &sgBillboard::ActionDepthSort);
+    sort.SetEyePosition(P3f(0.0f, -30.0f, 40.0f));
+    const struct
+    {
+        const char* what;
+        bool hidden;
+        bool visible;
+        float depth;
+        bool entered;
+    } cases[] = {
+        {"seen", false, true, 50.0f, true},
+        {"not seen by the cull", false, false, -1.0f, true},
+        {"hidden", true, true, -1.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sgBillboard node;
+        node.SetBoundingSphere(0.0f, 0.0f, 0.0f, 10.0f);
+        node.UpdateWorldMatrixFrom(nullptr);
+        node.SetVisible(c.visible);
+        if (c.hidden)
+            node.Hide();
+        float depth = 123.0f;
+        EXPECT_EQ(sort.Action(depth, &node), c.entered);
+        EXPECT_FLOAT_EQ(depth, c.depth);
+    }
 }
 
 namespace {
