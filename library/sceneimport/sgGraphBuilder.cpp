@@ -260,6 +260,16 @@ bool sgGraphBuilder::BuildHierarchy(const qkString& file, sgNode* father, sgGrap
                                     const sgBuildOptions* options)
 {
     qkPROBASE_SCOPE("sgGraphBuilder::BuildHierarchy");
+    siGraphBank* bank = siGraphBank::GetInstance();
+    boost::shared_ptr<siGraph> graph = bank != nullptr ? bank->GetGraph(file) : boost::shared_ptr<siGraph>();
+    if (!graph)
+        return false;
+    return BuildGraph(file, *graph, father, engine, options);
+}
+
+bool sgGraphBuilder::BuildGraph(const qkString& file, const siGraph& graph, sgNode* father, sgGraphEngine* engine,
+                                const sgBuildOptions* options)
+{
     if (options != nullptr)
         m_Options = *options;
     m_Father = father;
@@ -268,15 +278,11 @@ bool sgGraphBuilder::BuildHierarchy(const qkString& file, sgNode* father, sgGrap
     m_NodeMap.Clear();
     for (qkStringHashTable<bool>& set : m_LevelSets)
         set.Clear();
-    if (father == nullptr)
-        return false;
-    siGraphBank* bank = siGraphBank::GetInstance();
-    boost::shared_ptr<siGraph> graph = bank != nullptr ? bank->GetGraph(file) : boost::shared_ptr<siGraph>();
-    if (!graph || graph->GetRoot() == nullptr)
+    if (father == nullptr || graph.GetRoot() == nullptr)
         return false;
 
     qkVector<sgNode*> lods;
-    for (siNode* imported : graph->GetLodList())
+    for (siNode* imported : graph.GetLodList())
     {
         qkPROBASE_SCOPE("LodNode");
         sgNode* lod = CreateNode(file, *imported);
@@ -293,7 +299,7 @@ bool sgGraphBuilder::BuildHierarchy(const qkString& file, sgNode* father, sgGrap
             m_LevelSets[i].FindOrInsert(levels.GetLevelName(i));
     }
 
-    const bool added = AddNode(file, *graph->GetRoot(), father);
+    const bool added = AddNode(file, *graph.GetRoot(), father);
     // A level-of-detail node whose place in the tree was refused belongs to nobody: it goes.
     for (sgNode* lod : lods)
         if (lod->GetFather() == nullptr)
@@ -304,9 +310,9 @@ bool sgGraphBuilder::BuildHierarchy(const qkString& file, sgNode* father, sgGrap
     AssignTargetToCamera();
     AssignTargetToSpotLight();
     AssignForceField(father);
-    AssignLod(file, *graph, father);
+    AssignLod(file, graph, father);
     HideMorphTarget(father);
-    return graph->IsWhole();
+    return graph.IsWhole();
 }
 
 void sgGraphBuilder::Collect(int32_t kind, qkVector<sgNode*>& out, sgNode* under) const

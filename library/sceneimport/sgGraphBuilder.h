@@ -38,6 +38,10 @@ public:
     // built), or when nothing could be attached.
     bool BuildHierarchy(const qkString& file, sgNode* father, sgGraphEngine* engine,
                         const sgBuildOptions* options = nullptr);
+    // The same with the graph given (read by the caller from the file's bytes): BuildHierarchy after the bank's
+    // lookup.
+    bool BuildGraph(const qkString& file, const siGraph& graph, sgNode* father, sgGraphEngine* engine,
+                    const sgBuildOptions* options = nullptr);
     // The sons of the imported node built under the father, each with its own sons; a son that gives no node
     // is skipped with its subtree.
     bool AddNode(const qkString& file, const siNode& node, sgNode* father);
