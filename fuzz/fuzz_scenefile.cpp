@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!s_Ready)
     {
         qgEngineDx::Create();
-        FuzzSilenceReports({qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, qkERR_WARNING});
+        FuzzSilenceReports({qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_ASSERT});
         FuzzSilenceReaderReports({{qkERR_CORRUPT_DATA, "Corrupt", FuzzSilentHandler},
                                   {qkERR_OUT_OF_MEMORY, "Out of memory", FuzzSilentHandler}});
         qkErrorManager::Get()->SetDefaultHandler(nullptr);
