@@ -2,20 +2,28 @@
 // unfit names, a builder used twice, and missing or damaged scene files.
 #include "sgGraphBuilder.h"
 
+#include "mshMesh.h"
+#include "pfRenderSystem.h"
 #include "qgCameraMdl.h"
+#include "qgEngineDx.h"
 #include "qkFile.h"
 #include "qkString.h"
 #include "sgCamera.h"
 #include "sgLod.h"
 #include "sgLodInstance.h"
+#include "sgMesh.h"
 #include "sgNode.h"
 #include "sgPCloud.h"
 #include "sgWind.h"
+#include "shdBank.h"
+#include "shdLoader.h"
+#include "shdShader.h"
 #include "siReportCatch.h"
 #include "siTestScene.h"
 #include "sysPCloud.h"
 #include "sysWindForce.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +333,63 @@ TEST_F(sgGraphBuilderFiles, AMissingOrCutSceneAnswersFalseReportedOnce)
     }
     EXPECT_EQ(reports.Count("failed to open file"), 1u);
     EXPECT_EQ(reports.Count("stopped short"), 1u);
+}
+
+namespace {
+
+// A shader of nothing, so that a mesh loads on the null device without the game's shader set.
+class PlainShader : public shdShader
+{
+public:
+    uint32_t Begin(qgRenderContext*) override { return 1; }
+    bool RenderPass(uint32_t) const override { return true; }
+};
+
+class PlainLoader : public shdLoader
+{
+public:
+    PlainLoader() : shdLoader(nullptr) {}
+    void Load(Ref& result, const qkString&, uint32_t, const shdContext*) override { result.reset(new PlainShader); }
+    bool Accepts(const qkString&) override { return false; }
+};
+
+} // namespace
+
+// The morph sample's grid, loaded through the mesh bank on the null device, names its target "wave_dome".
+TEST_F(sgGraphBuilderFiles, AMorphTargetIsHiddenOnlyBelowTheFather)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    shdBank::GetEngineBank()->AddLoader(boost::shared_ptr<shdLoader>(new PlainLoader));
+    const std::filesystem::path samples = std::filesystem::path(VH_DATA_DIR) / "Mesh" / "Samples";
+    std::filesystem::copy_file(samples / "wave.tmsh", Path("wave.mesh"));
+    for (const char* file : {"wave.trdt", "wave.mrph", "wave_dome.trdt"})
+        std::filesystem::copy_file(samples / file, Path(file));
+    std::filesystem::create_directory(Path("Shaders"));
+    std::filesystem::copy_file(samples / "Shaders" / "blue.stdmat", Path("Shaders/blue.stdmat"));
+    ASSERT_TRUE(siWriteScene(Path("wave.sg"), {siMakeNode(5, "wave")}));
+    {
+        // Another model's graphic of the target's name, beside the father under one root.
+        sgNode root;
+        sgNode* father = qkNEW(sgNode::s_MemCategory, sgNode);
+        father->SetFather(&root);
+        sgNode* other = qkNEW(sgNode::s_MemCategory, sgNode);
+        other->SetFather(&root);
+        sgMesh* stranger = qkNEW(sgNode::s_MemCategory, sgMesh);
+        stranger->SetName("wave_dome");
+        stranger->SetFather(other);
+        sgMesh* own = qkNEW(sgNode::s_MemCategory, sgMesh);
+        own->SetName("wave_dome");
+        own->SetFather(father);
+        sgGraphBuilder builder;
+        ASSERT_TRUE(builder.BuildHierarchy(Path("wave.sg").c_str(), father, nullptr));
+        const sgMesh* wave = static_cast<const sgMesh*>(father->FindNode("wave"));
+        ASSERT_NE(wave, nullptr);
+        ASSERT_TRUE(wave->GetMesh() && wave->GetMesh()->HasMorph());
+        EXPECT_TRUE(own->IsHidden());
+        EXPECT_FALSE(stranger->IsHidden());
+    }
+    engine->End3D();
+    qgEngineDx::Destroy();
 }
