@@ -1,6 +1,7 @@
 // fvComposition: the programs' composition: the real controllers, and stand-ins for those not built yet.
 #include "fvComposition.h"
 
+#include "SceneImportHooks.h"
 #include "ShaderSetHooks.h"
 #include "SoundHooks.h"
 #include "TrafficMeshHooks.h"
@@ -183,6 +184,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillTreeHooks();
     FillTrafficMeshHooks();
     FillWaterDayEffectHooks();
+    FillSceneImportHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };

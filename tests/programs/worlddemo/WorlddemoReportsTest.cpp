@@ -24,11 +24,9 @@ const struct
     const char* m_Message;
     const char* m_Reason;
 } kUnavoidable[] = {
-    {"worlddemo", "secGraphicVH.cpp", "Unable to load <",
-     "the sample map's town names its buildings' models; scene files are read once the scene import is built"},
     {"simrun", "secGraphicVH.cpp", "Unable to load <simgen_",
-     "the generated designs name their models, and no scene-file reader is built yet to read one: every "
-     "building's graphic is refused until it is"},
+     "the generated designs name models that no data folder holds, and simrun installs no graph builder: "
+     "every building's graphic is refused, which the headless simulation does not draw"},
 };
 
 // One report as the headless message box prints it: "[Error <name>]", "<source>(<line>):", the message lines,

@@ -1,0 +1,45 @@
+// SceneImportHooks: the graph builder installed as the sectors' builder of scene files and the actors' skeleton
+// reader.
+#include "SceneImportHooks.h"
+
+#include "cVirtualTable.h"
+#include "qkString.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
+#include "sgBuildOptions.h"
+#include "sgGraphBuilder.h"
+
+#include <cstring>
+
+namespace {
+
+// A bare model name ("villa.sg") is the data folder's file of that name; a name with a folder is taken as given.
+qkString ModelPath(const qkString& file)
+{
+    if (std::strpbrk(file.c_str(), "\\/") != nullptr)
+        return file;
+    return cVirtualTable::PathOrName(file.c_str());
+}
+
+bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
+                secGraphicVH::NodeFilter filter)
+{
+    sgBuildOptions options;
+    options.m_Filter = filter;
+    options.m_MeshParams.m_Flags = static_cast<uint32_t>(loadValue);
+    sgGraphBuilder builder;
+    return builder.BuildHierarchy(ModelPath(file), parent, engine, &options);
+}
+
+bool ReadSkeleton(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent, const void* options)
+{
+    return sgGraphBuilder::ReadSkeleton(actor, ModelPath(file), engine, parent, options);
+}
+
+} // namespace
+
+void FillSceneImportHooks()
+{
+    secGraphicVH::SetHierarchyBuilder(&BuildModel);
+    sgActor::SetSkeletonReader(&ReadSkeleton);
+}
