@@ -3,6 +3,7 @@
 #include "genCameraCommands.h"
 #include "genCameraControllerEx.h"
 #include "genCameraEx.h"
+#include "genCameraFootprintDraw.h"
 #include "genCameraModule.h"
 #include "genCameraWorldHooks.h"
 #include "genModuleEvent.h"
@@ -194,6 +195,14 @@ void genFillCameraWorldHooks()
         bool water = false;
         return terrain->RayCastTerrainAndWater(ray, point, water);
     };
+    world.m_DrawFootprint = [](const float* points, const uint32_t* colours, const uint16_t* indices) {
+        genCameraFootprintDraw::Get().Draw(points, colours, indices);
+    };
+    // The sectors' debug display of the shadow fit marks the look-at point the camera turns about.
+    secGetGeneralHooks().m_RequestLookAtMarker = [] {
+        if (genCameraModule* cameras = genCameraModule::Get())
+            cameras->SetLookAtMarker();
+    };
 }
 
 void genEmptyCameraWorldHooks()
@@ -204,5 +213,8 @@ void genEmptyCameraWorldHooks()
     srdGetRoadHooks().m_GetDecalDepthBias = nullptr;
     secGetGeneralHooks().m_GetCurrentCamera = nullptr;
     secGetGeneralHooks().m_GetCameraShadowSettings = nullptr;
+    secGetGeneralHooks().m_RequestLookAtMarker = nullptr;
     genGetCameraWorldHooks() = genCameraWorldHooks();
+    // The band's buffers and effect go while the engine they were made on still stands.
+    genCameraFootprintDraw::Shutdown();
 }

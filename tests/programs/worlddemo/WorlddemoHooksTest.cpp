@@ -51,7 +51,6 @@ const struct
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     {"genCameraWorldHooks.SetPanningLimits", "frontier"},
     {"genCameraWorldHooks.PickObject", "selection"},
-    {"genCameraWorldHooks.DrawFootprint", "render"},
     {"genCameraCommandHooks.IsNoModalScreenVisible", "game mode"},
     {"genCameraCommandHooks.IsPlacing", "game mode"},
     {"genCameraCommandHooks.HasPendingConstruction", "game mode"},
