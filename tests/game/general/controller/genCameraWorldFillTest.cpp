@@ -10,8 +10,11 @@
 #include "qgEngineDx.h"
 #include "qkFileSystem.h"
 #include "qmMatrix.h"
+#include "qmRay.h"
 #include "secGeneralHooks.h"
+#include "sgNode.h"
 #include "srdRoadHooks.h"
+#include "uniUnitHooks.h"
 #include "vhTestPath.h"
 #include "wdGeneralHooks.h"
 
@@ -170,12 +173,14 @@ protected:
         qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
         m_Engine = qgEngineDx::Create();
         m_Engine->UseNullMachine(pfDefaultNullMachine());
+        m_Engine->SetWindowRect(0, 0, 1024, 768);
         ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
         // The real band drawer over the test world's counting one.
         genGetCameraWorldHooks().m_DrawFootprint = RealDrawFootprint();
     }
     void TearDown() override
     {
+        uniGetUnitHooks().m_PickSceneNode = nullptr;
         genEmptyCameraWorldHooks();
         qgEngineDx::Destroy();
         qkGetSearchFolders().resize(m_Folders);
@@ -262,6 +267,31 @@ TEST_F(genCameraWorldDrawTest, TheSectorsDebugDisplayMarksTheLookAtPointForOneFr
     m_Module.PrepareRender();
     m_Module.Render();
     EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Mesh, "sphere").empty());
+}
+
+TEST_F(genCameraWorldDrawTest, TheElasticZoomsPickIsTheObjectTheSelectionWouldPick)
+{
+    static sgNode* s_Hit = nullptr;
+    static P3f s_Origin, s_Direction;
+    uniGetUnitHooks().m_PickSceneNode = [](const P3f& origin, const P3f& direction) {
+        s_Origin = origin, s_Direction = direction;
+        return s_Hit;
+    };
+    sgNode node("picked");
+    node.SetLocalPosition(P3f(25000.0f, 18000.0f, 300.0f));
+    P3f point(1.0f, 2.0f, 3.0f);
+    s_Hit = nullptr;
+    EXPECT_FALSE(genGetCameraWorldHooks().m_PickObject(512, 384, point)) << "nothing under the point";
+    EXPECT_EQ(point, P3f(1.0f, 2.0f, 3.0f));
+    s_Hit = &node;
+    ASSERT_TRUE(genGetCameraWorldHooks().m_PickObject(512, 384, point));
+    EXPECT_EQ(point, P3f(25000.0f, 18000.0f, 300.0f)) << "a node of no entity: its own position";
+    // The ray is the camera's through the screen point.
+    qmRay ray;
+    ASSERT_TRUE(m_Module.GetWorldRay(512.0f, 384.0f, 1024.0f, 768.0f, ray));
+    EXPECT_EQ(s_Origin, ray.m_Origin);
+    EXPECT_EQ(s_Direction, ray.m_Direction);
+    s_Hit = nullptr;
 }
 
 } // namespace
