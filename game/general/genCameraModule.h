@@ -80,6 +80,9 @@ public:
     void ToggleFpsCamera(bool on);
     // Set by the sector renderer's debug switch: the next frame draws a marker at the look-at point.
     void SetLookAtMarker() { m_LookAtMarker = true; }
+    // The marker: a blue sphere of this radius at the current look-at point.
+    static constexpr float LookAtMarkerRadius = 1000.0f;
+    static constexpr uint32_t LookAtMarkerColour = 0xFF0000FFu;
     // Called once the module is ignited to declare the camera actions (the general controller gives it).
     using CommandsInit = void (*)(genCameraModule& module);
     static void SetCommandsInit(CommandsInit init);
@@ -145,6 +148,9 @@ private:
     genCameraControllerEx* m_SecondViewport = nullptr;
     int32_t m_ToggledType = GCM_CAMERA_GAME;
     bool m_LookAtMarker = false;
+    // PrepareRender takes the request with the point; Render draws it in the scene, after the frame's clear.
+    bool m_MarkerPending = false;
+    P3f m_MarkerPoint;
     bool m_FrameView = false;
     P3f m_Position;
     P3f m_Target;

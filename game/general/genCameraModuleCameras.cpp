@@ -4,6 +4,8 @@
 #include "coDebugMenu.h"
 #include "genCameraControllerEx.h"
 #include "genCameraEx.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "wdProgramHooks.h"
 
 #include <cmath>
@@ -31,7 +33,7 @@ void genCameraModule::SetCommandsInit(CommandsInit init)
 bool genCameraModule::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
-    m_LookAtMarker = false;
+    m_LookAtMarker = m_MarkerPending = false;
     LoadAllParams();
     DeleteControllers();
     m_Cameras.clear();
@@ -160,12 +162,22 @@ void genCameraModule::PrepareRender()
 {
     if (!m_FrameView)
         ApplyCurrentCamera();
-    // The marker's sphere is drawn by the sector renderer's debug view; the flag is one frame's.
+    // The flag is one frame's: the point is taken now, the sphere drawn in this frame's Render.
+    m_MarkerPending = m_LookAtMarker && m_CurrentCamera != nullptr;
+    if (m_MarkerPending)
+        m_MarkerPoint = m_Target;
     m_LookAtMarker = false;
 }
 
 void genCameraModule::Render()
 {
+    if (m_MarkerPending)
+    {
+        m_MarkerPending = false;
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (engine != nullptr && engine->IsStarted())
+            engine->GetShape3D().DrawSphere(m_MarkerPoint, LookAtMarkerRadius, LookAtMarkerColour, false);
+    }
     if (genCameraControllerEx* controller = GetControlledController())
         controller->GetFootprint().Render(FrameSeconds());
 }

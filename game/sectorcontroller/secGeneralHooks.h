@@ -48,6 +48,8 @@ struct secGeneralHooks
         m_GetCameraShadowSettings{TABLE, "GetCameraShadowSettings", false};
     // The graphics options' shadow debugging (false: none set).
     qkHook<bool(secShadowOptions& out)> m_GetShadowOptions{TABLE, "GetShadowOptions", false};
+    // The debug display asks the camera module for its one-frame marker at the current look-at point.
+    qkHook<void()> m_RequestLookAtMarker{TABLE, "RequestLookAtMarker"};
 };
 
 // The program's one table.

@@ -510,7 +510,10 @@ void secGraphModule::Render()
     qkPROBASE_SCOPE("secGraphModule::Render");
     secShadowOptions options;
     if (secGetGeneralHooks().m_GetShadowOptions(options) && options.m_Debug)
+    {
         DrawShadowDebug();
+        secGetGeneralHooks().m_RequestLookAtMarker();
+    }
     // The camera module keeps the context for the views it draws; the main view is the ordinary one.
     SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
     m_RenderContext->m_Eye = CurrentCameraPosition();

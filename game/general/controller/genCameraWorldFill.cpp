@@ -1,8 +1,10 @@
 // genCameraWorldFill: the camera controllers' calls into the terrain, the frontier, the engine and the widgets.
 #include "GameFrontiersModule.h"
+#include "entBase.h"
 #include "genCameraCommands.h"
 #include "genCameraControllerEx.h"
 #include "genCameraEx.h"
+#include "genCameraFootprintDraw.h"
 #include "genCameraModule.h"
 #include "genCameraWorldHooks.h"
 #include "genModuleEvent.h"
@@ -13,9 +15,11 @@
 #include "qoWidgetManager.h"
 #include "scaCarpetManager.h"
 #include "secGeneralHooks.h"
+#include "sgNode.h"
 #include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "tcTerrainController.h"
+#include "uniUnitHooks.h"
 #include "wdGeneralHooks.h"
 
 #include <cstring>
@@ -194,6 +198,30 @@ void genFillCameraWorldHooks()
         bool water = false;
         return terrain->RayCastTerrainAndWater(ray, point, water);
     };
+    // The elastic zoom's pick: the object the selection would pick under the screen point (the sectors' nearest
+    // mesh in view along the camera's ray), at its entity's position, else at its node's.
+    world.m_PickObject = [](int32_t x, int32_t y, P3f& point) {
+        const genCameraModule* cameras = genCameraModule::Get();
+        int32_t width = 0, height = 0;
+        qmRay ray;
+        if (cameras == nullptr || !ViewportSize(width, height) ||
+            !cameras->GetWorldRay(float(x), float(y), float(width), float(height), ray))
+            return false;
+        const sgNode* node = uniGetUnitHooks().m_PickSceneNode(ray.m_Origin, ray.m_Direction);
+        if (node == nullptr)
+            return false;
+        const entBase* entity = entBase::GetEntityOfNode(node);
+        point = entity != nullptr ? entity->GetPosition() : node->GetWorldPosition();
+        return true;
+    };
+    world.m_DrawFootprint = [](const float* points, const uint32_t* colours, const uint16_t* indices) {
+        genCameraFootprintDraw::Get().Draw(points, colours, indices);
+    };
+    // The sectors' debug display of the shadow fit marks the look-at point the camera turns about.
+    secGetGeneralHooks().m_RequestLookAtMarker = [] {
+        if (genCameraModule* cameras = genCameraModule::Get())
+            cameras->SetLookAtMarker();
+    };
 }
 
 void genEmptyCameraWorldHooks()
@@ -204,5 +232,8 @@ void genEmptyCameraWorldHooks()
     srdGetRoadHooks().m_GetDecalDepthBias = nullptr;
     secGetGeneralHooks().m_GetCurrentCamera = nullptr;
     secGetGeneralHooks().m_GetCameraShadowSettings = nullptr;
+    secGetGeneralHooks().m_RequestLookAtMarker = nullptr;
     genGetCameraWorldHooks() = genCameraWorldHooks();
+    // The band's buffers and effect go while the engine they were made on still stands.
+    genCameraFootprintDraw::Shutdown();
 }

@@ -7,6 +7,9 @@
 #include "entBuilding.h"
 #include "entStanding.h"
 #include "envDayEffect.h"
+#include "genCameraEx.h"
+#include "genCameraOptionGraph.h"
+#include "genCameraParams.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
@@ -79,9 +82,9 @@ const coClassEntry s_GameClasses[] = {
     {"simTransmitterHotel", []() -> qpBasePropertySet* { return simTransmitterHotel::GetPropertyTable(); }},
     {"srdRoadBridgePatternElt", []() -> qpBasePropertySet* { return srdRoadBridgePatternElt::GetPropertySet(); }},
     {"srdRoadBridgePattern", []() -> qpBasePropertySet* { return srdRoadBridgePattern::GetPropertySet(); }},
-    {"genCameraOptionGraph", nullptr},
-    {"genCameraEx", nullptr},
-    {"genCameraParams", nullptr},
+    {"genCameraOptionGraph", []() -> qpBasePropertySet* { return genCameraOptionGraph::GetPropertyTable(); }},
+    {"genCameraEx", []() -> qpBasePropertySet* { return genCameraEx::GetPropertySet(); }},
+    {"genCameraParams", []() -> qpBasePropertySet* { return genCameraParams::GetPropertyTable(); }},
     {"simCitoyen", []() -> qpBasePropertySet* { return simCitoyen::GetPropertyTable(); }},
     {"simPlayer", []() -> qpBasePropertySet* { return simPlayer::GetPropertyTable(); }},
     {"gmoLeaf", nullptr},

@@ -50,8 +50,6 @@ const struct
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     {"genCameraWorldHooks.SetPanningLimits", "frontier"},
-    {"genCameraWorldHooks.PickObject", "selection"},
-    {"genCameraWorldHooks.DrawFootprint", "render"},
     {"genCameraCommandHooks.IsNoModalScreenVisible", "game mode"},
     {"genCameraCommandHooks.IsPlacing", "game mode"},
     {"genCameraCommandHooks.HasPendingConstruction", "game mode"},

@@ -2,11 +2,23 @@
 // reflections, tree distance and shadow records of its set, and the roads' decal depth bias across a blend.
 #include "../genCameraTestWorld.h"
 #include "genCameraCommands.h"
+#include "genCameraFootprintDraw.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
 #include "proGeneralHooks.h"
+#include "qgDrawRecord.h"
+#include "qgEngineDx.h"
+#include "qkFileSystem.h"
 #include "qmMatrix.h"
+#include "qmRay.h"
 #include "secGeneralHooks.h"
+#include "sgNode.h"
 #include "srdRoadHooks.h"
+#include "uniUnitHooks.h"
+#include "vhTestPath.h"
 #include "wdGeneralHooks.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -147,6 +159,139 @@ TEST_F(genCameraWorldFillTest, TheSectorsCameraIsTheCurrentOneWithTheViewAFrameG
     }
     m_Module.SetCurrentCameraByName("2ndVP_Camera");
     EXPECT_EQ(secGetGeneralHooks().m_GetCurrentCamera(), &m_Module.FindCamera("2ndVP_Camera")->GetRenderCamera());
+}
+
+// The camera's own drawing on the null device: the footprint band through the filled entry and its effect,
+// and the look-at marker the sectors' debug display asks for.
+class genCameraWorldDrawTest : public genCameraWorldFillTest
+{
+protected:
+    void SetUp() override
+    {
+        genCameraWorldFillTest::SetUp();
+        m_Folders = qkGetSearchFolders().size();
+        qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
+        m_Engine = qgEngineDx::Create();
+        m_Engine->UseNullMachine(pfDefaultNullMachine());
+        m_Engine->SetWindowRect(0, 0, 1024, 768);
+        ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+        // The real band drawer over the test world's counting one.
+        genGetCameraWorldHooks().m_DrawFootprint = RealDrawFootprint();
+    }
+    void TearDown() override
+    {
+        uniGetUnitHooks().m_PickSceneNode = nullptr;
+        genEmptyCameraWorldHooks();
+        qgEngineDx::Destroy();
+        qkGetSearchFolders().resize(m_Folders);
+        genCameraWorldFillTest::TearDown();
+    }
+    // The entry as the general controller fills it (the test world's Fill put its counter there).
+    static decltype(genCameraWorldHooks::m_DrawFootprint) RealDrawFootprint()
+    {
+        genCameraWorldHooks kept = genGetCameraWorldHooks();
+        genFillCameraWorldHooks();
+        auto real = genGetCameraWorldHooks().m_DrawFootprint;
+        genGetCameraWorldHooks() = kept;
+        return real;
+    }
+    std::vector<const qgDrawRecord*> Drawn(qgDrawRecord::Kind kind, const char* text = nullptr) const
+    {
+        std::vector<const qgDrawRecord*> found;
+        for (const qgDrawRecord& record : m_Engine->GetDrawList())
+            if (record.m_Kind == kind && (text == nullptr || record.m_Text == text))
+                found.push_back(&record);
+        return found;
+    }
+
+    qgEngineDx* m_Engine = nullptr;
+    size_t m_Folders = 0;
+};
+
+TEST_F(genCameraWorldDrawTest, AZoomDrawsTheBandWithItsEffectUntilItHasFaded)
+{
+    Shape(GCM_CAMERA_GAME, 5000.0f);
+    Shape(GCM_CAMERA_NEIGHBOUR, 1000.0f);
+    Arrive(GCM_CAMERA_GAME);
+    m_Module.Render();
+    EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Buffer, "footprint").empty()) << "no band before a zoom";
+    m_Controller->ZoomIn(*m_Camera);
+    const genCameraFootprint& band = m_Controller->GetFootprint();
+    // Frames of 0.1 s (the test world's clock): alpha 0.4 x 256, 0.3 x 256, 0.2 x 256, 0.1 x 256, then nothing
+    // once the half second has run out.
+    for (uint32_t frame = 1; frame <= 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        m_Engine->ClearDrawList();
+        m_Module.Render();
+        const std::vector<const qgDrawRecord*> drawn = Drawn(qgDrawRecord::Kind_Buffer, "footprint");
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0]->m_Count, 8u);
+        EXPECT_EQ(drawn[0]->m_Colour >> 24, uint32_t((0.5f - 0.1f * float(frame)) * 256.0f));
+        EXPECT_EQ(drawn[0]->m_Colour & 0xFFFFFFu, 0u) << "black";
+        // The strip in index order: inner 0, outer 0, ... inner 3, outer 3, then inner 0 and outer 0 again.
+        ASSERT_EQ(drawn[0]->m_Points.size(), 10u);
+        for (int32_t i = 0; i < 10; ++i)
+            EXPECT_EQ(drawn[0]->m_Points[size_t(i)], band.GetPoint(i % 8)) << i;
+    }
+    m_Module.Render();
+    m_Engine->ClearDrawList();
+    m_Module.Render();
+    EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Buffer, "footprint").empty());
+    EXPECT_FLOAT_EQ(band.GetFadeTime(), 0.0f);
+    EXPECT_TRUE(genCameraFootprintDraw::Get().IsMade());
+}
+
+TEST_F(genCameraWorldDrawTest, TheSectorsDebugDisplayMarksTheLookAtPointForOneFrame)
+{
+    m_Module.PrepareRender();
+    m_Module.Render();
+    EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Mesh, "sphere").empty());
+    secGetGeneralHooks().m_RequestLookAtMarker();
+    m_Module.PrepareRender();
+    m_Engine->ClearDrawList();
+    m_Module.Render();
+    const std::vector<const qgDrawRecord*> drawn = Drawn(qgDrawRecord::Kind_Mesh, "sphere");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->m_Colour, 0xFF0000FFu) << "blue, opaque";
+    EXPECT_FALSE(drawn[0]->m_Filled) << "flat, not lit";
+    // A sphere of radius 1000 (the unit sphere scaled) about the current look-at point.
+    ASSERT_EQ(drawn[0]->m_Points.size(), 1u);
+    EXPECT_EQ(drawn[0]->m_Points[0], m_Module.GetCurrentCameraTarget());
+    float world[16] = {};
+    m_Engine->GetDevice().GetTransform(pfD3DTS_WORLD, world);
+    for (int i : {0, 5, 10})
+        EXPECT_FLOAT_EQ(world[i], 1000.0f) << i;
+    // The request was one frame's.
+    m_Engine->ClearDrawList();
+    m_Module.PrepareRender();
+    m_Module.Render();
+    EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Mesh, "sphere").empty());
+}
+
+TEST_F(genCameraWorldDrawTest, TheElasticZoomsPickIsTheObjectTheSelectionWouldPick)
+{
+    static sgNode* s_Hit = nullptr;
+    static P3f s_Origin, s_Direction;
+    uniGetUnitHooks().m_PickSceneNode = [](const P3f& origin, const P3f& direction) {
+        s_Origin = origin, s_Direction = direction;
+        return s_Hit;
+    };
+    sgNode node("picked");
+    node.SetLocalPosition(P3f(25000.0f, 18000.0f, 300.0f));
+    P3f point(1.0f, 2.0f, 3.0f);
+    s_Hit = nullptr;
+    EXPECT_FALSE(genGetCameraWorldHooks().m_PickObject(512, 384, point)) << "nothing under the point";
+    EXPECT_EQ(point, P3f(1.0f, 2.0f, 3.0f));
+    s_Hit = &node;
+    ASSERT_TRUE(genGetCameraWorldHooks().m_PickObject(512, 384, point));
+    EXPECT_EQ(point, P3f(25000.0f, 18000.0f, 300.0f)) << "a node of no entity: its own position";
+    // The ray is the camera's through the screen point.
+    qmRay ray;
+    ASSERT_TRUE(m_Module.GetWorldRay(512.0f, 384.0f, 1024.0f, 768.0f, ray));
+    EXPECT_EQ(s_Origin, ray.m_Origin);
+    EXPECT_EQ(s_Direction, ray.m_Direction);
+    s_Hit = nullptr;
 }
 
 } // namespace

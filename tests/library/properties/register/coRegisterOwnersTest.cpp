@@ -15,9 +15,6 @@ namespace {
 const std::map<std::string, std::string>& WaitingEntries()
 {
     static const std::map<std::string, std::string> s_Waiting = {
-        {"genCameraOptionGraph", "general: cameras"},
-        {"genCameraEx", "general: cameras"},
-        {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},

@@ -7,6 +7,9 @@
 #include "entBuilding.h"
 #include "entStanding.h"
 #include "envDayEffect.h"
+#include "genCameraEx.h"
+#include "genCameraOptionGraph.h"
+#include "genCameraParams.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -599,6 +602,12 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simMediaReportRequest::GetPropertyTable();
     if (std::strcmp(name, "envDayEffect") == 0)
         return envDayEffect::GetPropertySet();
+    if (std::strcmp(name, "genCameraOptionGraph") == 0)
+        return genCameraOptionGraph::GetPropertyTable();
+    if (std::strcmp(name, "genCameraEx") == 0)
+        return genCameraEx::GetPropertySet();
+    if (std::strcmp(name, "genCameraParams") == 0)
+        return genCameraParams::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
