@@ -162,6 +162,8 @@ int fvEditorFrameWnd::Create(int)
 
         qoWidget* viewport = widgets->FindWidget("VIEWPORT");
         BindViewCallbacks(viewport, true);
+        // Once the overlay defines the 3-D view, the overlay's drawing draws the world inside it.
+        s_ViewportBound = viewport != nullptr;
         BindViewCallbacks(widgets->FindWidget("CAMERASCREEN"), false);
         // The 3-D view fills the screen.
         if (viewport != nullptr)
@@ -231,7 +233,7 @@ void fvEditorFrameWnd::Update()
         engine->ClearZBuffer(1.0f);
     }
     s_World->PrepareRenderAll();
-    if (s_DrawsViewItself && engine != nullptr && !wdGetGameModeHooks().m_IsLoadingScreenShown())
+    if (s_DrawsViewItself && !s_ViewportBound && engine != nullptr && !wdGetGameModeHooks().m_IsLoadingScreenShown())
     {
         engine->BeginScene();
         RenderViewport(nullptr);
@@ -273,6 +275,7 @@ void fvEditorFrameWnd::Update()
 
 int fvEditorFrameWnd::Shutdown()
 {
+    s_ViewportBound = false;
     // The overlay script layer goes first: the delayed script calls with their remaining entries.
     qoDelayedScriptCalls::Destroy();
     if (s_World != nullptr)
@@ -393,9 +396,12 @@ void fvEditorFrameWnd::OnMouseLeave()
     wdGetGeneralHooks().m_EventCursorUpdate();
 }
 
-void fvEditorFrameWnd::RenderViewport(qoWidget*)
+void fvEditorFrameWnd::RenderViewport(qoWidget* widget)
 {
     if (s_World == nullptr)
+        return;
+    // The VIEWPORT widget draws the world when the program shows its view, and not under the loading picture.
+    if (widget != nullptr && (!s_DrawsViewItself || wdGetGameModeHooks().m_IsLoadingScreenShown()))
         return;
     qkPROBASE_SCOPE("ms_pWorldInstance RenderScene");
     s_World->RenderScene();

@@ -45,8 +45,8 @@ public:
     static void ViewportKey(qoWidget* widget, int32_t type, intptr_t code, intptr_t state, intptr_t, intptr_t);
     static void ViewportMouseMove(qoWidget* widget, const qoMouseState* state);
     coDebugMenu* GetDebugMenu() const { return m_DebugMenu; }
-    // In a program without the game-mode interface, whose VIEWPORT widget draws the 3-D view, the frame draws
-    // the world's scene itself once a frame, over the whole screen, while no loading screen stands.
+    // The program shows the world's 3-D view: drawn by the overlay's VIEWPORT widget when the overlay defines
+    // one, else by the frame itself once a frame, over the whole screen; never while the loading screen stands.
     static void SetDrawsViewItself(bool on) { s_DrawsViewItself = on; }
     static bool DrawsViewItself() { return s_DrawsViewItself; }
 
@@ -72,6 +72,8 @@ private:
     static inline bool s_CharPending = false;
     static inline bool s_SoundOn = false;
     static inline bool s_DrawsViewItself = false;
+    // The overlay has a VIEWPORT widget, whose drawing draws the world (the frame then draws no view itself).
+    static inline bool s_ViewportBound = false;
     static inline const void* s_LastWidget = nullptr;
     // Per frame button (0 left, 1 middle, 2 right): whether its last press reached the widget manager.
     static inline bool s_PressWentThrough[3] = {false, false, false};

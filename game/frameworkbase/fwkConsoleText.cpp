@@ -1,6 +1,7 @@
 // fwkConsoleText: the console's error-handler takeover and give-back, quoting, scanning, instructions.
 #include "fwkConsoleText.h"
 
+#include "qkErrorInfo.h"
 #include "qkErrorManager.h"
 
 #include <cstring>
@@ -59,6 +60,17 @@ void fwkConsoleTakeOverErrors(qkErrorHandler consoleHandler)
         errors->SetHandler(entry);
     }
     s_TakenOver = true;
+}
+
+bool fwkConsolePassOn(const qkErrorInfo& info)
+{
+    if (!s_TakenOver)
+        return true;
+    qkErrorHandler handler = s_SavedDefault;
+    for (size_t i = 0; i < std::size(s_Codes); ++i)
+        if (s_Codes[i].m_Code == info.m_Code)
+            handler = s_Saved[i];
+    return handler != nullptr ? handler(info) : true;
 }
 
 void fwkConsoleGiveBackErrors()

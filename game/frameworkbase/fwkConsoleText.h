@@ -20,6 +20,10 @@ const fwkConsoleErrorCode* fwkGetConsoleErrorCodes(uint32_t& count);
 void fwkConsoleTakeOverErrors(qkErrorHandler consoleHandler);
 // Gives every console code its saved handler back with its label, and the default handler (its Shutdown).
 void fwkConsoleGiveBackErrors();
+// While the console holds the messages: the handler the message's code had before the takeover (the default
+// one for a code of its own), so that what the console shows still reaches the log; its answer, true without
+// one.
+bool fwkConsolePassOn(const qkErrorInfo& info);
 
 // Appends a double quote, the text and a double quote; returns the string.
 qkString& AppendQuoted(qkString& string, const char* text);

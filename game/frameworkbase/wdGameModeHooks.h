@@ -3,6 +3,8 @@
 
 #include "qkHook.h"
 
+#include <cstdint>
+
 class qoWidget;
 
 // The game-mode controller holds the one game state that everything reads, the loading screen and the
@@ -14,6 +16,9 @@ struct wdGameModeHooks
     // The game state (0 without the game-mode interface; 13 is in game).
     qkHook<int()> m_GetGameState{TABLE, "GetGameState", 0};
     qkHook<void(int state)> m_SetGameState{TABLE, "SetGameState"};
+    // The time stamp of the pending user message, -1 while none is pending (the overlay's pause box waits
+    // for it).
+    qkHook<int64_t()> m_GetUserMessageStamp{TABLE, "GetUserMessageStamp", -1};
     // Its start step, when the editor frame is created, and its in-game entry once the state reaches 2.
     qkHook<void()> m_StartGameModeInterface{TABLE, "StartGameModeInterface"};
     qkHook<void()> m_EnterGame{TABLE, "EnterGame"};

@@ -31,6 +31,10 @@ struct wdOverlayHooks
     // under the cursor (without the controller every click goes through).
     qkHook<bool()> m_HasModalWidgets{TABLE, "HasModalWidgets", false};
     qkHook<bool(const void*& widgetUnderCursor)> m_ModalClickGoesThrough{TABLE, "ModalClickGoesThrough", true};
+
+    // Asked by the overlay of the script module: runs once, and forgets, the script function a script bound
+    // to the widget's name (the overlay's static button callbacks call it for every press and release).
+    qkHook<void(const char* widgetName)> m_CheckWidgetScript{TABLE, "CheckWidgetScript"};
 };
 
 // The program's one table.

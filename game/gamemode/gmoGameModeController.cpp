@@ -109,6 +109,7 @@ bool gmoGameModeController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     wdGetGameModeHooks().m_GetGameState = GetGameState;
+    wdGetGameModeHooks().m_GetUserMessageStamp = GetUserMessageStamp;
     // The free-technology switch that the cheat turns on frees the construction of every prototype; the
     // simulation keeps it, beneath the prototypes, and the game mode, above both, hands it to them.
     proGetSimulationHooks().m_IsFreeTechnologyOn = simSimulationController::IsFreeTechnologyOn;
@@ -138,6 +139,7 @@ void gmoGameModeController::Shutdown()
         m_InGameScreen = nullptr;
     }
     wdGetGameModeHooks().m_GetGameState = nullptr;
+    wdGetGameModeHooks().m_GetUserMessageStamp = nullptr;
     proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
     proGetSimulationHooks().m_GetCultureCitizenCount = nullptr;
     proGetSimulationHooks().m_CheckTechnology = nullptr;

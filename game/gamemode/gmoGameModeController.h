@@ -3,6 +3,8 @@
 
 #include "wdControllerBase.h"
 
+#include <cstdint>
+
 class gmoInGameScreenModule;
 
 // The game-mode interface's controller. It holds the game state, a process-wide integer that the world and the
@@ -29,9 +31,13 @@ public:
 
     static int GetGameState();
     static void SetGameState(int state);
+    // The time stamp of the pending user message; -1 while none is pending.
+    static int64_t GetUserMessageStamp() { return s_UserMessageStamp; }
+    static void SetUserMessageStamp(int64_t stamp) { s_UserMessageStamp = stamp; }
 
     gmoInGameScreenModule* GetInGameScreen() const { return m_InGameScreen; }
 
 private:
     gmoInGameScreenModule* m_InGameScreen = nullptr;
+    static inline int64_t s_UserMessageStamp = -1;
 };

@@ -66,10 +66,10 @@ bool ovwModuleConsole::Shutdown()
 bool ovwModuleConsole::ShowMessage(const qkErrorInfo& info)
 {
     ovwModuleConsole* console = s_Console;
-    if (console == nullptr || console->m_List == nullptr || console->m_List->GetType() != qoWidget::Type_List)
-        return true;
-    static_cast<qoWidgetListBox*>(console->m_List)->InsertText(qkToWideString(qkString(info.m_Message)));
-    return true;
+    if (console != nullptr && console->m_List != nullptr && console->m_List->GetType() == qoWidget::Type_List)
+        static_cast<qoWidgetListBox*>(console->m_List)->InsertText(qkToWideString(qkString(info.m_Message)));
+    // The log keeps every message the console shows.
+    return fwkConsolePassOn(info);
 }
 
 void ovwModuleConsole::ShowConsole(bool show)

@@ -1,21 +1,47 @@
-// ovwOverlayWidgetController: the modal widgets' click decision and the controller's answers to the frame.
+// ovwOverlayWidgetController: the overlay's lifecycle, frame, drawing, lists and answers to the frame.
 #include "ovwOverlayWidgetController.h"
 
 #include "fvWorldInstance.h"
+#include "genModuleChrono.h"
 #include "ovwCursor.h"
+#include "ovwModuleConsole.h"
+#include "ovwOverlayWidgetManager.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
 #include "qkCString.h"
+#include "qkPath.h"
+#include "qkProbaseScope.h"
+#include "qoGraphicCtrl.h"
+#include "qoTexturePageSettings.h"
 #include "qoWidget.h"
-#include "qoWidgetManager.h"
+#include "qoWidgetCallbacks.h"
 #include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
 
+#include <algorithm>
+
 namespace {
 
 ovwOverlayWidgetController* s_Controller = nullptr;
+qoWidget* s_PauseBox = nullptr;
+qoWidget* s_BlackScreen = nullptr;
+// The overlay folder of the next controllers.
+qkString& Folder()
+{
+    static qkString folder = ovwOverlayWidgetController::s_OverlayFolder;
+    return folder;
+}
 
 // The game-mode state in which the modal widgets hold the clicks: in game.
 constexpr int s_InGameState = 13;
+// The texture page format selector the world asks for.
+constexpr int32_t s_PageFormat = 27;
+
+bool SameName(const qkString& a, const qkString& b)
+{
+    return qkStrICmp(a.c_str(), b.c_str()) == 0;
+}
 
 bool HasModalWidgets()
 {
@@ -53,6 +79,32 @@ void HideCursor()
         s_Controller->GetCursor()->Hide();
 }
 
+// The world's page step: the settings it read, handed to the game's manager.
+void SetUpTexturePages(const char* file, int width, int height, int largestArea)
+{
+    ovwOverlayWidgetManager* manager = s_Controller != nullptr ? s_Controller->GetManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    // The definition file lies beside the widget files of the overlay folder (the game's is the world's own).
+    qkString bare;
+    qkGetFileName(bare, qkString(file != nullptr ? file : ""));
+    qoTexturePageSettings settings;
+    if (!bare.IsEmpty())
+        settings.m_DefinitionFile = Folder() + bare;
+    settings.m_Format = s_PageFormat;
+    settings.m_PageWidth = width;
+    settings.m_PageHeight = height;
+    settings.m_LargestArea = largestArea;
+    manager->BuildTexturePages(settings);
+}
+
+// The world's default-handler step after every controller's PostIgnite.
+void GiveWidgetsDefaultHandlers()
+{
+    if (s_Controller != nullptr && s_Controller->GetManager() != nullptr)
+        s_Controller->GetManager()->SwallowButtonDowns(nullptr);
+}
+
 } // namespace
 
 ovwOverlayWidgetController::ovwOverlayWidgetController()
@@ -62,7 +114,23 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
 
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
 {
+    // A controller that was not shut down still gives back what its Ignite made.
+    if (m_Console != nullptr)
+    {
+        m_Console->Shutdown();
+        delete m_Console;
+        m_Console = nullptr;
+    }
+    if (m_Manager != nullptr)
+    {
+        m_Manager->m_bGlobalReset();
+        delete m_Manager;
+        m_Manager = nullptr;
+    }
     m_ModalWidgets.clear();
+    m_HideOnLoad.clear();
+    m_ListenerNames.clear();
+    m_ListenerClicked.clear();
     if (s_Controller != this)
         return;
     s_Controller = nullptr;
@@ -79,11 +147,48 @@ void ovwOverlayWidgetController::Register()
     wdGetProgramHooks().m_CreateController[wdCTRL_OVERLAY_WIDGET] = &ovwOverlayWidgetController::Create;
 }
 
+void ovwOverlayWidgetController::SetOverlayFolder(const qkString& folder)
+{
+    Folder() = folder;
+}
+
+ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
+{
+    return s_Controller;
+}
+
+qoWidget* ovwOverlayWidgetController::GetPauseBox()
+{
+    return s_PauseBox;
+}
+
+qoWidget* ovwOverlayWidgetController::GetBlackScreen()
+{
+    return s_BlackScreen;
+}
+
 bool ovwOverlayWidgetController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
+    if (m_Manager == nullptr)
+    {
+        // A failed load is told by the manager; the modules then find no widgets.
+        m_Manager = new ovwOverlayWidgetManager();
+        m_Manager->Init(Folder());
+    }
+    if (m_Console == nullptr)
+    {
+        m_Console = new ovwModuleConsole(this);
+        m_Console->Ignite("");
+    }
+    qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
+    statics.m_OnButtonDown = OnStaticButtonDown;
+    statics.m_OnButtonUp = OnStaticButtonUp;
+    s_PauseBox = m_Manager->FindWidget("BOX_PAUSE");
+    s_BlackScreen = m_Manager->FindWidget("SAUVEGARDE_ECRAN_BLACK");
     if (s_Controller != this)
         return true;
+    qoWidgetManager::SetForgetListener(DestroyedWidget);
     wdOverlayHooks& hooks = wdGetOverlayHooks();
     hooks.m_HasModalWidgets = HasModalWidgets;
     hooks.m_ModalClickGoesThrough = ModalClickGoesThrough;
@@ -91,8 +196,15 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     hooks.m_SetCursorPosition = SetCursorPosition;
     hooks.m_CursorOnSetCursor = CursorOnSetCursor;
     hooks.m_HideCursor = HideCursor;
+    hooks.m_SetUpTexturePages = SetUpTexturePages;
+    hooks.m_GiveWidgetsDefaultHandlers = GiveWidgetsDefaultHandlers;
     // The snapshots of the saves and the bookmarks: the world's scene drawn into an offscreen picture.
     hooks.m_RenderSnapshot = fvWorldInstance::RenderCurrentSnapshot;
+    return true;
+}
+
+bool ovwOverlayWidgetController::PostIgnite()
+{
     return true;
 }
 
@@ -100,8 +212,30 @@ void ovwOverlayWidgetController::Shutdown()
 {
     if (s_Controller == this)
         EmptyHooks();
+    if (m_Manager != nullptr)
+    {
+        m_Manager->m_bGlobalReset();
+        delete m_Manager;
+        m_Manager = nullptr;
+    }
+    if (m_Console != nullptr)
+    {
+        m_Console->Shutdown();
+        delete m_Console;
+        m_Console = nullptr;
+    }
+    qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
+    if (statics.m_OnButtonDown == OnStaticButtonDown)
+        statics.m_OnButtonDown = nullptr;
+    if (statics.m_OnButtonUp == OnStaticButtonUp)
+        statics.m_OnButtonUp = nullptr;
+    s_PauseBox = s_BlackScreen = nullptr;
+    m_ModalWidgets.clear();
+    m_HideOnLoad.clear();
     wdControllerBase::Shutdown();
 }
+
+void ovwOverlayWidgetController::Reset() {}
 
 void ovwOverlayWidgetController::EmptyHooks()
 {
@@ -112,28 +246,174 @@ void ovwOverlayWidgetController::EmptyHooks()
     hooks.m_SetCursorPosition = nullptr;
     hooks.m_CursorOnSetCursor = nullptr;
     hooks.m_HideCursor = nullptr;
+    hooks.m_SetUpTexturePages = nullptr;
+    hooks.m_GiveWidgetsDefaultHandlers = nullptr;
     hooks.m_RenderSnapshot = nullptr;
+    qoWidgetManager::SetForgetListener(nullptr);
 }
 
-ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
+void ovwOverlayWidgetController::DestroyedWidget(qoWidget* widget)
 {
-    return s_Controller;
+    if (s_Controller != nullptr)
+        s_Controller->ForgetWidget(widget);
+}
+
+void ovwOverlayWidgetController::ForgetWidget(qoWidget* widget)
+{
+    m_ModalWidgets.erase(std::remove(m_ModalWidgets.begin(), m_ModalWidgets.end(), widget), m_ModalWidgets.end());
+    m_HideOnLoad.remove(widget);
+    if (s_PauseBox == widget)
+        s_PauseBox = nullptr;
+    if (s_BlackScreen == widget)
+        s_BlackScreen = nullptr;
 }
 
 void ovwOverlayWidgetController::Process()
 {
-    if (qoWidgetManager* manager = qoWidgetManager::Get())
-        manager->Process();
+    if (m_Manager != nullptr && m_Manager->IsRunning())
+    {
+        const genModuleChrono* clock = genModuleChrono::Get();
+        const float real = clock != nullptr ? float(clock->GetRealFrameTime()) * 0.001f : 0.0f;
+        const float game = clock != nullptr ? float(clock->GetGameFrameTime()) * 0.001f : 0.0f;
+        // The delayed script calls, then the widget effects.
+        m_Manager->UpdateAnimations(real, game);
+        m_Manager->Process();
+    }
+    if (m_Console != nullptr)
+        m_Console->Process();
+    ApplyPauseBoxRule();
+}
+
+void ovwOverlayWidgetController::ApplyPauseBoxRule()
+{
+    if (s_PauseBox == nullptr)
+        return;
+    const genModuleChrono* clock = genModuleChrono::Get();
+    const int32_t speedMode = clock != nullptr ? clock->GetSpeedMode() : 0;
+    const int64_t stamp = wdGetGameModeHooks().m_GetUserMessageStamp();
+    if (speedMode != 0 || (s_BlackScreen != nullptr && s_BlackScreen->IsVisible()))
+    {
+        if (s_PauseBox->IsVisible())
+            s_PauseBox->SetVisibleAndEnable(false);
+    }
+    else if (!s_PauseBox->IsVisible() && stamp < 0)
+        s_PauseBox->SetVisibleAndEnable(true);
+    if (stamp > 0)
+        s_PauseBox->SetVisibleAndEnable(false);
+}
+
+void ovwOverlayWidgetController::TouchBackBuffer()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsDeviceReady())
+        return;
+    pfRenderSurface* back = engine->GetDevice().GetBackBuffer(0, 0);
+    if (back == nullptr)
+        return;
+    // One pixel, written only: the lock reads nothing back from the device.
+    const pfRECT rect{0, 0, 1, 1};
+    pfD3DLOCKED_RECT locked{};
+    if (back->LockRect(locked, &rect, pfD3DLOCK_DISCARD) == pfD3D_OK)
+    {
+        if (locked.pBits != nullptr)
+            *static_cast<uint32_t*>(locked.pBits) = 0xFFFFFFFFu;
+        back->UnlockRect();
+    }
+}
+
+bool ovwOverlayWidgetController::PrepareRender()
+{
+    qkPROBASE_SCOPE("PrepareRender Overlay");
+    qgEngineDx* engine = qgEngineDx::Get();
+    TouchBackBuffer();
+    if (engine != nullptr)
+        engine->BeginScene();
+    if (m_Manager != nullptr && m_Manager->IsRunning() && m_Manager->HasServices())
+    {
+        // The movies come with the video engine: under the widgets in the menus, over them in every other state.
+        qkPROBASE_SCOPE("Overlay ondraw");
+        qoGraphicCtrl& graphics = m_Manager->GetGraphicCtrl();
+        graphics.BeginFrame();
+        m_Manager->Render();
+        graphics.EndFrame();
+    }
+    if (m_Console != nullptr)
+        m_Console->PrepareRender();
+    m_Primitives = engine != nullptr ? engine->GetPrimitiveCount() : 0;
+    m_Triangles = m_Primitives;
+    if (engine != nullptr)
+        engine->EndScene();
+    return true;
+}
+
+bool ovwOverlayWidgetController::m_bLoadSituation(qkFileZipDir& archive)
+{
+    qkPROBASE_SCOPE("OVW_load");
+    m_ModalWidgets.clear();
+    HideScriptWidgets();
+    return LoadModulesSituation(archive);
+}
+
+void ovwOverlayWidgetController::HideScriptWidgets()
+{
+    for (qoWidget* widget : m_HideOnLoad)
+        if (widget != nullptr)
+            widget->SetVisibleAndEnable(false);
+    m_HideOnLoad.clear();
+}
+
+void ovwOverlayWidgetController::AddClickListener(const qkString& name)
+{
+    m_ListenerNames.push_back(name);
+    m_ListenerClicked.push_back(0);
+}
+
+bool ovwOverlayWidgetController::WasClicked(const qkString& name) const
+{
+    for (size_t i = 0; i < m_ListenerNames.size(); ++i)
+        if (SameName(m_ListenerNames[i], name))
+            return m_ListenerClicked[i] != 0;
+    return false;
+}
+
+void ovwOverlayWidgetController::RemoveClickListener(const qkString& name)
+{
+    for (size_t i = 0; i < m_ListenerNames.size(); ++i)
+        if (SameName(m_ListenerNames[i], name))
+        {
+            m_ListenerNames.erase(m_ListenerNames.begin() + ptrdiff_t(i));
+            m_ListenerClicked.erase(m_ListenerClicked.begin() + ptrdiff_t(i));
+            return;
+        }
+}
+
+bool ovwOverlayWidgetController::OnStaticButtonDown(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (widget != nullptr)
+        wdGetOverlayHooks().m_CheckWidgetScript(widget->GetName().c_str());
+    return false;
+}
+
+bool ovwOverlayWidgetController::OnStaticButtonUp(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (widget == nullptr)
+        return false;
+    if (s_Controller != nullptr)
+        for (size_t i = 0; i < s_Controller->m_ListenerNames.size(); ++i)
+            if (SameName(s_Controller->m_ListenerNames[i], widget->GetName()))
+                s_Controller->m_ListenerClicked[i] = 1;
+    wdGetOverlayHooks().m_CheckWidgetScript(widget->GetName().c_str());
+    return false;
 }
 
 bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
 {
     widget = nullptr;
+    const float x = float(m_MouseX);
+    const float y = float(m_MouseY);
     const int state = wdGetGameModeHooks().m_GetGameState();
     const qoWidgetManager* manager = qoWidgetManager::Get();
     const qoWidget* hovered = manager != nullptr ? manager->GetHoveredWidget() : nullptr;
-    const float x = float(m_MouseX);
-    const float y = float(m_MouseY);
     for (qoWidget* modal : m_ModalWidgets)
     {
         // A hovered widget without a name never matches.

@@ -1,23 +1,36 @@
-// ovwOverlayWidgetController: the world controller of the game's overlay: the modal widgets, the mouse, the cursor.
+// ovwOverlayWidgetController: the world controller of the game's overlay: its manager, modules, frame and lists.
 #pragma once
 
+#include "qkString.h"
 #include "qkVector.h"
 #include "wdControllerBase.h"
 
 #include <cstdint>
+#include <list>
 
 class ovwCursor;
+class ovwModuleConsole;
+class ovwOverlayWidgetManager;
+class qkFileZipDir;
 class qoWidget;
+struct qoMouseState;
 
-// The controller of the 2-D overlay. So far it keeps the list of modal widgets, which decides which mouse
-// buttons reach the widget manager, the mouse position that the frame stores, and the cursor object that
-// follows the mouse. There is one at a time: from its Ignite to its Shutdown it answers the frame's calls
-// through the overlay's hooks table.
+// The controller of the 2-D overlay, the third of the world's controllers. At Ignite it makes the game's widget
+// manager, which loads the overlay, and the overlay modules; each frame it runs the overlay first (the delayed
+// script calls, the widget effects, the widgets, the modules and the pause box) and draws it last, the 3-D world
+// inside it through the VIEWPORT widget. It keeps the list of modal widgets, which decides which mouse buttons
+// reach the widget manager, the hide-on-load list, the click listeners of the scripts, the mouse position that
+// the frame stores and the cursor object that follows the mouse. There is one at a time: from its Ignite to
+// its Shutdown it answers the frame's calls through the overlay's hooks table.
 class ovwOverlayWidgetController : public wdControllerBase
 {
 public:
+    // The root module folder of the game's overlay.
+    static constexpr const char* s_OverlayFolder = "../Data/Overlay/";
+
     ovwOverlayWidgetController();
-    // Empties the lists and takes its calls out of the hooks table; it deletes no widget and no cursor.
+    // Empties the lists and takes its calls out of the hooks table; it deletes no widget or cursor (the manager
+    // and the console that a missing Shutdown left are deleted).
     ~ovwOverlayWidgetController() override;
 
     // The program's controller, or null.
@@ -25,13 +38,30 @@ public:
     // The maker that the world calls for its third controller, and its place in the program's table.
     static wdControllerBase* Create();
     static void Register();
+    // The overlay folder of the next controllers (the tests' copy of the data; the game's by default).
+    static void SetOverlayFolder(const qkString& folder);
 
-    // Puts its calls into the overlay's hooks table; Shutdown takes them out.
+    // The manager with the overlay loaded, the console, the static button callbacks, the pause box and the
+    // black screen; its calls into the hooks table. Shutdown deletes what Ignite made and takes them out.
     bool Ignite(const char* name) override;
+    bool PostIgnite() override;
     void Shutdown() override;
-    // The frame's work of the widgets: the widget manager's Process (deletions, highlight and focus, the
-    // widget under the cursor, its enter and leave events).
+    void Reset() override;
+    // The frame's overlay work: the delayed script calls, the widget effects and the widgets (while the
+    // manager runs), the modules, then the pause box rule.
     void Process() override;
+    // The frame's overlay drawing: the one-pixel back-buffer write, the scene begun, the widget tree (the world
+    // inside VIEWPORT), the modules, the frame's counts, the scene ended.
+    bool PrepareRender() override;
+    // The 3-D world is drawn by the VIEWPORT widget.
+    void Render() override {}
+    // Empties the modal list, hides the script widgets, then the modules' situation.
+    bool m_bLoadSituation(qkFileZipDir& archive) override;
+
+    ovwOverlayWidgetManager* GetManager() const { return m_Manager; }
+    ovwModuleConsole* GetConsole() const { return m_Console; }
+    uint32_t GetTriangleCount() const { return m_Triangles; }
+    uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
     // The modal widgets (not owned): while the list is not empty, a click goes through only over one of them.
     qkVector<qoWidget*>& GetModalWidgets() { return m_ModalWidgets; }
@@ -39,6 +69,28 @@ public:
     // the cursor is named "INGAMESCREEN", the click goes through over no widget; over a modal widget that is
     // shown it goes through over that widget. False, with no widget, when none matched.
     bool PickModalWidget(qoWidget*& widget) const;
+
+    // The hide-on-load list (not owned), filled by the scripts: hidden and emptied by HideScriptWidgets.
+    void AddHideOnLoadWidget(qoWidget* widget) { m_HideOnLoad.push_back(widget); }
+    const std::list<qoWidget*>& GetHideOnLoadWidgets() const { return m_HideOnLoad; }
+    void HideScriptWidgets();
+    // A widget destroyed leaves both lists.
+    void ForgetWidget(qoWidget* widget);
+
+    // The click listeners of the scripts: names with a clicked flag, duplicates allowed, names compared without
+    // regard to case. WasClicked reads the first entry of the name; Remove takes the first away.
+    void AddClickListener(const qkString& name);
+    bool WasClicked(const qkString& name) const;
+    void RemoveClickListener(const qkString& name);
+    size_t GetClickListenerCount() const { return m_ListenerNames.size(); }
+    // The static callbacks of every widget's presses and releases: a release marks the listeners of the
+    // widget's name; both run the script bound to that name. False, so that the widget's own callbacks run.
+    static bool OnStaticButtonDown(qoWidget* widget, int32_t button, const qoMouseState* state);
+    static bool OnStaticButtonUp(qoWidget* widget, int32_t button, const qoMouseState* state);
+
+    // The pause box ("BOX_PAUSE") and the black screen ("SAUVEGARDE_ECRAN_BLACK") found at Ignite, or null.
+    static qoWidget* GetPauseBox();
+    static qoWidget* GetBlackScreen();
 
     // The mouse position in screen pixels, as the frame's mouse move stores it.
     void SetMousePosition(int32_t x, int32_t y)
@@ -59,10 +111,21 @@ public:
 
 private:
     static void EmptyHooks();
+    void ApplyPauseBoxRule();
+    // The one-pixel write into the back buffer that begins the overlay's frame.
+    static void TouchBackBuffer();
+    static void DestroyedWidget(qoWidget* widget);
 
+    uint32_t m_Triangles = 0;
+    uint32_t m_Primitives = 0;
     qkVector<qoWidget*> m_ModalWidgets;
     int32_t m_MouseX = 0;
     int32_t m_MouseY = 0;
+    std::list<qoWidget*> m_HideOnLoad;
+    ovwOverlayWidgetManager* m_Manager = nullptr;
+    ovwModuleConsole* m_Console = nullptr;
+    qkVector<qkString> m_ListenerNames;
+    qkVector<uint8_t> m_ListenerClicked;
     ovwCursor* m_Cursor = nullptr;
     int32_t m_SelectedCursor = 0;
 };

@@ -151,11 +151,37 @@ uint32_t qoGraphicCtrl::GetFrameSlot(const qoGraphicEntry& entry, uint32_t frame
     return slot;
 }
 
+float qoGraphicCtrl::ImageWidth(const qoGraphicEntry& entry)
+{
+    if (entry.m_ImageWidth != 0)
+        return static_cast<float>(entry.m_ImageWidth);
+    return entry.m_Texture ? static_cast<float>(entry.m_Texture->GetWidth()) : 0.0f;
+}
+
+float qoGraphicCtrl::ImageHeight(const qoGraphicEntry& entry)
+{
+    if (entry.m_ImageHeight != 0)
+        return static_cast<float>(entry.m_ImageHeight);
+    return entry.m_Texture ? static_cast<float>(entry.m_Texture->GetHeight()) : 0.0f;
+}
+
+bool qoGraphicCtrl::HasPage(const qoGraphicEntry& entry, uint32_t frame)
+{
+    if (entry.m_FrameRects.empty())
+        return false;
+    const uint32_t slot = GetFrameSlot(entry, frame);
+    return slot < entry.m_PageTextures.size() && entry.m_PageTextures[slot];
+}
+
 void qoGraphicCtrl::GetFrameRect(const qoGraphicEntry& entry, uint32_t frame, qoRect& rect) const
+{
+    WalkFrameRect(entry, frame, ImageWidth(entry), rect);
+}
+
+void qoGraphicCtrl::WalkFrameRect(const qoGraphicEntry& entry, uint32_t frame, float imageWidth, qoRect& rect)
 {
     float x = static_cast<float>(entry.m_X), y = static_cast<float>(entry.m_Y);
     const float width = static_cast<float>(entry.m_Width), height = static_cast<float>(entry.m_Height);
-    const float textureWidth = entry.m_Texture ? static_cast<float>(entry.m_Texture->GetWidth()) : 0.0f;
     // Frames past the mask's 32 bits repeat it; the walk stops there, as no strip is longer.
     const uint32_t last = std::min<uint32_t>(frame, 1024);
     for (uint32_t i = 0; i < last; ++i)
@@ -163,7 +189,7 @@ void qoGraphicCtrl::GetFrameRect(const qoGraphicEntry& entry, uint32_t frame, qo
         if ((entry.m_SkipMask & (1u << (i % 32))) != 0)
             continue;
         x += width;
-        if (entry.m_Texture && x + width > textureWidth)
+        if (imageWidth > 0.0f && x + width > imageWidth)
         {
             x = 0.0f;
             y += height;
@@ -184,6 +210,12 @@ void qoGraphicCtrl::LoadTexture(int32_t index)
     textures.SetColorDepth(2);
     textures.GetTexture(entry->m_Texture, entry->m_FileName, 0, false);
     textures.PopLoadOptions();
+    qgImageInfo info;
+    if (qgUtils::GetImageInfo(entry->m_FileName.c_str(), info))
+    {
+        entry->m_ImageWidth = info.m_Width;
+        entry->m_ImageHeight = info.m_Height;
+    }
 }
 
 void qoGraphicCtrl::ReleaseTexture(int32_t index)
@@ -204,7 +236,7 @@ void qoGraphicCtrl::DrawGraphic(const qoRect& rect, float depth, uint32_t index,
     qoGraphicEntry* entry = GetGraphic(static_cast<int32_t>(index));
     if (entry == nullptr)
         return;
-    if (entry->m_FrameRects.empty())
+    if (!HasPage(*entry, frame))
     {
         if (!entry->m_Texture)
             LoadTexture(static_cast<int32_t>(index));
@@ -212,8 +244,8 @@ void qoGraphicCtrl::DrawGraphic(const qoRect& rect, float depth, uint32_t index,
             return;
         qoRect pixels;
         GetFrameRect(*entry, frame, pixels);
-        const float W = static_cast<float>(entry->m_Texture->GetWidth());
-        const float H = static_cast<float>(entry->m_Texture->GetHeight());
+        const float W = ImageWidth(*entry);
+        const float H = ImageHeight(*entry);
         // The source never reaches past the texture: a frame outside it draws nothing.
         const float x0 = std::max(pixels.m_X, 0.0f), y0 = std::max(pixels.m_Y, 0.0f);
         const float x1 = std::min(pixels.m_X + pixels.m_Width, W), y1 = std::min(pixels.m_Y + pixels.m_Height, H);
@@ -245,7 +277,7 @@ void qoGraphicCtrl::DrawGraphicPart(const qoRect& rect, float across, float down
     if (entry == nullptr)
         return;
     const float a = std::fabs(across), b = std::fabs(down);
-    if (entry->m_FrameRects.empty())
+    if (!HasPage(*entry, frame))
     {
         if (!entry->m_Texture)
             LoadTexture(static_cast<int32_t>(index));
@@ -255,8 +287,8 @@ void qoGraphicCtrl::DrawGraphicPart(const qoRect& rect, float across, float down
         GetFrameRect(*entry, frame, pixels);
         pixels.m_Width *= a / 100.0f;
         pixels.m_Height *= b / 100.0f;
-        const float W = static_cast<float>(entry->m_Texture->GetWidth());
-        const float H = static_cast<float>(entry->m_Texture->GetHeight());
+        const float W = ImageWidth(*entry);
+        const float H = ImageHeight(*entry);
         const float x0 = std::max(pixels.m_X, 0.0f), y0 = std::max(pixels.m_Y, 0.0f);
         const float x1 = std::min(pixels.m_X + pixels.m_Width, W), y1 = std::min(pixels.m_Y + pixels.m_Height, H);
         if (!(x1 > x0) || !(y1 > y0))

@@ -71,9 +71,18 @@ public:
     bool HasFrame(uint32_t index, uint32_t frame) const;
     // The number of present frames below the frame; 0 for a frame at or past the count, or skipped.
     static uint32_t GetFrameSlot(const qoGraphicEntry& entry, uint32_t frame);
+    // Whether the frame is drawn from a texture page: the builder gave its slot a page (a frame the pages
+    // could not take is drawn from the entry's own texture).
+    static bool HasPage(const qoGraphicEntry& entry, uint32_t frame);
+    // The size the frames are cut from: the image file's, else (not read yet) the texture's.
+    static float ImageWidth(const qoGraphicEntry& entry);
+    static float ImageHeight(const qoGraphicEntry& entry);
     // The frame's pixel rectangle: the strip runs right, and a frame that would pass the texture's right edge
     // starts a new row at its left edge.
     void GetFrameRect(const qoGraphicEntry& entry, uint32_t frame, qoRect& rect) const;
+    // The same walk over an image of the given width (0: no wrapping), as the texture page builder cuts the
+    // frames out of an image it has not loaded.
+    static void WalkFrameRect(const qoGraphicEntry& entry, uint32_t frame, float imageWidth, qoRect& rect);
 
     void DrawGraphic(const qoRect& rect, float depth, uint32_t index, uint32_t frame, uint32_t color,
                      const qoRotation* rotation);

@@ -26,6 +26,10 @@ struct qoGraphicEntry
     qkString m_FileName = "NULL";
     int32_t m_Index = -1;
     boost::shared_ptr<qgTextureDx> m_Texture;
+    // The image file's own size, read when the texture is loaded (0 before): the texture may be resized to
+    // powers of two, while the frames are cut from the image.
+    uint32_t m_ImageWidth = 0;
+    uint32_t m_ImageHeight = 0;
     int32_t m_X = 0;
     int32_t m_Y = 0;
     int32_t m_Width = 1;

@@ -200,6 +200,8 @@ void qoWidgetManager::ForgetWidget(qoWidget* widget)
 {
     if (widget == nullptr)
         return;
+    if (s_ForgetListener != nullptr)
+        s_ForgetListener(widget);
     if (m_Interpolations)
         m_Interpolations->RemoveWidget(widget);
     if (CurrentEventWidget == widget)

@@ -18,6 +18,7 @@ class qkClock;
 class qoGraphicCtrl;
 class qoInterpolationManager;
 class qoResizableObject;
+struct qoTexturePageSettings;
 class qoWidgetFontBank;
 class qoWidget;
 class qoWidgetLayoutRecord;
@@ -99,7 +100,10 @@ public:
     // Loads the file with its includes and makes its widgets, sorts the tree by z, rebuilds the texture pages
     // when asked and makes the hint frame again. False when nothing could be loaded, else CreateWidgets' answer.
     bool LoadDefinitionFile(const qkString& path, bool buildPages = false);
-    // The graphic controller's vertex buffer made again after the pages change.
+    bool LoadDefinitionFile(const qkString& path, const qoTexturePageSettings& settings, bool buildPages);
+    // When the settings name a definition file, the texture pages of the whole tree are loaded or made
+    // (qoTexturePageBuilder); then, in every case, the graphic controller's vertex buffer is made again.
+    void BuildTexturePages(const qoTexturePageSettings& settings);
     void BuildTexturePages();
     // The children of the widget and of all its descendants by decreasing z priority, equal ones kept in order.
     static void SortChildrenByZ(qoWidget* widget);
@@ -121,6 +125,9 @@ public:
     // Called by every widget's destructor: no raw reference to it stays (hovered, previously hovered, drag
     // record, event widget, focus, registry and name entries, interpolations).
     void ForgetWidget(qoWidget* widget);
+    // Told of every widget ForgetWidget forgets, before the manager forgets it (the game overlay's lists of
+    // widgets it does not own); one for the program, null for none.
+    static void SetForgetListener(void (*listener)(qoWidget* widget)) { s_ForgetListener = listener; }
     size_t GetWidgetCount() const { return m_Registry.size(); }
 
     qoInterpolationManager& GetInterpolationManager() const { return *m_Interpolations; }
@@ -303,4 +310,5 @@ private:
     bool m_ScriptsOff = false;
     bool m_EventsSuppressed = false;
     bool m_ShuttingDown = false;
+    static inline void (*s_ForgetListener)(qoWidget* widget) = nullptr;
 };

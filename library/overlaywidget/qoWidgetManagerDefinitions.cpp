@@ -4,6 +4,8 @@
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qoGraphicCtrl.h"
+#include "qoTexturePageBuilder.h"
+#include "qoTexturePageSettings.h"
 #include "qoWidget.h"
 #include "qoWidgetType.h"
 
@@ -158,6 +160,11 @@ bool qoWidgetManager::CreateWidgetFromSection(qkINI& ini, const qkString& sectio
 
 bool qoWidgetManager::LoadDefinitionFile(const qkString& path, bool buildPages)
 {
+    return LoadDefinitionFile(path, qoTexturePageSettings(), buildPages);
+}
+
+bool qoWidgetManager::LoadDefinitionFile(const qkString& path, const qoTexturePageSettings& settings, bool buildPages)
+{
     qkINI ini;
     if (!ini.Load(path, true, true))
     {
@@ -168,15 +175,26 @@ bool qoWidgetManager::LoadDefinitionFile(const qkString& path, bool buildPages)
     if (m_Root != nullptr)
         SortChildrenByZ(m_Root);
     if (buildPages)
-        BuildTexturePages();
+        BuildTexturePages(settings);
     MakeHintFrame();
     return result;
 }
 
 void qoWidgetManager::BuildTexturePages()
 {
-    if (m_Graphics)
-        m_Graphics->CreateVertexBuffer();
+    BuildTexturePages(qoTexturePageSettings());
+}
+
+void qoWidgetManager::BuildTexturePages(const qoTexturePageSettings& settings)
+{
+    if (!m_Graphics)
+        return;
+    if (!settings.m_DefinitionFile.IsEmpty())
+    {
+        qoTexturePageBuilder builder(*m_Graphics);
+        builder.Build(settings, m_Root);
+    }
+    m_Graphics->CreateVertexBuffer();
 }
 
 void qoWidgetManager::SortChildrenByZ(qoWidget* widget)

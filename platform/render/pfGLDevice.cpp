@@ -191,7 +191,8 @@ void pfGLBackBuffer::GetDesc(pfD3DSURFACE_DESC& desc) const
 
 pfHRESULT pfGLBackBuffer::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags)
 {
-    // The pixels are read into memory; a lock that may write sends its rectangle back at the unlock.
+    // The pixels are read into memory (unless the lock discards them); a lock that may write sends its
+    // rectangle back at the unlock.
     if (m_Locked)
         return pfD3DERR_INVALIDCALL;
     const int32_t width = int32_t(m_Device.GetWidth());
@@ -200,7 +201,12 @@ pfHRESULT pfGLBackBuffer::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect,
     const pfRECT& r = rect != nullptr ? *rect : whole;
     if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
         return pfD3DERR_INVALIDCALL;
-    m_Device.ReadPixels(m_Pixels);
+    // A discarding lock only writes: its rectangle's old pixels are not read back (no stall on the device),
+    // and what the caller does not write in it is undefined, as on Direct3D.
+    if ((flags & pfD3DLOCK_DISCARD) != 0)
+        m_Pixels.resize(size_t(width) * size_t(height));
+    else
+        m_Device.ReadPixels(m_Pixels);
     m_Locked = true;
     m_Written = (flags & pfD3DLOCK_READONLY) == 0;
     m_Rect = r;

@@ -16,7 +16,8 @@ public:
     virtual ~pfRenderSurface() = default;
     virtual void GetDesc(pfD3DSURFACE_DESC& desc) const = 0;
     // Locks a rectangle (null: the whole surface). With pfD3DLOCK_READONLY the pixels are read back and
-    // nothing is written at the unlock. The lock returns once the device has run every earlier command.
+    // nothing is written at the unlock; with pfD3DLOCK_DISCARD nothing is read back (the rectangle is only
+    // written). The lock returns once the device has run every earlier command.
     virtual pfHRESULT LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) = 0;
     virtual pfHRESULT UnlockRect() = 0;
 };

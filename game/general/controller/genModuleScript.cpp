@@ -18,6 +18,7 @@
 #include "qscRuntime.h"
 #include "qseMain.h"
 #include "simCity.h"
+#include "wdOverlayHooks.h"
 
 #include <cstdio>
 #include <string>
@@ -80,6 +81,7 @@ void genModuleScript::SetProgramName(const char* program)
 bool genModuleScript::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
+    wdGetOverlayHooks().m_CheckWidgetScript = CheckWidgetScript;
     m_Runtime = &qscInit();
     // The scripts call the widget functions too (the console script's PrintConsole among them).
     qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
@@ -163,6 +165,8 @@ bool genModuleScript::Shutdown()
     }
     StopTutorialBlink();
     StopAllFunctions();
+    wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
+    m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();
     m_PauseBox = m_TutorialBlink = nullptr;

@@ -9,6 +9,8 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class qoWidget;
 class qoWidgetListBox;
@@ -93,6 +95,15 @@ public:
     qkString GetCameraHook(int32_t group) const;
     void RunCameraHook(int32_t group);
 
+    // The pending widget scripts: a script function bound to a widget name runs once, at the next press or
+    // release of that widget (names compared without regard to case), and is forgotten before it runs.
+    void BindWidgetScript(const qkString& widget, const qkString& function);
+    // True when a binding of the name was found and its function started.
+    bool CheckWidget(const char* widget);
+    size_t GetWidgetScriptCount() const { return m_WidgetScripts.size(); }
+    // The overlay's call, through its hooks table, into the program's module.
+    static void CheckWidgetScript(const char* widget);
+
     // The index selected in the list of the editor's script palette (-1: none).
     void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
     int32_t GetEditorSelection() const { return m_EditorSelection; }
@@ -117,4 +128,5 @@ private:
     bool m_MessageCompanion = false;
     bool m_KeyPressed = false;
     qkString m_CameraHooks[3];
+    std::vector<std::pair<qkString, qkString>> m_WidgetScripts;
 };

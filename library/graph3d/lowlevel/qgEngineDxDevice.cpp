@@ -4,6 +4,7 @@
 
 #include "qgBufferEpoch.h"
 #include "qgEngineBank.h"
+#include "qgFontDx.h"
 #include "qgFontManager.h"
 #include "qgParticleDraw.h"
 #include "qgQuadRenderer.h"

@@ -315,9 +315,15 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
     EXPECT_EQ(viewport->GetCallbackTable()->m_OnDraw, &fvEditorFrameWnd::RenderViewport);
     EXPECT_EQ(camera->GetCallbackTable()->m_OnDraw, nullptr);
     EXPECT_EQ(camera->GetCallbackTable()->m_OnButtonDown, &fvEditorFrameWnd::ViewportButtonDown);
+    // The view draws the world only while the program shows it.
+    viewport->RunDrawCallbacks();
+    EXPECT_TRUE(Take().empty());
+    fvEditorFrameWnd::SetDrawsViewItself(true);
     viewport->RunDrawCallbacks();
     camera->RunDrawCallbacks();
     EXPECT_EQ(Take(), (Lines{"sky"}));
+    // Then the frame leaves the drawing to the view: its Update draws no second view of its own.
+    fvEditorFrameWnd::SetDrawsViewItself(false);
 
     // The frame's input, through the manager, reaches the input-event module by the view's callbacks: the
     // view takes the focus as the mouse comes over it, and the right button stays the module's right button.

@@ -242,7 +242,10 @@ TEST_F(ovwModuleConsoleTest, MessagesGoToTheListWhileItRunsAndBackAfterItsShutdo
     ASSERT_TRUE(m_Console.Ignite(""));
     qkREPORT(0x10000004, "seen in the console");
     EXPECT_EQ(m_List->GetNbLines(), 1);
-    EXPECT_TRUE(s_Before.empty());
+    // The log keeps what the console shows: the handler of before still gets the message.
+    ASSERT_EQ(s_Before.size(), 1u);
+    EXPECT_EQ(s_Before[0], "seen in the console");
+    s_Before.clear();
 
     ovwModuleConsole::SetStateValue(0, 3);
     ovwModuleConsole::SetStateValue(1, 4);
@@ -273,7 +276,8 @@ TEST_F(ovwModuleConsoleTest, WithoutItsWidgetsTheConsoleDoesNothing)
         qkREPORT(0x10000004, "no list to show it");
         console.Shutdown();
     }
-    EXPECT_TRUE(s_Before.empty());
+    // Without a list to show it the message is not lost: the log has it.
+    EXPECT_EQ(s_Before, (std::vector<std::string>{"no list to show it"}));
 }
 
 } // namespace

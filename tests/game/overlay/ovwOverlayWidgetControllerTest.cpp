@@ -4,19 +4,27 @@
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "ovwCursor.h"
+#include "ovwOverlayWidgetManager.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qoMouseState.h"
 #include "qoWidget.h"
+#include "qoWidgetButton.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "vhKeptHooks.h"
+#include "vhTempFolder.h"
 #include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
 
+#include "genModuleChrono.h"
+#include "qkFileZipDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,22 +33,37 @@ namespace {
 std::vector<std::string> s_Clicks;
 int s_GameState = 13;
 
+// The controller's manager loads an overlay folder of its own: an empty widget file.
+std::unique_ptr<ovwOverlayWidgetController> Start(vhTempFolder& folder)
+{
+    EXPECT_TRUE(folder.Make("ovwController"));
+    // The pause box and the black screen, hidden, away from the widgets the tests click.
+    std::ofstream(folder.Path() / "overlay.ini")
+        << "[BOX_PAUSE]\nTYPE = WIDGET\nPARENT = ROOT\nSIZE = 900 700 10 10\n"
+           "[SAUVEGARDE_ECRAN_BLACK]\nTYPE = WIDGET\nPARENT = ROOT\nSIZE = 900 720 10 10\n";
+    ovwOverlayWidgetController::SetOverlayFolder((folder.Path().string() + "/").c_str());
+    auto controller = std::make_unique<ovwOverlayWidgetController>();
+    controller->Ignite("");
+    return controller;
+}
+
 class ovwOverlayWidgetControllerTest : public vhHooksTest
 {
 protected:
-    ovwOverlayWidgetControllerTest()
+    ovwOverlayWidgetControllerTest() : m_Controller(Start(m_Folder)), m_Widgets(*m_Controller->GetManager())
     {
         s_Clicks.clear();
         s_GameState = 13;
         wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
-        m_Controller = std::make_unique<ovwOverlayWidgetController>();
-        m_Controller->Ignite("");
         m_Widgets.SetButtonMapping(1, 2);
         m_Widgets.SetButtonMapping(2, 1);
     }
     ~ovwOverlayWidgetControllerTest() override
     {
+        if (m_Controller != nullptr)
+            m_Controller->Shutdown();
         m_Controller.reset();
+        ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
         qgEngineDx::Destroy();
     }
 
@@ -79,8 +102,9 @@ protected:
         return taken;
     }
 
-    qoWidgetManager m_Widgets;
+    vhTempFolder m_Folder;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;
+    qoWidgetManager& m_Widgets;
     fvEditorFrameWnd m_Frame;
 };
 
@@ -219,6 +243,121 @@ TEST_F(ovwOverlayWidgetControllerTest, TheLoadingScreenHidesTheCursorObject)
     wdGetOverlayHooks().m_HideCursor();
     EXPECT_EQ(cursor.m_Hidden, 1);
     m_Controller->SetCursor(nullptr);
+}
+
+TEST_F(ovwOverlayWidgetControllerTest, ClickListenersOfOneNameAreKeptApartAndMarkedTogether)
+{
+    qoWidget* ok = Add("Ok", 200, 200);
+    m_Controller->AddClickListener("OK");
+    m_Controller->AddClickListener("ok");
+    m_Controller->AddClickListener("");
+    EXPECT_EQ(m_Controller->GetClickListenerCount(), 3u);
+    EXPECT_FALSE(m_Controller->WasClicked("OK"));
+    // A release of the widget marks every listener of its name, whatever the letter case.
+    EXPECT_FALSE(ovwOverlayWidgetController::OnStaticButtonUp(ok, 0, nullptr));
+    EXPECT_TRUE(m_Controller->WasClicked("Ok"));
+    EXPECT_FALSE(m_Controller->WasClicked(""));
+    m_Controller->RemoveClickListener("OK");
+    EXPECT_EQ(m_Controller->GetClickListenerCount(), 2u);
+    // The second entry of the name was marked too.
+    EXPECT_TRUE(m_Controller->WasClicked("OK"));
+    m_Controller->RemoveClickListener("OK");
+    EXPECT_FALSE(m_Controller->WasClicked("OK"));
+    m_Controller->RemoveClickListener("absent");
+    EXPECT_EQ(m_Controller->GetClickListenerCount(), 1u);
+    // An empty name is only the empty name's.
+    qoWidget* unnamed = Add("", 300, 300);
+    ovwOverlayWidgetController::OnStaticButtonUp(unnamed, 0, nullptr);
+    EXPECT_TRUE(m_Controller->WasClicked(""));
+
+    // Every press and release also runs the script bound to the widget's name, through the static record.
+    static std::vector<std::string> checked;
+    checked.clear();
+    wdGetOverlayHooks().m_CheckWidgetScript = [](const char* name) { checked.push_back(name); };
+    EXPECT_EQ(qoWidgetCallbacks::GetStatic().m_OnButtonDown, &ovwOverlayWidgetController::OnStaticButtonDown);
+    EXPECT_EQ(qoWidgetCallbacks::GetStatic().m_OnButtonUp, &ovwOverlayWidgetController::OnStaticButtonUp);
+    EXPECT_FALSE(ovwOverlayWidgetController::OnStaticButtonDown(ok, 0, nullptr));
+    ovwOverlayWidgetController::OnStaticButtonUp(ok, 0, nullptr);
+    EXPECT_EQ(checked, (std::vector<std::string>{"Ok", "Ok"}));
+    m_Controller->Shutdown();
+    EXPECT_EQ(qoWidgetCallbacks::GetStatic().m_OnButtonUp, nullptr);
+}
+
+TEST_F(ovwOverlayWidgetControllerTest, ThePauseBoxShowsWhilePausedWithoutAMessage)
+{
+    genModuleChrono clock(nullptr);
+    static int64_t stamp = -1;
+    stamp = -1;
+    wdGetGameModeHooks().m_GetUserMessageStamp = [] { return stamp; };
+    qoWidget* box = ovwOverlayWidgetController::GetPauseBox();
+    qoWidget* black = ovwOverlayWidgetController::GetBlackScreen();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(black, nullptr);
+    ASSERT_EQ(clock.GetSpeedMode(), 0);
+    const struct
+    {
+        const char* m_Trace;
+        int32_t m_Speed;
+        bool m_Black;
+        int64_t m_Stamp;
+        bool m_Shown;
+    } steps[] = {
+        {"paused, no message pending: shown", 0, false, -1, true},
+        {"a message stamped: hidden", 0, false, 5, false},
+        {"stamp 0 keeps it as it is", 0, false, 0, false},
+        {"no message again: shown", 0, false, -1, true},
+        {"the game runs: hidden", 1, false, -1, false},
+        {"paused again: shown", 0, false, -1, true},
+        {"under the black screen: hidden", 0, true, -1, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_Trace);
+        clock.SetSpeed(step.m_Speed, true);
+        black->SetVisibleAndEnable(step.m_Black);
+        stamp = step.m_Stamp;
+        m_Controller->Process();
+        EXPECT_EQ(box->IsVisible(), step.m_Shown);
+    }
+}
+
+TEST_F(ovwOverlayWidgetControllerTest, TheListsDropDestroyedWidgetsAndALoadHidesTheScriptWidgets)
+{
+    qoWidget* first = Add("FIRST", 0, 0);
+    qoWidget* second = Add("SECOND", 100, 0);
+    m_Controller->GetModalWidgets().push_back(first);
+    m_Controller->GetModalWidgets().push_back(second);
+    m_Controller->AddHideOnLoadWidget(first);
+    m_Controller->AddHideOnLoadWidget(second);
+    m_Widgets.DeleteWidget(first);
+    m_Widgets.ProcessDeletions();
+    EXPECT_EQ(m_Controller->GetModalWidgets().size(), 1u);
+    EXPECT_EQ(m_Controller->GetModalWidgets()[0], second);
+    ASSERT_EQ(m_Controller->GetHideOnLoadWidgets().size(), 1u);
+
+    // A situation's load empties the modal list and hides the widgets the scripts showed.
+    qkFileZipDir archive;
+    EXPECT_TRUE(m_Controller->m_bLoadSituation(archive));
+    EXPECT_TRUE(m_Controller->GetModalWidgets().empty());
+    EXPECT_TRUE(m_Controller->GetHideOnLoadWidgets().empty());
+    EXPECT_FALSE(second->IsVisible());
+}
+
+TEST_F(ovwOverlayWidgetControllerTest, TheWorldsStepsBuildThePagesAndGiveTheButtonsTheirPresses)
+{
+    qoWidget* button = qkNEW(0, qoWidgetButton);
+    m_Widgets.AddWidget(button);
+    ASSERT_EQ(button->GetType(), qoWidget::Type_Button);
+    button->CreateCallbackTable()->m_OnButtonUp = [](qoWidget*, int32_t, const qoMouseState*) { return true; };
+    ASSERT_TRUE(wdGetOverlayHooks().m_GiveWidgetsDefaultHandlers);
+    wdGetOverlayHooks().m_GiveWidgetsDefaultHandlers();
+    ASSERT_NE(button->GetCallbackTable()->m_OnButtonDown, nullptr);
+    EXPECT_TRUE(button->GetCallbackTable()->m_OnButtonDown(button, 0, nullptr));
+
+    // The page step writes its definition file beside the overlay's widget files.
+    ASSERT_TRUE(wdGetOverlayHooks().m_SetUpTexturePages);
+    wdGetOverlayHooks().m_SetUpTexturePages("../Data/Overlay/OverlayTexturePage.dat", 1024, 512, 40000);
+    EXPECT_TRUE(std::filesystem::exists(m_Folder.Path() / "OverlayTexturePage.dat"));
 }
 
 } // namespace

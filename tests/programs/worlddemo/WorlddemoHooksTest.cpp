@@ -39,8 +39,6 @@ const struct
     {"wdGeneralHooks.IsWaterQualityHigh", "general"},
     {"wdGeneralHooks.RefreshGraphicOptions", "general"},
     {"wdGeneralHooks.GetScreenshooter", "general"},
-    {"wdOverlayHooks.GiveWidgetsDefaultHandlers", "overlay widget"},
-    {"wdOverlayHooks.SetUpTexturePages", "overlay widget"},
     {"wdProgramHooks.IgniteGraphicsOptions", "general"},
     {"wdProgramHooks.GetGraphicsResolution", "general"},
     {"wdProgramHooks.CreateSystemInfo", "general"},

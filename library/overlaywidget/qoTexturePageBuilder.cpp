@@ -1,0 +1,299 @@
+// qoTexturePageBuilder: collecting the widgets' pictures, cutting them into frames, loading or packing the pages.
+#include "qoTexturePageBuilder.h"
+
+#include "qgEngineDx.h"
+#include "qgSurface.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qgTextureUtils.h"
+#include "qgUtils.h"
+#include "qkDateTime.h"
+#include "qkFile.h"
+#include "qkFileSystem.h"
+#include "qkPath.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
+#include "qoGraphicCtrl.h"
+#include "qoGraphicEntry.h"
+#include "qoGraphicObject.h"
+#include "qoWidget.h"
+#include "shdDynamicTexturePage.h"
+
+#include <algorithm>
+
+namespace {
+
+// The state order of the walk: normal, then 2, 1 and 3.
+constexpr int32_t s_StateOrder[4] = {0, 2, 1, 3};
+// The key colour around the pictures on a page (all four bytes zero), and the dilation passes over it.
+constexpr uint32_t s_KeyColor = 0;
+constexpr int s_DilatePasses = 4;
+// The format selectors that force the 32-bit pages, and colour depth 0.
+constexpr int32_t s_Format32 = 10;
+constexpr int32_t s_FormatDepth0 = 7;
+
+// FNV-1a over the bytes.
+struct Hash64
+{
+    uint64_t m_Value = 1469598103934665603ull;
+    void Add(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            m_Value = (m_Value ^ bytes[i]) * 1099511628211ull;
+    }
+    void Add(uint64_t value) { Add(&value, sizeof value); }
+    void Add(const qkString& text)
+    {
+        Add(text.c_str(), text.GetLength());
+        Add(uint64_t(text.GetLength()));
+    }
+};
+
+} // namespace
+
+qoTexturePageBuilder::qoTexturePageBuilder(qoGraphicCtrl& graphics) : m_Graphics(graphics) {}
+
+void qoTexturePageBuilder::Build(const qoTexturePageSettings& settings, qoWidget* root)
+{
+    m_Settings = settings;
+    CollectTextures(root);
+    RegisterFrames();
+    if (!LoadPages())
+        MakePages();
+}
+
+void qoTexturePageBuilder::CollectTextures(qoWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    for (int32_t state : s_StateOrder)
+    {
+        // The normal picture always exists; GetTextureState gives it for any other number.
+        qoGraphicObject* object = state == 0 ? widget->GetTextureState(0) : widget->GetTextureState(state);
+        if (object == nullptr || (state != 0 && object == widget->GetTextureState(0)))
+            continue;
+        if (object->GetGraphic() != qoGraphicCtrl::s_None)
+            AddTexture(m_Graphics.GetGraphic(object->GetGraphic()));
+    }
+    for (qoWidget* child : widget->GetChildren())
+        CollectTextures(child);
+}
+
+void qoTexturePageBuilder::AddTexture(qoGraphicEntry* entry)
+{
+    if (entry == nullptr || entry->m_Exclude)
+        return;
+    if (int64_t(entry->m_Width) * int64_t(entry->m_Height) > int64_t(m_Settings.m_LargestArea))
+        return;
+    if (std::find(m_Entries.begin(), m_Entries.end(), entry) != m_Entries.end())
+        return;
+    m_Entries.push_back(entry);
+}
+
+void qoTexturePageBuilder::RegisterFrames()
+{
+    for (qoGraphicEntry* entry : m_Entries)
+    {
+        qgImageInfo info;
+        const bool known = qgUtils::GetImageInfo(entry->m_FileName.c_str(), info);
+        uint32_t slot = 0;
+        for (uint32_t n = 0; n < entry->m_FrameCount; ++n)
+        {
+            if ((entry->m_SkipMask & (1u << (n % 32))) != 0)
+                continue;
+            // The place the graphic controller draws the frame from when it has no page.
+            qoRect rect;
+            qoGraphicCtrl::WalkFrameRect(*entry, n, known ? float(info.m_Width) : 0.0f, rect);
+            Frame frame;
+            frame.m_X = int32_t(rect.m_X);
+            frame.m_Y = int32_t(rect.m_Y);
+            frame.m_Width = entry->m_Width;
+            frame.m_Height = entry->m_Height;
+            frame.m_Entry = entry;
+            frame.m_Slot = slot++;
+            m_Frames.push_back(frame);
+        }
+        entry->m_FrameRects.assign(slot, qoFrameRect{});
+        entry->m_PageTextures.assign(slot, Texture());
+    }
+}
+
+qkString qoTexturePageBuilder::BaseName() const
+{
+    qkString base;
+    qkRemoveExtension(base, m_Settings.m_DefinitionFile);
+    return base;
+}
+
+uint64_t qoTexturePageBuilder::HashInputs() const
+{
+    Hash64 hash;
+    hash.Add(uint64_t(uint32_t(m_Settings.m_PageWidth)));
+    hash.Add(uint64_t(uint32_t(m_Settings.m_PageHeight)));
+    hash.Add(uint64_t(m_Frames.size()));
+    const qoGraphicEntry* last = nullptr;
+    for (const Frame& frame : m_Frames)
+    {
+        if (frame.m_Entry != last)
+        {
+            last = frame.m_Entry;
+            qkDateTime time;
+            qkGetFileTime(time, last->m_FileName, true);
+            hash.Add(last->m_FileName);
+            hash.Add(uint64_t(qkGetFileSize(last->m_FileName)));
+            hash.Add(uint64_t(time.m_DayNumber) << 32 | time.m_SecondsOfDay);
+        }
+        hash.Add(uint64_t(uint32_t(frame.m_X)) << 32 | uint32_t(frame.m_Y));
+        hash.Add(uint64_t(uint32_t(frame.m_Width)) << 32 | uint32_t(frame.m_Height));
+        hash.Add(uint64_t(frame.m_Slot));
+    }
+    return hash.m_Value;
+}
+
+bool qoTexturePageBuilder::LoadPages()
+{
+    const qkString& path = m_Settings.m_DefinitionFile;
+    if (!qkFileExists(path, false))
+        return false;
+    qkStreamBin stream;
+    if (!stream.Open(path.c_str()))
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", path.c_str());
+        return false;
+    }
+    qoTexturePageFile file;
+    qkString reason;
+    const qkString base = BaseName();
+    if (!file.Read(stream, HashInputs(), base, GetFrameCount(), reason))
+    {
+        qkREPORT(qkERR_TRACE, "qoTexturePageBuilder: <%s> is made again: %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    qgEngineDx* engine = qgEngineDx::Get();
+    const bool compressed = engine != nullptr && engine->SupportsDXT();
+    const uint32_t pages = uint32_t(file.m_Names.size() / 2);
+    // Every page file must be there before anything is loaded: a missing one makes the pages again.
+    for (uint32_t k = 0; k < pages; ++k)
+        if (!qkFileExists(file.m_Names[2 * k], false) || !qkFileExists(file.m_Names[2 * k + 1], false))
+        {
+            qkREPORT(qkERR_TRACE, "qoTexturePageBuilder: <%s> is made again: a page file is missing", path.c_str());
+            return false;
+        }
+    if (engine != nullptr)
+    {
+        qgTextureCtrl& textures = engine->GetTextureCtrl();
+        textures.PushLoadOptions();
+        textures.SetGenerateDDS(false);
+        textures.SetSizeScale(1.0f);
+        if (m_Settings.m_Format == s_Format32)
+            textures.SetColorDepth(1);
+        else if (m_Settings.m_Format == s_FormatDepth0)
+            textures.SetColorDepth(0);
+        else if (compressed)
+            textures.SetColorDepth(2);
+        for (uint32_t k = 0; k < pages; ++k)
+        {
+            const bool useCompressed = compressed && m_Settings.m_Format != s_Format32;
+            Texture page;
+            textures.GetTexture(page, file.m_Names[2 * k + (useCompressed ? 1 : 0)], 1, false);
+            m_Pages.push_back(page);
+        }
+        textures.PopLoadOptions();
+    }
+    for (uint32_t i = 0; i < GetFrameCount(); ++i)
+    {
+        const qoTexturePageFile::Record& record = file.m_Records[i];
+        Frame& frame = m_Frames[i];
+        frame.m_Entry->m_FrameRects[frame.m_Slot] = {record.m_Rect[0], record.m_Rect[1], record.m_Rect[2],
+                                                     record.m_Rect[3]};
+        if (record.m_Page >= 0 && uint32_t(record.m_Page) < m_Pages.size())
+            frame.m_Entry->m_PageTextures[frame.m_Slot] = m_Pages[uint32_t(record.m_Page)];
+    }
+    m_Packed = false;
+    return true;
+}
+
+void qoTexturePageBuilder::WritePage(const Texture& page, uint32_t number, qoTexturePageFile& file)
+{
+    const qkString base = BaseName();
+    const qkString name32 = qoTexturePageFile::PageName(base, number, false);
+    const qkString nameCompressed = qoTexturePageFile::PageName(base, number, true);
+    qgTextureUtils::Surface surface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
+    if (!page || !surface || !page->ReadLevel(0, *surface))
+    {
+        qkREPORT(qkERR_FILE_WRITE, "qoTexturePageBuilder: page %u could not be read back", number);
+        surface.reset();
+    }
+    // Colour spreads into the transparent space around each picture, so that filtering at a picture's edge
+    // never brings in black; that space keeps its alpha 0.
+    for (int pass = 0; surface && pass < s_DilatePasses; ++pass)
+        surface = qgTextureUtils::FillKeyColor(surface, s_KeyColor, true);
+    if (surface)
+    {
+        if (!qgTextureUtils::SaveSurfaceAsDds(name32.c_str(), surface, nullptr))
+            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", name32.c_str());
+        qgTextureUtils::Surface packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, surface);
+        if (!packed || !qgTextureUtils::SaveSurfaceAsDds(nameCompressed.c_str(), packed, nullptr))
+            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", nameCompressed.c_str());
+    }
+    file.m_Names.push_back(name32);
+    file.m_Names.push_back(nameCompressed);
+    m_Pages.push_back(page);
+}
+
+void qoTexturePageBuilder::MakePages()
+{
+    m_Packed = true;
+    qoTexturePageFile file;
+    shdDynamicTexturePage packer;
+    const bool sized =
+        packer.SetSize(uint32_t(std::max(m_Settings.m_PageWidth, 0)), uint32_t(std::max(m_Settings.m_PageHeight, 0)));
+    Texture current;
+    for (const Frame& frame : m_Frames)
+    {
+        if (!sized || frame.m_X < 0 || frame.m_Y < 0)
+            continue;
+        qgRect source;
+        source.m_X = uint32_t(frame.m_X);
+        source.m_Y = uint32_t(frame.m_Y);
+        source.m_Width = uint32_t(std::max(frame.m_Width, 0));
+        source.m_Height = uint32_t(std::max(frame.m_Height, 0));
+        Texture texture;
+        float uv[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const Texture before = packer.GetTexture();
+        const bool added = packer.Add(frame.m_Entry->m_FileName, source, texture, uv);
+        // A frame that opened a new page completes the one before it.
+        if (current && packer.GetTexture() != before && before == current)
+        {
+            WritePage(current, uint32_t(m_Pages.size()), file);
+            current.reset();
+        }
+        if (!added)
+            continue;
+        current = texture;
+        frame.m_Entry->m_FrameRects[frame.m_Slot] = {uv[0], uv[1], uv[2], uv[3]};
+        frame.m_Entry->m_PageTextures[frame.m_Slot] = texture;
+    }
+    if (current)
+        WritePage(current, uint32_t(m_Pages.size()), file);
+
+    for (const Frame& frame : m_Frames)
+    {
+        qoTexturePageFile::Record record;
+        const Texture& texture = frame.m_Entry->m_PageTextures[frame.m_Slot];
+        const auto found = texture ? std::find(m_Pages.begin(), m_Pages.end(), texture) : m_Pages.end();
+        record.m_Page = found == m_Pages.end() ? -1 : int32_t(found - m_Pages.begin());
+        const qoFrameRect& rect = frame.m_Entry->m_FrameRects[frame.m_Slot];
+        record.m_Rect[0] = rect.m_U;
+        record.m_Rect[1] = rect.m_V;
+        record.m_Rect[2] = rect.m_Width;
+        record.m_Rect[3] = rect.m_Height;
+        file.m_Records.push_back(record);
+    }
+    qkStreamBin bytes;
+    qkFile out;
+    if (!file.Write(bytes, HashInputs()) || !out.Open(m_Settings.m_DefinitionFile.c_str(), "wb") ||
+        out.Write(bytes.GetBuffer(), 1, bytes.GetLength()) != bytes.GetLength())
+        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", m_Settings.m_DefinitionFile.c_str());
+}
