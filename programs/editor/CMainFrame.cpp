@@ -5,6 +5,7 @@
 #include "CMoneyEditor.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
+#include "CParametersEditor.h"
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
@@ -181,6 +182,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<CCitizenViewer>();
         else if (member == SIM_FUNCTIONS)
             m_Members[i] = std::make_unique<CSimFunctionsEditor>();
+        else if (member == PARAMETERS)
+            m_Members[i] = std::make_unique<CParametersEditor>();
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
