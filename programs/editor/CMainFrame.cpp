@@ -9,6 +9,7 @@
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cFrontierGameEditor.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
@@ -184,6 +185,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<CSimFunctionsEditor>();
         else if (member == PARAMETERS)
             m_Members[i] = std::make_unique<CParametersEditor>();
+        else if (member == GAME_FRONTIERS)
+            m_Members[i] = std::make_unique<cFrontierGameEditor>(nullptr);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
