@@ -9,6 +9,8 @@
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cDistrictPalette.h"
+#include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
@@ -187,6 +189,10 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<CParametersEditor>();
         else if (member == GAME_FRONTIERS)
             m_Members[i] = std::make_unique<cFrontierGameEditor>(nullptr);
+        else if (member == FOREST)
+            m_Members[i] = std::make_unique<cForestPalette>(&toolbox);
+        else if (member == DISTRICT)
+            m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
