@@ -3,6 +3,7 @@
 
 #include "cVirtualTable.h"
 #include "pfDiskPath.h"
+#include "pfFile.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -866,6 +867,13 @@ bool cSimParameters::Save()
         return false;
     const qkString* found = FindDataFile("city.xml");
     const char* path = found != nullptr ? found->c_str() : s_DefaultPath;
+    // A file that exists and may not be written is said so, and left as it is.
+    pfFileInfo info;
+    if (pfGetFileInfo(path, &info) && !info.m_IsFolder && (info.m_IsReadOnly || !pfIsWritable(path)))
+    {
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(path).c_str());
+        return false;
+    }
     qkXML document;
     if (!table->GetRoot()->SerializeXML(document, 2, this))
         return false;

@@ -5,9 +5,14 @@
 #include "CMoneyEditor.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
+#include "CParametersEditor.h"
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cDistrictPalette.h"
+#include "cForestPalette.h"
+#include "cFrontierGameEditor.h"
+#include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
@@ -15,6 +20,8 @@
 #include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWindowTypes.h"
+#include "simTerritoryModule.h"
+#include "simTerritoryWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -106,6 +113,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    m_TerritoryWindow.reset();
     // The palettes' panels belong to the toolbox's window: they go before it.
     for (auto& member : m_Members)
         member.reset();
@@ -181,6 +189,14 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<CCitizenViewer>();
         else if (member == SIM_FUNCTIONS)
             m_Members[i] = std::make_unique<CSimFunctionsEditor>();
+        else if (member == PARAMETERS)
+            m_Members[i] = std::make_unique<CParametersEditor>();
+        else if (member == GAME_FRONTIERS)
+            m_Members[i] = std::make_unique<cFrontierGameEditor>(nullptr);
+        else if (member == FOREST)
+            m_Members[i] = std::make_unique<cForestPalette>(&toolbox);
+        else if (member == DISTRICT)
+            m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
@@ -251,8 +267,46 @@ size_t CMainFrame::MirrorDebugMenu()
     return added;
 }
 
+void CMainFrame::RegisterSimCommands()
+{
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu == nullptr)
+        return;
+    menu->AddCategory("Sim");
+    menu->AddCommand("Sim", "Territory", [] {
+        if (CMainFrame* frame = CMainFrame::Get())
+            frame->ToggleTerritoryWindow();
+    });
+}
+
+void CMainFrame::ToggleTerritoryWindow()
+{
+    if (m_TerritoryWindow != nullptr)
+    {
+        if (simTerritoryModule::Get() == m_TerritoryModule)
+            m_TerritoryWindow->Show(false);
+        m_TerritoryWindow.reset();
+        m_TerritoryModule = nullptr;
+        return;
+    }
+    simTerritoryModule* module = simTerritoryModule::Get();
+    if (module == nullptr)
+        return;
+    m_TerritoryModule = module;
+    m_TerritoryWindow = std::make_unique<simTerritoryWindow>(*module);
+    m_TerritoryWindow->Show(true);
+}
+
 void CMainFrame::UpdatePalettes()
 {
+    // A territory window closed by its own frame, or whose module went with its city, is let go, and with it
+    // the territory module's hooks.
+    if (m_TerritoryWindow != nullptr &&
+        (simTerritoryModule::Get() != m_TerritoryModule || !m_TerritoryWindow->IsVisible()))
+    {
+        m_TerritoryWindow.reset();
+        m_TerritoryModule = nullptr;
+    }
     for (const Member member : kRefreshed)
         if (CPaletteBase* palette = m_Members[member].get(); palette != nullptr && palette->IsWindowVisible())
             palette->Refresh();

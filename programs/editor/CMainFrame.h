@@ -14,6 +14,8 @@ class CPaletteHost;
 class CToolPalette;
 class CWindowPositions;
 class pfDesktopFrame;
+class simTerritoryModule;
+class simTerritoryWindow;
 class pfDesktopStatusBar;
 struct pfMsg;
 typedef struct pfMenuHandle_* pfMenu;
@@ -125,6 +127,13 @@ public:
     // A command of the menus or of the application's table.
     void OnCommand(uint32_t commandId);
 
+    // The debug menu's "Sim" category gains "Territory", which opens and closes the territory window.
+    static void RegisterSimCommands();
+    // Opens the territory window over the city's territory module (nothing without one), or closes it. While it
+    // is open the territory module's hooks ask it whether it is visible and have it refresh itself.
+    void ToggleTerritoryWindow();
+    simTerritoryWindow* GetTerritoryWindow() const { return m_TerritoryWindow.get(); }
+
 private:
     void ShowDialog(Member member);
 
@@ -138,4 +147,7 @@ private:
     bool m_Minimised = false;
     pfMenu m_DebugBar = nullptr;
     std::vector<uint32_t> m_Mirrored;
+    // The territory window while it is open, and the module it was opened over.
+    std::unique_ptr<simTerritoryWindow> m_TerritoryWindow;
+    simTerritoryModule* m_TerritoryModule = nullptr;
 };

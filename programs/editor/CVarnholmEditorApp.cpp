@@ -573,6 +573,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     }
     if (pfWnd window = m_RenderView->GetWindow())
         pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
+    CMainFrame::RegisterSimCommands();
     m_MainFrame->MirrorDebugMenu();
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetBackgroundColor(0xFF000000u);

@@ -43,6 +43,8 @@ public:
     bool m_bLinkSituation() override;
     const char* GetName() override { return "simScoringModule"; }
 
+    // The level's own victories, whose properties the editor shows and writes into a level file.
+    simScoringVictoryPack& GetSpecificPack() { return m_SpecificPack; }
     // The victory of the specific pack for 0, 1 and 2; bronze for -1 and any other index.
     simScoringVictory* GetVictory(int32_t index);
     // Reads the level file's victories into the specific pack; a missing file changes nothing. False when the

@@ -4,6 +4,8 @@
 
 #include "cVirtualTable.h"
 #include "fwkTestSupport.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "simCity.h"
@@ -16,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -340,6 +345,39 @@ TEST_F(cSimParametersTest, SaveWritesEveryPropertyBack)
     EXPECT_FLOAT_EQ(back.m_TimeOnYear, 500.0f);
     EXPECT_FLOAT_EQ(cSimParameters::Exigence(2, 2), 12.0f);
     EXPECT_EQ(back.m_LineTaxiColor, qgColor(0x80FFFF00u));
+}
+
+// A read-only city.xml is said so and kept; without city.xml in the table the default path is written.
+TEST_F(cSimParametersTest, SaveKeepsAReadOnlyFileAndFallsBackToTheDefaultPath)
+{
+    const std::string original = "<SIM><TimeOnYear>500</TimeOnYear></SIM>";
+    Write("data/city.xml", original);
+    UseFolder(PathOf("data"));
+    cSimParameters parameters;
+    ASSERT_TRUE(parameters.Load());
+    std::filesystem::permissions(PathOf("data/city.xml"), std::filesystem::perms::owner_read);
+    // The message goes where an unregistered code goes (the caught reports), not to a dialog.
+    qkErrorEntry caught;
+    qkErrorManager::Get()->GetError(0x7FFFFFF0u, caught);
+    const qkErrorHandler failed = qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", caught.m_Handler});
+    EXPECT_FALSE(parameters.Save());
+    qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", failed});
+    EXPECT_EQ(m_Reports.CountContaining("Unable to save '" + PathOf("data/city.xml") + "'.\nFile is write-protected"),
+              1u);
+    std::ifstream in(PathOf("data/city.xml"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), original);
+    std::filesystem::permissions(PathOf("data/city.xml"), std::filesystem::perms::owner_all);
+
+    // No city.xml in the table: ../Data/System/city.xml, seen from the working folder.
+    std::filesystem::create_directories(PathOf("work"));
+    std::filesystem::create_directories(PathOf("Data/System"));
+    std::filesystem::current_path(PathOf("work"));
+    UseFolder(PathOf("empty"));
+    parameters.m_StartMoney = 777;
+    EXPECT_TRUE(parameters.Save());
+    std::filesystem::current_path(m_Folder);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Data/System/city.xml")));
+    EXPECT_EQ(m_Reports.CountContaining("could not be written"), 0u);
 }
 
 } // namespace

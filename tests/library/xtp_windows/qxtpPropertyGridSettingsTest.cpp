@@ -8,9 +8,13 @@
 #include "qxtpPropertyGrid.h"
 #include "vhGridSample.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -222,6 +226,34 @@ TEST(qxtpPropertyGridSettingsOwnerTest, ThePropertyManagerOwnsTheDeclaredSet)
     qxtpPropertyGrid grid;
     ASSERT_TRUE(grid.Create({0, 0, 100, 100}, 1));
     EXPECT_NE(grid.GetSettingsVariable("ScrollPos"), nullptr);
+}
+
+// The sample data's settings file is what a grid with the editor's filters saves in its setup, and it loads
+// into another grid's setup as it was saved.
+TEST_F(qxtpPropertyGridSettingsTest, TheSampleSettingsFileIsASetupSave)
+{
+    const std::string sample = std::string(VH_DATA_DIR) + "/Editor/GridSettings.xml";
+    m_Grid.GetPreDefinedFilters().push_back(qkString("SIM*"));
+    m_Grid.GetPreDefinedFilters().push_back(qkString("TOPOGRAPHY*"));
+    m_Grid.GetPreDefinedFilters().push_back(qkString("SCORING*"));
+    m_Grid.OnCommand(qxtpPropertyGrid::CMD_GRID_SETUP);
+    const std::string path =
+        std::getenv("VH_WRITE_EXPECTED") != nullptr ? sample : (m_Folder.Path() / "grid.xml").string();
+    pfDesktopFileDialog::PushAnswer(path);
+    m_Grid.OnCommand(qxtpPropertyGrid::CMD_SAVE_XML);
+    const auto read = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(path), read(sample));
+
+    m_Other.OnCommand(qxtpPropertyGrid::CMD_GRID_SETUP);
+    pfDesktopFileDialog::PushAnswer(sample);
+    m_Other.OnCommand(qxtpPropertyGrid::CMD_LOAD_XML);
+    ASSERT_EQ(m_Other.GetPreDefinedFilters().size(), 3u);
+    EXPECT_STREQ(m_Other.GetPreDefinedFilters()[2].c_str(), "SCORING*");
+    EXPECT_EQ(Text(m_Other, "ExcludedFlags"), Text(m_Grid, "ExcludedFlags"));
+    EXPECT_EQ(Text(m_Other, "Colors/Back/View"), Text(m_Grid, "Colors/Back/View"));
 }
 
 } // namespace

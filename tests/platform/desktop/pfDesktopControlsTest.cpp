@@ -5,6 +5,7 @@
 #include "pfDesktopFrame.h"
 #include "pfDesktopHeadless.h"
 #include "pfDesktopPropertyGrid.h"
+#include "pfDesktopTrackBar.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,27 @@ TEST_F(pfDesktopControlsTest, TheDestroyHandlerRunsWhenTheWindowGoes)
     box->SetDestroyHandler([&]() { gone = true; });
     delete box;
     EXPECT_TRUE(gone);
+}
+
+TEST_F(pfDesktopControlsTest, ATrackBarTellsWhereAPersonLetsItGoWithinItsRange)
+{
+    pfDesktopTrackBar bar(&m_Frame, 4);
+    EXPECT_EQ(bar.GetMinimum(), 0);
+    EXPECT_EQ(bar.GetMaximum(), 100);
+    std::vector<int32_t> released;
+    bar.SetReleaseHandler([&](pfDesktopTrackBar&, int32_t position) { released.push_back(position); });
+    bar.SetPosition(140);
+    EXPECT_EQ(bar.GetPosition(), 100);
+    bar.Release(50);
+    bar.Release(-3);
+    EXPECT_EQ(released, (std::vector<int32_t>{50, 0}));
+    bar.Enable(false);
+    bar.Release(70);
+    EXPECT_EQ(bar.GetPosition(), 0);
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_FALSE(bar.SetRange(10, 5));
+    EXPECT_TRUE(bar.SetRange(10, 20));
+    EXPECT_EQ(bar.GetPosition(), 10);
 }
 
 } // namespace

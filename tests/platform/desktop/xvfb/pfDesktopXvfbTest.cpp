@@ -11,6 +11,7 @@
 #include "pfDesktopStatusBar.h"
 #include "pfDesktopTabControl.h"
 #include "pfDesktopTextControl.h"
+#include "pfDesktopTrackBar.h"
 #include "pfDesktopView.h"
 #include "vhXvfbDesktop.h"
 
@@ -21,6 +22,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -334,7 +336,29 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
         const char* name;
         pfDesktopWindow* model;
     };
-    const Kind kinds[] = {{"list", list}, {"text", text}, {"grid", grid}, {"tabs", tabs}};
+    // A track bar shows the model's range and position, and a thumb let go reaches the release handler.
+    auto* track = new pfDesktopTrackBar(frame, 8);
+    track->Move(220, 440, 200, 30);
+    std::vector<int32_t> released;
+    track->SetReleaseHandler([&](pfDesktopTrackBar&, int32_t position) { released.push_back(position); });
+    track->SetPosition(30);
+    Pump();
+    auto* slider = ViewOf<wxSlider>(track);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetMax(), 100);
+    EXPECT_EQ(slider->GetValue(), 30);
+    EXPECT_TRUE(released.empty());
+    slider->SetValue(50);
+    wxScrollEvent letGo(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), 50);
+    letGo.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(letGo);
+    Pump();
+    EXPECT_EQ(released, (std::vector<int32_t>{50}));
+    EXPECT_EQ(track->GetPosition(), 50);
+    track->SetRange(0, 10);
+    EXPECT_EQ(slider->GetMax(), 10);
+    EXPECT_EQ(slider->GetValue(), 10);
+    const Kind kinds[] = {{"list", list}, {"text", text}, {"grid", grid}, {"tabs", tabs}, {"track", track}};
     for (const Kind& k : kinds)
     {
         wxWindow* window = k.model->GetView()->GetWxWindow();
