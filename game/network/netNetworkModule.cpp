@@ -12,6 +12,7 @@
 #include "netaUtils.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
+#include "netgSimManager.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qkINI.h"
@@ -19,6 +20,7 @@
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simRuleHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
@@ -100,6 +102,20 @@ int32_t GetSessionHostPlayer()
     return module != nullptr ? module->GetHostPlayerIndex() : -1;
 }
 
+// The step to that tick runs, in a running network game, once this machine has run the commands dispatched for
+// the frame two before the last step (the step it follows); they run here, just before it, so that on every
+// machine nothing else of the frame runs between them and the step. Outside a running network game the city
+// steps freely.
+bool MayStep(uint32_t tick)
+{
+    netNetworkModule* module = netNetworkModule::Get();
+    netNetworkController* network = module != nullptr ? module->GetNetworkController() : nullptr;
+    if (network == nullptr || !netaNetworkController::IsMultiplayer() ||
+        network->GetSessionState() != netgSessionManager::STATE_SIM_RUNNING)
+        return true;
+    return netgSimManager::ExecuteBeforeStep(int32_t(tick) - 1);
+}
+
 } // namespace
 
 netNetworkModule::netNetworkModule(wdControllerBase* controller) : wdModuleBase(controller)
@@ -143,6 +159,8 @@ bool netNetworkModule::Ignite(const char* name)
     simGetCitizenHooks().m_GetLocalNetworkPlayer = GetLocalNetworkPlayer;
     simGetRuleHooks().m_GetSessionHostPlayer = GetSessionHostPlayer;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = RefreshNetworkPlayers;
+    simGetCityHooks().m_MayStep = MayStep;
+    netgSimManager::SetExecutesBeforeStep(true);
     return true;
 }
 
@@ -152,6 +170,8 @@ bool netNetworkModule::Shutdown()
     simGetCitizenHooks().m_GetLocalNetworkPlayer = nullptr;
     simGetRuleHooks().m_GetSessionHostPlayer = nullptr;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = nullptr;
+    simGetCityHooks().m_MayStep = nullptr;
+    netgSimManager::SetExecutesBeforeStep(false);
     return wdModuleBase::Shutdown();
 }
 
@@ -167,7 +187,8 @@ void netNetworkModule::Process()
                 fwkFrameWnd::PostFrameMessage(1, 0, "");
         }
     const simCity* city = simCity::Get();
-    m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
+    // The hash of a new tick is the city right after its step, before the frame's dispatched commands run here:
+    // every machine runs them after the same step, but not in the same frame of its own.
     if (m_HashLog != nullptr && city != nullptr && (!m_HashLogged || city->m_FrameCounter != m_LastHashTick))
     {
         m_HashLogged = true;
@@ -175,6 +196,7 @@ void netNetworkModule::Process()
         std::fprintf(m_HashLog, "%u %08x\n", unsigned(m_LastHashTick), unsigned(city->ComputeStateHash()));
         std::fflush(m_HashLog);
     }
+    m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
 }
 
 void netNetworkModule::SetHashLogPath(const char* path)

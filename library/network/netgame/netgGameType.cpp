@@ -6,6 +6,7 @@
 #include "netaUtils.h"
 #include "netbConnection.h"
 #include "netbMessage.h"
+#include "netgSimManager.h"
 #include "qgScreenMessages.h"
 #include "qkReportError.h"
 
@@ -396,7 +397,10 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
         return;
     // The frames a command may name: not before the client's first frame nor too far behind the last dispatch,
     // not further ahead than the hosting machine's frame (its own player's, or the one after the last dispatch).
-    const int64_t hostFrame = std::max<int64_t>(m_Clients[0].m_LastFrame, int64_t(m_LastDispatchedFrame) + 1);
+    // The server runs on the hosting machine, whose own frame it reads too: at a game's start the host's first
+    // keep-alive may come after a client's.
+    const int64_t hostFrame = std::max<int64_t>(
+        {m_Clients[0].m_LastFrame, int64_t(m_LastDispatchedFrame) + 1, int64_t(netgSimManager::GetCurrentFrame())});
     if (frame < 0 || int64_t(frame) < int64_t(m_LastDispatchedFrame) - MAX_FRAMES_BEHIND ||
         (index != 0 && int64_t(frame) > hostFrame + MAX_FRAMES_AHEAD))
     {
