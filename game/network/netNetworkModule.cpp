@@ -26,6 +26,7 @@
 #include "wdMessageCodes.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -73,16 +74,28 @@ void SetMultiplayer(bool on)
             commands->SetRecording(on);
 }
 
-// A frame's dispatched commands run on the controller's stream target.
+// A frame's dispatched commands run on the controller's stream target, each checked against the player the
+// server put before it (the host's player is the first, 1); an empty dispatch is the single 32-bit value 0.
 void ExecStream(const void* bytes, uint32_t size)
 {
     appGameCommandsManager* commands = netNetworkController::GetStreamTarget();
     if (commands == nullptr || bytes == nullptr || size == 0)
         return;
+    static const uint8_t empty[4] = {0, 0, 0, 0};
+    if (size == 4 && std::memcmp(bytes, empty, 4) == 0)
+        return;
     qkStreamBin stream;
     stream.Attach(const_cast<void*>(bytes), size, size);
     stream.SetMode(qkSTREAM_MODE_READ);
-    commands->ExecCommands(stream);
+    commands->ExecDispatch(stream, netNetworkModule::HOST_COMMAND_PLAYER);
+}
+
+// The server's check of a received command, by the module's command manager.
+bool ParseCommand(const uint8_t* bytes, uint32_t size, bool fromHost)
+{
+    netNetworkModule* module = netNetworkModule::Get();
+    appGameCommandsManager* commands = module != nullptr ? module->GetCommandManager() : nullptr;
+    return commands != nullptr && commands->ParseCommand(bytes, size, fromHost);
 }
 
 void LogNetwork(const char* line)
@@ -261,6 +274,7 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
     callbacks.m_BuildCheckBlock = netCheckBlock::BuildCheckBlock;
     callbacks.m_SetMultiplayer = SetMultiplayer;
     callbacks.m_ExecStream = ExecStream;
+    callbacks.m_ParseCommand = ParseCommand;
     m_Commands = std::make_unique<appGameCommandsManager>();
     netaNetworkParams params;
     params.m_CommandManager = m_Commands.get();

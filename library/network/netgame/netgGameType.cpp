@@ -413,6 +413,15 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
     // A keep-alive only says the client's frame.
     if (commands.size() == 4 && FirstWord(commands) == 0)
         return;
+    // Only a command the sender may send, read whole, is queued: every machine would drop the others anyway, and
+    // they would take the room of honest ones.
+    if (netaGetNetworkCallbacks().m_ParseCommand != nullptr &&
+        !netaGetNetworkCallbacks().m_ParseCommand(commands.data(), uint32_t(commands.size()), index == 0))
+    {
+        netaUtils::AddLineFormat("SERVER DROP Command %d from client n°%d (%d): not a command it may send",
+                                 int32_t(FirstWord(commands)), index, frame);
+        return;
+    }
     int32_t execFrame = frame;
     if (frame > m_LastDispatchedFrame)
         netaUtils::AddLineFormat("SERVER RECV Command %d from client n°%d (%d)", int32_t(FirstWord(commands)), index,
@@ -452,11 +461,14 @@ bool netgGameType::Dispatch(int32_t frame)
             ++it;
             continue;
         }
-        if (buffer.size() + it->m_Bytes.size() > MAX_BUFFER)
+        if (buffer.size() + 1 + it->m_Bytes.size() > MAX_BUFFER)
         {
             qkREPORT(qkERR_TRACE, "Too many commands for one byte buffer!");
             break;
         }
+        // Each command goes with the player that sent it (its place in the table, from 1), which every machine
+        // checks before it runs the command.
+        buffer.push_back(uint8_t(it->m_Player + 1));
         buffer.insert(buffer.end(), it->m_Bytes.begin(), it->m_Bytes.end());
         it = m_PendingCommands.erase(it);
     }

@@ -431,6 +431,12 @@ TEST_F(Sessions, CommandsOfFrameFRunOnEveryMachineAtFramePlusTwoInTheOrderTheSer
     EXPECT_FALSE(contains(Command(5, 333)));
     EXPECT_LT(std::search(all.begin(), all.end(), expected.begin(), expected.end()) - all.begin(),
               std::search(all.begin(), all.end(), bobs.begin(), bobs.end()) - all.begin());
+    // Each command goes after its sender's player, the sender's place in the table from 1: Ada 1, Bob 2.
+    std::vector<uint8_t> whole = {1};
+    whole.insert(whole.end(), expected.begin(), expected.end());
+    whole.push_back(2);
+    whole.insert(whole.end(), bobs.begin(), bobs.end());
+    EXPECT_EQ(all, whole);
     // Bob received the same dispatch of frame 5.
     bool bobHasIt = false;
     for (const auto& entry : bobReceived)
