@@ -338,7 +338,7 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
             OnSendCommand(from, message);
             return;
         case netbRpcRegistry::C2S_SEND_SIMU_INFOS:
-            CheckBlocks(args[0].m_Bytes.data(), args[0].m_Bytes.size(), static_cast<int32_t>(args[1].m_Word));
+            CheckBlocks(args[0].m_Bytes.data(), args[0].m_Bytes.size(), static_cast<int32_t>(args[1].m_Word), index);
             return;
         default:
             return;
@@ -480,13 +480,41 @@ bool netgGameType::Dispatch(int32_t frame)
     return true;
 }
 
-void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame)
+int32_t netgGameType::GetCheckPeriod() const
+{
+    return std::clamp<int32_t>(m_Information.m_Value1, 1, MAX_CHECK_PERIOD);
+}
+
+void netgGameType::StartChecksAt(int32_t frame)
+{
+    // The first frame checked is the first one of the period's frames from there on.
+    const int32_t period = GetCheckPeriod();
+    const int32_t first = frame <= 0 ? 0 : (frame + period - 1) / period * period;
+    if (m_NextFrameToCheck < first)
+        m_NextFrameToCheck = first;
+}
+
+void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame, int32_t sender)
 {
     netaUtils::AddLineFormat("SERVER RECV Simu Infos (%d)", frame);
-    // A block far ahead of the check, or one more than the list holds, would never be compared in time.
-    if (int64_t(frame) - m_NextFrameToCheck > MAX_CHECK_AHEAD || m_CheckBlocks.size() >= MAX_LIST)
+    // A block far ahead of the check, a frame that is none of the period's, one above the size a block may
+    // have, a second one of a client for a frame, or one more than the list holds would never be compared in
+    // time, or would take an honest block's place.
+    if (int64_t(frame) - m_NextFrameToCheck > MAX_CHECK_AHEAD || frame % GetCheckPeriod() != 0 || size > MAX_BUFFER ||
+        m_CheckBlocks.size() >= MAX_LIST)
+    {
+        netaUtils::AddLineFormat("SERVER DROP Simu Infos (%d)", frame);
         return;
-    m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame});
+    }
+    if (sender >= 0 && std::any_of(m_CheckBlocks.begin(), m_CheckBlocks.end(),
+                                   [&](const auto& b) { return b.m_Frame == frame && b.m_Player == sender; }))
+    {
+        netaUtils::AddLineFormat("SERVER DROP Simu Infos (%d) from client n°%d: it sent one", frame, sender);
+        return;
+    }
+    // A block of a frame already checked is not kept; the walk below still removes the older ones.
+    if (frame >= m_NextFrameToCheck)
+        m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame, sender});
     std::vector<const std::vector<uint8_t>*> blocks;
     for (auto it = m_CheckBlocks.begin(); it != m_CheckBlocks.end();)
     {
@@ -503,7 +531,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame)
     if (blocks.size() <= 1 || blocks.size() != m_Clients.size())
         return;
     int32_t checked = m_NextFrameToCheck;
-    ++m_NextFrameToCheck;
+    m_NextFrameToCheck += GetCheckPeriod();
     const std::vector<uint8_t>& reference = *blocks[0];
     const std::vector<uint8_t>* other = nullptr;
     for (size_t i = 1; i < blocks.size() && other == nullptr; ++i)

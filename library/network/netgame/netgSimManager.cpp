@@ -171,8 +171,7 @@ void netgSimManager::FrameStep(int32_t frame)
             state.m_FirstFrame = frame;
             // The check blocks begin with the game's first frame too.
             if (netgServerGame* server = session != nullptr ? session->GetServerGame() : nullptr)
-                if (server->GetGameType()->GetNextFrameToCheck() < frame)
-                    server->GetGameType()->SetNextFrameToCheck(frame);
+                server->GetGameType()->StartChecksAt(frame);
         }
         state.m_CurrentFrame = frame;
         state.m_Executed = false;
@@ -243,11 +242,14 @@ void netgSimManager::StartNewFrame()
     const netaNetworkParams* params = session != nullptr ? session->GetParams() : nullptr;
     if (params == nullptr || params->m_CheckFlag == 0)
         return;
+    netgGameType* gameType = session->GetSessionObject();
+    // Only the check period's frames are checked.
+    if (gameType != nullptr && State().m_CurrentFrame % gameType->GetCheckPeriod() != 0)
+        return;
     std::vector<uint8_t> block;
     block.reserve(MAX_BUFFER);
     if (netaGetNetworkCallbacks().m_BuildCheckBlock != nullptr)
         netaGetNetworkCallbacks().m_BuildCheckBlock(block);
-    netgGameType* gameType = session->GetSessionObject();
     if (gameType == nullptr)
         return;
     if (block.size() > MAX_BUFFER)
