@@ -375,11 +375,23 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
         if (m_OnEndSim)
             m_OnEndSim(args[0].m_Word != 0);
         return;
-    case netbRpcRegistry::S2C_DISPATCH_COMMANDS:
-        netaUtils::AddLineFormat("RECV Commands (%d)", static_cast<int32_t>(args[1].m_Word));
-        if (m_ReceivedDispatches.size() < MAX_RECEIVED_DISPATCHES)
-            m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
+    case netbRpcRegistry::S2C_DISPATCH_COMMANDS: {
+        const int32_t frame = static_cast<int32_t>(args[1].m_Word);
+        netaUtils::AddLineFormat("RECV Commands (%d)", frame);
+        // This machine runs frame F − 2's dispatch in frame F: an older one would never run; a second one of a
+        // frame would run its commands twice.
+        const int32_t current = netgSimManager::GetCurrentFrame();
+        const bool held = std::any_of(m_ReceivedDispatches.begin(), m_ReceivedDispatches.end(),
+                                      [&](const auto& d) { return d.m_Frame == frame; });
+        if ((current >= 0 && int64_t(frame) < int64_t(current) - 2) || held ||
+            m_ReceivedDispatches.size() >= MAX_RECEIVED_DISPATCHES)
+        {
+            netaUtils::AddLineFormat("DROP Command (%d)", frame);
+            return;
+        }
+        m_ReceivedDispatches.push_back({args[0].m_Bytes, frame});
         return;
+    }
     default:
         return;
     }

@@ -800,3 +800,30 @@ TEST_F(Sessions, AClientKeepsAtMostSixtyFourDispatches)
     EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().front().m_Frame, 1);
     EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().back().m_Frame, 64);
 }
+
+// A client runs frame F − 2's dispatch in frame F: it takes none of a frame before that, nor a second one of a
+// frame, which would run its commands twice.
+TEST_F(Sessions, AClientTakesDispatchesFromItsFrameLessTwoOnAndEachFrameOnce)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* toBob = Master().GetClients()[1].m_Connection;
+    // The frame state is this process's: frame 10, as Bob's.
+    netgSimManager::ResetFrames();
+    netgSimManager::FrameStep(10);
+    ASSERT_EQ(netgSimManager::GetCurrentFrame(), 10);
+    for (int32_t frame : {5, 7, 8, 9, 9, 12})
+        m_Session->GetServerGame()->GetHost().SendRaw(
+            *toBob, RawCall(netbRpcRegistry::S2C_DISPATCH_COMMANDS,
+                            {Counted(Command(3, uint32_t(frame))),
+                             {uint8_t(frame), uint8_t(frame >> 8), uint8_t(frame >> 16), uint8_t(frame >> 24)}}));
+    m_Session->GetClientGame()->GetGameType()->c2sSendChat(u"done");
+    ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
+    Rounds(50);
+    std::vector<int32_t> frames;
+    for (const auto& dispatch : bob.GetGameType()->GetReceivedDispatches())
+        frames.push_back(dispatch.m_Frame);
+    EXPECT_EQ(frames, (std::vector<int32_t>{8, 9, 12}));
+    EXPECT_NE(Log().find("DROP Command (5)"), std::string::npos);
+    netgSimManager::ResetFrames();
+}
