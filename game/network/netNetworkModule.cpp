@@ -24,6 +24,7 @@
 #include "simRuleHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,15 @@ bool MayStep(uint32_t tick)
     return netgSimManager::ExecuteBeforeStep(int32_t(tick) - 1);
 }
 
+// A new city of a running network game draws from the session's seed, which the server gave every machine.
+bool GetSessionSeed(uint32_t& seed)
+{
+    if (!wdIsNetworkSession() || !netaUtils::IsStarted())
+        return false;
+    seed = netaUtils::GetSessionSeed();
+    return true;
+}
+
 } // namespace
 
 netNetworkModule::netNetworkModule(wdControllerBase* controller) : wdModuleBase(controller)
@@ -173,6 +183,7 @@ bool netNetworkModule::Ignite(const char* name)
     simGetRuleHooks().m_GetSessionHostPlayer = GetSessionHostPlayer;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = RefreshNetworkPlayers;
     simGetCityHooks().m_MayStep = MayStep;
+    simGetCityHooks().m_GetSessionSeed = GetSessionSeed;
     netgSimManager::SetExecutesBeforeStep(true);
     return true;
 }
@@ -184,6 +195,7 @@ bool netNetworkModule::Shutdown()
     simGetRuleHooks().m_GetSessionHostPlayer = nullptr;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = nullptr;
     simGetCityHooks().m_MayStep = nullptr;
+    simGetCityHooks().m_GetSessionSeed = nullptr;
     netgSimManager::SetExecutesBeforeStep(false);
     return wdModuleBase::Shutdown();
 }

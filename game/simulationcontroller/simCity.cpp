@@ -336,8 +336,14 @@ simCity::simCity()
     RegisterConsoleCommands();
     s_CurrentCity = this;
     m_Demography = new simDemography();
-    // The city draws from a stream of its own, seeded from the session; so does the demography.
-    SeedRandom(qkGetStartSeed());
+    // The city draws from a stream of its own, seeded from the session; so does the demography. In a network game
+    // the session's seed is every machine's.
+    uint32_t seed = qkGetStartSeed();
+    simCityHooks& hooks = simGetCityHooks();
+    uint32_t sessionSeed = 0;
+    if (hooks.m_GetSessionSeed.IsFilled() && hooks.m_GetSessionSeed(sessionSeed))
+        seed = sessionSeed;
+    SeedRandom(seed);
     m_Events = new simEventTable();
     m_Events->LoadEventFiles("..\\data\\events\\");
     m_Parameters = new cSimParameters();

@@ -12,6 +12,7 @@
 #include "netgSessionManager.h"
 #include "pfNetHost.h"
 #include "qgScreenMessages.h"
+#include "qkRandom.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
@@ -174,6 +175,28 @@ TEST_F(netNetworkModuleTest, TheGameAndSimulationStartsPostFrameMessagesThreeAnd
     m_Module.reset();
     EXPECT_FALSE(wdIsNetworkSession());
     EXPECT_TRUE(wdIsNetworkHost());
+}
+
+// A new city of a running network game seeds its simulation from the session's seed, the same on every machine;
+// outside one it keeps the start seed.
+TEST_F(netNetworkModuleTest, ANewCityOfANetworkGameDrawsFromTheSessionsSeed)
+{
+    m_Module->StartNetwork();
+    netaUtils::SetSessionSeed(0xC0FFEE);
+    {
+        simCity alone;
+        EXPECT_NE(alone.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState()) << "no session runs yet";
+    }
+    netaGetNetworkCallbacks().m_StartGame();
+    ASSERT_TRUE(wdIsNetworkSession());
+    {
+        simCity first;
+        EXPECT_EQ(first.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState());
+    }
+    simCity second;
+    EXPECT_EQ(second.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState());
+    m_Module->Shutdown();
+    m_Module.reset();
 }
 
 TEST_F(netNetworkModuleTest, TheMultiplayerSwitchRecordsCommandsAndSendsThemToTheNetwork)
