@@ -66,6 +66,49 @@ void WritePart(uint32_t part, qkStreamIO& out)
     }
 }
 
+// The state-hash parts each record covers, by id (the city's own, then those the modules register: tourism 60
+// to 62, the media reports 63, the fires 70, the helicopters 71, the roads' job reach 72); a part no record
+// lists is covered by the whole state hash alone.
+struct RecordParts
+{
+    uint32_t m_Ids[10];
+};
+const RecordParts s_RecordParts[netCheckBlock::STATE_HASH_PART] = {
+    // "MODULE/STANDING": the houses and the workplaces.
+    {{simCity::HASH_HOUSES, simCity::HASH_WORKERS}},
+    // "MODULE/ENTITY": the entities, the fires, the helicopters and the roads' job reach.
+    {{entManager::HASH_PART, 70, 71, 72}},
+    // "MODULE/PLAYER": the players' money and loans.
+    {{simCity::HASH_MONEY, simCity::HASH_LOANS}},
+    // "MODULE/SIMULATION": the step clock, the random stream, the scheduler, the events, the cultures, tourism
+    // and the media reports.
+    {{simCity::HASH_STEP_CLOCK, simCity::HASH_RANDOM, simCity::HASH_SCHEDULER, simCity::HASH_EVENTS,
+      simCity::HASH_CULTURES, 60, 61, 62, 63}},
+    // "MODULE/LAYERMAP": the layers' cells.
+    {{simCity::HASH_LAYERS}},
+    // "MODULE/CITOYEN": the citizens and their groups.
+    {{simCity::HASH_CITIZENS, simCity::HASH_GROUPS}},
+    // "MODULE/APPMANAGER": the command manager keeps no part of the state hash.
+    {{}},
+};
+
+// After what the part writes, the CRC of each state-hash part it covers, in the record's order.
+void WriteStateHashParts(uint32_t record, qkStreamIO& out)
+{
+    const simCity* city = simCity::Get();
+    if (city == nullptr || record >= netCheckBlock::STATE_HASH_PART)
+        return;
+    const simStateHashParts& parts = city->GetStateHashParts();
+    for (uint32_t id : s_RecordParts[record].m_Ids)
+        for (uint32_t index = 0; id != 0 && index < parts.GetCount(); ++index)
+            if (parts.GetId(index) == id)
+            {
+                uint32_t crc = parts.HashPart(*city, index);
+                out.Write(&id, 4, 1);
+                out.Write(&crc, 4, 1);
+            }
+}
+
 void PutWord(std::vector<uint8_t>& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -92,6 +135,7 @@ void netCheckBlock::BuildCheckBlock(std::vector<uint8_t>& out)
             qkStreamBin scratch;
             scratch.SetMode(qkSTREAM_MODE_WRITE);
             WritePart(part, scratch);
+            WriteStateHashParts(part, scratch);
             uint32_t written = scratch.Tell();
             PutWord(out, written > 0 ? qkCrc32(scratch.GetBuffer(), written) : 0);
         }

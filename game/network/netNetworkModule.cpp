@@ -12,6 +12,7 @@
 #include "netaUtils.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
+#include "netgSimManager.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qkINI.h"
@@ -19,11 +20,14 @@
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simRuleHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -71,16 +75,28 @@ void SetMultiplayer(bool on)
             commands->SetRecording(on);
 }
 
-// A frame's dispatched commands run on the controller's stream target.
+// A frame's dispatched commands run on the controller's stream target, each checked against the player the
+// server put before it (the host's player is the first, 1); an empty dispatch is the single 32-bit value 0.
 void ExecStream(const void* bytes, uint32_t size)
 {
     appGameCommandsManager* commands = netNetworkController::GetStreamTarget();
     if (commands == nullptr || bytes == nullptr || size == 0)
         return;
+    static const uint8_t empty[4] = {0, 0, 0, 0};
+    if (size == 4 && std::memcmp(bytes, empty, 4) == 0)
+        return;
     qkStreamBin stream;
     stream.Attach(const_cast<void*>(bytes), size, size);
     stream.SetMode(qkSTREAM_MODE_READ);
-    commands->ExecCommands(stream);
+    commands->ExecDispatch(stream, netNetworkModule::HOST_COMMAND_PLAYER);
+}
+
+// The server's check of a received command, by the module's command manager.
+bool ParseCommand(const uint8_t* bytes, uint32_t size, bool fromHost)
+{
+    netNetworkModule* module = netNetworkModule::Get();
+    appGameCommandsManager* commands = module != nullptr ? module->GetCommandManager() : nullptr;
+    return commands != nullptr && commands->ParseCommand(bytes, size, fromHost);
 }
 
 void LogNetwork(const char* line)
@@ -98,6 +114,29 @@ int32_t GetSessionHostPlayer()
 {
     netNetworkModule* module = netNetworkModule::Get();
     return module != nullptr ? module->GetHostPlayerIndex() : -1;
+}
+
+// The step to that tick runs, in a running network game, once this machine has run the commands dispatched for
+// the frame two before the last step (the step it follows); they run here, just before it, so that on every
+// machine nothing else of the frame runs between them and the step. Outside a running network game the city
+// steps freely.
+bool MayStep(uint32_t tick)
+{
+    netNetworkModule* module = netNetworkModule::Get();
+    netNetworkController* network = module != nullptr ? module->GetNetworkController() : nullptr;
+    if (network == nullptr || !netaNetworkController::IsMultiplayer() ||
+        network->GetSessionState() != netgSessionManager::STATE_SIM_RUNNING)
+        return true;
+    return netgSimManager::ExecuteBeforeStep(int32_t(tick) - 1);
+}
+
+// A new city of a running network game draws from the session's seed, which the server gave every machine.
+bool GetSessionSeed(uint32_t& seed)
+{
+    if (!wdIsNetworkSession() || !netaUtils::IsStarted())
+        return false;
+    seed = netaUtils::GetSessionSeed();
+    return true;
 }
 
 } // namespace
@@ -143,6 +182,9 @@ bool netNetworkModule::Ignite(const char* name)
     simGetCitizenHooks().m_GetLocalNetworkPlayer = GetLocalNetworkPlayer;
     simGetRuleHooks().m_GetSessionHostPlayer = GetSessionHostPlayer;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = RefreshNetworkPlayers;
+    simGetCityHooks().m_MayStep = MayStep;
+    simGetCityHooks().m_GetSessionSeed = GetSessionSeed;
+    netgSimManager::SetExecutesBeforeStep(true);
     return true;
 }
 
@@ -152,6 +194,9 @@ bool netNetworkModule::Shutdown()
     simGetCitizenHooks().m_GetLocalNetworkPlayer = nullptr;
     simGetRuleHooks().m_GetSessionHostPlayer = nullptr;
     wdGetGameModeHooks().m_RefreshNetworkPlayers = nullptr;
+    simGetCityHooks().m_MayStep = nullptr;
+    simGetCityHooks().m_GetSessionSeed = nullptr;
+    netgSimManager::SetExecutesBeforeStep(false);
     return wdModuleBase::Shutdown();
 }
 
@@ -167,7 +212,8 @@ void netNetworkModule::Process()
                 fwkFrameWnd::PostFrameMessage(1, 0, "");
         }
     const simCity* city = simCity::Get();
-    m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
+    // The hash of a new tick is the city right after its step, before the frame's dispatched commands run here:
+    // every machine runs them after the same step, but not in the same frame of its own.
     if (m_HashLog != nullptr && city != nullptr && (!m_HashLogged || city->m_FrameCounter != m_LastHashTick))
     {
         m_HashLogged = true;
@@ -175,6 +221,7 @@ void netNetworkModule::Process()
         std::fprintf(m_HashLog, "%u %08x\n", unsigned(m_LastHashTick), unsigned(city->ComputeStateHash()));
         std::fflush(m_HashLog);
     }
+    m_Network->Process(city != nullptr ? int32_t(city->m_FrameCounter) : 0);
 }
 
 void netNetworkModule::SetHashLogPath(const char* path)
@@ -239,6 +286,7 @@ void netNetworkModule::StartNetwork(const char*, const char*, const char*)
     callbacks.m_BuildCheckBlock = netCheckBlock::BuildCheckBlock;
     callbacks.m_SetMultiplayer = SetMultiplayer;
     callbacks.m_ExecStream = ExecStream;
+    callbacks.m_ParseCommand = ParseCommand;
     m_Commands = std::make_unique<appGameCommandsManager>();
     netaNetworkParams params;
     params.m_CommandManager = m_Commands.get();

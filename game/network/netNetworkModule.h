@@ -52,6 +52,8 @@ public:
     bool IsHost() const;
     // The program-wide multiplayer flag.
     static bool IsMultiplayer();
+    // The player a dispatch names for the commands of the host's own player (the first of the table).
+    static constexpr int32_t HOST_COMMAND_PLAYER = 1;
 
     // What the program's command line asks (host or join), given before the network starts: StartNetwork makes
     // the starter that walks this machine's player to the running simulation.

@@ -336,8 +336,14 @@ simCity::simCity()
     RegisterConsoleCommands();
     s_CurrentCity = this;
     m_Demography = new simDemography();
-    // The city draws from a stream of its own, seeded from the session; so does the demography.
-    SeedRandom(qkGetStartSeed());
+    // The city draws from a stream of its own, seeded from the session; so does the demography. In a network game
+    // the session's seed is every machine's.
+    uint32_t seed = qkGetStartSeed();
+    simCityHooks& hooks = simGetCityHooks();
+    uint32_t sessionSeed = 0;
+    if (hooks.m_GetSessionSeed.IsFilled() && hooks.m_GetSessionSeed(sessionSeed))
+        seed = sessionSeed;
+    SeedRandom(seed);
     m_Events = new simEventTable();
     m_Events->LoadEventFiles("..\\data\\events\\");
     m_Parameters = new cSimParameters();
@@ -573,6 +579,7 @@ void simCity::Reset()
     s_TutorialEnded = false;
     m_FrameCounter = 0;
     m_LastStepTime = 0;
+    m_StepHeld = false;
     m_StepClock = 0;
     m_DayNumber = 0;
     m_LastCalendarDay = 0;
@@ -657,7 +664,24 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
     const int64_t since = playTime - int64_t(m_LastStepTime);
     if (since < STEP_PERIOD)
         return;
-    m_LastStepTime = uint64_t(playTime);
+    // A network game holds the step until the commands due before it have run here; what it waits is banked
+    // (up to two steps), so that the steps after it come sooner and the city keeps its pace.
+    simCityHooks& hooks = simGetCityHooks();
+    if (hooks.m_MayStep.IsFilled() && !hooks.m_MayStep(m_FrameCounter + 1))
+    {
+        m_StepHeld = true;
+        return;
+    }
+    // While steps are owed, each step moves the last step's time on by one period only (never further back than
+    // the bank allows); once none is owed, steps follow the frames again.
+    if (m_StepHeld)
+    {
+        m_LastStepTime = uint64_t(
+            std::max<int64_t>(int64_t(m_LastStepTime) + STEP_PERIOD, playTime - MAX_BANKED_STEPS * STEP_PERIOD));
+        m_StepHeld = playTime - int64_t(m_LastStepTime) >= STEP_PERIOD;
+    }
+    else
+        m_LastStepTime = uint64_t(playTime);
     Step(ToInteger(double(float(STEP_PERIOD) * speedFactor)));
 }
 

@@ -91,6 +91,8 @@ public:
     // One simulation step of that many simulated milliseconds: the scheduler, the culture manager, the player
     // history and the demography, then the monthly refresh when a month has begun.
     void Step(int64_t elapsed);
+    // The most steps' worth of play time a step held back by the network banks for the steps after it.
+    static constexpr int64_t MAX_BANKED_STEPS = 2;
     // Whether a step may run: the cultures and the layers that the simulation reads were all read.
     static bool CanStep();
 
@@ -289,6 +291,9 @@ public:
     float m_ElapsedTime = 0.0f;
     bool m_ScenarioFlag = false;
     uint64_t m_LastStepTime = 0;
+    // Whether steps are owed: a step that was due waited for the network, and the time it waited is banked, up
+    // to MAX_BANKED_STEPS steps, so that the city catches up once the commands arrived.
+    bool m_StepHeld = false;
     uint32_t TaxeChoice = 2;
     uint32_t m_ReservedWords[9] = {};
     qkString KeyHistory;

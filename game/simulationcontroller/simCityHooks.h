@@ -76,6 +76,13 @@ struct simCityHooks
     // The construction sites' step clock (the step time they last advanced to; false when none was seen).
     qkHook<bool(uint64_t& time)> m_GetSiteClock{TABLE, "GetSiteClock", false};
     qkHook<void(bool known, uint64_t time)> m_SetSiteClock{TABLE, "SetSiteClock"};
+    // The network: whether the step to that tick may run. In a network game it waits until the commands the
+    // frame two before the last step dispatched have run here, so that they run between the same two steps on
+    // every machine; without a network game (or without the network, which leaves it empty) steps run freely.
+    qkHook<bool(uint32_t tick)> m_MayStep{TABLE, "MayStep", true};
+    // The network: the seed every machine of a running network game shares; false outside one. A new city
+    // seeds its simulation's streams from it, so that every machine draws the same numbers.
+    qkHook<bool(uint32_t& seed)> m_GetSessionSeed{TABLE, "GetSessionSeed", false};
 };
 
 // The program's one table; made on its first use.

@@ -633,14 +633,27 @@ bool Run::RunTo(uint32_t tick, bool report)
         if (m_Options.m_View)
             m_View.BeginFrame(frame);
         m_World.Frame(m_GameModeTime, m_Options.m_Speed);
-        if (m_Network != nullptr)
-            m_Network->Process();
         if (m_Options.m_View)
             m_View.EndFrame();
         const uint32_t now = CurrentTick();
+        // A network game's frame runs after the tick's report: the report is the city right after its step, before
+        // the dispatched commands run, which every machine runs after the same step but not in the same frame.
+        struct NetworkAfter
+        {
+            netNetworkModule* m_Module;
+            ~NetworkAfter()
+            {
+                if (m_Module != nullptr)
+                    m_Module->Process();
+            }
+        } networkAfter{m_Network.get()};
         if (now == done)
         {
-            if (++idle > 1000)
+            // A network game's step waits for the other machines' commands: the frames then wait on the wall
+            // clock, for at most a minute.
+            if (m_Network != nullptr)
+                usleep(1000);
+            if (++idle > (m_Network != nullptr ? 60000u : 1000u))
             {
                 std::fprintf(stderr, "simrun: the city does not step (tick %u)\n", done);
                 return false;

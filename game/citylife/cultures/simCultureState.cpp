@@ -26,7 +26,9 @@ simCultureState::simCultureState(simCultureInfo* cultureInfo) : info(cultureInfo
 float simCultureState::TryImmigration()
 {
     float best = -1000.0f;
-    if (info == nullptr || !wdIsNetworkHost())
+    // Every machine of a network game weighs the arrival alike (the same draws, the same reports), so that their
+    // cities stay the same; only the host issues it, as command 11, which every machine then runs at one step.
+    if (info == nullptr)
         return best;
     simCitoyenManager* citizens = simCitoyenManager::Get();
     if (citizens == nullptr)
@@ -40,7 +42,8 @@ float simCultureState::TryImmigration()
     if (best >= minimum)
     {
         const uint32_t housing = house != nullptr ? simGetCitizenHooks().m_GetEntityId(house) : 0u;
-        simCitizenArrival::Issue(housing, culture);
+        if (wdIsNetworkHost())
+            simCitizenArrival::Issue(housing, culture);
         if (house != nullptr && reports != nullptr)
             reports->ReportArrival(culture, house);
     }

@@ -22,6 +22,7 @@
 #include "wdMessageCodes.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -221,6 +222,9 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream, int32_t se
     const bool checked = sender != -1;
     const char* refused = sender == -2 ? "the sender is no player of the city" : nullptr;
     auto mayRun = [&](bool ok, const char* why) {
+        // Parsing only: the record was read whole, nothing runs.
+        if (m_ParseOnly)
+            return false;
         if (checked && !ok && refused == nullptr)
             refused = why;
         if (refused == nullptr)
@@ -330,6 +334,27 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream, int32_t se
     default:
         return false;
     }
+}
+
+bool appGameCommandsManager::ParseCommand(const uint8_t* bytes, uint32_t size, bool fromHost)
+{
+    if (bytes == nullptr || size < 4 || size > STREAM_CAPACITY)
+        return false;
+    int32_t id = CMD_NONE;
+    std::memcpy(&id, bytes, 4);
+    const bool known = id == CMD_SET_SPEED || id == CMD_PLACE || id == CMD_DESTROY_ENTITY || id == CMD_ENTITY_ACTION ||
+                       id == CMD_SAVE_SITUATION || id == CMD_MOVE_CITIZEN || id == CMD_WORLD_EDIT;
+    if (!known || ((id == CMD_SAVE_SITUATION || id == CMD_MOVE_CITIZEN) && !fromHost))
+        return false;
+    qkStreamBin stream;
+    stream.CreateCopy(bytes, size);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    stream.Seek(4, qkSEEK_SET);
+    m_ParseOnly = true;
+    const bool read = ExecOne(id, stream, -1, -1);
+    m_ParseOnly = false;
+    // One command, whole: nothing may follow it.
+    return read && stream.Tell() == size;
 }
 
 uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)

@@ -124,6 +124,9 @@ public:
     // allows); 9 and 11 from the host's player alone. A command that may not is read whole and dropped, with a
     // line in the log, alike on every machine, and the stream goes on. The number of commands run.
     uint32_t ExecDispatch(qkStreamBin& stream, int32_t hostPlayer);
+    // The server's check of a command it receives: one record of a command a player may send (1, 3, 5, 8, 9, 11
+    // or 13; 9 and 11 from the host alone), read whole to the buffer's end; nothing runs.
+    bool ParseCommand(const uint8_t* bytes, uint32_t size, bool fromHost);
 
 private:
     // Whether the command must go to the stream; BeginCommand has then been run.
@@ -142,4 +145,6 @@ private:
     // The commands of the running stream dropped for their sender.
     uint32_t m_Dropped = 0;
     bool m_LastEditMade = false;
+    // Set while ParseCommand reads a record: nothing runs.
+    bool m_ParseOnly = false;
 };

@@ -15,7 +15,6 @@
 #include "simCultureState.h"
 #include "simMapManagerModule.h"
 #include "simPropertyTable.h"
-#include "wdNetworkSession.h"
 
 #include <cmath>
 #include <cstdio>
@@ -144,8 +143,8 @@ qpVariable* simDemography::FindVariable(const char* path)
 
 void simDemography::Update(float elapsedMilliseconds)
 {
-    if (!wdIsNetworkHost())
-        return;
+    // The timers and the births' draws run on every machine of a network game alike; a birth's arrival is
+    // issued by the host alone (simCultureState::TryImmigration).
     const float t =
         std::isfinite(elapsedMilliseconds) && elapsedMilliseconds > 0.0f ? elapsedMilliseconds * 0.001f : 0.0f;
     BirthTimer += t;

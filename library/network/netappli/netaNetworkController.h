@@ -24,6 +24,9 @@ struct netaNetworkCallbacks
     void (*m_ExecStream)(const void* bytes, uint32_t size) = nullptr;
     void (*m_OnStartNewFrame)() = nullptr;
     void (*m_SendCommands)(const void* bytes, uint32_t size) = nullptr;
+    // The server's check of a received command: one whole record of a command the player may send (the host's
+    // own player, fromHost, may send more kinds). Without it every command is queued.
+    bool (*m_ParseCommand)(const uint8_t* bytes, uint32_t size, bool fromHost) = nullptr;
 };
 netaNetworkCallbacks& netaGetNetworkCallbacks();
 

@@ -6,6 +6,7 @@
 #include "netaUtils.h"
 #include "netbConnection.h"
 #include "netbMessage.h"
+#include "netgSimManager.h"
 #include "qgScreenMessages.h"
 #include "qkReportError.h"
 
@@ -337,7 +338,7 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
             OnSendCommand(from, message);
             return;
         case netbRpcRegistry::C2S_SEND_SIMU_INFOS:
-            CheckBlocks(args[0].m_Bytes.data(), args[0].m_Bytes.size(), static_cast<int32_t>(args[1].m_Word));
+            CheckBlocks(args[0].m_Bytes.data(), args[0].m_Bytes.size(), static_cast<int32_t>(args[1].m_Word), index);
             return;
         default:
             return;
@@ -374,11 +375,23 @@ void netgGameType::OnCall(netbConnection& from, const netbRpcMessage& message)
         if (m_OnEndSim)
             m_OnEndSim(args[0].m_Word != 0);
         return;
-    case netbRpcRegistry::S2C_DISPATCH_COMMANDS:
-        netaUtils::AddLineFormat("RECV Commands (%d)", static_cast<int32_t>(args[1].m_Word));
-        if (m_ReceivedDispatches.size() < MAX_RECEIVED_DISPATCHES)
-            m_ReceivedDispatches.push_back({args[0].m_Bytes, static_cast<int32_t>(args[1].m_Word)});
+    case netbRpcRegistry::S2C_DISPATCH_COMMANDS: {
+        const int32_t frame = static_cast<int32_t>(args[1].m_Word);
+        netaUtils::AddLineFormat("RECV Commands (%d)", frame);
+        // This machine runs frame F − 2's dispatch in frame F: an older one would never run; a second one of a
+        // frame would run its commands twice.
+        const int32_t current = netgSimManager::GetCurrentFrame();
+        const bool held = std::any_of(m_ReceivedDispatches.begin(), m_ReceivedDispatches.end(),
+                                      [&](const auto& d) { return d.m_Frame == frame; });
+        if ((current >= 0 && int64_t(frame) < int64_t(current) - 2) || held ||
+            m_ReceivedDispatches.size() >= MAX_RECEIVED_DISPATCHES)
+        {
+            netaUtils::AddLineFormat("DROP Command (%d)", frame);
+            return;
+        }
+        m_ReceivedDispatches.push_back({args[0].m_Bytes, frame});
         return;
+    }
     default:
         return;
     }
@@ -396,7 +409,10 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
         return;
     // The frames a command may name: not before the client's first frame nor too far behind the last dispatch,
     // not further ahead than the hosting machine's frame (its own player's, or the one after the last dispatch).
-    const int64_t hostFrame = std::max<int64_t>(m_Clients[0].m_LastFrame, int64_t(m_LastDispatchedFrame) + 1);
+    // The server runs on the hosting machine, whose own frame it reads too: at a game's start the host's first
+    // keep-alive may come after a client's.
+    const int64_t hostFrame = std::max<int64_t>(
+        {m_Clients[0].m_LastFrame, int64_t(m_LastDispatchedFrame) + 1, int64_t(netgSimManager::GetCurrentFrame())});
     if (frame < 0 || int64_t(frame) < int64_t(m_LastDispatchedFrame) - MAX_FRAMES_BEHIND ||
         (index != 0 && int64_t(frame) > hostFrame + MAX_FRAMES_AHEAD))
     {
@@ -409,6 +425,15 @@ void netgGameType::OnSendCommand(netbConnection& from, const netbRpcMessage& mes
     // A keep-alive only says the client's frame.
     if (commands.size() == 4 && FirstWord(commands) == 0)
         return;
+    // Only a command the sender may send, read whole, is queued: every machine would drop the others anyway, and
+    // they would take the room of honest ones.
+    if (netaGetNetworkCallbacks().m_ParseCommand != nullptr &&
+        !netaGetNetworkCallbacks().m_ParseCommand(commands.data(), uint32_t(commands.size()), index == 0))
+    {
+        netaUtils::AddLineFormat("SERVER DROP Command %d from client n°%d (%d): not a command it may send",
+                                 int32_t(FirstWord(commands)), index, frame);
+        return;
+    }
     int32_t execFrame = frame;
     if (frame > m_LastDispatchedFrame)
         netaUtils::AddLineFormat("SERVER RECV Command %d from client n°%d (%d)", int32_t(FirstWord(commands)), index,
@@ -448,11 +473,14 @@ bool netgGameType::Dispatch(int32_t frame)
             ++it;
             continue;
         }
-        if (buffer.size() + it->m_Bytes.size() > MAX_BUFFER)
+        if (buffer.size() + 1 + it->m_Bytes.size() > MAX_BUFFER)
         {
             qkREPORT(qkERR_TRACE, "Too many commands for one byte buffer!");
             break;
         }
+        // Each command goes with the player that sent it (its place in the table, from 1), which every machine
+        // checks before it runs the command.
+        buffer.push_back(uint8_t(it->m_Player + 1));
         buffer.insert(buffer.end(), it->m_Bytes.begin(), it->m_Bytes.end());
         it = m_PendingCommands.erase(it);
     }
@@ -464,13 +492,41 @@ bool netgGameType::Dispatch(int32_t frame)
     return true;
 }
 
-void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame)
+int32_t netgGameType::GetCheckPeriod() const
+{
+    return std::clamp<int32_t>(m_Information.m_Value1, 1, MAX_CHECK_PERIOD);
+}
+
+void netgGameType::StartChecksAt(int32_t frame)
+{
+    // The first frame checked is the first one of the period's frames from there on.
+    const int32_t period = GetCheckPeriod();
+    const int32_t first = frame <= 0 ? 0 : (frame + period - 1) / period * period;
+    if (m_NextFrameToCheck < first)
+        m_NextFrameToCheck = first;
+}
+
+void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame, int32_t sender)
 {
     netaUtils::AddLineFormat("SERVER RECV Simu Infos (%d)", frame);
-    // A block far ahead of the check, or one more than the list holds, would never be compared in time.
-    if (int64_t(frame) - m_NextFrameToCheck > MAX_CHECK_AHEAD || m_CheckBlocks.size() >= MAX_LIST)
+    // A block far ahead of the check, a frame that is none of the period's, one above the size a block may
+    // have, a second one of a client for a frame, or one more than the list holds would never be compared in
+    // time, or would take an honest block's place.
+    if (int64_t(frame) - m_NextFrameToCheck > MAX_CHECK_AHEAD || frame % GetCheckPeriod() != 0 || size > MAX_BUFFER ||
+        m_CheckBlocks.size() >= MAX_LIST)
+    {
+        netaUtils::AddLineFormat("SERVER DROP Simu Infos (%d)", frame);
         return;
-    m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame});
+    }
+    if (sender >= 0 && std::any_of(m_CheckBlocks.begin(), m_CheckBlocks.end(),
+                                   [&](const auto& b) { return b.m_Frame == frame && b.m_Player == sender; }))
+    {
+        netaUtils::AddLineFormat("SERVER DROP Simu Infos (%d) from client n°%d: it sent one", frame, sender);
+        return;
+    }
+    // A block of a frame already checked is not kept; the walk below still removes the older ones.
+    if (frame >= m_NextFrameToCheck)
+        m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame, sender});
     std::vector<const std::vector<uint8_t>*> blocks;
     for (auto it = m_CheckBlocks.begin(); it != m_CheckBlocks.end();)
     {
@@ -487,7 +543,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame)
     if (blocks.size() <= 1 || blocks.size() != m_Clients.size())
         return;
     int32_t checked = m_NextFrameToCheck;
-    ++m_NextFrameToCheck;
+    m_NextFrameToCheck += GetCheckPeriod();
     const std::vector<uint8_t>& reference = *blocks[0];
     const std::vector<uint8_t>* other = nullptr;
     for (size_t i = 1; i < blocks.size() && other == nullptr; ++i)

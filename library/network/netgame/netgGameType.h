@@ -56,7 +56,9 @@ public:
     // The most check blocks the server holds, and how far ahead of the next frame to check a block may be: what
     // peers send cannot grow them without end.
     static constexpr size_t MAX_LIST = 1024;
-    static constexpr int32_t MAX_CHECK_AHEAD = 256;
+    static constexpr int32_t MAX_CHECK_AHEAD = 64;
+    // The check runs every N frames, N from the session information's value 1 (1 to 15; 0 is taken as 1).
+    static constexpr int32_t MAX_CHECK_PERIOD = 15;
     // The server's pending commands: at most this many in all, this many per player and frame; a command's frame
     // is at least the last dispatched one less the first, at most the hosting machine's frame plus the second.
     static constexpr size_t MAX_PENDING_COMMANDS = 64;
@@ -110,8 +112,14 @@ public:
     // Lock-step, client: the dispatches received and not yet executed.
     std::vector<netgFrameBuffer>& GetReceivedDispatches() { return m_ReceivedDispatches; }
 
-    // Desynchronisation check, server: a client's check block for a frame.
-    void CheckBlocks(const uint8_t* block, size_t size, int32_t frame);
+    // Desynchronisation check, server: a client's check block for a frame; the server keeps one block per
+    // client (its index; -1: a block of no known client, each one kept) and frame, at most 64 frames ahead of
+    // the next to check, for the check period's frames only.
+    void CheckBlocks(const uint8_t* block, size_t size, int32_t frame, int32_t sender = -1);
+    // The frames between two checks, from the session information.
+    int32_t GetCheckPeriod() const;
+    // The game's first frame: the check starts at the first of the period's frames from there.
+    void StartChecksAt(int32_t frame);
     int32_t GetNextFrameToCheck() const { return m_NextFrameToCheck; }
     void SetNextFrameToCheck(int32_t frame) { m_NextFrameToCheck = frame; }
     size_t GetCheckBlockCount() const { return m_CheckBlocks.size(); }

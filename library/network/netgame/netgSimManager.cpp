@@ -15,12 +15,19 @@ struct FrameState
 {
     int32_t m_CurrentFrame = -1;
     int32_t m_LastSentFrame = 0;
+    // The first frame stepped since the start or the last reset: nothing was dispatched for the frames before
+    // it (a game may begin at any tick of its city, the same on every machine).
+    int32_t m_FirstFrame = -1;
     bool m_Executed = false;
     bool m_Dispatched = false;
     uint64_t m_LastFrameChange = 0;
     uint64_t m_LastExecution = 0;
+    // When the keep-alive was last sent while waiting for a dispatch.
+    uint64_t m_LastWaitingKeepAlive = 0;
     uint32_t m_Steps = 0;
     bool m_CheckBlockWarned = false;
+    // Whether the frame's dispatch runs from the simulation's wait for its next step instead of the frame step.
+    bool m_ExecutesBeforeStep = false;
     bool m_Started = false;
 };
 
@@ -39,15 +46,65 @@ void SetMultiplayer(bool on)
 }
 } // namespace
 
+// Step 6 of the frame step: the frame F − 2's dispatch runs once the hosting machine dispatched F − 1, then the
+// new frame starts with its check block; else the wait is logged.
+void TryExecute(uint64_t now, bool hosting)
+{
+    FrameState& state = State();
+    if ((state.m_Dispatched || !hosting) && !state.m_Executed)
+    {
+        if (netgSimManager::ExecFrame(state.m_CurrentFrame - 2))
+        {
+            state.m_LastExecution = now;
+            state.m_Executed = true;
+            netgSimManager::StartNewFrame();
+        }
+        else
+        {
+            netaUtils::AddLineFormat("WAITING for RECV Commands (%d)", state.m_CurrentFrame - 2);
+            // A frame the server could not take yet (a keep-alive that came before the hosting machine's first
+            // frame) is said again while this machine waits, so that the server never waits for it in turn.
+            if (now - state.m_LastWaitingKeepAlive >= netgSimManager::WAITING_KEEP_ALIVE_MS)
+            {
+                state.m_LastWaitingKeepAlive = now;
+                const uint8_t keepAlive[4] = {0, 0, 0, 0};
+                netgSimManager::SendCommands(keepAlive, sizeof(keepAlive));
+            }
+        }
+    }
+}
+
 void netgSimManager::Start()
 {
+    const bool beforeStep = State().m_ExecutesBeforeStep;
     State() = FrameState();
+    State().m_ExecutesBeforeStep = beforeStep;
     State().m_Started = true;
+}
+
+void netgSimManager::SetExecutesBeforeStep(bool on)
+{
+    State().m_ExecutesBeforeStep = on;
+}
+
+bool netgSimManager::ExecuteBeforeStep(int32_t frame)
+{
+    FrameState& state = State();
+    if (frame != state.m_CurrentFrame)
+        return false;
+    if (!state.m_Executed)
+    {
+        netgSessionManager* session = netgSessionManager::Get();
+        TryExecute(session != nullptr ? session->Now() : 0, session != nullptr && session->GetServerGame() != nullptr);
+    }
+    return state.m_Executed;
 }
 
 void netgSimManager::Shutdown()
 {
+    const bool beforeStep = State().m_ExecutesBeforeStep;
     State() = FrameState();
+    State().m_ExecutesBeforeStep = beforeStep;
     SetMultiplayer(false);
 }
 
@@ -70,6 +127,7 @@ void netgSimManager::ResetFrames()
 {
     State().m_CurrentFrame = -1;
     State().m_LastSentFrame = 0;
+    State().m_FirstFrame = -1;
     if (netgSessionManager* session = netgSessionManager::Get())
         if (netgServerGame* server = session->GetServerGame())
             server->GetGameType()->SetNextFrameToCheck(0);
@@ -108,6 +166,13 @@ void netgSimManager::FrameStep(int32_t frame)
     uint64_t now = session != nullptr ? session->Now() : 0;
     if (frame != state.m_CurrentFrame)
     {
+        if (state.m_CurrentFrame < 0 && state.m_FirstFrame < 0)
+        {
+            state.m_FirstFrame = frame;
+            // The check blocks begin with the game's first frame too.
+            if (netgServerGame* server = session != nullptr ? session->GetServerGame() : nullptr)
+                server->GetGameType()->StartChecksAt(frame);
+        }
         state.m_CurrentFrame = frame;
         state.m_Executed = false;
         state.m_Dispatched = false;
@@ -126,17 +191,8 @@ void netgSimManager::FrameStep(int32_t frame)
     if (now - state.m_LastExecution > 2000)
         if (netaNetworkController* controller = netaUtils::GetController())
             controller->DisplayMessage("&WaitingPlayers", 1.5f);
-    if ((state.m_Dispatched || server == nullptr) && !state.m_Executed)
-    {
-        if (ExecFrame(state.m_CurrentFrame - 2))
-        {
-            state.m_LastExecution = now;
-            state.m_Executed = true;
-            StartNewFrame();
-        }
-        else
-            netaUtils::AddLineFormat("WAITING for RECV Commands (%d)", state.m_CurrentFrame - 2);
-    }
+    if (!state.m_ExecutesBeforeStep)
+        TryExecute(now, server != nullptr);
     if (++state.m_Steps % DUMP_STEPS == 0)
     {
         netaUtils::AddLine("DUMP\n", true, false);
@@ -149,8 +205,10 @@ bool netgSimManager::ExecFrame(int32_t frame)
 {
     netgSessionManager* session = netgSessionManager::Get();
     netgGameType* gameType = session != nullptr ? session->GetSessionObject() : nullptr;
+    // The frames before the game's first have nothing to run, as negative ones.
+    const bool beforeStart = frame < 0 || frame < State().m_FirstFrame;
     if (gameType == nullptr)
-        return frame < 0;
+        return beforeStart;
     // Received commands run here and now: they are not recorded and sent again.
     SetMultiplayer(false);
     bool executed = false;
@@ -174,7 +232,7 @@ bool netgSimManager::ExecFrame(int32_t frame)
             ++it;
     }
     SetMultiplayer(true);
-    return frame < 0 || executed;
+    return beforeStart || executed;
 }
 
 void netgSimManager::StartNewFrame()
@@ -184,11 +242,14 @@ void netgSimManager::StartNewFrame()
     const netaNetworkParams* params = session != nullptr ? session->GetParams() : nullptr;
     if (params == nullptr || params->m_CheckFlag == 0)
         return;
+    netgGameType* gameType = session->GetSessionObject();
+    // Only the check period's frames are checked.
+    if (gameType != nullptr && State().m_CurrentFrame % gameType->GetCheckPeriod() != 0)
+        return;
     std::vector<uint8_t> block;
     block.reserve(MAX_BUFFER);
     if (netaGetNetworkCallbacks().m_BuildCheckBlock != nullptr)
         netaGetNetworkCallbacks().m_BuildCheckBlock(block);
-    netgGameType* gameType = session->GetSessionObject();
     if (gameType == nullptr)
         return;
     if (block.size() > MAX_BUFFER)

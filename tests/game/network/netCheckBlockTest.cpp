@@ -112,6 +112,42 @@ TEST(netCheckBlockTest, AMachineWhoseStateHashAloneDivergesIsNamedByTheServer)
     netaUtils::Shutdown();
 }
 
+// Each of the seven records also covers its parts of the state hash: a machine whose layers alone diverge (a
+// record that held nothing before) is named by the layers' record, one whose citizens' part diverges by the
+// citizens' record; a part no record lists changes the state hash alone.
+TEST(netCheckBlockTest, EachRecordCoversItsPartsOfTheStateHash)
+{
+    static uint32_t s_Value = 0;
+    const struct
+    {
+        uint32_t m_Part;
+        int32_t m_Record;
+    } rows[] = {
+        {simCity::HASH_LAYERS, 4}, {simCity::HASH_CITIZENS, 5}, {simCity::HASH_MONEY, 2},
+        {simCity::HASH_HOUSES, 0}, {simCity::HASH_RANDOM, 3},   {1001, -1},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Part);
+        simCity city;
+        city.UnregisterStateHashPart(row.m_Part);
+        ASSERT_TRUE(
+            city.RegisterStateHashPart(row.m_Part, [](const simCity&, simStateHash& hash) { hash.AddValue(s_Value); }));
+        s_Value = 0;
+        std::vector<uint8_t> here;
+        netCheckBlock::BuildCheckBlock(here);
+        s_Value = 1;
+        std::vector<uint8_t> there;
+        netCheckBlock::BuildCheckBlock(there);
+        const std::vector<uint32_t> a = Crcs(here), b = Crcs(there);
+        ASSERT_EQ(a.size(), netCheckBlock::PART_COUNT);
+        for (int32_t record = 0; record < int32_t(netCheckBlock::STATE_HASH_PART); ++record)
+            EXPECT_EQ(a[size_t(record)] != b[size_t(record)], record == row.m_Record)
+                << netCheckBlock::GetPartName(uint32_t(record));
+        EXPECT_NE(a[netCheckBlock::STATE_HASH_PART], b[netCheckBlock::STATE_HASH_PART]);
+    }
+}
+
 TEST(netCheckBlockTest, AMachineWhosePlayersDivergeIsNamedByTheServer)
 {
     vhTempFolder folder;

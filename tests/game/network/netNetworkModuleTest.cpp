@@ -12,6 +12,7 @@
 #include "netgSessionManager.h"
 #include "pfNetHost.h"
 #include "qgScreenMessages.h"
+#include "qkRandom.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
@@ -176,6 +177,28 @@ TEST_F(netNetworkModuleTest, TheGameAndSimulationStartsPostFrameMessagesThreeAnd
     EXPECT_TRUE(wdIsNetworkHost());
 }
 
+// A new city of a running network game seeds its simulation from the session's seed, the same on every machine;
+// outside one it keeps the start seed.
+TEST_F(netNetworkModuleTest, ANewCityOfANetworkGameDrawsFromTheSessionsSeed)
+{
+    m_Module->StartNetwork();
+    netaUtils::SetSessionSeed(0xC0FFEE);
+    {
+        simCity alone;
+        EXPECT_NE(alone.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState()) << "no session runs yet";
+    }
+    netaGetNetworkCallbacks().m_StartGame();
+    ASSERT_TRUE(wdIsNetworkSession());
+    {
+        simCity first;
+        EXPECT_EQ(first.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState());
+    }
+    simCity second;
+    EXPECT_EQ(second.GetRandom().GetState(), qkRandom(0xC0FFEE).GetState());
+    m_Module->Shutdown();
+    m_Module.reset();
+}
+
 TEST_F(netNetworkModuleTest, TheMultiplayerSwitchRecordsCommandsAndSendsThemToTheNetwork)
 {
     m_Module->StartNetwork();
@@ -195,10 +218,27 @@ TEST_F(netNetworkModuleTest, TheMultiplayerSwitchRecordsCommandsAndSendsThemToTh
     const std::vector<uint8_t> expected = {2, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
     EXPECT_EQ(s_Sent, expected);
 
-    // A frame's dispatched stream runs on the command manager with the recording off meanwhile: nothing is sent
-    // again, and the network log has the command.
+    // The server queues only a whole command a player may send: a pair is none, nor a cut or padded speed; the
+    // host's own player alone may send command 11.
+    auto parse = netaGetNetworkCallbacks().m_ParseCommand;
+    ASSERT_NE(parse, nullptr);
+    const std::vector<uint8_t> speed = {1, 0, 0, 0, 2, 0, 0, 0};
+    EXPECT_FALSE(parse(expected.data(), uint32_t(expected.size()), true));
+    EXPECT_TRUE(parse(speed.data(), uint32_t(speed.size()), false));
+    EXPECT_FALSE(parse(speed.data(), 6, false));
+    std::vector<uint8_t> padded = speed;
+    padded.push_back(0);
+    EXPECT_FALSE(parse(padded.data(), uint32_t(padded.size()), false));
+    const std::vector<uint8_t> save = {9, 0, 0, 0, 2, 0, 0, 0, 'A', 0};
+    EXPECT_TRUE(parse(save.data(), uint32_t(save.size()), true));
+    EXPECT_FALSE(parse(save.data(), uint32_t(save.size()), false));
+
+    // A frame's dispatched stream, each command after its sender's player (the host's, 1), runs on the command
+    // manager with the recording off meanwhile: nothing is sent again, and the network log has the command.
     s_Sent.clear();
-    netaGetNetworkCallbacks().m_ExecStream(expected.data(), uint32_t(expected.size()));
+    std::vector<uint8_t> dispatched = {uint8_t(netNetworkModule::HOST_COMMAND_PLAYER)};
+    dispatched.insert(dispatched.end(), expected.begin(), expected.end());
+    netaGetNetworkCallbacks().m_ExecStream(dispatched.data(), uint32_t(dispatched.size()));
     EXPECT_TRUE(s_Sent.empty());
     EXPECT_TRUE(commands->IsRecording());
 

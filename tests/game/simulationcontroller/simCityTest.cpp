@@ -12,6 +12,7 @@
 #include "qpVariable.h"
 #include "qscRuntime.h"
 #include "simCitoyenManager.h"
+#include "simCityHooks.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
 #include "simEventScript.h"
@@ -274,6 +275,54 @@ TEST_F(simCityTest, StepsDrawFromTheCityStreamAndLeaveTheOtherAlone)
     EXPECT_EQ(city.m_StepClock, 800);
     EXPECT_EQ(&qkGetCurrentRandom(), &qkGetRandom());
     EXPECT_EQ(city.GetRandom().GetState(), expected.GetState()) << "a step that draws nothing leaves the stream";
+}
+
+// The network's answer for the next tick: the steps wait while it says no, and what they waited is banked.
+bool s_MayStep = true;
+uint32_t s_AskedTick = 0;
+bool MayStepForTest(uint32_t tick)
+{
+    s_AskedTick = tick;
+    return s_MayStep;
+}
+
+TEST_F(simCityTest, AStepHeldByTheNetworkWaitsThenBanksUpToTwoStepsOfItsWait)
+{
+    simMapManagerModule maps(nullptr);
+    simCity city;
+    simCityHooks& hooks = simGetCityHooks();
+    hooks.m_MayStep = MayStepForTest;
+    s_MayStep = true;
+    city.Update(200, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 1u);
+    // Due at 400, held until 1300: no step, whatever the clock says, and the tick asked is the next one.
+    s_MayStep = false;
+    for (int64_t t : {400, 600, 1000, 1300})
+        city.Update(t, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 1u);
+    EXPECT_EQ(s_AskedTick, 2u);
+    // Released at 1300: 900 ms late, of which two steps (400 ms) are banked: the frames at 1310 and 1320 step
+    // again at once, each moving the last step's time on by one period, then the pace is one step in 200 ms.
+    s_MayStep = true;
+    city.Update(1300, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 2u);
+    EXPECT_EQ(city.m_LastStepTime, 900u);
+    city.Update(1310, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 3u);
+    EXPECT_EQ(city.m_LastStepTime, 1100u);
+    city.Update(1320, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 4u);
+    city.Update(1330, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 4u);
+    // Nothing is owed any more: a step follows its frame, the next is due 200 ms after it.
+    city.Update(1500, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 5u);
+    city.Update(1690, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 5u);
+    city.Update(1700, 1.0f);
+    EXPECT_EQ(city.m_FrameCounter, 6u);
+    EXPECT_EQ(city.m_StepClock, 1200);
+    hooks.m_MayStep = nullptr;
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +113,52 @@ TEST_F(SimrunNetworkTest, AHostAndTwoClientsRunTheirTicksWithTheSimulationRunnin
     }
     EXPECT_EQ(places.size(), 3u);
     EXPECT_TRUE(Has(runs[0].m_Output, "Network: 3 players are ready, the game starts")) << runs[0].m_Output;
+}
+
+// The lock-step game: every machine runs the same commands between the same steps (here the host's arrivals and
+// births, command 11), so the three print the same line, hash and counts, every tick; the server compares the
+// check blocks of every frame and finds each in step.
+TEST_F(SimrunNetworkTest, AHostAndTwoClientsPrintTheSameHashEveryTickAndTheServerFindsEveryFrameInStep)
+{
+    // The tiny city is built by tick 332 on every machine; the game then runs 150 ticks.
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "482", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "3", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob"}), with({"--join", Join(), "--name", "Cyd"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 150u) << runs[i].m_Output;
+        EXPECT_EQ(ticks[i].front().rfind("tick 333 ", 0), 0u) << ticks[i].front();
+    }
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t line = 0; line < ticks[0].size(); ++line)
+            ASSERT_EQ(ticks[i][line], ticks[0][line]) << "player " << i + 1 << ", line " << line + 1;
+    // The host's statistics log: one comparison a frame, every one in step.
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    ASSERT_TRUE(stats.good());
+    std::set<int> inStep;
+    for (std::string line; std::getline(stats, line);)
+    {
+        EXPECT_FALSE(Has(line, "DESYNCHRO")) << line;
+        const size_t at = line.find("SYNCHRO Simu OK Frame = (");
+        if (at != std::string::npos)
+            inStep.insert(std::atoi(line.c_str() + at + 25));
+    }
+    // Frames 332 to 474 at least: a client's block of frame F goes before it says frame F + 1, which the host
+    // waits for before its last steps; the last frames' blocks may still be on their way when the host ends.
+    for (int frame = 332; frame <= 474; ++frame)
+        EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 }
 
 TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)

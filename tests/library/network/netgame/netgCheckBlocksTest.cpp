@@ -67,9 +67,9 @@ struct CheckBlocks : ::testing::Test
             m_Connections.push_back(std::move(connection));
         }
     }
-    void Receive(const std::vector<uint8_t>& block, int32_t frame)
+    void Receive(const std::vector<uint8_t>& block, int32_t frame, int32_t sender = -1)
     {
-        m_Server.CheckBlocks(block.data(), block.size(), frame);
+        m_Server.CheckBlocks(block.data(), block.size(), frame, sender);
     }
     std::string Log() const { return netaUtils::GetStatsLog()->GetBuffer().c_str(); }
     bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
@@ -194,7 +194,60 @@ TEST_F(CheckBlocks, BlocksFarAheadOrBeyondTheListAreNotKept)
     Receive(Block(10), 0 + netgGameType::MAX_CHECK_AHEAD + 1);
     EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u);
     for (size_t i = 0; i < netgGameType::MAX_LIST + 10; ++i)
-        Receive(Block(10), 1 + int32_t(i % 200));
+        Receive(Block(10), 1 + int32_t(i % 60));
     EXPECT_EQ(m_Server.GetCheckBlockCount(), netgGameType::MAX_LIST);
     EXPECT_EQ(m_Server.GetNextFrameToCheck(), 0) << "frame 0 is still incomplete";
+}
+
+// A client speaks once a frame: its second block of a frame, one above 1,500 bytes or one far ahead is not kept,
+// so that a hostile client cannot stand in for another nor fill the list.
+TEST_F(CheckBlocks, TheServerKeepsOneBlockPerClientAndFrame)
+{
+    Players(2);
+    const struct
+    {
+        const char* m_Case;
+        std::vector<uint8_t> m_Block;
+        int32_t m_Frame;
+        int32_t m_Sender;
+    } hostile[] = {
+        {"a second block of the frame", Block(10), 0, 0},
+        {"a block of 1,501 bytes", std::vector<uint8_t>(1501, 0), 1, 1},
+        {"a block 100,000 frames ahead", Block(10), 100000, 1},
+        {"a block of a frame before the first", Block(10), -5, 1},
+    };
+    Receive(Block(10), 0, 0);
+    for (const auto& row : hostile)
+    {
+        SCOPED_TRACE(row.m_Case);
+        m_Server.CheckBlocks(row.m_Block.data(), row.m_Block.size(), row.m_Frame, row.m_Sender);
+        EXPECT_FALSE(Logged("SYNCHRO"));
+        EXPECT_LE(m_Server.GetCheckBlockCount(), 1u);
+    }
+    // Bob's block completes frame 0; a third client's would be needed in a session of three.
+    Receive(Block(10, "MODULE/CITOYEN", 7), 0, 1);
+    EXPECT_TRUE(Logged("DESYNCHRO Simu! Frame = (0) Block = <MODULE/CITOYEN>"));
+}
+
+// With a check period of N (the session information's value 1) the check goes from one multiple of N to the
+// next, starting at the first one from the game's first frame; blocks of the other frames are not kept.
+TEST_F(CheckBlocks, TheCheckRunsEveryNFramesFromTheGamesFirstFrame)
+{
+    Players(2);
+    netgSessionInformation information;
+    information.m_Value1 = 5;
+    m_Server.SetInformation(information);
+    EXPECT_EQ(m_Server.GetCheckPeriod(), 5);
+    m_Server.StartChecksAt(332);
+    EXPECT_EQ(m_Server.GetNextFrameToCheck(), 335);
+    Receive(Block(10), 333, 0);
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u);
+    Receive(Block(10), 335, 0);
+    Receive(Block(10), 335, 1);
+    EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (335)"));
+    EXPECT_EQ(m_Server.GetNextFrameToCheck(), 340);
+    // Value 0 checks every frame; the value never exceeds the 4 bits it travels in.
+    information.m_Value1 = 0;
+    m_Server.SetInformation(information);
+    EXPECT_EQ(m_Server.GetCheckPeriod(), 1);
 }

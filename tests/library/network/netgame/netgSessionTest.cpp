@@ -431,6 +431,12 @@ TEST_F(Sessions, CommandsOfFrameFRunOnEveryMachineAtFramePlusTwoInTheOrderTheSer
     EXPECT_FALSE(contains(Command(5, 333)));
     EXPECT_LT(std::search(all.begin(), all.end(), expected.begin(), expected.end()) - all.begin(),
               std::search(all.begin(), all.end(), bobs.begin(), bobs.end()) - all.begin());
+    // Each command goes after its sender's player, the sender's place in the table from 1: Ada 1, Bob 2.
+    std::vector<uint8_t> whole = {1};
+    whole.insert(whole.end(), expected.begin(), expected.end());
+    whole.push_back(2);
+    whole.insert(whole.end(), bobs.begin(), bobs.end());
+    EXPECT_EQ(all, whole);
     // Bob received the same dispatch of frame 5.
     bool bobHasIt = false;
     for (const auto& entry : bobReceived)
@@ -793,4 +799,31 @@ TEST_F(Sessions, AClientKeepsAtMostSixtyFourDispatches)
     ASSERT_EQ(bob.GetGameType()->GetReceivedDispatches().size(), netgGameType::MAX_RECEIVED_DISPATCHES);
     EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().front().m_Frame, 1);
     EXPECT_EQ(bob.GetGameType()->GetReceivedDispatches().back().m_Frame, 64);
+}
+
+// A client runs frame F − 2's dispatch in frame F: it takes none of a frame before that, nor a second one of a
+// frame, which would run its commands twice.
+TEST_F(Sessions, AClientTakesDispatchesFromItsFrameLessTwoOnAndEachFrameOnce)
+{
+    JoinAll({u"Bob"});
+    netgClientGame& bob = *m_Others[0];
+    netbConnection* toBob = Master().GetClients()[1].m_Connection;
+    // The frame state is this process's: frame 10, as Bob's.
+    netgSimManager::ResetFrames();
+    netgSimManager::FrameStep(10);
+    ASSERT_EQ(netgSimManager::GetCurrentFrame(), 10);
+    for (int32_t frame : {5, 7, 8, 9, 9, 12})
+        m_Session->GetServerGame()->GetHost().SendRaw(
+            *toBob, RawCall(netbRpcRegistry::S2C_DISPATCH_COMMANDS,
+                            {Counted(Command(3, uint32_t(frame))),
+                             {uint8_t(frame), uint8_t(frame >> 8), uint8_t(frame >> 16), uint8_t(frame >> 24)}}));
+    m_Session->GetClientGame()->GetGameType()->c2sSendChat(u"done");
+    ASSERT_TRUE(Pump([&] { return !m_Controller->m_Chat.empty(); }));
+    Rounds(50);
+    std::vector<int32_t> frames;
+    for (const auto& dispatch : bob.GetGameType()->GetReceivedDispatches())
+        frames.push_back(dispatch.m_Frame);
+    EXPECT_EQ(frames, (std::vector<int32_t>{8, 9, 12}));
+    EXPECT_NE(Log().find("DROP Command (5)"), std::string::npos);
+    netgSimManager::ResetFrames();
 }
