@@ -15,6 +15,7 @@
 #include "genCameraModule.h"
 #include "genGeneralController.h"
 #include "genModuleScript.h"
+#include "genModuleSound.h"
 #include "gmoGameModeController.h"
 #include "netNetworkModule.h"
 #include "ovwOverlayWidgetController.h"
@@ -166,6 +167,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genGeneralController::SetClockMaker(MakeFrameStepClock);
     genModuleScript::SetProgramName(s_Program);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_SOUND, genModuleSound::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();

@@ -7,6 +7,9 @@
 #include "entBuilding.h"
 #include "entStanding.h"
 #include "envDayEffect.h"
+#include "genListener.h"
+#include "genListenerParams.h"
+#include "genModuleSound.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
@@ -125,9 +128,9 @@ const coClassEntry s_GameClasses[] = {
     {"genQualitySettings", nullptr},
     {"genPerformanceRating", nullptr},
     {"genModuleOptionGraph", nullptr},
-    {"genListenerSpecs", nullptr},
-    {"genListener", nullptr},
-    {"genModuleSound", nullptr},
+    {"genListenerSpecs", []() -> qpBasePropertySet* { return genListenerParams::GetPropertyTable(); }},
+    {"genListener", []() -> qpBasePropertySet* { return genListener::GetPropertyTable(); }},
+    {"genModuleSound", []() -> qpBasePropertySet* { return genModuleSound::GetPropertyTable(); }},
     {"simMediaReportRequest", []() -> qpBasePropertySet* { return simMediaReportRequest::GetPropertyTable(); }},
 };
 

@@ -7,6 +7,9 @@
 #include "entBuilding.h"
 #include "entStanding.h"
 #include "envDayEffect.h"
+#include "genListener.h"
+#include "genListenerParams.h"
+#include "genModuleSound.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -599,6 +602,12 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simMediaReportRequest::GetPropertyTable();
     if (std::strcmp(name, "envDayEffect") == 0)
         return envDayEffect::GetPropertySet();
+    if (std::strcmp(name, "genListenerSpecs") == 0)
+        return genListenerParams::GetPropertyTable();
+    if (std::strcmp(name, "genListener") == 0)
+        return genListener::GetPropertyTable();
+    if (std::strcmp(name, "genModuleSound") == 0)
+        return genModuleSound::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
