@@ -32,9 +32,13 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "genModuleSound.h"
 #include "qkClock.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qsSoundDatabase.h"
+#include "qsSoundEngine.h"
+#include "qsSoundEngineParams.h"
 #include "simArbreTechnoModule.h"
 #include "simCity.h"
 #include "simCultureInfo.h"
@@ -651,6 +655,53 @@ void ClockBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+// The sound engine of the sound block, on the null runtime, with two music entries of a small database.
+qsSoundEngine* SoundEngine()
+{
+    static std::unique_ptr<qsSoundEngine> s_Engine;
+    if (s_Engine == nullptr)
+    {
+        setenv("VH_SOUND", "null", 1);
+        s_Engine = std::make_unique<qsSoundEngine>();
+        qsSoundEngineParams params;
+        const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/SoundDB.ini";
+        const char text[] = "[MUSIC_A]\nFILENAME = a.ogg\nUSE_STREAMING = 1\nCATEGORY = 1001\n"
+                            "[MUSIC_B]\nFILENAME = b.ogg\nUSE_STREAMING = 1\nCATEGORY = 1001\n";
+        FUZZ_REQUIRE(FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(text), sizeof(text) - 1));
+        FUZZ_REQUIRE(s_Engine->Startup(params) && s_Engine->LoadDatabase(qkString(path.c_str())));
+    }
+    return s_Engine.get();
+}
+
+// The sound module's block, read by a module without an engine and by one with the engine's database.
+void SoundBlock(const uint8_t* data, size_t size)
+{
+    for (bool withEngine : {false, true})
+    {
+        qkStreamBin input;
+        if (!FuzzAttachInput(input, data, size, 1u << 16))
+            return;
+        genModuleSound sound(nullptr);
+        sound.SetEngine(withEngine ? SoundEngine() : nullptr);
+        const std::vector<uint8_t> before = WrittenBlock(sound);
+        if (!sound.Serialize(input))
+        {
+            FUZZ_REQUIRE(WrittenBlock(sound) == before);
+            continue;
+        }
+        FUZZ_REQUIRE(sound.GetCurrentTitle().GetLength() <= genModuleSound::MAX_TITLE_LENGTH);
+        if (withEngine && !sound.GetCurrentTitle().IsEmpty())
+            FUZZ_REQUIRE(SoundEngine()->GetDatabase()->Find(sound.GetCurrentTitle()) != nullptr);
+        const std::vector<uint8_t> first = WrittenBlock(sound);
+        genModuleSound again(nullptr);
+        again.SetEngine(withEngine ? SoundEngine() : nullptr);
+        ReadBlock(again, first);
+        if (withEngine)
+            continue; // a category picks one of its titles at random: the block read back may name another
+        FUZZ_REQUIRE(WrittenBlock(again) == first);
+    }
+}
+
 bool IsFinitePoint(const P3f& point)
 {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
@@ -705,6 +756,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xB8 to 0xBF: the sound module's block.
+    if (data[0] >= 0xB8 && data[0] < 0xC0)
+    {
+        SoundBlock(data + 1, size - 1);
         return 0;
     }
     // 0xC0 to 0xC7: the camera module's block.

@@ -1,5 +1,6 @@
 // entBase: the base of every object placed in the world, its kinds, its orders and its saved record.
 #include "entBase.h"
+#include "entSoundHooks.h"
 
 #include "CustomizeInstance.h"
 #include "appGameCommandsManager.h"
@@ -120,6 +121,8 @@ entBase::~entBase()
         manager->ForgetEntity(this);
     // Nor does the scripts' current entity point at it.
     genScriptCurrentEntity::Forget(this);
+    // Nor an ambient sound of the sound module.
+    entGetSoundHooks().m_RemoveEntityEmitters(this);
     // Nor the information display's subject, however the entity goes (a reset deletes it unregistered).
     ForgetInfoSubject();
     m_Construction = nullptr;
@@ -439,6 +442,8 @@ bool entBase::InsertInWorld()
             doodads->UpdateEntity(this, 0, 0);
         // The minimap repaints the ground the entity takes.
         entMinimapEntities::MarkDirty(*this);
+        // Its ambient sounds follow it (placed, loaded or moved).
+        entGetSoundHooks().m_AddEntityEmitters(this);
     }
     return true;
 }

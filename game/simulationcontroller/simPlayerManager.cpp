@@ -416,8 +416,7 @@ void simPlayerManager::SelectProfile(const qkUniString& name)
             if (m_Profiles[i] == name)
             {
                 m_CurrentProfileIndex = int32_t(i);
-                const qkString music = m_Root + "\\Music\\" + qkToNarrow(m_Profiles[i]);
-                simGetCitizenHooks().m_SetProfileMusic(music.c_str());
+                simGetCitizenHooks().m_SetProfileMusic(m_Profiles[i]);
                 WriteCurrentProfileFile(name);
                 break;
             }

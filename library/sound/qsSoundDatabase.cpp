@@ -77,6 +77,11 @@ bool qsSoundDatabase::AddEntry(qkINI& file, const qkString& section)
     if (entry == nullptr)
         return true;
     entry->ReadFromINI(file, section);
+    if (entry->IsRefused())
+    {
+        qkDELETE(entry);
+        return true;
+    }
     qkString key = section;
     key.MakeUpper();
     auto* node = m_Entries.FindOrInsert(key);

@@ -8,6 +8,7 @@
 #include "qsSoundEngine.h"
 #include "qsSoundWave.h"
 
+#include <cmath>
 #include <cstring>
 
 qsSoundDatabaseElement::~qsSoundDatabaseElement()
@@ -37,6 +38,50 @@ void qsSoundDatabaseElement::ReadFromINI(qkINI& file, const qkString& section)
     }
     else
         m_Settings.m_MinDistance = m_Settings.m_MaxDistance = 0.0f;
+    CheckSettings();
+}
+
+bool qsSoundDatabaseElement::IsRefused() const
+{
+    return m_Settings.m_Is3D != 0 && m_Settings.m_Streaming != 0;
+}
+
+void qsSoundDatabaseElement::CheckSettings()
+{
+    // The rules of the update and the levels work in 0 ... 100, the volume is kept as a signed byte and the
+    // distance volume divides by maximum - minimum: a value outside them takes the key's default, told once.
+    const char* name = m_Name.c_str();
+    if (m_Settings.m_Priority < 0 || m_Settings.m_Priority > 100)
+    {
+        qkREPORT(qkERR_WARNING, "SoundDB: [%s] PRIORITY %d is not 0 to 100; 100 is used", name, m_Settings.m_Priority);
+        m_Settings.m_Priority = 100;
+    }
+    if (m_Settings.m_Volume < 0 || m_Settings.m_Volume > 100)
+    {
+        qkREPORT(qkERR_WARNING, "SoundDB: [%s] VOLUME %d is not 0 to 100; 100 is used", name, m_Settings.m_Volume);
+        m_Settings.m_Volume = 100;
+    }
+    if (m_Settings.m_StartDelay != -1 && (m_Settings.m_StartDelay < 0 || m_Settings.m_StartDelay > MAX_START_DELAY))
+    {
+        qkREPORT(qkERR_WARNING, "SoundDB: [%s] START_DELAY %d is neither -1 nor 0 to 60000; -1 is used", name,
+                 m_Settings.m_StartDelay);
+        m_Settings.m_StartDelay = -1;
+    }
+    if (m_Settings.m_Is3D != 0)
+    {
+        const float minimum = m_Settings.m_MinDistance, maximum = m_Settings.m_MaxDistance;
+        if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum > 0.0f) || !(minimum <= maximum))
+        {
+            qkREPORT(qkERR_WARNING,
+                     "SoundDB: [%s] 3D distances %g and %g are not 0 < minimum <= maximum; 1 and 1e9 "
+                     "are used",
+                     name, double(minimum), double(maximum));
+            m_Settings.m_MinDistance = 1.0f;
+            m_Settings.m_MaxDistance = 1000000000.0f;
+        }
+    }
+    if (IsRefused())
+        qkREPORT(qkERR_WARNING, "SoundDB: [%s] USE_3D with USE_STREAMING is refused: 3-D streams do not exist", name);
 }
 
 void qsSoundDatabaseElement::SetUpStream(const qkString& fileName)
@@ -56,8 +101,8 @@ void qsSoundDatabaseElement::Load()
         qkREPORT(qkERR_FAILED, "qsSoundDatabaseElement::Load () : cannot find file %s", m_FileName.c_str());
         return;
     }
-    // Images above 2 GiB do not fit the entry's size; a sample that long is no sample.
-    if (size > 0x7FFFFFFF)
+    // A sample image is held whole in memory: one above 64 MiB is no sample (and would not fit the entry's size).
+    if (size > MAX_IMAGE_SIZE)
     {
         qkREPORT(qkERR_FAILED, "qsSoundDatabaseElement::Load () : file too large %s", m_FileName.c_str());
         return;

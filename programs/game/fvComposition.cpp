@@ -16,6 +16,7 @@
 #include "genCameraModule.h"
 #include "genGeneralController.h"
 #include "genModuleScript.h"
+#include "genModuleSound.h"
 #include "gmoGameModeController.h"
 #include "netNetworkModule.h"
 #include "ovwOverlayWidgetController.h"
@@ -167,6 +168,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genGeneralController::SetClockMaker(MakeFrameStepClock);
     genModuleScript::SetProgramName(s_Program);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_SOUND, genModuleSound::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();

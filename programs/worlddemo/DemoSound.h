@@ -1,21 +1,27 @@
-// DemoSound: the demo's sound check: the interface click and a music track played on the program's sound engine.
+// DemoSound: the demo's sound check: the game sound module's music and the town's ambience, and a click.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 
-// With the option --sound the demo loads the sample sound definitions, plays the click and the first track,
-// and lets the engine's time go on with the frames' real time, so that a person hears both.
+// With the option --sound the demo plays the interface click and the menu music through the game sound module,
+// which the world's frames drive (the engine's update included); in the game state the town's buildings sound
+// their ambience around the camera. At the end it says what played.
 class DemoSound
 {
 public:
-    // False when there is no engine or the definitions do not load; says what it played.
+    // False when there is no sound module or engine; says what it started.
     bool Start();
+    // Counts the frames in which the music and an ambience sounded.
     void Frame();
-    // Says how far the track got.
-    void Stop();
+    // Says what played; false when the music or (in the game state) no building's ambience sounded.
+    bool Stop();
 
 private:
-    int m_Click = -1;
-    int m_Track = -1;
-    std::chrono::steady_clock::time_point m_Last;
+    void LookAtFirstEmitter();
+
+    int32_t m_Click = -1;
+    uint32_t m_MusicFrames = 0;
+    uint32_t m_AmbienceFrames = 0;
+    uint32_t m_MostEmitters = 0;
+    uint32_t m_Frames = 0;
 };

@@ -353,7 +353,8 @@ const qkProgramUsage s_Usage(
     "there instead: two roads, houses, workplaces and services; --forest plants 2,000 of the sample\n"
     "trees around it. --census prints how many\n"
     "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
-    "interface click and the first music track on the sound engine while the frames run.\n"
+    "interface click and the menu music through the game sound module while the frames run, and tells\n"
+    "how often the town's buildings sounded their ambience (in the game state 13 only).\n"
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
     "at the start of that frame, as its key or the wheel would; it may be given more than once.\n");
 
@@ -584,8 +585,8 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (playSound)
-            sound.Stop();
+        if (playSound && !sound.Stop())
+            result = 1;
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
         if (fvStandInScriptsFailed())
             result = 1;

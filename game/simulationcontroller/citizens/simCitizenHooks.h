@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class entBase;
+class qkUniString;
 class simActivityComponent;
 class simCitoyen;
 class simJobComponent;
@@ -116,9 +117,9 @@ struct simCitizenHooks
     qkHook<void(int32_t x, int32_t y, const char* text, uint32_t colour)> m_DrawDebugText{TABLE, "DrawDebugText"};
     // Whether the housing is the entity the player selected.
     qkHook<bool(const entBase* house)> m_IsSelectedHousing{TABLE, "IsSelectedHousing", false};
-    // The players: the sound module switches its music to a profile's folder; the profile screen refreshes its
-    // list; the network game's index of the local player.
-    qkHook<void(const char* folder)> m_SetProfileMusic{TABLE, "SetProfileMusic"};
+    // The players: the sound module loads the playlist of a profile's music folder (named as the profile); the
+    // profile screen refreshes its list; the network game's index of the local player.
+    qkHook<void(const qkUniString& profile)> m_SetProfileMusic{TABLE, "SetProfileMusic"};
     qkHook<void()> m_RefreshProfileScreen{TABLE, "RefreshProfileScreen"};
     qkHook<int32_t()> m_GetLocalNetworkPlayer{TABLE, "GetLocalNetworkPlayer", 0};
     // The scheduler's current simulation function, named in the consistency messages ("" between functions).

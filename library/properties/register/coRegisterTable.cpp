@@ -10,6 +10,9 @@
 #include "genCameraEx.h"
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
+#include "genListener.h"
+#include "genListenerParams.h"
+#include "genModuleSound.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
@@ -128,9 +131,9 @@ const coClassEntry s_GameClasses[] = {
     {"genQualitySettings", nullptr},
     {"genPerformanceRating", nullptr},
     {"genModuleOptionGraph", nullptr},
-    {"genListenerSpecs", nullptr},
-    {"genListener", nullptr},
-    {"genModuleSound", nullptr},
+    {"genListenerSpecs", []() -> qpBasePropertySet* { return genListenerParams::GetPropertyTable(); }},
+    {"genListener", []() -> qpBasePropertySet* { return genListener::GetPropertyTable(); }},
+    {"genModuleSound", []() -> qpBasePropertySet* { return genModuleSound::GetPropertyTable(); }},
     {"simMediaReportRequest", []() -> qpBasePropertySet* { return simMediaReportRequest::GetPropertyTable(); }},
 };
 

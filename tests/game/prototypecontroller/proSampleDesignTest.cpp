@@ -315,10 +315,9 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_MeshState[1] = "villa_old.sg";
              p.m_MeshState[2] = "villa_ruin.sg";
              p.m_Icon = "menu_villa.tga";
-             p.m_EmitSoundKeyName = "amb_garden";
-             p.m_EmitSoundCategoryId = 2;
-             p.m_IntervalSilenceMin = 4000;
-             p.m_IntervalSilenceMax = 9000;
+             p.m_EmitSoundKeyName = "AMB_GARDEN";
+             p.m_IntervalSilenceMin = 4;
+             p.m_IntervalSilenceMax = 9;
              p.m_ReceiveShadow = true;
              p.m_HasHumus = true;
              p.m_HasDummy = true;
@@ -383,6 +382,14 @@ const std::vector<SampleDesign>& SampleDesigns()
          [](proPrototype& p) {
              ServiceBuilding(p, "market_hall", "Procurement", "40", "1", "7000", "100",
                              {{"LOWLIFE", "3"}, {"ALLAM", "2"}}, "5");
+             // The market's ambience: a workshop or water sound, now and then a garden's.
+             p.m_EmitSoundCategoryId = 2;
+             p.m_IntervalSilenceMin = 2;
+             p.m_IntervalSilenceMax = 6;
+             p.m_EmitSoundCategoryIdSup = 1;
+             p.m_IntervalSilenceMinSup = 5;
+             p.m_IntervalSilenceMaxSup = 12;
+             p.m_CategorySoundInterfaceSelection = 500;
          }},
         {"Building/Municipal/peace_center.xml",
          [](proPrototype& p) {
@@ -498,7 +505,15 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Decoration/Plants/deco_plant_pot.xml", [](proPrototype& p) { Decoration(p, "deco_plant_pot", "pot.sg"); }},
         {"Decoration/Plants/lowlife_plant_weed.xml",
          [](proPrototype& p) { Decoration(p, "lowlife_plant_weed", "weed.sg"); }},
-        {"Building/Zone/house0.xml", [](proPrototype& p) { ZoneHouse(p, 0); }},
+        {"Building/Zone/house0.xml",
+         [](proPrototype& p) {
+             ZoneHouse(p, 0);
+             // The small house's garden.
+             p.m_EmitSoundKeyName = "AMB_GARDEN";
+             p.m_IntervalSilenceMin = 3;
+             p.m_IntervalSilenceMax = 8;
+             p.m_CategorySoundInterfaceSelection = 500;
+         }},
         {"Building/Zone/house1.xml", [](proPrototype& p) { ZoneHouse(p, 1); }},
         {"Building/Zone/house2.xml", [](proPrototype& p) { ZoneHouse(p, 2); }},
         // The tourists' hotel and sight, the cultures' media buildings and the gang lord's hideout.

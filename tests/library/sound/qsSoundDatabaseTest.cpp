@@ -129,12 +129,11 @@ TEST(qsSoundDatabase, AMissingFileIsReportedAndItsSoundPlaysNothing)
 TEST(qsSoundDatabase, ABrokenSampleIsReportedWithItsFile)
 {
     // A file that is no sound: the definition file of the data folder itself.
-    qsSoundTestWorld other(pfSoundMode::Null,
-                           "[BROKEN]\nFILENAME = " + std::string(VH_DATA_DIR) + "/sound/SoundDB.ini\n");
+    qsSoundTestWorld other(pfSoundMode::Null, "[BROKEN]\nFILENAME = " + std::string(VH_DATA_DIR) + "/sounddb.ini\n");
     qkMemReportCatcher catcher({qkERR_WARNING});
     const int32_t handle = other.Engine().PlaySound(qkString("BROKEN"));
     ASSERT_GE(catcher.Count(), 1u);
-    EXPECT_NE(catcher.Last().m_Message.find("SoundDB.ini"), std::string::npos) << catcher.Last().m_Message;
+    EXPECT_NE(catcher.Last().m_Message.find("sounddb.ini"), std::string::npos) << catcher.Last().m_Message;
     other.Engine().Update(0.02f);
     EXPECT_FALSE(other.Engine().IsValid(handle));
 }
@@ -142,9 +141,17 @@ TEST(qsSoundDatabase, ABrokenSampleIsReportedWithItsFile)
 TEST(qsSoundDatabase, TheBundledDefinitionsLoadAndPlay)
 {
     qsSoundTestWorld world(pfSoundMode::Null);
-    ASSERT_TRUE(world.Engine().LoadDatabase(qkString((std::string(VH_DATA_DIR) + "/sound/SoundDB.ini").c_str())));
-    for (const char* name : {"UI_CLICK", "UI_TONE", "UI_WELCOME", "GAME_NOISE", "MUSIC_TRACK01", "MUSIC_TRACK02"})
+    qkMemReportCatcher catcher({qkERR_WARNING, qkERR_FAILED});
+    ASSERT_TRUE(world.Engine().LoadDatabase(qkString((std::string(VH_DATA_DIR) + "/sounddb.ini").c_str())));
+    EXPECT_EQ(catcher.Count(), 0u) << "the bundled definitions hold only sound values";
+    for (const char* name :
+         {"UI_CLICK", "UI_TONE", "UI_WELCOME", "LIGHTMESSAGE", "GAME_NOISE", "AMB_GARDEN", "AMB_WATER", "AMB_KNOCK",
+          "MUSIC_TRACK01", "MUSIC_TRACK02", "MUSIC_QB9_01_MIX", "MUSIC_QB9_08_MIX"})
         EXPECT_NE(world.Database().Find(qkString(name)), nullptr) << name;
     // Their files name the program folder's ../data; the data folder's own copy is read here.
     EXPECT_EQ(world.Database().Find(qkString("UI_CLICK"))->GetFileName(), qkString("..\\data\\sound\\ui\\click.wav"));
+    EXPECT_EQ(world.Database().Find(qkString("UI_CLICK"))->GetSettings().m_KeepInMemory, 1);
+    EXPECT_EQ(world.Database().Find(qkString("UI_WELCOME"))->GetSettings().m_StartDelay, 500);
+    EXPECT_EQ(world.Database().Find(qkString("MUSIC_QB9_05_MIX"))->GetSettings().m_Streaming, 1);
+    EXPECT_EQ(world.Database().Find(qkString("AMB_WATER"))->GetSettings().m_Is3D, 1);
 }

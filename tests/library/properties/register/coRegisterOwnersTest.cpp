@@ -22,9 +22,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genQualitySettings", "general: graphics options"},
         {"genPerformanceRating", "general: hardware rating"},
         {"genModuleOptionGraph", "general: graphics options"},
-        {"genListenerSpecs", "general: sound"},
-        {"genListener", "general: sound"},
-        {"genModuleSound", "general: sound"},
     };
     return s_Waiting;
 }

@@ -10,6 +10,9 @@
 #include "genCameraEx.h"
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
+#include "genListener.h"
+#include "genListenerParams.h"
+#include "genModuleSound.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -608,6 +611,12 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return genCameraEx::GetPropertySet();
     if (std::strcmp(name, "genCameraParams") == 0)
         return genCameraParams::GetPropertyTable();
+    if (std::strcmp(name, "genListenerSpecs") == 0)
+        return genListenerParams::GetPropertyTable();
+    if (std::strcmp(name, "genListener") == 0)
+        return genListener::GetPropertyTable();
+    if (std::strcmp(name, "genModuleSound") == 0)
+        return genModuleSound::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
