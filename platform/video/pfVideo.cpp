@@ -5,6 +5,7 @@
 #include "pfSoundDriver.h"
 #include "pfVideoFilm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -37,11 +38,12 @@ uint64_t DueMs(const pfVideo& video, uint32_t frame)
     return uint64_t(double(frame - 1) * 1000.0 * double(video.FrameRateDiv) / double(video.FrameRate));
 }
 
-uint64_t FilmMs(const pfVideoPlay& play)
+// Whether the film's clock has reached the time at which the frame is due (the start of a loop's first frame
+// may lie ahead of the clock).
+bool IsDue(const pfVideoPlay& play, uint32_t frame)
 {
     const uint64_t now = play.m_Paused ? play.m_PausedAt : pfVideoNow();
-    const uint64_t spent = play.m_Start + play.m_PausedTotal;
-    return now > spent ? now - spent : 0;
+    return now >= play.m_Start + play.m_PausedTotal + DueMs(play, frame);
 }
 
 pfVideoPlay* NewPlay()
@@ -179,7 +181,7 @@ int32_t pfVideoWait(pfVideo* video)
     pfVideoPlay* play = Play(video);
     if (play == nullptr || play->m_Done || play->m_Paused)
         return 1;
-    return FilmMs(*play) >= DueMs(*play, play->FrameNum) ? 0 : 1;
+    return IsDue(*play, play->FrameNum) ? 0 : 1;
 }
 
 int32_t pfVideoDoFrame(pfVideo* video)
@@ -222,11 +224,16 @@ void pfVideoGoto(pfVideo* video, uint32_t frame, uint32_t)
         frame = play->Frames;
     if (frame <= play->m_Decoder.GetDecoded())
         play->m_Decoder.Restart();
-    play->FrameNum = frame;
-    play->m_Done = false;
     const uint64_t now = pfVideoNow();
     const uint64_t due = DueMs(*play, frame);
-    play->m_Start = now > due ? now - due : 0;
+    // A playing film that goes back from a decoded frame (a loop) shows the frame when the next one would have
+    // been due, so that a loop keeps the film's pace; otherwise the frame is due at once.
+    uint64_t at = now;
+    if (play->m_Done && !play->m_Paused)
+        at = std::max(now, play->m_Start + play->m_PausedTotal + DueMs(*play, play->FrameNum + 1));
+    play->FrameNum = frame;
+    play->m_Done = false;
+    play->m_Start = at > due ? at - due : 0;
     play->m_PausedTotal = 0;
     play->m_PausedAt = now;
     if (play->m_Stream != nullptr && play->m_SoundStarted)

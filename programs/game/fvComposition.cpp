@@ -5,6 +5,7 @@
 #include "SoundHooks.h"
 #include "TrafficMeshHooks.h"
 #include "TreeHooks.h"
+#include "VideoHooks.h"
 #include "WaterDayEffectHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
@@ -181,6 +182,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillShaderSetHooks();
     FillSoundHooks();
     FillTreeHooks();
+    FillVideoHooks();
     FillTrafficMeshHooks();
     FillWaterDayEffectHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
