@@ -84,15 +84,21 @@ void genModuleVideo::PlayIntroList(std::vector<qvMovieBackbuffer*>& list)
             if (movie->m_Finished != 0 || engine->GetTime() - start > limit || SkipKeyPressed())
                 break;
         }
-        if (auto* menu = dynamic_cast<qoWidgetAnimation*>(wdGetGameModeHooks().m_GetMainMenuVideo()))
-        {
-            menu->SetStateFlag(true);
-            menu->OpenVideo(qkString(MENU_FILM), false);
-            menu->PlayVideo();
-        }
+        ShowMenuFilm();
         engine->Close(movie);
     }
     list.clear();
+}
+
+bool genModuleVideo::ShowMenuFilm()
+{
+    auto* menu = dynamic_cast<qoWidgetAnimation*>(wdGetGameModeHooks().m_GetMainMenuVideo());
+    if (menu == nullptr)
+        return false;
+    menu->SetStateFlag(true);
+    menu->OpenVideo(qkString(MENU_FILM), false);
+    menu->PlayVideo();
+    return true;
 }
 
 void genModuleVideo::RenderIntroFrame()

@@ -35,6 +35,9 @@ public:
     // down that was up, or its length plus LENGTH_MARGIN_MS has passed (UNKNOWN_LENGTH_MS without a length);
     // each film is closed after it.
     void PlayIntroList(std::vector<qvMovieBackbuffer*>& list);
+    // When the main menu screen has its background video widget: shows it, opens "DATA/VIDEO/menu.BIK" in it
+    // without resizing it and plays it; false without the widget.
+    bool ShowMenuFilm();
     void Shutdown();
 
     // Called at the start of every frame of the intro loop (tests move their clock and keys there).
