@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Add<qoWidgetButton>(widgets, "Button");
     Add<qoWidgetProgressBar>(widgets, "Bar");
     Add<qoWidgetListBox>(widgets, "List");
-    Add<qoWidgetAnimation>(widgets, "Video")->SetVideoFile("movie.bik");
+    Add<qoWidgetAnimation>(widgets, "Video")->SetVideoFile("movie");
 
     const char* text = reinterpret_cast<const char*>(data);
     if (runtime.m_Compiler.CompileText("c:\\fuzz\\widgets.scp", text, static_cast<uint32_t>(size)))

@@ -35,6 +35,8 @@ struct wdGameModeHooks
     qkHook<bool()> m_IsLoadingScreenShown{TABLE, "IsLoadingScreenShown", false};
     qkHook<void()> m_RefreshNetworkPlayers{TABLE, "RefreshNetworkPlayers"};
     qkHook<qoWidget*()> m_GetLoadingWidget{TABLE, "GetLoadingWidget", nullptr};
+    // The main menu screen's background video widget (null: the screen has none).
+    qkHook<qoWidget*()> m_GetMainMenuVideo{TABLE, "GetMainMenuVideo", nullptr};
 };
 
 // The program's one table.

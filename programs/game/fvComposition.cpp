@@ -6,6 +6,7 @@
 #include "SoundHooks.h"
 #include "TrafficMeshHooks.h"
 #include "TreeHooks.h"
+#include "VideoHooks.h"
 #include "WaterDayEffectHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
@@ -184,6 +185,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillShaderSetHooks();
     FillSoundHooks();
     FillTreeHooks();
+    FillVideoHooks();
     FillTrafficMeshHooks();
     FillWaterDayEffectHooks();
     FillSceneImportHooks();

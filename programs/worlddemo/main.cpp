@@ -4,6 +4,7 @@
 #include "DemoSound.h"
 #include "DemoTown.h"
 #include "PosingRoadPiece.h"
+#include "VideoHooks.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
@@ -16,6 +17,7 @@
 #include "genCameraCommands.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "genModuleVideo.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
@@ -41,12 +43,17 @@
 #include "qkStreamIO.h"
 #include "qmMatrix.h"
 #include "qmRay.h"
+#include "qoInterpolationManager.h"
 #include "qoOverlayScript.h"
+#include "qoWidgetAnimation.h"
+#include "qoWidgetManager.h"
 #include "qoWin32Manager.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "qvMovieTexture.h"
+#include "qvVideoEngine.h"
 #include "secGraphModule.h"
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
@@ -337,11 +344,61 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
+// --intro: the intro films in the window, as a full-screen start plays them.
+void PlayIntro()
+{
+    wdGetProgramHooks().m_PlayIntroVideos();
+    const genModuleVideo* video = GetVideoModule();
+    std::printf("worlddemo: the intro played in %u frames\n", video != nullptr ? video->GetIntroFrames() : 0u);
+}
+
+// The main menu screen comes with the game-mode interface: until then the demo makes its background video
+// widget, "ANIMATION_VIDEOMENU" over the whole screen, which the video module finds through the game-mode hooks.
+std::unique_ptr<qoWidgetManager> s_DemoWidgets;
+
+bool StartMenuFilm()
+{
+    // Nor is there a widget manager before the game's own: the demo keeps one for the widget meanwhile.
+    if (qoWidgetManager::Get() == nullptr)
+        s_DemoWidgets = std::make_unique<qoWidgetManager>();
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (widgets != nullptr && widgets->FindWidget(qkString("ANIMATION_VIDEOMENU")) == nullptr)
+    {
+        qoWidgetAnimation* menu = qkNEW(qoInterpolationManager::s_MemCategory, qoWidgetAnimation);
+        menu->SetName("ANIMATION_VIDEOMENU");
+        widgets->AddWidget(menu, nullptr);
+        menu->SetPositionAndUpdate(0, 0);
+        menu->SetSizeAndUpdate(1024, 768);
+        menu->SetZPriority(0.9f);
+        menu->SetLoop(true);
+    }
+    genModuleVideo* video = GetVideoModule();
+    if (video == nullptr || !video->ShowMenuFilm())
+    {
+        std::fprintf(stderr, "worlddemo: the main menu's film has no video widget\n");
+        return false;
+    }
+    return true;
+}
+
+// Reports where the film got to, and lets the demo's widgets go before the video engine does.
+void ReportMenuFilm()
+{
+    auto* widget = dynamic_cast<qoWidgetAnimation*>(wdGetGameModeHooks().m_GetMainMenuVideo());
+    const qvMovieTexture* film = widget != nullptr ? widget->GetMovie() : nullptr;
+    if (film == nullptr || film->m_Open == 0)
+        std::fprintf(stderr, "worlddemo: the main menu's film did not open\n");
+    else
+        std::printf("worlddemo: the main menu's film %s is at frame %u\n", widget->GetVideoFile().c_str(),
+                    film->GetFrame());
+    s_DemoWidgets.reset();
+}
+
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
-    "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME]\n"
+    "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -356,7 +413,9 @@ const qkProgramUsage s_Usage(
     "interface click and the menu music through the game sound module while the frames run, and tells\n"
     "how often the town's buildings sounded their ambience (in the game state 13 only).\n"
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
-    "at the start of that frame, as its key or the wheel would; it may be given more than once.\n");
+    "at the start of that frame, as its key or the wheel would; it may be given more than once.\n"
+    "--intro plays the intro films of DefaultGlobal.INI in the window before the world is made, as a\n"
+    "full-screen start does, then the main menu's film on the sampler's video widget while the frames run.\n");
 
 } // namespace
 
@@ -375,6 +434,7 @@ int main(int argc, char** argv)
     bool layTown = false;
     bool plantForest = false;
     bool playSound = false;
+    bool playIntro = false;
     int censusFrame = -1;
     std::vector<std::pair<int, std::string>> cameraActions;
     if (qkProgramUsage::AsksForHelp(argc, argv))
@@ -412,6 +472,8 @@ int main(int argc, char** argv)
             plantForest = true;
         else if (std::strcmp(argv[i], "--sound") == 0)
             playSound = true;
+        else if (std::strcmp(argv[i], "--intro") == 0)
+            playIntro = true;
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--camera-action") == 0 && i + 2 < argc)
@@ -473,6 +535,8 @@ int main(int argc, char** argv)
         }
     }
     const bool headless = pfWindowIsHeadless();
+    if (playIntro)
+        PlayIntro();
     if (const qgImageClass* picture = fwkFrameWnd::GetLoadingPicture())
         std::printf("worlddemo: loading picture %u x %u\n", picture->GetWidth(), picture->GetHeight());
     else
@@ -545,10 +609,16 @@ int main(int argc, char** argv)
         DemoSound sound;
         if (playSound && !sound.Start())
             result = 1;
+        if (playIntro && !StartMenuFilm())
+            result = 1;
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             if (playSound)
                 sound.Frame();
+            // The films advance here until the overlay controller's frame runs them.
+            if (playIntro)
+                if (qvVideoEngine* video = qvVideoEngine::Get())
+                    video->UpdateAll();
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))
@@ -587,6 +657,8 @@ int main(int argc, char** argv)
         }
         if (playSound && !sound.Stop())
             result = 1;
+        if (playIntro)
+            ReportMenuFilm();
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
         if (fvStandInScriptsFailed())
             result = 1;

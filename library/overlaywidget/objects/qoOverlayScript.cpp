@@ -287,7 +287,7 @@ void PlayVideo(qscStackEntry* P)
         return;
     video->SetLoop(At<int32_t>(P, -3) != 0);
     video->SetStateFlag(true);
-    video->ResumeVideo();
+    video->PlayVideo();
 }
 
 void StopVideo(qscStackEntry* P)

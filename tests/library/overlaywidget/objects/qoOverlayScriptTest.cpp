@@ -18,7 +18,7 @@
 #include "qoWidgetProgressBar.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
-#include "qvMovie.h"
+#include "qvMovieTexture.h"
 #include "qvVideoEngine.h"
 #include "vhTempFolder.h"
 
@@ -56,7 +56,7 @@ protected:
         m_Bar->SetMinMax(0.0f, 0.0f, 100.0f);
         m_List = Add<qoWidgetListBox>("List");
         m_Video = Add<qoWidgetAnimation>("Video");
-        m_Video->SetVideoFile("intro.bik");
+        m_Video->SetVideoFile("intro");
     }
     ~qoOverlayScriptTest() override { qoDelayedScriptCalls::Destroy(); }
 
@@ -363,21 +363,21 @@ TEST_F(qoOverlayScriptTest, TexturesFramesAndTextOffsetOfTheNormalState)
 TEST_F(qoOverlayScriptTest, VideoWidgetPlaysPausesRewindsAndStops)
 {
     Run("OVL_PlayVideo(\"Video\", 1);\nOVL_PlayVideo(\"Label\", 1);");
-    qvMovie* movie = m_Video->GetMovie();
+    qvMovieTexture* movie = m_Video->GetMovie();
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(m_VideoEngine.GetMovieCount(), 1u);
     EXPECT_EQ(movie->m_Loop, 1);
     EXPECT_TRUE(m_Video->IsVisible());
     Run("OVL_PauseVideo(\"Video\");");
-    EXPECT_EQ(movie->m_Pause, 1);
-    movie->m_End = 1;
+    EXPECT_EQ(movie->m_Paused, 1);
+    movie->m_Finished = 1;
     Run("OVL_PlayVideo(\"Video\", 0);");
-    EXPECT_EQ(movie->m_End, 0); // an ended movie starts over
-    EXPECT_EQ(movie->m_Pause, 0);
+    EXPECT_EQ(movie->m_Finished, 0); // an ended movie starts over
+    EXPECT_EQ(movie->m_Paused, 0);
     EXPECT_EQ(movie->m_Loop, 0);
-    movie->m_End = 1;
+    movie->m_Finished = 1;
     Run("OVL_RewindVideo(\"Video\");");
-    EXPECT_EQ(movie->m_End, 0);
+    EXPECT_EQ(movie->m_Finished, 0);
     Run("OVL_StopVideo(\"Video\");");
     EXPECT_EQ(m_Video->GetMovie(), nullptr);
     EXPECT_EQ(m_VideoEngine.GetMovieCount(), 0u);
