@@ -996,6 +996,10 @@ void fwkFrameWnd::ReadTestSettings()
 
 void fwkFrameWnd::UpdateAndRender()
 {
+    // Once the last pass a test asked for has run, the close it posted is on its way: an idle step reached
+    // before the close is handled runs no further pass.
+    if (s_Frame.m_QuitPasses > 0 && s_Frame.m_IdlePasses >= uint32_t(s_Frame.m_QuitPasses))
+        return;
     // Frame messages posted since the last pass go first, in order.
     fwkFrameMessage message;
     while (PopFrameMessage(message))

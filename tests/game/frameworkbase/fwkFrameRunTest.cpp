@@ -132,6 +132,25 @@ TEST_F(fwkFrameRunTest, TheQuitSettingClosesTheWindowAfterItsPasses)
     fwkFrameWnd::SetQuitRequested(false);
 }
 
+// A loop of its own (the editor's idle step) may reach another pass before the close posted at the last one is
+// handled: that pass runs nothing, so the world ends after the passes asked for, however busy the machine is.
+TEST_F(fwkFrameRunTest, PassesAfterTheQuitPassRunNothing)
+{
+    setenv("VH_QUIT_AFTER", "3", 1);
+    fwkFrameWnd::ReadTestSettings();
+    ScriptedFrame frame;
+    for (int i = 0; i < 5; ++i)
+        frame.UpdateAndRender();
+    EXPECT_EQ(frame.m_Updates, 3);
+    EXPECT_EQ(fwkFrameWnd::GetIdlePasses(), 3u);
+    pfMsg msg;
+    for (int i = 0; i < 100 && pfPeekMessage(msg, true); ++i)
+    {
+    }
+    unsetenv("VH_QUIT_AFTER");
+    fwkFrameWnd::ReadTestSettings();
+}
+
 TEST_F(fwkFrameRunTest, AScreenshotSettingWithoutAFileIsToldAndIgnored)
 {
     setenv("VH_QUIT_AFTER", "2", 1);
