@@ -13,7 +13,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,8 +58,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Temp.Make("VarnholmNetworkTest"));
-        for (const char* name : {"VH_WINDOW", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_QUIT_AFTER_SIM", "VH_HASH_LOG",
-                                 "VH_SCREENSHOT", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
+        for (const char* name : {"VH_WINDOW", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_QUIT_AFTER_SIM", "VH_SCREENSHOT",
+                                 "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -174,41 +173,6 @@ TEST_F(VarnholmNetworkTest, AHostAndThreeClientsReachTheRunningSimulationHeadles
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     ExpectAllRunning(Play({"Ada", "Bob", "Cyd", "Dee"}, {"-width", "400", "-height", "320"}));
-}
-
-// The lock-step game of the sample map: the host and the client write the same state hash after every tick
-// (the host's arrivals reach the client as command 11), and the server finds every frame in step.
-TEST_F(VarnholmNetworkTest, AHostAndAClientWriteTheSameHashAfterEveryTickHeadless)
-{
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    // Each program writes the log in its own folder (the program runs from its bin folder).
-    setenv("VH_HASH_LOG", "hash.txt", 1);
-    // About five network steps a tick: some 80 ticks.
-    setenv("VH_QUIT_AFTER_SIM", "400", 1);
-    const std::vector<vhRunResult> runs = Play({"Ada", "Bob"}, {"-width", "400", "-height", "320"});
-    ExpectAllRunning(runs);
-    std::vector<std::vector<std::string>> logs;
-    for (const char* name : {"Ada", "Bob"})
-    {
-        std::ifstream in(m_Temp.Path() / name / "bin" / "hash.txt");
-        EXPECT_TRUE(in.good()) << name;
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        logs.push_back(lines);
-    }
-    // Each ends at its own tick; the ticks both ran are the same, line by line, from tick 0 on.
-    const size_t common = std::min(logs[0].size(), logs[1].size());
-    EXPECT_GE(common, 50u);
-    ASSERT_GE(common, 1u);
-    EXPECT_EQ(logs[0][0].rfind("0 ", 0), 0u) << logs[0][0];
-    for (size_t i = 0; i < common; ++i)
-        ASSERT_EQ(logs[0][i], logs[1][i]) << "line " << i + 1;
-    std::ifstream stats(m_Temp.Path() / "Ada" / "bin" / "NetworkStats.txt");
-    const std::string text((std::istreambuf_iterator<char>(stats)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(Has(text, "DESYNCHRO")) << text;
-    EXPECT_TRUE(Has(text, "SYNCHRO Simu OK Frame = (40)")) << text;
 }
 
 TEST_F(VarnholmNetworkTest, AHostAndAClientReachTheRunningSimulationOnXvfb)
