@@ -124,8 +124,13 @@ bool MayStep(uint32_t tick)
 {
     netNetworkModule* module = netNetworkModule::Get();
     netNetworkController* network = module != nullptr ? module->GetNetworkController() : nullptr;
-    if (network == nullptr || !netaNetworkController::IsMultiplayer() ||
-        network->GetSessionState() != netgSessionManager::STATE_SIM_RUNNING)
+    if (network == nullptr || !netaNetworkController::IsMultiplayer())
+        return true;
+    // While a network game starts, no machine steps: every one begins its lock-step at the tick of the situation
+    // they share, whichever reaches the running simulation first.
+    if (network->GetSessionState() == netgSessionManager::STATE_GAME_STARTING)
+        return false;
+    if (network->GetSessionState() != netgSessionManager::STATE_SIM_RUNNING)
         return true;
     return netgSimManager::ExecuteBeforeStep(int32_t(tick) - 1);
 }

@@ -17,6 +17,7 @@
 #include "simMediaReportRequest.h"
 #include "simScoringObjectiveParam.h"
 #include "simTourismHooks.h"
+#include "wdNetworkSession.h"
 
 #include <cmath>
 #include <string>
@@ -492,12 +493,15 @@ void simMediaReportManager::Process()
             }
         }
     }
-    const int64_t length = simGetMediaReportHooks().m_GetMediaLength();
-    if (m_Showing && length > 0)
+    // In a network game the report on show ends by its kind's duration alone: the film's length differs from
+    // one machine to the next, and the end of a report changes what every machine's city holds.
+    const bool session = wdIsNetworkSession();
+    const int64_t length = session ? 0 : simGetMediaReportHooks().m_GetMediaLength();
+    if (m_Showing && (session || length > 0))
     {
         const int64_t elapsed = now - m_Current.m_ShownAt;
         const int64_t duration = m_Current.m_Kind != nullptr ? m_Current.m_Kind->m_Duration : 0;
-        if (elapsed < -1000 || elapsed > length || elapsed > duration)
+        if (elapsed < -1000 || (!session && elapsed > length) || elapsed > duration)
             EndCurrent();
     }
     if (m_Recent.size() > RECENT_KEPT)

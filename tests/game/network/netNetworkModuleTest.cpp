@@ -16,6 +16,7 @@
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simRuleHooks.h"
 #include "vhTempFolder.h"
 #include "wdControllerBase.h"
@@ -154,6 +155,11 @@ TEST_F(netNetworkModuleTest, TheGameAndSimulationStartsPostFrameMessagesThreeAnd
     EXPECT_TRUE(wdIsNetworkSession());
     // Without a server endpoint this machine is a client: it runs no arrivals of its own.
     EXPECT_FALSE(wdIsNetworkHost());
+    // While the game starts the city does not step, so that every machine begins at the situation's tick.
+    netaGetNetworkCallbacks().m_SetMultiplayer(true);
+    EXPECT_FALSE(simGetCityHooks().m_MayStep(1));
+    netaGetNetworkCallbacks().m_SetMultiplayer(false);
+    EXPECT_TRUE(simGetCityHooks().m_MayStep(1));
     netaGetNetworkCallbacks().m_StartSim();
     netaGetNetworkCallbacks().m_GameStartHook(1);
 

@@ -8,6 +8,7 @@
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMediaReportHooks.h"
+#include "wdNetworkSession.h"
 
 #include <cstring>
 
@@ -210,6 +211,37 @@ TEST_F(simMediaReportManagerTest, WithACityTheReportOnShowEndsByTheStepClock)
     city.m_StepClock = 3501;
     m_Reports.Process();
     EXPECT_EQ(Shown(), "");
+}
+
+// In a network game the film's length, which differs from machine to machine, plays no part: a film shorter than
+// the kind's duration, or none at all, leaves the report on show until the duration is over, on every machine.
+TEST_F(simMediaReportManagerTest, InANetworkGameTheReportOnShowEndsByItsKindsDurationAlone)
+{
+    const struct
+    {
+        const char* m_Case;
+        int64_t m_Length;
+    } films[] = {{"a short film", 500}, {"no film", 0}, {"a long film", 100000}};
+    for (const auto& film : films)
+    {
+        SCOPED_TRACE(film.m_Case);
+        simCity city;
+        city.m_StepClock = 1000;
+        static int64_t s_Length = 0;
+        s_Length = film.m_Length;
+        simGetMediaReportHooks().m_GetMediaLength = [] { return s_Length; };
+        wdSetNetworkSession(true);
+        ASSERT_TRUE(Request("LONG"));
+        m_Reports.Process();
+        ASSERT_EQ(Shown(), "LONG");
+        city.m_StepClock = 3500;
+        m_Reports.Process();
+        EXPECT_EQ(Shown(), "LONG");
+        city.m_StepClock = 3501;
+        m_Reports.Process();
+        EXPECT_EQ(Shown(), "");
+        wdSetNetworkSession(false);
+    }
 }
 
 TEST_F(simMediaReportManagerTest, AReportWhoseVideoPlaysStaysAndReplayKeepsItsShownTime)

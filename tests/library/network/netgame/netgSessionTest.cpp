@@ -827,3 +827,40 @@ TEST_F(Sessions, AClientTakesDispatchesFromItsFrameLessTwoOnAndEachFrameOnce)
     EXPECT_NE(Log().find("DROP Command (5)"), std::string::npos);
     netgSimManager::ResetFrames();
 }
+
+// The game runs a frame's dispatch just before its next step: the frame step leaves it to the simulation's
+// question, which waits (answers no) while a client holds the dispatch back and runs it once it comes.
+TEST_F(Sessions, AMachineWhoseDispatchIsHeldBackWaitsBeforeItsNextStep)
+{
+    JoinAll({u"Bob"});
+    StartSimulation();
+    netgClientGame& bob = *m_Others[0];
+    const std::vector<uint8_t> bobName = bob.GetConnection()->m_NameBuffer;
+    netgSimManager::SetExecutesBeforeStep(true);
+    auto step = [&](int32_t frame, bool bobSpeaks) {
+        s_Frame = frame;
+        if (bobSpeaks)
+            bob.GetGameType()->c2sSendCommand(std::vector<uint8_t>(4, 0), frame, bobName);
+        return Pump(
+            [&] { return netgSimManager::GetCurrentFrame() == frame && netgSimManager::ExecuteBeforeStep(frame); });
+    };
+    for (int32_t frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(step(frame, true)) << frame;
+    // The frame step alone runs nothing: frame 5 waits for the simulation's question.
+    s_Frame = 5;
+    ASSERT_TRUE(Pump([&] { return netgSimManager::GetCurrentFrame() == 5; }));
+    EXPECT_FALSE(netgSimManager::IsExecuted());
+    EXPECT_FALSE(netgSimManager::ExecuteBeforeStep(4)) << "not the current frame";
+    ASSERT_TRUE(Pump([&] { return netgSimManager::ExecuteBeforeStep(5); }));
+    // Bob fell silent after frame 4: the hosting machine dispatches frame 8 (and so runs frame 7's) only once
+    // he is at most 3 frames behind, so frame 9's wait holds its next step.
+    for (int32_t frame = 6; frame < 9; ++frame)
+        ASSERT_TRUE(step(frame, false)) << frame;
+    s_Frame = 9;
+    Rounds(50);
+    EXPECT_FALSE(netgSimManager::ExecuteBeforeStep(9));
+    EXPECT_NE(Log().find("SERVER WAITING for client n°1"), std::string::npos);
+    // Bob speaks again: the dispatch goes out and the step may run.
+    ASSERT_TRUE(step(9, true));
+    netgSimManager::SetExecutesBeforeStep(false);
+}
