@@ -3,6 +3,8 @@
 
 entSoundHooks& entGetSoundHooks()
 {
-    static entSoundHooks s_Hooks;
-    return s_Hooks;
+    // Never destroyed: an entity that a static owner deletes at the process's exit still calls it, whatever the
+    // order in which the statics go.
+    static entSoundHooks* s_Hooks = new entSoundHooks;
+    return *s_Hooks;
 }
