@@ -9,11 +9,13 @@
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkMem.h"
+#include "qkReportError.h"
 #include "qoWidgetAnimation.h"
 #include "qsSoundEngine.h"
 #include "qvMovieBackbuffer.h"
 #include "qvVideoEngine.h"
 #include "wdGameModeHooks.h"
+#include "wdMessageCodes.h"
 
 #include <cstdio>
 
@@ -61,7 +63,11 @@ void genModuleVideo::LoadIntro()
             break;
         intro.push_back(movie);
     }
+    const size_t films = intro.size();
+    const uint32_t before = m_IntroFrames;
     PlayIntroList(intro);
+    qkREPORT(wdMSG_INFO, "[VIDEO] intro of %u film%s played in %u frames", unsigned(films), films == 1 ? "" : "s",
+             unsigned(m_IntroFrames - before));
 }
 
 void genModuleVideo::PlayIntroList(std::vector<qvMovieBackbuffer*>& list)

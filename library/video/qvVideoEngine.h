@@ -36,7 +36,7 @@ public:
     // Keeps the sound flag, names the memory category and gives the runtime its memory callbacks; with sound
     // on and a driver, the movies' sound plays on the driver, else movies are silent.
     void Init(bool sound, pfSoundDriver* driver);
-    // The clock of the movies (null: the application clock); the caller keeps it alive.
+    // The clock of the movies (null: the application clock), set before they open; the caller keeps it alive.
     void SetClock(qkClock* clock);
     // The movies' clock now, in milliseconds.
     uint64_t GetTime() const;

@@ -194,7 +194,10 @@ int32_t pfVideoDoFrame(pfVideo* video)
     {
         if (!film.DecodeNext())
         {
-            // The pictures end before the count: the current frame is the last.
+            // The pictures end before the count (or a count the container did not tell): the frame of the last
+            // picture becomes the current frame and the count.
+            const uint32_t last = film.GetDecoded() > 0 ? film.GetDecoded() : 1;
+            play->FrameNum = std::min(play->FrameNum, last);
             play->Frames = play->FrameNum;
             break;
         }

@@ -22,6 +22,8 @@ struct vhTestFilmOptions
     bool m_Alpha = false;
     bool m_Sound = false;
     const char* m_Container = "matroska";
+    // Written as a live Matroska stream: no duration and no frame count in the container.
+    bool m_NoLength = false;
 };
 
 // The pixel (0xAARRGGBB) the pattern puts at (x, y) of frame n (from 1): blue is x, green y, red the frame
@@ -72,7 +74,11 @@ inline bool vhWriteTestFilm(const std::string& path, const vhTestFilmOptions& op
     }
     ok = ok &&
          ((format->oformat->flags & AVFMT_NOFILE) != 0 || avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0);
-    ok = ok && avformat_write_header(format, nullptr) >= 0;
+    AVDictionary* muxing = nullptr;
+    if (options.m_NoLength)
+        av_dict_set(&muxing, "live", "1", 0);
+    ok = ok && avformat_write_header(format, &muxing) >= 0;
+    av_dict_free(&muxing);
 
     AVPacket* packet = av_packet_alloc();
     auto drain = [&](AVCodecContext* codec, AVStream* stream) {

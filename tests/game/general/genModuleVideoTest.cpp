@@ -219,6 +219,21 @@ TEST_F(genModuleVideoTest, ADamagedIntroEndsWithoutAKey)
     EXPECT_LE(m_Clock.m_Now - start, 2440u);
 }
 
+TEST_F(genModuleVideoTest, AStalledFilmWithoutALengthEndsAfter10Seconds)
+{
+    vhTestFilmOptions options;
+    options.m_Frames = 5;
+    options.m_NoLength = true;
+    ASSERT_TRUE(vhWriteTestFilm((m_Temp.Path() / "Data" / "Video" / "live.bik").string(), options));
+    Settings("[VIDEO_SETTINGS]\nLoadIntro=1\n[VIDEO_INTRO0]\nVideo=live.bik\n");
+    m_Stall = true;
+    const uint64_t start = m_Clock.m_Now;
+    m_Module.LoadIntro();
+    EXPECT_EQ(m_Films, std::vector<std::string>({"live.bik"}));
+    EXPECT_GT(m_Clock.m_Now - start, 10000u);
+    EXPECT_LE(m_Clock.m_Now - start, 10040u);
+}
+
 TEST_F(genModuleVideoTest, AfterEachFilmTheMainMenusWidgetPlaysTheMenuFilm)
 {
     std::filesystem::create_directories(m_Temp.Path() / "DATA" / "VIDEO");

@@ -280,13 +280,31 @@ TEST_F(pfVideoTest, PicturesThatEndBeforeTheCountMakeTheCurrentFrameTheLast)
     EXPECT_EQ(video->Frames, last);
     EXPECT_EQ(pfVideoWait(video), 1) << "the last frame is not due again";
     const std::vector<uint32_t> pixels = Copy32(video);
-    EXPECT_EQ(pixels[0] & 0x00FF0000u, uint32_t(((video->Frames - 1) * 5) & 0xFF) << 16)
-        << "the last whole picture stays";
+    EXPECT_EQ(pixels[0] & 0x00FF0000u, uint32_t((video->Frames * 5) & 0xFF) << 16)
+        << "the last whole picture is the last frame";
     // Back to the first frame, which decodes again.
     pfVideoGoto(video, 1, 0);
     EXPECT_EQ(pfVideoWait(video), 0);
     pfVideoDoFrame(video);
     EXPECT_EQ(Copy32(video)[0], vhTestFilmPixel(0, 0, 1, false));
+    pfVideoClose(video);
+}
+
+TEST_F(pfVideoTest, AFilmWithoutALengthCountsItsFramesToItsEnd)
+{
+    vhTestFilmOptions options;
+    options.m_Frames = 7;
+    options.m_NoLength = true;
+    pfVideo* video = pfVideoOpen(Film(options).c_str(), 0);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->Frames, 0u) << "the container tells no length";
+    for (int i = 0; i < 20 && video->FrameNum != video->Frames; ++i)
+    {
+        s_Now += 40;
+        Step(video);
+    }
+    EXPECT_EQ(video->Frames, 7u);
+    EXPECT_EQ(Copy32(video)[0], vhTestFilmPixel(0, 0, 7, false));
     pfVideoClose(video);
 }
 

@@ -51,6 +51,8 @@ protected:
         ASSERT_TRUE(vhWriteTestFilm((m_Temp.Path() / "DATA" / "VIDEO" / "CARD.BIK").string(), options));
         m_Previous = std::filesystem::current_path();
         std::filesystem::current_path(m_Temp.Path());
+        // The films run on the test's clock from their opening on.
+        m_Video.SetClock(&m_Clock);
         m_Restrictions = std::make_unique<qpRestrictionManager>(&m_Pool);
         qpRestrictionManager::Publish(m_Restrictions.get());
         qkVString extensions;
@@ -93,6 +95,7 @@ protected:
     std::filesystem::path m_Previous;
     qpStringPool m_Pool;
     std::unique_ptr<qpRestrictionManager> m_Restrictions;
+    StepClock m_Clock;
     qvVideoEngine m_Video;
     qoWidgetManager m_Manager;
     qoWidgetAnimation* m_Widget = nullptr;
@@ -161,11 +164,9 @@ TEST_F(qoWidgetAnimationTest, PlayAfterTheEndStartsAgainFromTheFirstFrame)
     ASSERT_NE(movie, nullptr);
     m_Widget->SetStateFlag(true);
     m_Widget->PlayVideo();
-    StepClock clock;
-    m_Video.SetClock(&clock);
     for (int frame = 0; frame < 200 && movie->m_Finished == 0; ++frame)
     {
-        clock.m_Now += 40;
+        m_Clock.m_Now += 40;
         m_Video.UpdateAll();
     }
     ASSERT_EQ(movie->m_Finished, 1);
@@ -175,7 +176,6 @@ TEST_F(qoWidgetAnimationTest, PlayAfterTheEndStartsAgainFromTheFirstFrame)
     EXPECT_EQ(movie->GetFrame(), 1u);
     m_Widget->ResetState();
     EXPECT_EQ(m_Widget->GetMovie(), nullptr);
-    m_Video.SetClock(nullptr);
 }
 
 TEST_F(qoWidgetAnimationTest, TheKeysAreWrittenOnlyWithAPath)
