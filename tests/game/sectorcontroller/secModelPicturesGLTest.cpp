@@ -1,5 +1,6 @@
-// Pictures of sample models built by the graph builder from their scene files and drawn through the game shader set
-// on the GL device: the villa (its nearest level of detail) and the fountain's basin, each within 2 a channel of its
+// Pictures of sample models in the sector graph on the GL device: the villa and the fountain built by the graph
+// builder from their scene files into sector graphic nodes, prepared as the prototypes' loader prepares them, put in
+// the quad tree and drawn by the sector graph's render through the game shader set, each within 2 a channel of its
 // expected picture; headless through EGL and again in a window on the test's own Xvfb.
 // VH_SCENE_PICTURES names a folder to write the pictures drawn into instead.
 #include "dispDev.h"
@@ -14,7 +15,12 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "qmSphere.h"
 #include "qpPropertyManager.h"
+#include "secGraphModule.h"
+#include "secGraphQuadTree.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
 #include "sgGraphBuilder.h"
 #include "sgMesh.h"
 #include "sgNode.h"
@@ -39,11 +45,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kWidth = 128;
-constexpr uint32_t kHeight = 96;
-constexpr uint32_t kClear = 0x304050u;
+constexpr uint32_t kModelWidth = 128;
+constexpr uint32_t kModelHeight = 96;
+constexpr uint32_t kModelClear = 0x304050u;
 
-int Distance(uint32_t a, uint32_t b)
+int ModelDistance(uint32_t a, uint32_t b)
 {
     int worst = 0;
     for (int shift = 0; shift < 24; shift += 8)
@@ -52,15 +58,15 @@ int Distance(uint32_t a, uint32_t b)
 }
 
 // The meshes of the subtree that its walk shows (a level-of-detail node's shown choice only).
-void ShownMeshes(sgNode* node, std::vector<sgMesh*>& out)
+void ShownModelMeshes(sgNode* node, std::vector<sgMesh*>& out)
 {
     if (node->GetType() == sgNode::Type_Mesh && !node->IsHidden())
         out.push_back(static_cast<sgMesh*>(node));
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-        ShownMeshes(node->GetSon(i), out);
+        ShownModelMeshes(node->GetSon(i), out);
 }
 
-class siModelPicturesGLTest : public testing::Test
+class secModelPicturesGLTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -75,8 +81,8 @@ protected:
         shdQKShaderClassRegistration();
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowed(true);
-        m_Engine->SetWindowRect(0, 0, int32_t(kWidth), int32_t(kHeight));
-        m_Engine->SetFullScreenSize(int32_t(kWidth), int32_t(kHeight));
+        m_Engine->SetWindowRect(0, 0, int32_t(kModelWidth), int32_t(kModelHeight));
+        m_Engine->SetFullScreenSize(int32_t(kModelWidth), int32_t(kModelHeight));
         if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
             std::string(m_Engine->GetRenderSystemName()) != "gl")
         {
@@ -95,11 +101,16 @@ protected:
         m_Context.SetNbAttributes(qgRenderContext::AttributeKinds);
         m_Instances = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgLightsAttribute);
         ASSERT_TRUE(m_Context.SetAttribute(m_Instances));
+        m_Controller = std::make_unique<secSectorController>();
+        m_Controller->Ignite("");
+        ASSERT_NE(GetSecGraphModule(), nullptr);
     }
     void TearDown() override
     {
+        if (m_Controller)
+            m_Controller->Shutdown();
+        m_Controller.reset();
         m_Context.SetNbAttributes(0);
-        m_Models.clear();
         if (m_Engine != nullptr && m_Engine->IsStarted())
         {
             m_Engine->GetDispDev().ResetLights(false);
@@ -113,72 +124,82 @@ protected:
             qkGetSearchFolders().pop_back();
     }
 
-    // The model built from its scene file in the sample folder under a node of its own.
-    sgNode* Build(const char* name)
+    // The model built from its scene file in the sample folder into a sector graphic node of the sector graph,
+    // lit, visible and its far levels hidden as the prototypes' loader leaves it, in the quad tree.
+    secGraphicVH* Build(const char* name)
     {
         const std::string path = (fs::path(VH_DATA_DIR) / "Mesh" / "Samples" / name).string();
-        m_Models.push_back(std::make_unique<sgNode>());
+        secGraphicVH* node = qkNEW(sgNode::s_MemCategory, secGraphicVH);
         sgGraphBuilder builder;
-        EXPECT_TRUE(builder.BuildHierarchy(path.c_str(), m_Models.back().get(), nullptr)) << name;
-        return m_Models.back().get();
+        EXPECT_TRUE(builder.BuildHierarchy(path.c_str(), node, GetSecGraphModule()->GetGraphEngine())) << name;
+        secGraphicVH::PrepareMeshes(node, nullptr);
+        secGraphModule::SetVisibleRecursive(node, true);
+        secGraphicVH::ShowLevelMeshesL2(node, false);
+        secGraphicVH::ShowLevelMeshesL3(node, false);
+        qmSphere sphere;
+        secGraphicVH::EncloseMeshSpheres(node, sphere);
+        node->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+        node->SetLocalPosition(P3f(20000.0f, 20000.0f, 0.0f));
+        EXPECT_TRUE(GetSecGraphModule()->InsertInQuadTree(node));
+        return node;
     }
     // Draws the model's shown meshes with the camera at the eye looking at the target, and holds the picture
     // against the expected one (or writes it to the folder asked for).
-    void Picture(sgNode* model, const P3f& eye, const P3f& target, float far, const char* file)
+    void Picture(sgNode* model, P3f eye, P3f target, float far, const char* file)
     {
+        // The model stands at (20000, 20000) in the map.
+        const P3f place(20000.0f, 20000.0f, 0.0f);
+        eye = eye + place;
+        target = target + place;
         qmMatrix view, projection;
         view.LookAtRH(eye, target, P3f(0, 0, 1));
-        projection.PerspectiveFovYRH(0.8f, float(kWidth) / float(kHeight), far * 0.01f, far);
+        projection.PerspectiveFovYRH(0.8f, float(kModelWidth) / float(kModelHeight), far * 0.01f, far);
         m_Engine->SetViewMatrix(view, true);
         m_Engine->SetProjectionMatrix(projection, true);
         pfRenderDevice& device = m_Engine->GetDevice();
         device.SetRenderState(139, 0xFF404040u); // AMBIENT
-        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u | kClear, 1.0f, 0);
+        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u | kModelClear, 1.0f, 0);
         m_Engine->BeginScene();
         m_Engine->GetDispDev().ResetLights(false);
         m_Engine->GetDispDev().AddLight(&m_Sun, false);
         std::vector<sgMesh*> meshes;
-        ShownMeshes(model, meshes);
+        ShownModelMeshes(model, meshes);
         ASSERT_FALSE(meshes.empty());
-        m_Context.m_PassKind = 1;
         for (sgMesh* mesh : meshes)
-        {
             ASSERT_TRUE(mesh->GetMesh()) << mesh->GetName().c_str();
-            mesh->UpdateWorldMatrix();
-            mesh->GetMesh()->Render(m_Context, mesh->GetWorldMatrix());
-        }
+        GetSecGraphModule()->Render();
         m_Loader->FlushInstanceBatches(m_Context);
         m_Engine->EndScene();
         std::vector<uint32_t> drawn;
         uint32_t width = 0, height = 0;
         ASSERT_TRUE(m_Engine->ReadBackBuffer(drawn, width, height));
-        ASSERT_EQ(width, kWidth);
-        ASSERT_EQ(height, kHeight);
+        ASSERT_EQ(width, kModelWidth);
+        ASSERT_EQ(height, kModelHeight);
         for (uint32_t& pixel : drawn)
             pixel &= 0xFFFFFFu;
         if (const char* folder = std::getenv("VH_SCENE_PICTURES"))
         {
             EXPECT_TRUE(vhWriteBytes((fs::path(folder) / file).string(),
-                                     vhMakeBmp24(kWidth, kHeight, [&drawn](uint32_t px, uint32_t py) {
-                                         return drawn[size_t(py) * kWidth + px];
+                                     vhMakeBmp24(kModelWidth, kModelHeight, [&drawn](uint32_t px, uint32_t py) {
+                                         return drawn[size_t(py) * kModelWidth + px];
                                      })));
             return;
         }
         const std::string path = (fs::path(VH_FIXTURES_DIR) / "scene" / "pictures" / file).string();
         uint32_t expectedWidth = 0, expectedHeight = 0;
         const std::vector<uint32_t> expected = vhReadBmp24(path, expectedWidth, expectedHeight);
-        ASSERT_EQ(expectedWidth, kWidth) << path;
-        ASSERT_EQ(expectedHeight, kHeight) << path;
+        ASSERT_EQ(expectedWidth, kModelWidth) << path;
+        ASSERT_EQ(expectedHeight, kModelHeight) << path;
         uint32_t wrong = 0, covered = 0;
         int worst = 0;
         for (size_t i = 0; i < expected.size(); ++i)
         {
-            const int distance = Distance(drawn[i], expected[i]);
+            const int distance = ModelDistance(drawn[i], expected[i]);
             worst = std::max(worst, distance);
             wrong += distance > 2 ? 1 : 0;
-            covered += Distance(expected[i], kClear) > 8 ? 1 : 0;
+            covered += ModelDistance(expected[i], kModelClear) > 8 ? 1 : 0;
         }
-        EXPECT_GT(covered, kWidth * kHeight / 20) << "the model covers a part of the picture";
+        EXPECT_GT(covered, kModelWidth * kModelHeight / 20) << "the model covers a part of the picture";
         EXPECT_EQ(wrong, 0u) << "the worst pixel is " << worst << " off";
     }
 
@@ -189,31 +210,34 @@ protected:
     lgtLightMdl m_Sun;
     qgRenderContext m_Context;
     boost::shared_ptr<qgLightsAttribute> m_Instances;
-    std::vector<std::unique_ptr<sgNode>> m_Models;
+    std::unique_ptr<secSectorController> m_Controller;
 };
 
 } // namespace
 
-TEST_F(siModelPicturesGLTest, TheVillaAndTheFountainMatchTheirPictures)
+TEST_F(secModelPicturesGLTest, TheVillaAndTheFountainMatchTheirPictures)
 {
     {
         SCOPED_TRACE("villa");
-        sgNode* villa = Build("villa.sg");
+        // Each picture shows its model alone: the one before leaves the quad tree.
+        secGraphicVH* villa = Build("villa.sg");
         Picture(villa, P3f(2600.0f, -3800.0f, 1800.0f), P3f(0.0f, 0.0f, 400.0f), 20000.0f, "villa.bmp");
+        secGraphQuadTree::Remove(villa);
+        qkDELETE(villa);
     }
     {
         SCOPED_TRACE("fountain");
-        sgNode* fountain = Build("fountain.sg");
+        secGraphicVH* fountain = Build("fountain.sg");
         Picture(fountain, P3f(500.0f, -700.0f, 450.0f), P3f(0.0f, 0.0f, 30.0f), 5000.0f, "fountain.bmp");
     }
 }
 
 // The same case in a window on an X server, run again in a child process.
-TEST(siModelPicturesGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+TEST(secModelPicturesGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
     if (vhXvfbRerun::IsChild())
         GTEST_SKIP() << "the child runs the picture case only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("siModelPicturesGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("secModelPicturesGLTest.*", 1));
 }
