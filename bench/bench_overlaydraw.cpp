@@ -1,13 +1,15 @@
 // Benchmark of a frame of the overlay: a full 1024 x 768 screen of 1,500 visible widgets (30 panels of 50
 // pictures, three textures) drawn by the widget manager's Render through the graphic bank, on the null device
 // against a plain loop writing the same 9,000 vertices (the peer), and on the GL device (llvmpipe without a GPU)
-// against a plain OpenGL program drawing the same quads in one call per texture through EGL (the physical peer).
+// against a plain OpenGL program drawing the same quads in one call per texture through EGL (the physical peer);
+// each frame also drawn from the overlay's texture pages, the three pictures on one page.
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkMem.h"
 #include "qoGraphicCtrl.h"
+#include "qoTexturePageSettings.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "vhBenchGL.h"
@@ -92,7 +94,7 @@ void BuildTree(qoWidgetManager& widgets)
     }
 }
 
-void OverlayFrame(benchmark::State& state, const char* render)
+void OverlayFrame(benchmark::State& state, const char* render, bool pages = false)
 {
     setenv("VH_RENDER", render, 1);
     setenv("VH_WINDOW", "headless", 1);
@@ -109,6 +111,20 @@ void OverlayFrame(benchmark::State& state, const char* render)
         widgets->GetGraphicCtrl().CreateVertexBuffer();
         widgets->LoadGraphicFile(qkString(MakeGraphics().c_str()));
         BuildTree(*widgets);
+        if (pages)
+        {
+            // The three pictures copied onto one texture page: the whole frame is one batch.
+            qoTexturePageSettings settings;
+            settings.m_DefinitionFile = (std::filesystem::temp_directory_path() /
+                                         ("bench_overlaydraw." + std::to_string(getpid())) / "Pages.dat")
+                                            .string()
+                                            .c_str();
+            settings.m_Format = 10;
+            settings.m_PageWidth = 256;
+            settings.m_PageHeight = 256;
+            settings.m_LargestArea = 40000;
+            widgets->BuildTexturePages(settings);
+        }
         pfRenderDevice& device = engine->GetDevice();
         const uint32_t flushes = widgets->GetGraphicCtrl().GetFlushCount();
         for (auto _ : state)
@@ -134,6 +150,13 @@ void BM_OverlayNull(benchmark::State& state)
     OverlayFrame(state, "null");
 }
 BENCHMARK(BM_OverlayNull)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn from the texture pages.
+void BM_OverlayPagesNull(benchmark::State& state)
+{
+    OverlayFrame(state, "null", true);
+}
+BENCHMARK(BM_OverlayPagesNull)->Unit(benchmark::kMicrosecond);
 
 // The null device's peer: the same 9,000 vertices written by a plain loop.
 void BM_PlainLoopNull(benchmark::State& state)
@@ -170,6 +193,12 @@ void BM_OverlayGL(benchmark::State& state)
     OverlayFrame(state, "gl");
 }
 BENCHMARK(BM_OverlayGL)->Unit(benchmark::kMillisecond);
+
+void BM_OverlayPagesGL(benchmark::State& state)
+{
+    OverlayFrame(state, "gl", true);
+}
+BENCHMARK(BM_OverlayPagesGL)->Unit(benchmark::kMillisecond);
 
 const char* const s_Vertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;

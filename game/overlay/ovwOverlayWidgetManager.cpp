@@ -20,6 +20,7 @@
 #include "wdMessageCodes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -300,6 +301,13 @@ bool ovwOverlayWidgetManager::ReadDefinitionIndex(qkStreamIO& stream, const qkSt
         m_SectionsPerFile.push_back(sections);
     }
     good = good && BytesLeft(stream) == 0 && hash == HashDefinitionFiles(folder, m_Files);
+    // The widget sections are the files' sections one after the other, as the scan lists them.
+    size_t next = 0;
+    for (const qkVString& sections : m_SectionsPerFile)
+        for (const qkString& name : sections)
+            good = good && next < m_WidgetSections.size() &&
+                   std::strcmp(m_WidgetSections[next++].c_str(), name.c_str()) == 0;
+    good = good && next == m_WidgetSections.size();
     if (!good)
         ClearIndex();
     return good;

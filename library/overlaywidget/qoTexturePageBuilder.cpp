@@ -20,6 +20,7 @@
 #include "shdDynamicTexturePage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +50,30 @@ struct Hash64
         Add(uint64_t(text.GetLength()));
     }
 };
+
+// Copies the picture's pixels from (x, y) into the placed rectangle of the page, both A8R8G8B8; what lies
+// outside the picture stays as it was (transparent). False for surfaces of another format.
+bool CopyRect(qgSurface& page, qgSurface& picture, uint32_t x, uint32_t y, const qgRect& placed)
+{
+    if (page.GetFormat() != qgSurface::Format_A8R8G8B8 || picture.GetFormat() != qgSurface::Format_A8R8G8B8)
+        return false;
+    const uint32_t pictureWidth = picture.GetWidth(), pictureHeight = picture.GetHeight();
+    if (x >= pictureWidth || y >= pictureHeight)
+        return true;
+    const uint32_t columns = std::min(placed.m_Width, pictureWidth - x);
+    const uint32_t rows = std::min(placed.m_Height, pictureHeight - y);
+    if (!page.Lock() || !picture.Lock())
+        return false;
+    const uint32_t* from = picture.GetBits();
+    uint32_t* to = page.GetBits();
+    const size_t fromPitch = picture.GetPitchInPixels(), toPitch = page.GetPitchInPixels();
+    for (uint32_t row = 0; row < rows; ++row)
+        std::memcpy(to + (size_t(placed.m_Y) + row) * toPitch + placed.m_X, from + (size_t(y) + row) * fromPitch + x,
+                    size_t(columns) * 4);
+    picture.Unlock();
+    page.Unlock();
+    return true;
+}
 
 } // namespace
 
@@ -214,19 +239,15 @@ bool qoTexturePageBuilder::LoadPages()
     return true;
 }
 
-void qoTexturePageBuilder::WritePage(const Texture& page, uint32_t number, qoTexturePageFile& file)
+void qoTexturePageBuilder::WritePage(const Texture& page, const qgTextureUtils::Surface& pixels, uint32_t number,
+                                     qoTexturePageFile& file)
 {
     const qkString base = BaseName();
     const qkString name32 = qoTexturePageFile::PageName(base, number, false);
     const qkString nameCompressed = qoTexturePageFile::PageName(base, number, true);
-    qgTextureUtils::Surface surface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
-    if (!page || !surface || !page->ReadLevel(0, *surface))
-    {
-        qkREPORT(qkERR_FILE_WRITE, "qoTexturePageBuilder: page %u could not be read back", number);
-        surface.reset();
-    }
     // Colour spreads into the transparent space around each picture, so that filtering at a picture's edge
     // never brings in black; that space keeps its alpha 0.
+    qgTextureUtils::Surface surface = pixels;
     for (int pass = 0; surface && pass < s_DilatePasses; ++pass)
         surface = qgTextureUtils::FillKeyColor(surface, s_KeyColor, true);
     if (surface)
@@ -247,36 +268,77 @@ void qoTexturePageBuilder::MakePages()
     m_Packed = true;
     qoTexturePageFile file;
     shdDynamicTexturePage packer;
-    const bool sized =
-        packer.SetSize(uint32_t(std::max(m_Settings.m_PageWidth, 0)), uint32_t(std::max(m_Settings.m_PageHeight, 0)));
+    const uint32_t width = uint32_t(std::max(m_Settings.m_PageWidth, 0));
+    const uint32_t height = uint32_t(std::max(m_Settings.m_PageHeight, 0));
+    const bool sized = packer.SetSize(width, height);
+    // The page's pixels are put together in memory and go to its texture once, when it is complete; each image
+    // is read once for the run of frames cut from it.
+    qgTextureUtils::Surface pixels;
+    qkVector<const Frame*> onPage;
+    uint32_t clears = packer.GetClearCount();
+    qkString pictureName;
+    qgTextureUtils::Surface picture;
     Texture current;
+    auto completePage = [&]() {
+        if (onPage.empty() || !pixels)
+            return;
+        const Texture page = current;
+        if (!page || !page->WriteLevel(0, *pixels))
+            qkREPORT(qkERR_FILE_WRITE, "qoTexturePageBuilder: page %u could not be made", uint32_t(m_Pages.size()));
+        else
+            for (const Frame* frame : onPage)
+                frame->m_Entry->m_PageTextures[frame->m_Slot] = page;
+        WritePage(page, pixels, uint32_t(m_Pages.size()), file);
+        onPage.clear();
+    };
     for (const Frame& frame : m_Frames)
     {
-        if (!sized || frame.m_X < 0 || frame.m_Y < 0)
+        if (!sized || frame.m_X < 0 || frame.m_Y < 0 || frame.m_Width <= 0 || frame.m_Height <= 0)
             continue;
         qgRect source;
         source.m_X = uint32_t(frame.m_X);
         source.m_Y = uint32_t(frame.m_Y);
-        source.m_Width = uint32_t(std::max(frame.m_Width, 0));
-        source.m_Height = uint32_t(std::max(frame.m_Height, 0));
-        Texture texture;
-        float uv[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        const Texture before = packer.GetTexture();
-        const bool added = packer.Add(frame.m_Entry->m_FileName, source, texture, uv);
-        // A frame that opened a new page completes the one before it.
-        if (current && packer.GetTexture() != before && before == current)
+        source.m_Width = uint32_t(frame.m_Width);
+        source.m_Height = uint32_t(frame.m_Height);
+        if (!(pictureName == frame.m_Entry->m_FileName) || !picture)
         {
-            WritePage(current, uint32_t(m_Pages.size()), file);
-            current.reset();
+            pictureName = frame.m_Entry->m_FileName;
+            // Read as the texture bank reads an image (mounted archives, then the disk).
+            qkStreamBin stream;
+            picture = stream.Open(pictureName.c_str()) ? qgUtils::LoadSurfaceFromStreamBin(stream, pictureName.c_str())
+                                                       : qgTextureUtils::Surface();
+            if (picture)
+                picture = qgTextureUtils::ConvertSurface(qgSurface::Format_A8R8G8B8, picture);
         }
-        if (!added)
+        if (!picture)
+        {
+            qkREPORT(qkERR_FILE_21, "qoTexturePageBuilder: <%s> could not be read", pictureName.c_str());
             continue;
-        current = texture;
-        frame.m_Entry->m_FrameRects[frame.m_Slot] = {uv[0], uv[1], uv[2], uv[3]};
-        frame.m_Entry->m_PageTextures[frame.m_Slot] = texture;
+        }
+        // The page is the one the packer placed the frame on: a new one completes the one before.
+        qgRect placed;
+        if (!packer.Place(source, placed))
+            continue;
+        if (packer.GetClearCount() != clears || !pixels)
+        {
+            if (packer.GetClearCount() != clears)
+                completePage();
+            clears = packer.GetClearCount();
+            current = packer.GetTexture();
+            pixels = qgSurface::CreateShared(width, height, qgSurface::Format_A8R8G8B8);
+        }
+        if (!pixels || !CopyRect(*pixels, *picture, source.m_X, source.m_Y, placed))
+        {
+            qkREPORT(qkERR_FILE_21, "qoTexturePageBuilder: <%s> could not be copied into the page",
+                     pictureName.c_str());
+            continue;
+        }
+        const float w = float(width), h = float(height);
+        frame.m_Entry->m_FrameRects[frame.m_Slot] = {float(placed.m_X) / w + 0.1f / w, float(placed.m_Y) / h + 0.1f / h,
+                                                     float(placed.m_Width) / w, float(placed.m_Height) / h};
+        onPage.push_back(&frame);
     }
-    if (current)
-        WritePage(current, uint32_t(m_Pages.size()), file);
+    completePage();
 
     for (const Frame& frame : m_Frames)
     {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class qgSurface;
 class qgTextureDx;
 class qoGraphicCtrl;
 struct qoGraphicEntry;
@@ -68,7 +69,9 @@ public:
 
 private:
     qkString BaseName() const;
-    void WritePage(const Texture& page, uint32_t number, qoTexturePageFile& file);
+    // Dilates the page's pixels, writes its two files and lists it.
+    void WritePage(const Texture& page, const boost::shared_ptr<qgSurface>& pixels, uint32_t number,
+                   qoTexturePageFile& file);
 
     qoGraphicCtrl& m_Graphics;
     qoTexturePageSettings m_Settings;

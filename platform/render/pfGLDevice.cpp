@@ -622,10 +622,11 @@ void pfGLDevice::BindStageTexture(uint32_t unit, pfGLTexture* texture, const uin
     // A depth texture is read as depth, or compared through a shadow sampler (GL's comparison is undefined for
     // the other).
     const bool compares = compare >= 0 && texture->IsDepth();
-    if (!texture->SamplerDiffers(filter, u, v) && !(compares && texture->CompareDiffers(compare != 0)))
+    const bool pointMin = sampler[pfD3DSAMP_MINFILTER] == pfD3DTEXF_POINT && filter == GL_NEAREST;
+    if (!texture->SamplerDiffers(filter, u, v, pointMin) && !(compares && texture->CompareDiffers(compare != 0)))
         return;
     m_Shadow.ActiveTexture(unit);
-    texture->ApplySampler(filter, u, v);
+    texture->ApplySampler(filter, u, v, pointMin);
     if (compares)
         texture->ApplyCompare(compare != 0);
 }

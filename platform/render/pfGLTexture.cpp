@@ -330,13 +330,29 @@ void pfGLTexture::SetAddressing(uint32_t addressU, uint32_t addressV)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(addressV));
 }
 
-bool pfGLTexture::SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV) const
+bool pfGLTexture::SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV, bool pointMin) const
 {
-    return m_MagFilter != magFilter || m_WrapS != WrapMode(addressU) || m_WrapT != WrapMode(addressV);
+    return m_MagFilter != magFilter || m_WrapS != WrapMode(addressU) || m_WrapT != WrapMode(addressV) ||
+           m_PointMin != pointMin;
 }
 
-void pfGLTexture::ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV)
+void pfGLTexture::ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV, bool pointMin)
 {
+    if (m_PointMin != pointMin)
+    {
+        // The minification filter the texture was made with is kept while the point filter stands in for it.
+        m_PointMin = pointMin;
+        if (pointMin)
+        {
+            GLint saved = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &saved);
+            m_SavedMinFilter = saved;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            m_Levels.size() > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+        }
+        else
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(m_SavedMinFilter));
+    }
     if (m_MagFilter != magFilter)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_MagFilter = magFilter);
     if (const GLint s = WrapMode(addressU); m_WrapS != s)

@@ -84,12 +84,14 @@ public:
     static void SetAddressing(uint32_t addressU, uint32_t addressV);
     // The magnification filter (GL's) and the addressing of this texture, bound on the active unit: only the
     // parameters that differ from those last set are sent.
-    void ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV);
+    // The magnification filter, and a point minification filter as well when asked (the overlay's point mode:
+    // a picture drawn one texel a pixel must not blend where rounding makes GL minify).
+    void ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV, bool pointMin = false);
     // Whether a depth texture, bound on the active unit, compares; sent only when it changes.
     void ApplyCompare(bool compare);
     // The parameters of ApplySampler and ApplyCompare differ from those in force (for the first unit's
     // binding the device must make before setting them).
-    bool SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV) const;
+    bool SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV, bool pointMin = false) const;
     bool CompareDiffers(bool compare) const { return m_Compare != int32_t(compare); }
     // A counter this texture counts up whenever it binds itself (uploads, read-backs, level changes), so that
     // the device knows its units' bindings changed.
@@ -134,6 +136,8 @@ private:
     uint64_t* m_BindNotice = nullptr;
     // The sampler parameters in force (GL's values; -1 unknown).
     int32_t m_MagFilter = -1;
+    bool m_PointMin = false;
+    int32_t m_SavedMinFilter = 0;
     int32_t m_WrapS = -1;
     int32_t m_WrapT = -1;
     int32_t m_Compare = 0;
