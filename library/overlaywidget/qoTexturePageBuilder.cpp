@@ -84,8 +84,18 @@ void qoTexturePageBuilder::Build(const qoTexturePageSettings& settings, qoWidget
     m_Settings = settings;
     CollectTextures(root);
     RegisterFrames();
+    if (LoadPages())
+        return;
+    MakePages();
+    // A later start draws the pages loaded from the files written now (spread into their transparent space and
+    // compressed where the device takes it): this start draws those too, so that every start shows the same.
+    if (qgEngineDx::Get() == nullptr || m_Pages.empty())
+        return;
+    const qkVector<Texture> made = m_Pages;
+    m_Pages.clear();
     if (!LoadPages())
-        MakePages();
+        m_Pages = made;
+    m_Packed = true;
 }
 
 void qoTexturePageBuilder::CollectTextures(qoWidget* widget)

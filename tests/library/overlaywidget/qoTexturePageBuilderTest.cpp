@@ -194,6 +194,10 @@ TEST_F(qoTexturePageBuilderTest, ASecondStartLoadsThePagesAndAChangedPictureMake
     EXPECT_FALSE(second->HasPacked());
     ASSERT_EQ(second->GetPages().size(), 1u);
     ASSERT_TRUE(second->GetPages()[0]);
+    // Both starts draw the page loaded from the same file, so that the first start looks as every later one.
+    ASSERT_EQ(first->GetPages().size(), 1u);
+    ASSERT_TRUE(first->GetPages()[0]);
+    EXPECT_EQ(first->GetPages()[0]->GetName(), second->GetPages()[0]->GetName());
     EXPECT_EQ(Entry("PIC").m_PageTextures[1], second->GetPages()[0]);
     EXPECT_FLOAT_EQ(Entry("PIC").m_FrameRects[1].m_U, made.m_U);
     EXPECT_EQ(std::filesystem::last_write_time(PathOf("Pages.dat")), madeTime);
