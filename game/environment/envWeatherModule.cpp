@@ -3,7 +3,9 @@
 #include "envWeatherModule.h"
 
 #include "cVirtualTable.h"
+#include "dispDev.h"
 #include "envDayEffect.h"
+#include "envImpostorModule.h"
 #include "envSkyBox.h"
 #include "envWeather.h"
 #include "envWeatherHooks.h"
@@ -11,6 +13,7 @@
 #include "pfRenderTypes.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgFog.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
@@ -40,57 +43,9 @@ qgTextureDx* CloudTexture(uint32_t index)
     return s_Instance != nullptr ? s_Instance->GetCloudTexture(index).get() : nullptr;
 }
 
-// The versions of the situation block's parts as this build writes them, and the oldest it reads.
-constexpr uint32_t s_ImpostorsVersion = 0;
-constexpr uint32_t s_ImpostorVersion = 2;
-
 bool Transfer(qkStreamIO& stream, void* value)
 {
     return stream.Serialize32(value) == 1;
-}
-
-// One impostor of the block, read past: the module holds none of its own yet. A block of a later version than
-// 2 holds none of these fields.
-bool SkipImpostor(qkStreamIO& stream)
-{
-    qkSerializeTag tag(stream, s_ImpostorVersion);
-    const uint32_t version = tag.GetVersion();
-    bool ok = true;
-    uint32_t word = 0;
-    if (version == 2)
-    {
-        uint8_t ring = 0;
-        ok = stream.Serialize(&ring, 1, 1) == 1;
-    }
-    if (ok && version >= 1 && version <= 2)
-        ok = Transfer(stream, &word);
-    if (ok && version <= 2)
-    {
-        qkString name;
-        qkString textureBase;
-        ok = name.Serialize(stream) && textureBase.Serialize(stream);
-        for (int32_t i = 0; ok && i < 6; ++i)
-            ok = Transfer(stream, &word);
-    }
-    return tag.CheckSectionTag() && ok;
-}
-
-// The impostors' tagged block: a count and that many impostors (none written: the module holds none yet).
-bool SerializeImpostors(qkStreamIO& stream, bool reading)
-{
-    qkSerializeTag tag(stream, s_ImpostorsVersion);
-    bool ok = true;
-    if (tag.GetVersion() == 0)
-    {
-        uint32_t count = 0;
-        ok = Transfer(stream, &count);
-        // Each impostor takes at least its header, start tag and end tag.
-        if (ok && reading && count > stream.GetRemaining() / 8)
-            ok = false;
-        for (uint32_t i = 0; ok && reading && i < count; ++i)
-            ok = SkipImpostor(stream);
-    }
-    return tag.CheckSectionTag() && ok;
 }
 
 // A day effect's part, read or written by a day effect of the phase: a version 5 part holds its file name, an
@@ -124,7 +79,8 @@ const char* const envWeatherModule::DAY_EFFECT_FILES[DAY_EFFECTS] = {"aube.ndfx"
                                                                      "nuit.ndfx"};
 const char* const envWeatherModule::DEFAULT_PRESET_FILE = "HIVER.wthr";
 
-envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(controller)
+envWeatherModule::envWeatherModule(wdControllerBase* controller)
+    : wdModuleBase(controller), m_Impostors(std::make_unique<envImpostorModule>(*this))
 {
     s_Instance = this;
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
@@ -160,6 +116,7 @@ bool envWeatherModule::Ignite(const char*)
     m_SkyBox = std::make_unique<envSkyBox>();
     m_SkyBox->Init();
     m_bIgnited = true;
+    m_Impostors->Init();
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
         LoadDayEffect(i);
     return true;
@@ -184,6 +141,7 @@ bool envWeatherModule::Shutdown()
     secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
     m_Textures.clear();
     m_SkyBox.reset();
+    m_Impostors->Reset();
     m_bIgnited = false;
     return wdModuleBase::Shutdown();
 }
@@ -254,8 +212,10 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
     float fadeValue = m_fFadeValue;
     float farValue = m_fFarValue;
     bool ok = Transfer(stream, &version);
+    // Impostors read aside too; a block older than 6 holds none, and the module is then reset.
+    envImpostorModule impostors(*this);
     if (ok && (!reading || version >= 6))
-        ok = SerializeImpostors(stream, reading);
+        ok = reading ? impostors.Serialize(stream) : m_Impostors->Serialize(stream);
     for (int32_t i = 0; ok && i < DAY_EFFECTS && (!reading || version >= 5); ++i)
         ok = SerializeDayEffect(stream, i, days[i]);
     uint32_t count = uint32_t(presets.size());
@@ -281,6 +241,8 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: the weather block is damaged and was not read");
         return false;
     }
+    m_Impostors->Reset();
+    m_Impostors->TakeImpostors(impostors);
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
     {
         m_DayEffectFiles[i] = days[i];
@@ -325,7 +287,7 @@ void envWeatherModule::UpdateFade(float seconds)
     }
 }
 
-void envWeatherModule::DrawLensFlare()
+void envWeatherModule::RenderLensFlare()
 {
     envWeatherHooks& hooks = envGetWeatherHooks();
     envTiledShot tiled;
@@ -336,31 +298,19 @@ void envWeatherModule::DrawLensFlare()
                                                              m_nCurrentDayEffect == 3);
 }
 
-void envWeatherModule::CaptureImpostorStep()
+void envWeatherModule::RenderOverlay()
 {
-    if (m_Capture.m_nCountdown < 0)
-        return;
-    char path[512];
-    std::snprintf(path, sizeof(path), "..\\Data\\environment\\impostors\\%s_%d.bmp", m_Capture.m_Name.c_str(),
-                  m_Capture.m_nCountdown);
+    m_Impostors->Draw();
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
-        pfRECT rect;
-        rect.left = m_Capture.m_Rect[0];
-        rect.top = m_Capture.m_Rect[1];
-        rect.right = m_Capture.m_Rect[2];
-        rect.bottom = m_Capture.m_Rect[3];
-        const bool part = m_Capture.m_Rect[2] != 0 && m_Capture.m_Rect[3] != 0;
-        engine->RequestScreenshot(path, part ? &rect : nullptr, 1);
+        engine->GetDispDev().ResetLights(true);
+        engine->GetDispDev().SetFog(qgFog());
     }
-    --m_Capture.m_nCountdown;
-    if (m_Capture.m_nCountdown < 0)
-    {
-        for (int32_t& side : m_Capture.m_Rect)
-            side = 0;
-        m_nForcedDayEffect = -1;
-        m_bRefresh = true;
-    }
+}
+
+void envWeatherModule::TakeImpostorShot()
+{
+    m_Impostors->TakeShot();
 }
 
 void envWeatherModule::GetCloudOffset(int32_t layer, float& u, float& v) const

@@ -13,15 +13,7 @@
 class envSkyBox;
 class qkStreamIO;
 
-// A pending capture of impostor pictures: while the countdown is 0 or more, every drawn frame is saved as
-// "..\Data\environment\impostors\<name>_<countdown>.bmp" (the rectangle, when its width and height are
-// given, else the whole screen).
-struct envImpostorCapture
-{
-    int32_t m_nCountdown = -1;
-    qkString m_Name;
-    int32_t m_Rect[4] = {0, 0, 0, 0};
-};
+class envImpostorModule;
 
 // Holds the four day effects (0 dawn, 1 day, 2 twilight, 3 night), one of them current, the five-second fade
 // (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
@@ -84,7 +76,13 @@ public:
     float GetFadeValue() const { return m_fFadeValue; }
     // The current day effect's lens flare, with the camera module's camera and the graphics options' tiled shot;
     // the night flag in phase 3.
-    void DrawLensFlare();
+    void RenderLensFlare();
+    // After the scene: the impostors, then the device's lights reset and its fog switched off.
+    void RenderOverlay();
+    // At the end of a pass: the impostor module's pending shot.
+    void TakeImpostorShot();
+    // The impostors, made at construction and prepared at Ignite.
+    envImpostorModule& GetImpostors() { return *m_Impostors; }
     // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
     bool IsSkyBoxEnabled() const { return m_bSkyBoxEnabled; }
     // The sky box, made at Ignite (null before and after Shutdown).
@@ -95,14 +93,8 @@ public:
     envDayEffect& GetDayEffect(int32_t index) { return m_DayEffects[index & 3]; }
     // Reads the phase's file into its day effect when the virtual file table holds it (else it keeps its values).
     void LoadDayEffect(int32_t index);
-    // One frame of the impostor capture: a screenshot request while the countdown is 0 or more; at its end the
-    // rectangle is cleared and the forced day effect released (with a refresh).
-    void CaptureImpostorStep();
-    envImpostorCapture& GetImpostorCapture() { return m_Capture; }
     int32_t GetForcedDayEffect() const { return m_nForcedDayEffect; }
     void SetForcedDayEffect(int32_t index) { m_nForcedDayEffect = index; }
-    bool NeedsRefresh() const { return m_bRefresh; }
-    void ClearRefresh() { m_bRefresh = false; }
 
     // The day effect's file (index 0 to 3) and the weather presets' files, as the situation block holds them.
     const qkString& GetDayEffectFile(int32_t index) const { return m_DayEffectFiles[index & 3]; }
@@ -122,12 +114,11 @@ public:
 private:
     int32_t m_nCurrentDayEffect = 1;
     int32_t m_nForcedDayEffect = -1;
-    bool m_bRefresh = false;
     bool m_bSkyBoxEnabled = true;
     int32_t m_nFadeState = 0;
     float m_fFadeElapsed = 0.0f;
     float m_fFadeValue = 0.0f;
-    envImpostorCapture m_Capture;
+    std::unique_ptr<envImpostorModule> m_Impostors;
     float m_CloudOffsets[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float m_fCloudScaleFactor = 1.0f;
     qkVector<qgTextureCtrl::Texture> m_Textures;
