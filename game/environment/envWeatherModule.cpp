@@ -14,11 +14,13 @@
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgFog.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
+#include "simCity.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,6 +48,18 @@ qgTextureDx* CloudTexture(uint32_t index)
 bool Transfer(qkStreamIO& stream, void* value)
 {
     return stream.Serialize32(value) == 1;
+}
+
+// The preset's file read over its values when the virtual file table holds it, keeping its name.
+void LoadPresetFile(envWeather& preset)
+{
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* path = table != nullptr ? table->Find(preset.GetFilename()) : nullptr;
+    if (path == nullptr)
+        return;
+    const qkString kept(preset.GetFilename());
+    preset.ReadFile(path->c_str());
+    preset.SetFilename(kept);
 }
 
 // A day effect's part, read or written by a day effect of the phase: a version 5 part holds its file name, an
@@ -89,12 +103,27 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller)
         m_DayEffects[i].m_Phase = i;
         m_DayEffects[i].SetFilename(m_DayEffectFiles[i]);
     }
-    m_PresetFiles.push_back(qkString(DEFAULT_PRESET_FILE));
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetType(0);
+    first->SetFilename(qkString(DEFAULT_PRESET_FILE));
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_CurrentEffect = &m_DayEffects[1];
+    envBuildWeatherSchedule(m_WeatherSchedule);
+    envBuildDaySchedule(m_DaySchedule);
+}
+
+void envWeatherModule::DestroyPresets()
+{
+    for (envWeather* preset : m_Presets)
+        qkDELETE(preset);
+    m_Presets.clear();
 }
 
 envWeatherModule::~envWeatherModule()
 {
     m_SkyBox.reset();
+    DestroyPresets();
     if (s_Instance == this)
     {
         secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
@@ -116,6 +145,14 @@ bool envWeatherModule::Ignite(const char*)
     m_SkyBox = std::make_unique<envSkyBox>();
     m_SkyBox->Init();
     m_bIgnited = true;
+    DestroyPresets();
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetType(0);
+    first->LoadPreset();
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_nCurrentDayEffect = 0;
+    m_CurrentEffect = &m_DayEffects[0];
     m_Impostors->Init();
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
         LoadDayEffect(i);
@@ -165,21 +202,23 @@ void envWeatherModule::SetTexture(uint32_t index, const qgTextureCtrl::Texture& 
 void envWeatherModule::Process()
 {
     const genModuleChrono* chrono = genModuleChrono::Get();
-    UpdateFade(chrono != nullptr ? float(chrono->GetGameFrameTime()) * 0.001f : 0.0f);
+    const simCity* city = simCity::Get();
+    Step(city != nullptr ? double(city->GetTimeInYears()) : 0.0,
+         chrono != nullptr ? float(chrono->GetGameFrameTime()) * 0.001f : 0.0f,
+         chrono != nullptr ? float(chrono->GetRealFrameTime()) * 0.001f : 0.0f);
 }
 
 void envWeatherModule::PrepareRender()
 {
     if (!m_SkyBox)
         return;
-    envDayEffect& current = m_DayEffects[m_nCurrentDayEffect & 3];
-    const qgTextureCtrl::Texture& sky = current.GetSkyTexture();
+    const qgTextureCtrl::Texture& sky = m_DayEffects[m_nSkyEffect & 3].GetSkyTexture();
     // Only the sky in use stays loaded.
     if (m_SkyBox->GetTexture() != sky)
         for (envDayEffect& effect : m_DayEffects)
             effect.ReleaseSkyTextureIf(m_SkyBox->GetTexture());
     m_SkyBox->SetTexture(1, sky);
-    m_SkyBox->SetFactor(1, 1.0f);
+    m_SkyBox->SetFactor(1, m_fSkyBlend);
     m_SkyBox->Refresh();
 }
 
@@ -192,8 +231,20 @@ bool envWeatherModule::m_bPostLinkSituation()
 
 void envWeatherModule::SetupScene()
 {
-    if (m_bIgnited && m_bSkyBoxEnabled && m_SkyBox)
+    m_Impostors->PrepareShot();
+    if (!m_bIgnited)
+        return;
+    if (m_bSkyBoxEnabled && m_SkyBox)
         m_SkyBox->RenderAtCamera();
+    if (qgEngineDx* engine = qgEngineDx::Get())
+    {
+        qgFog fog;
+        fog.m_Enable = true;
+        fog.SetStart(m_ActiveWeather->m_Fog.m_Near);
+        fog.SetEnd(m_ActiveWeather->m_Fog.m_Far);
+        fog.m_Color = envPackARGB(m_ActiveWeather->m_Fog.m_FogColor);
+        engine->GetDispDev().SetFog(fog);
+    }
 }
 
 bool envWeatherModule::Serialize(qkStreamIO& stream)
@@ -206,7 +257,8 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         days[i] = m_DayEffectFiles[i];
     qkVector<qkString> presets;
     if (!reading)
-        presets = m_PresetFiles;
+        for (const envWeather* preset : m_Presets)
+            presets.push_back(preset->GetFilename());
     int32_t fadeState = m_nFadeState;
     float fadeTime = m_fFadeElapsed;
     float fadeValue = m_fFadeValue;
@@ -249,8 +301,15 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         LoadDayEffect(i);
     }
     // The first preset is the weather in force; an empty list takes the preset file again.
-    m_PresetFiles.clear();
-    m_PresetFiles.push_back(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
+    DestroyPresets();
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetFilename(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
+    LoadPresetFile(*first);
+    first->SetType(0);
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_nCurrentDayEffect = 0;
+    m_CurrentEffect = &m_DayEffects[0];
     for (auto& offset : m_CloudOffsets)
         offset[0] = offset[1] = 0.0f;
     // A fade read back goes on from where it was; a time or value that is no number starts it again.
@@ -294,8 +353,7 @@ void envWeatherModule::RenderLensFlare()
     tiled.m_Running = hooks.m_IsTiledRendering();
     if (tiled.m_Running)
         hooks.m_GetTiledShot(tiled);
-    m_DayEffects[m_nCurrentDayEffect & 3].m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled,
-                                                             m_nCurrentDayEffect == 3);
+    m_CurrentEffect->m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled, m_nCurrentDayEffect == 3);
 }
 
 void envWeatherModule::RenderOverlay()

@@ -300,8 +300,8 @@ TEST(envWeatherModuleSave, AFadeSavedHalfWayGoesOnAfterTheLoadAsItWouldHaveWitho
     EXPECT_FLOAT_EQ(loaded.GetFadeValue(), 0.3f);
     for (int32_t i = 0; i < envWeatherModule::DAY_EFFECTS; ++i)
         EXPECT_STREQ(loaded.GetDayEffectFile(i).c_str(), envWeatherModule::DAY_EFFECT_FILES[i]);
-    ASSERT_EQ(loaded.GetPresetFiles().size(), 1u);
-    EXPECT_STREQ(loaded.GetPresetFiles()[0].c_str(), "HIVER.wthr");
+    ASSERT_EQ(loaded.GetPresetCount(), 1u);
+    EXPECT_STREQ(loaded.GetPreset(0).GetFilename().c_str(), "HIVER.wthr");
     // The clouds start again from 0 after a load.
     envWeatherModule moved;
     moved.SetCloudOffset(1, 0.5f, 0.5f);
@@ -398,8 +398,8 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
         EXPECT_FLOAT_EQ(weather.GetFadeElapsed(), 1.0f);
         EXPECT_FLOAT_EQ(weather.GetFadeValue(), 0.4f);
         EXPECT_FLOAT_EQ(weather.GetFarValue(), 8000.0f);
-        ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
-        EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), c.first);
+        ASSERT_EQ(weather.GetPresetCount(), 1u);
+        EXPECT_STREQ(weather.GetPreset(0).GetFilename().c_str(), c.first);
         EXPECT_STREQ(weather.GetDayEffectFile(0).c_str(), c.dawn);
     }
 }
@@ -436,8 +436,8 @@ TEST(envWeatherModuleSave, AnOldPresetPartNamesTheFileOfItsType)
     qkMemReportCatcher reports({qkERR_FAILED});
     envWeatherModule weather;
     ASSERT_TRUE(Read(weather, bytes));
-    ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
-    EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), "AUTOMNE.wthr");
+    ASSERT_EQ(weather.GetPresetCount(), 1u);
+    EXPECT_STREQ(weather.GetPreset(0).GetFilename().c_str(), "AUTOMNE.wthr");
 }
 
 // A damaged block is reported and refused, and the weather keeps its fade, files and clouds as they were.
