@@ -617,7 +617,7 @@ void WeatherBlock(const uint8_t* data, size_t size)
     const std::vector<uint8_t> before = WrittenBlock(weather);
     if (!weather.Serialize(input))
         FUZZ_REQUIRE(WrittenBlock(weather) == before);
-    FUZZ_REQUIRE(weather.GetPresetFiles().size() == 1);
+    FUZZ_REQUIRE(weather.GetPresetCount() == 1);
     const std::vector<uint8_t> first = WrittenBlock(weather);
     envWeatherModule again;
     ReadBlock(again, first);

@@ -33,3 +33,20 @@ struct envColor
         return out;
     }
 };
+
+// A channel as a byte: 255 at 1 or more, 0 at 0 or less (and for no number), else channel x 255 + 0.5 cut.
+inline uint32_t envChannelByte(float channel)
+{
+    if (channel >= 1.0f)
+        return 255u;
+    if (!(channel > 0.0f))
+        return 0u;
+    return uint32_t(channel * 255.0f + 0.5f);
+}
+
+// The colour packed as ARGB, the way the device takes fog and ambient colours.
+inline uint32_t envPackARGB(const envColor& c)
+{
+    return envChannelByte(c.m_Channels[3]) << 24 | envChannelByte(c.m_Channels[0]) << 16 |
+           envChannelByte(c.m_Channels[1]) << 8 | envChannelByte(c.m_Channels[2]);
+}

@@ -3,7 +3,9 @@
 #include "envWeatherModule.h"
 
 #include "cVirtualTable.h"
+#include "dispDev.h"
 #include "envDayEffect.h"
+#include "envImpostorModule.h"
 #include "envSkyBox.h"
 #include "envWeather.h"
 #include "envWeatherHooks.h"
@@ -11,11 +13,14 @@
 #include "pfRenderTypes.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgFog.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
+#include "simCity.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,57 +45,21 @@ qgTextureDx* CloudTexture(uint32_t index)
     return s_Instance != nullptr ? s_Instance->GetCloudTexture(index).get() : nullptr;
 }
 
-// The versions of the situation block's parts as this build writes them, and the oldest it reads.
-constexpr uint32_t s_ImpostorsVersion = 0;
-constexpr uint32_t s_ImpostorVersion = 2;
-
 bool Transfer(qkStreamIO& stream, void* value)
 {
     return stream.Serialize32(value) == 1;
 }
 
-// One impostor of the block, read past: the module holds none of its own yet. A block of a later version than
-// 2 holds none of these fields.
-bool SkipImpostor(qkStreamIO& stream)
+// The preset's file read over its values when the virtual file table holds it, keeping its name.
+void LoadPresetFile(envWeather& preset)
 {
-    qkSerializeTag tag(stream, s_ImpostorVersion);
-    const uint32_t version = tag.GetVersion();
-    bool ok = true;
-    uint32_t word = 0;
-    if (version == 2)
-    {
-        uint8_t ring = 0;
-        ok = stream.Serialize(&ring, 1, 1) == 1;
-    }
-    if (ok && version >= 1 && version <= 2)
-        ok = Transfer(stream, &word);
-    if (ok && version <= 2)
-    {
-        qkString name;
-        qkString textureBase;
-        ok = name.Serialize(stream) && textureBase.Serialize(stream);
-        for (int32_t i = 0; ok && i < 6; ++i)
-            ok = Transfer(stream, &word);
-    }
-    return tag.CheckSectionTag() && ok;
-}
-
-// The impostors' tagged block: a count and that many impostors (none written: the module holds none yet).
-bool SerializeImpostors(qkStreamIO& stream, bool reading)
-{
-    qkSerializeTag tag(stream, s_ImpostorsVersion);
-    bool ok = true;
-    if (tag.GetVersion() == 0)
-    {
-        uint32_t count = 0;
-        ok = Transfer(stream, &count);
-        // Each impostor takes at least its header, start tag and end tag.
-        if (ok && reading && count > stream.GetRemaining() / 8)
-            ok = false;
-        for (uint32_t i = 0; ok && reading && i < count; ++i)
-            ok = SkipImpostor(stream);
-    }
-    return tag.CheckSectionTag() && ok;
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* path = table != nullptr ? table->Find(preset.GetFilename()) : nullptr;
+    if (path == nullptr)
+        return;
+    const qkString kept(preset.GetFilename());
+    preset.ReadFile(path->c_str());
+    preset.SetFilename(kept);
 }
 
 // A day effect's part, read or written by a day effect of the phase: a version 5 part holds its file name, an
@@ -124,7 +93,8 @@ const char* const envWeatherModule::DAY_EFFECT_FILES[DAY_EFFECTS] = {"aube.ndfx"
                                                                      "nuit.ndfx"};
 const char* const envWeatherModule::DEFAULT_PRESET_FILE = "HIVER.wthr";
 
-envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(controller)
+envWeatherModule::envWeatherModule(wdControllerBase* controller)
+    : wdModuleBase(controller), m_Impostors(std::make_unique<envImpostorModule>(*this))
 {
     s_Instance = this;
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
@@ -133,12 +103,27 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(
         m_DayEffects[i].m_Phase = i;
         m_DayEffects[i].SetFilename(m_DayEffectFiles[i]);
     }
-    m_PresetFiles.push_back(qkString(DEFAULT_PRESET_FILE));
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetType(0);
+    first->SetFilename(qkString(DEFAULT_PRESET_FILE));
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_CurrentEffect = &m_DayEffects[1];
+    envBuildWeatherSchedule(m_WeatherSchedule);
+    envBuildDaySchedule(m_DaySchedule);
+}
+
+void envWeatherModule::DestroyPresets()
+{
+    for (envWeather* preset : m_Presets)
+        qkDELETE(preset);
+    m_Presets.clear();
 }
 
 envWeatherModule::~envWeatherModule()
 {
     m_SkyBox.reset();
+    DestroyPresets();
     if (s_Instance == this)
     {
         secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
@@ -160,6 +145,15 @@ bool envWeatherModule::Ignite(const char*)
     m_SkyBox = std::make_unique<envSkyBox>();
     m_SkyBox->Init();
     m_bIgnited = true;
+    DestroyPresets();
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetType(0);
+    first->LoadPreset();
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_nCurrentDayEffect = 0;
+    m_CurrentEffect = &m_DayEffects[0];
+    m_Impostors->Init();
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
         LoadDayEffect(i);
     return true;
@@ -184,6 +178,7 @@ bool envWeatherModule::Shutdown()
     secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
     m_Textures.clear();
     m_SkyBox.reset();
+    m_Impostors->Reset();
     m_bIgnited = false;
     return wdModuleBase::Shutdown();
 }
@@ -207,21 +202,23 @@ void envWeatherModule::SetTexture(uint32_t index, const qgTextureCtrl::Texture& 
 void envWeatherModule::Process()
 {
     const genModuleChrono* chrono = genModuleChrono::Get();
-    UpdateFade(chrono != nullptr ? float(chrono->GetGameFrameTime()) * 0.001f : 0.0f);
+    const simCity* city = simCity::Get();
+    Step(city != nullptr ? double(city->GetTimeInYears()) : 0.0,
+         chrono != nullptr ? float(chrono->GetGameFrameTime()) * 0.001f : 0.0f,
+         chrono != nullptr ? float(chrono->GetRealFrameTime()) * 0.001f : 0.0f);
 }
 
 void envWeatherModule::PrepareRender()
 {
     if (!m_SkyBox)
         return;
-    envDayEffect& current = m_DayEffects[m_nCurrentDayEffect & 3];
-    const qgTextureCtrl::Texture& sky = current.GetSkyTexture();
+    const qgTextureCtrl::Texture& sky = m_DayEffects[m_nSkyEffect & 3].GetSkyTexture();
     // Only the sky in use stays loaded.
     if (m_SkyBox->GetTexture() != sky)
         for (envDayEffect& effect : m_DayEffects)
             effect.ReleaseSkyTextureIf(m_SkyBox->GetTexture());
     m_SkyBox->SetTexture(1, sky);
-    m_SkyBox->SetFactor(1, 1.0f);
+    m_SkyBox->SetFactor(1, m_fSkyBlend);
     m_SkyBox->Refresh();
 }
 
@@ -234,8 +231,20 @@ bool envWeatherModule::m_bPostLinkSituation()
 
 void envWeatherModule::SetupScene()
 {
-    if (m_bIgnited && m_bSkyBoxEnabled && m_SkyBox)
+    m_Impostors->PrepareShot();
+    if (!m_bIgnited)
+        return;
+    if (m_bSkyBoxEnabled && m_SkyBox)
         m_SkyBox->RenderAtCamera();
+    if (qgEngineDx* engine = qgEngineDx::Get())
+    {
+        qgFog fog;
+        fog.m_Enable = true;
+        fog.SetStart(m_ActiveWeather->m_Fog.m_Near);
+        fog.SetEnd(m_ActiveWeather->m_Fog.m_Far);
+        fog.m_Color = envPackARGB(m_ActiveWeather->m_Fog.m_FogColor);
+        engine->GetDispDev().SetFog(fog);
+    }
 }
 
 bool envWeatherModule::Serialize(qkStreamIO& stream)
@@ -248,14 +257,17 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         days[i] = m_DayEffectFiles[i];
     qkVector<qkString> presets;
     if (!reading)
-        presets = m_PresetFiles;
+        for (const envWeather* preset : m_Presets)
+            presets.push_back(preset->GetFilename());
     int32_t fadeState = m_nFadeState;
     float fadeTime = m_fFadeElapsed;
     float fadeValue = m_fFadeValue;
     float farValue = m_fFarValue;
     bool ok = Transfer(stream, &version);
+    // Impostors read aside too; a block older than 6 holds none, and the module is then reset.
+    envImpostorModule impostors(*this);
     if (ok && (!reading || version >= 6))
-        ok = SerializeImpostors(stream, reading);
+        ok = reading ? impostors.Serialize(stream) : m_Impostors->Serialize(stream);
     for (int32_t i = 0; ok && i < DAY_EFFECTS && (!reading || version >= 5); ++i)
         ok = SerializeDayEffect(stream, i, days[i]);
     uint32_t count = uint32_t(presets.size());
@@ -281,14 +293,23 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: the weather block is damaged and was not read");
         return false;
     }
+    m_Impostors->Reset();
+    m_Impostors->TakeImpostors(impostors);
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
     {
         m_DayEffectFiles[i] = days[i];
         LoadDayEffect(i);
     }
     // The first preset is the weather in force; an empty list takes the preset file again.
-    m_PresetFiles.clear();
-    m_PresetFiles.push_back(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
+    DestroyPresets();
+    envWeather* first = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+    first->SetFilename(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
+    LoadPresetFile(*first);
+    first->SetType(0);
+    m_Presets.push_back(first);
+    m_ActiveWeather = first;
+    m_nCurrentDayEffect = 0;
+    m_CurrentEffect = &m_DayEffects[0];
     for (auto& offset : m_CloudOffsets)
         offset[0] = offset[1] = 0.0f;
     // A fade read back goes on from where it was; a time or value that is no number starts it again.
@@ -325,42 +346,29 @@ void envWeatherModule::UpdateFade(float seconds)
     }
 }
 
-void envWeatherModule::DrawLensFlare()
+void envWeatherModule::RenderLensFlare()
 {
     envWeatherHooks& hooks = envGetWeatherHooks();
     envTiledShot tiled;
     tiled.m_Running = hooks.m_IsTiledRendering();
     if (tiled.m_Running)
         hooks.m_GetTiledShot(tiled);
-    m_DayEffects[m_nCurrentDayEffect & 3].m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled,
-                                                             m_nCurrentDayEffect == 3);
+    m_CurrentEffect->m_LensFlare.Render(secGetGeneralHooks().m_GetCurrentCamera(), tiled, m_nCurrentDayEffect == 3);
 }
 
-void envWeatherModule::CaptureImpostorStep()
+void envWeatherModule::RenderOverlay()
 {
-    if (m_Capture.m_nCountdown < 0)
-        return;
-    char path[512];
-    std::snprintf(path, sizeof(path), "..\\Data\\environment\\impostors\\%s_%d.bmp", m_Capture.m_Name.c_str(),
-                  m_Capture.m_nCountdown);
+    m_Impostors->Draw();
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
-        pfRECT rect;
-        rect.left = m_Capture.m_Rect[0];
-        rect.top = m_Capture.m_Rect[1];
-        rect.right = m_Capture.m_Rect[2];
-        rect.bottom = m_Capture.m_Rect[3];
-        const bool part = m_Capture.m_Rect[2] != 0 && m_Capture.m_Rect[3] != 0;
-        engine->RequestScreenshot(path, part ? &rect : nullptr, 1);
+        engine->GetDispDev().ResetLights(true);
+        engine->GetDispDev().SetFog(qgFog());
     }
-    --m_Capture.m_nCountdown;
-    if (m_Capture.m_nCountdown < 0)
-    {
-        for (int32_t& side : m_Capture.m_Rect)
-            side = 0;
-        m_nForcedDayEffect = -1;
-        m_bRefresh = true;
-    }
+}
+
+void envWeatherModule::TakeImpostorShot()
+{
+    m_Impostors->TakeShot();
 }
 
 void envWeatherModule::GetCloudOffset(int32_t layer, float& u, float& v) const

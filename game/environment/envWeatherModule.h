@@ -2,6 +2,8 @@
 #pragma once
 
 #include "envDayEffect.h"
+#include "envSchedule.h"
+#include "envWeather.h"
 #include "qgTextureCtrl.h"
 #include "qkString.h"
 #include "qkVector.h"
@@ -13,15 +15,7 @@
 class envSkyBox;
 class qkStreamIO;
 
-// A pending capture of impostor pictures: while the countdown is 0 or more, every drawn frame is saved as
-// "..\Data\environment\impostors\<name>_<countdown>.bmp" (the rectangle, when its width and height are
-// given, else the whole screen).
-struct envImpostorCapture
-{
-    int32_t m_nCountdown = -1;
-    qkString m_Name;
-    int32_t m_Rect[4] = {0, 0, 0, 0};
-};
+class envImpostorModule;
 
 // Holds the four day effects (0 dawn, 1 day, 2 twilight, 3 night), one of them current, the five-second fade
 // (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
@@ -54,15 +48,16 @@ public:
     // Shutdown empties the entry and destroys the sky box.
     bool Ignite(const char* name) override;
     bool Shutdown() override;
-    // The fade with the last frame's game time in seconds (0 while paused).
+    // The frame: the season and day from the city's time, the schedules, the day effect and the weather in
+    // force, the fade, the clouds, the sky and the impostors' phases.
     void Process() override;
-    // The sky box's per-frame step: the current day effect's sky texture (and the sky blend, 1 while the
-    // module keeps no day schedule) handed to the sky box, which then refreshes its cube map.
+    // The sky box's per-frame step: the chosen day effect's sky texture and the sky blend handed to the sky box,
+    // which then refreshes its cube map.
     void PrepareRender() override;
     // After a situation is linked the sky box redraws every face at its next refresh.
     bool m_bPostLinkSituation() override;
-    // Before the scene is drawn: so far the sky box at the current camera, when the module is ignited and the
-    // sky box enabled.
+    // Before the scene is drawn: a pending impostor shot prepared, then, when the module is ignited, the sky box
+    // at the current camera (when enabled) and the active weather's fog on the device.
     void SetupScene();
     // Writes or reads the situation block: the version, the impostors (none held yet: a read passes over them),
     // the four day effects' files, the weather presets' files, the fade and the reserved far value. A read of a
@@ -71,8 +66,33 @@ public:
     // a sound one keeps the first preset only (a new one when it holds none) and sets the cloud offsets to 0.
     bool Serialize(qkStreamIO& stream) override;
 
+    // The phase (0 to 3) of the day effect in force.
     int32_t GetDayPhase() const { return m_nCurrentDayEffect; }
-    void SetDayPhase(int32_t index) { m_nCurrentDayEffect = index < 0 || index >= DAY_EFFECTS ? 1 : index; }
+    // The player's chosen phase (0 to 3, or -1 for the day cycle); a phase is in force at once.
+    void SetDayPhase(int32_t index);
+    int32_t GetChosenDayPhase() const { return m_nChosenDayPhase; }
+    // The editor's forced preset (-1: the schedule). A forced index without its preset counts -1.
+    void SetForcedWeather(int32_t index) { m_nForcedWeather = index; }
+    int32_t GetForcedWeather() const { return m_nForcedWeather; }
+    // The day effect in force: one of the four, or the blend of the last and the current one.
+    envDayEffect& GetCurrentDayEffect() { return *m_CurrentEffect; }
+    // The weather everybody reads: the blend of the schedule's two presets, or the forced preset.
+    const envWeather& GetActiveWeather() const { return *m_ActiveWeather; }
+    uint32_t GetPresetCount() const { return uint32_t(m_Presets.size()); }
+    envWeather& GetPreset(uint32_t index) { return *m_Presets[index]; }
+    // The hour of the city's day, 0 to 24.
+    float GetHourOfDay() const;
+    // What the last frame's schedules found, and the sky's day effect and blend it chose.
+    const envScheduleLookup& GetWeatherLookup() const { return m_WeatherLookup; }
+    const envScheduleLookup& GetDayLookup() const { return m_DayLookup; }
+    int32_t GetSkyEffect() const { return m_nSkyEffect; }
+    float GetSkyBlend() const { return m_fSkyBlend; }
+    // One frame at a time in years, with the game and real frame times in seconds (Process reads these from
+    // the city and the game clock).
+    void Step(double years, float gameSeconds, float realSeconds);
+    // The cloud layers' offsets moved by the active weather's wind over the real frame time; a coordinate
+    // beyond 1 or -1 starts again at 0.
+    void UpdateClouds(float seconds);
     void UpdateFade(float seconds);
     void StartFade(bool rising)
     {
@@ -84,7 +104,13 @@ public:
     float GetFadeValue() const { return m_fFadeValue; }
     // The current day effect's lens flare, with the camera module's camera and the graphics options' tiled shot;
     // the night flag in phase 3.
-    void DrawLensFlare();
+    void RenderLensFlare();
+    // After the scene: the impostors, then the device's lights reset and its fog switched off.
+    void RenderOverlay();
+    // At the end of a pass: the impostor module's pending shot.
+    void TakeImpostorShot();
+    // The impostors, made at construction and prepared at Ignite.
+    envImpostorModule& GetImpostors() { return *m_Impostors; }
     // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
     bool IsSkyBoxEnabled() const { return m_bSkyBoxEnabled; }
     // The sky box, made at Ignite (null before and after Shutdown).
@@ -95,18 +121,11 @@ public:
     envDayEffect& GetDayEffect(int32_t index) { return m_DayEffects[index & 3]; }
     // Reads the phase's file into its day effect when the virtual file table holds it (else it keeps its values).
     void LoadDayEffect(int32_t index);
-    // One frame of the impostor capture: a screenshot request while the countdown is 0 or more; at its end the
-    // rectangle is cleared and the forced day effect released (with a refresh).
-    void CaptureImpostorStep();
-    envImpostorCapture& GetImpostorCapture() { return m_Capture; }
     int32_t GetForcedDayEffect() const { return m_nForcedDayEffect; }
     void SetForcedDayEffect(int32_t index) { m_nForcedDayEffect = index; }
-    bool NeedsRefresh() const { return m_bRefresh; }
-    void ClearRefresh() { m_bRefresh = false; }
 
     // The day effect's file (index 0 to 3) and the weather presets' files, as the situation block holds them.
     const qkString& GetDayEffectFile(int32_t index) const { return m_DayEffectFiles[index & 3]; }
-    const qkVector<qkString>& GetPresetFiles() const { return m_PresetFiles; }
     float GetFarValue() const { return m_fFarValue; }
 
     void GetCloudOffset(int32_t layer, float& u, float& v) const;
@@ -120,20 +139,35 @@ public:
     void SetTexture(uint32_t index, const qgTextureCtrl::Texture& texture);
 
 private:
+    void DestroyPresets();
+    void ChooseSky(const envScheduleLookup& day, float weatherBlend);
+
     int32_t m_nCurrentDayEffect = 1;
     int32_t m_nForcedDayEffect = -1;
-    bool m_bRefresh = false;
     bool m_bSkyBoxEnabled = true;
     int32_t m_nFadeState = 0;
     float m_fFadeElapsed = 0.0f;
     float m_fFadeValue = 0.0f;
-    envImpostorCapture m_Capture;
+    std::unique_ptr<envImpostorModule> m_Impostors;
     float m_CloudOffsets[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float m_fCloudScaleFactor = 1.0f;
     qkVector<qgTextureCtrl::Texture> m_Textures;
     qkString m_DayEffectFiles[DAY_EFFECTS];
     envDayEffect m_DayEffects[DAY_EFFECTS];
-    qkVector<qkString> m_PresetFiles;
+    qkVector<envWeather*> m_Presets;
+    envWeather m_BlendedWeather;
+    const envWeather* m_ActiveWeather = nullptr;
+    envDayEffect m_BlendedDayEffect;
+    envDayEffect* m_CurrentEffect = nullptr;
+    envSchedule m_WeatherSchedule;
+    envSchedule m_DaySchedule;
+    envScheduleLookup m_WeatherLookup;
+    envScheduleLookup m_DayLookup;
+    int32_t m_nForcedWeather = -1;
+    int32_t m_nChosenDayPhase = 1;
+    int32_t m_nDecorationSeason = -1;
+    int32_t m_nSkyEffect = 1;
+    float m_fSkyBlend = 1.0f;
     float m_fFarValue = 8000.0f;
     std::unique_ptr<envSkyBox> m_SkyBox;
     bool m_bIgnited = false;

@@ -2,6 +2,7 @@
 // the cloud offsets, the impostor capture step, the lens flare's night flag and the situation block.
 #include "envWeatherModule.h"
 #include "envClock.h"
+#include "envImpostorModule.h"
 #include "envWeatherHooks.h"
 #include "fxLensFlare.h"
 #include "qgCamera.h"
@@ -154,21 +155,22 @@ TEST(envWeatherModule, ACaptureOfCountdownNRequestsNPlusOneShotsThenReleasesTheF
         SCOPED_TRACE(c.countdown);
         envWeatherModule weather;
         weather.SetForcedDayEffect(3);
-        envImpostorCapture& capture = weather.GetImpostorCapture();
-        capture.m_nCountdown = c.countdown;
-        capture.m_Name = "tree";
+        weather.SetSkyBoxEnabled(false);
+        envImpostorModule& capture = weather.GetImpostors();
+        capture.m_ShotPhase = c.countdown;
+        capture.m_ShotName = "tree";
         for (int i = 0; i < 4; ++i)
-            capture.m_Rect[i] = c.rect[i];
+            capture.m_ShotRect[i] = c.rect[i];
         std::vector<std::string> names;
         for (int frame = 0; frame < c.countdown + 3; ++frame)
         {
             engine->RequestScreenshot(nullptr, nullptr, 0);
-            weather.CaptureImpostorStep();
+            weather.TakeImpostorShot();
             if (!engine->IsScreenShotPending())
                 continue;
             names.push_back(engine->GetScreenShotName().c_str());
             EXPECT_EQ(engine->GetScreenShotRect().right, c.whole ? 0 : c.rect[2]);
-            if (capture.m_nCountdown >= 0)
+            if (capture.m_ShotPhase >= 0)
             {
                 EXPECT_EQ(weather.GetForcedDayEffect(), 3);
             }
@@ -178,8 +180,8 @@ TEST(envWeatherModule, ACaptureOfCountdownNRequestsNPlusOneShotsThenReleasesTheF
             EXPECT_EQ(names[size_t(i)],
                       "..\\Data\\environment\\impostors\\tree_" + std::to_string(c.countdown - i) + ".bmp");
         EXPECT_EQ(weather.GetForcedDayEffect(), -1);
-        EXPECT_TRUE(weather.NeedsRefresh());
-        for (int32_t side : capture.m_Rect)
+        EXPECT_TRUE(weather.IsSkyBoxEnabled());
+        for (int32_t side : capture.m_ShotRect)
             EXPECT_EQ(side, 0);
     }
     qgEngineDx::Destroy();
@@ -200,7 +202,7 @@ TEST(envWeatherModule, TheLensFlareOfTheCurrentDayIsDrawnWithTheNightFlagInPhase
         weather.SetDayPhase(phase);
         EXPECT_EQ(weather.GetDayPhase(), phase);
         EXPECT_EQ(weather.GetDayEffect(phase).m_LensFlare.FindFlare(), nullptr);
-        weather.DrawLensFlare();
+        weather.RenderLensFlare();
         // The current day's flare was made and told whether the sun is hidden; the others were not touched.
         const fxLensFlare* flare = weather.GetDayEffect(phase).m_LensFlare.FindFlare();
         ASSERT_NE(flare, nullptr);
@@ -213,7 +215,7 @@ TEST(envWeatherModule, TheLensFlareOfTheCurrentDayIsDrawnWithTheNightFlagInPhase
     // Without a camera nothing is drawn.
     secGetGeneralHooks().m_GetCurrentCamera = nullptr;
     envWeatherModule dark;
-    dark.DrawLensFlare();
+    dark.RenderLensFlare();
     EXPECT_EQ(dark.GetDayEffect(1).m_LensFlare.FindFlare(), nullptr);
 }
 
@@ -298,8 +300,8 @@ TEST(envWeatherModuleSave, AFadeSavedHalfWayGoesOnAfterTheLoadAsItWouldHaveWitho
     EXPECT_FLOAT_EQ(loaded.GetFadeValue(), 0.3f);
     for (int32_t i = 0; i < envWeatherModule::DAY_EFFECTS; ++i)
         EXPECT_STREQ(loaded.GetDayEffectFile(i).c_str(), envWeatherModule::DAY_EFFECT_FILES[i]);
-    ASSERT_EQ(loaded.GetPresetFiles().size(), 1u);
-    EXPECT_STREQ(loaded.GetPresetFiles()[0].c_str(), "HIVER.wthr");
+    ASSERT_EQ(loaded.GetPresetCount(), 1u);
+    EXPECT_STREQ(loaded.GetPreset(0).GetFilename().c_str(), "HIVER.wthr");
     // The clouds start again from 0 after a load.
     envWeatherModule moved;
     moved.SetCloudOffset(1, 0.5f, 0.5f);
@@ -396,8 +398,8 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
         EXPECT_FLOAT_EQ(weather.GetFadeElapsed(), 1.0f);
         EXPECT_FLOAT_EQ(weather.GetFadeValue(), 0.4f);
         EXPECT_FLOAT_EQ(weather.GetFarValue(), 8000.0f);
-        ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
-        EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), c.first);
+        ASSERT_EQ(weather.GetPresetCount(), 1u);
+        EXPECT_STREQ(weather.GetPreset(0).GetFilename().c_str(), c.first);
         EXPECT_STREQ(weather.GetDayEffectFile(0).c_str(), c.dawn);
     }
 }
@@ -434,8 +436,8 @@ TEST(envWeatherModuleSave, AnOldPresetPartNamesTheFileOfItsType)
     qkMemReportCatcher reports({qkERR_FAILED});
     envWeatherModule weather;
     ASSERT_TRUE(Read(weather, bytes));
-    ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
-    EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), "AUTOMNE.wthr");
+    ASSERT_EQ(weather.GetPresetCount(), 1u);
+    EXPECT_STREQ(weather.GetPreset(0).GetFilename().c_str(), "AUTOMNE.wthr");
 }
 
 // A damaged block is reported and refused, and the weather keeps its fade, files and clouds as they were.

@@ -1,0 +1,137 @@
+// envWeatherModuleFrame: the weather module's frame: schedules, the day effect and weather in force, clouds, sky.
+#include "envClock.h"
+#include "envImpostorModule.h"
+#include "envWeatherModule.h"
+#include "smoDecorationManager.h"
+
+#include <cmath>
+
+namespace {
+
+// A coordinate that left -1..1 starts again at 0 (a jump, not a wrap).
+float Scrolled(float value, float step)
+{
+    const float moved = value - step;
+    return moved > 1.0f || moved < -1.0f ? 0.0f : moved;
+}
+
+} // namespace
+
+float envWeatherModule::GetHourOfDay() const
+{
+    return ::GetHourOfDay();
+}
+
+void envWeatherModule::SetDayPhase(int32_t index)
+{
+    m_nChosenDayPhase = index >= 0 && index < DAY_EFFECTS ? index : -1;
+    if (m_nChosenDayPhase < 0)
+        return;
+    m_nCurrentDayEffect = m_nChosenDayPhase;
+    m_CurrentEffect = &m_DayEffects[m_nChosenDayPhase];
+    m_nSkyEffect = m_nChosenDayPhase;
+}
+
+void envWeatherModule::Step(double years, float gameSeconds, float realSeconds)
+{
+    // The schedules.
+    const envScheduleLookup weather = envLookUpSchedule(m_WeatherSchedule, envSeasonPosition(years));
+    if (weather.m_Matched)
+    {
+        smoDecorationManager* decorations = smoDecorationManager::Get();
+        if (weather.m_Current == 0 && m_nDecorationSeason != 0 && decorations != nullptr)
+            decorations->SetTheme("winter");
+        else if (weather.m_Current != 0 && m_nDecorationSeason == 0 && decorations != nullptr)
+            decorations->SetTheme("none");
+        m_nDecorationSeason = weather.m_Current;
+    }
+    m_WeatherLookup = weather;
+    const uint32_t presets = uint32_t(m_Presets.size());
+    const envWeather& currentWeather = *m_Presets[uint32_t(weather.m_Current) < presets ? weather.m_Current : 0];
+    const envWeather& lastWeather = *m_Presets[uint32_t(weather.m_Last) < presets ? weather.m_Last : 0];
+    const envScheduleLookup day = envLookUpSchedule(m_DaySchedule, envDayPosition(years));
+    m_DayLookup = day;
+    envDayEffect& currentEffect = m_DayEffects[day.m_Current & 3];
+    envDayEffect& lastEffect = m_DayEffects[day.m_Last & 3];
+
+    // The day effect in force: forced, chosen, or the schedule's blend.
+    const bool forcedDay = m_nForcedDayEffect >= 0 && m_nForcedDayEffect < DAY_EFFECTS;
+    const bool chosenDay = m_nChosenDayPhase >= 0 && m_nChosenDayPhase < DAY_EFFECTS;
+    if (forcedDay)
+        m_CurrentEffect = &m_DayEffects[m_nForcedDayEffect];
+    else if (chosenDay)
+        m_CurrentEffect = &m_DayEffects[m_nChosenDayPhase];
+    else
+    {
+        lastEffect.Blend(currentEffect, m_BlendedDayEffect, day.m_Blend);
+        m_CurrentEffect = &m_BlendedDayEffect;
+    }
+    m_nCurrentDayEffect = m_CurrentEffect->m_Phase & 3;
+    m_CurrentEffect->Apply();
+
+    // The weather in force: the schedule's blend, or the forced preset.
+    const bool forcedWeather = m_nForcedWeather >= 0 && uint32_t(m_nForcedWeather) < presets;
+    if (!forcedWeather)
+    {
+        lastWeather.Blend(currentWeather, m_BlendedWeather, weather.m_Blend);
+        m_ActiveWeather = &m_BlendedWeather;
+    }
+    else
+    {
+        m_ActiveWeather = m_Presets[uint32_t(m_nForcedWeather)];
+        m_nFadeState = 0;
+        m_fFadeElapsed = 0.0f;
+        m_fFadeValue = 0.0f;
+    }
+    m_fCloudScaleFactor = m_ActiveWeather->m_Clouds.m_ScaleFactor;
+
+    UpdateFade(gameSeconds);
+    UpdateClouds(realSeconds);
+    ChooseSky(day, weather.m_Blend);
+}
+
+void envWeatherModule::UpdateClouds(float seconds)
+{
+    const envWeather& active = *m_ActiveWeather;
+    const float strength = active.m_Wind.m_Strength;
+    for (int32_t layer = 0; layer < 2; ++layer)
+    {
+        const float m = active.m_Clouds.GetWindMultiplier(layer);
+        m_CloudOffsets[layer][0] =
+            Scrolled(m_CloudOffsets[layer][0], strength * active.m_Wind.m_Direction[0] * m * seconds);
+        m_CloudOffsets[layer][1] =
+            Scrolled(m_CloudOffsets[layer][1], strength * active.m_Wind.m_Direction[1] * m * seconds);
+    }
+}
+
+void envWeatherModule::ChooseSky(const envScheduleLookup& day, float weatherBlend)
+{
+    const bool forcedWeather = m_nForcedWeather >= 0 && uint32_t(m_nForcedWeather) < m_Presets.size();
+    if (forcedWeather)
+    {
+        m_nSkyEffect = day.m_Current & 3;
+        m_fSkyBlend = day.m_Blend;
+        return;
+    }
+    int32_t phase = -1;
+    if (m_nForcedDayEffect >= 0 && m_nForcedDayEffect < DAY_EFFECTS)
+        phase = m_nForcedDayEffect;
+    else if (m_nChosenDayPhase >= 0 && m_nChosenDayPhase < DAY_EFFECTS)
+        phase = m_nChosenDayPhase;
+    if (phase >= 0)
+    {
+        m_nSkyEffect = phase;
+        m_Impostors->Update(phase, phase, weatherBlend);
+        m_fSkyBlend = weatherBlend;
+        return;
+    }
+    m_nSkyEffect = day.m_Current & 3;
+    if (weatherBlend > 0.0f && weatherBlend < 1.0f)
+    {
+        m_Impostors->Update(day.m_Current, day.m_Current, weatherBlend);
+        m_fSkyBlend = weatherBlend;
+        return;
+    }
+    m_Impostors->Update(day.m_Last, day.m_Current, day.m_Blend);
+    m_fSkyBlend = day.m_Blend;
+}
