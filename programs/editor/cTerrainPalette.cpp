@@ -100,27 +100,42 @@ cTerrainPalette::cTerrainPalette(pfDesktopWindow* parent) : CPaletteBase(s_Templ
     size->SetChangeHandler([this](pfDesktopEditBox& box) { TypedSize(box.GetText()); });
     label(-1, "m", 266, 406, 20);
 
+    label(-1, "Brush effect speed", 8, 432, 160);
+    m_SpeedBar = new pfDesktopTrackBar(window, ID_SPEED_BAR);
+    m_SpeedBar->Move(8, 452, 200, 30);
+    m_SpeedBar->SetReleaseHandler([this](pfDesktopTrackBar& bar, int32_t position) {
+        tcBrushModule* brushes = Brushes();
+        tcBrush* brush = brushes != nullptr ? brushes->GetCurrentBrush() : nullptr;
+        if (brush != nullptr && brush->HasSpeed() && bar.GetMaximum() > 0)
+            brush->SetSpeed(float(position) / float(bar.GetMaximum()));
+        RefreshSize();
+    });
+    auto* speed = new pfDesktopEditBox(window, ID_SPEED);
+    speed->Move(212, 456, 50, 22);
+    speed->SetChangeHandler([this](pfDesktopEditBox& box) { TypedSpeed(box.GetText()); });
+    label(-1, "%", 266, 458, 20);
+
     auto* foam = new pfDesktopCheckBox(window, ID_DYNAMIC_FOAM);
     foam->SetText("Dynamic Foam Update");
-    foam->Move(8, 440, 200, 20);
+    foam->Move(8, 492, 200, 20);
     foam->SetClickHandler([](pfDesktopCheckBox&, bool checked) {
         if (tcTerrainController* terrain = Terrain())
             terrain->SetFoamUpdate(checked);
     });
-    button(ID_UPDATE_FOAM, "Update Sea Foam", 8, 464, 160, [] {
+    button(ID_UPDATE_FOAM, "Update Sea Foam", 8, 516, 160, [] {
         tcTerrainController* terrain = Terrain();
         if (tcWaterModule* water = terrain != nullptr ? terrain->GetWaterModule() : nullptr)
             water->CreateFoam();
     });
 
-    label(-1, "Change Terrain", 8, 520, 200);
+    label(-1, "Change Terrain", 8, 570, 200);
     auto* cellSize = new pfDesktopEditBox(window, ID_CELL_SIZE);
-    cellSize->Move(8, 542, 90, 22);
-    label(-1, "cm", 102, 544, 30);
+    cellSize->Move(8, 592, 90, 22);
+    label(-1, "cm", 102, 594, 30);
     auto* mapSize = new pfDesktopEditBox(window, ID_MAP_SIZE);
-    mapSize->Move(140, 542, 60, 22);
-    label(ID_PROGRESS, "", 206, 544, 60);
-    button(ID_RESET, "Reset Terrain", 8, 570, 160, [this] { ResetTerrain(); });
+    mapSize->Move(140, 592, 60, 22);
+    label(ID_PROGRESS, "", 206, 594, 60);
+    button(ID_RESET, "Reset Terrain", 8, 620, 160, [this] { ResetTerrain(); });
 }
 
 pfDesktopPushButton& cTerrainPalette::GetButton(int32_t id)
@@ -241,6 +256,11 @@ void cTerrainPalette::RefreshSize()
     const tcBrushModule* brushes = Brushes();
     const tcBrush* brush = brushes != nullptr ? brushes->GetCurrentBrush() : nullptr;
     pfDesktopEditBox& edit = GetEdit(ID_SIZE);
+    pfDesktopEditBox& speed = GetEdit(ID_SPEED);
+    const bool hasSpeed = brush != nullptr && brush->HasSpeed();
+    speed.Enable(hasSpeed);
+    speed.SetText(hasSpeed ? std::to_string(int32_t(brush->GetSpeed() * 100.0f)) : std::string("0"));
+    m_SpeedBar->SetPosition(hasSpeed ? int32_t(float(m_SpeedBar->GetMaximum()) * brush->GetSpeed()) : 0);
     if (brush == nullptr)
     {
         edit.SetText("0");
@@ -251,6 +271,31 @@ void cTerrainPalette::RefreshSize()
     edit.Enable(true);
     edit.SetText(std::to_string(int32_t(brush->GetSize())));
     m_SizeBar->SetPosition(int32_t(float(m_SizeBar->GetMaximum()) * brush->GetSize() / tcBrush::MAX_SIZE));
+}
+
+void cTerrainPalette::TypedSpeed(const std::string& text)
+{
+    tcBrushModule* brushes = Brushes();
+    tcBrush* brush = brushes != nullptr ? brushes->GetCurrentBrush() : nullptr;
+    const double typed = std::strtod(text.c_str(), nullptr) * 0.01;
+    // A speed outside 0 to 1 is replaced in the edit by the limit, which is then the speed.
+    if (!std::isfinite(typed))
+        return;
+    double speed = typed;
+    if (typed > 1.0)
+    {
+        GetEdit(ID_SPEED).SetText("100");
+        speed = 1.0;
+    }
+    else if (typed < 0.0)
+    {
+        GetEdit(ID_SPEED).SetText("0");
+        speed = 0.0;
+    }
+    if (brush == nullptr || !brush->HasSpeed())
+        return;
+    brush->SetSpeed(float(speed));
+    m_SpeedBar->SetPosition(int32_t(float(m_SpeedBar->GetMaximum()) * float(speed)));
 }
 
 void cTerrainPalette::StepSize(float step)

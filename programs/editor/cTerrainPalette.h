@@ -37,7 +37,9 @@ public:
         ID_THIRD_FIRST = 1050,
         ID_THIRD_LAST = 1067,
         ID_SIZE_BAR = 1086,
+        ID_SPEED_BAR = 1087,
         ID_SIZE = 1088,
+        ID_SPEED = 1089,
         ID_CELL_SIZE = 1092,
         ID_MAP_SIZE = 1108,
         ID_RESET = 1109,
@@ -66,7 +68,7 @@ public:
     // The message for a size and cell size that a reset refuses, or empty when they are accepted.
     static std::string CheckResetValues(const std::string& size, const std::string& cellSize, uint32_t& cells,
                                         float& cellWidth);
-    // The edits and the track bar from the current brush.
+    // The edits and the track bars from the current brush.
     void RefreshSize();
 
     Category GetCategory() const { return m_Category; }
@@ -76,6 +78,7 @@ public:
     pfDesktopEditBox& GetEdit(int32_t id);
     pfDesktopCheckBox& GetCheck(int32_t id);
     pfDesktopTrackBar& GetSizeBar() { return *m_SizeBar; }
+    pfDesktopTrackBar& GetSpeedBar() { return *m_SpeedBar; }
 
 private:
     void ResetDisplay();
@@ -83,9 +86,11 @@ private:
     void ShowThirdRow(int32_t count);
     void StepSize(float step);
     void TypedSize(const std::string& text);
+    void TypedSpeed(const std::string& text);
 
     Category m_Category = CATEGORY_RELIEF;
     int32_t m_SubCategory = 0;
     int32_t m_ChosenBrush = -1;
     pfDesktopTrackBar* m_SizeBar = nullptr;
+    pfDesktopTrackBar* m_SpeedBar = nullptr;
 };

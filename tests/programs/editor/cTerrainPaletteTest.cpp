@@ -215,4 +215,37 @@ TEST_F(cTerrainPaletteTest, LeavingKeepsOnlyAClosedPolygon)
     EXPECT_TRUE(Brushes().IsPolygonMode());
 }
 
+TEST_F(cTerrainPaletteTest, ATypedSpeedIsHeldToItsLimitsAndABrushWithoutOneShowsNone)
+{
+    cTerrainPalette palette(nullptr);
+    palette.OnActivate();
+    palette.GetButton(T::ID_RELIEF).Click();
+    palette.GetButton(1032).Click();
+    palette.GetButton(1050).Click();
+    ASSERT_TRUE(Brushes().GetCurrentBrush()->HasSpeed());
+    ASSERT_TRUE(palette.GetEdit(T::ID_SPEED).IsEnabled());
+    palette.GetEdit(T::ID_SPEED).Type("150");
+    EXPECT_EQ(palette.GetEdit(T::ID_SPEED).GetText(), "100");
+    EXPECT_FLOAT_EQ(Brushes().GetCurrentBrush()->GetSpeed(), 1.0f);
+    palette.GetEdit(T::ID_SPEED).Type("-20");
+    EXPECT_EQ(palette.GetEdit(T::ID_SPEED).GetText(), "0");
+    EXPECT_NEAR(Brushes().GetCurrentBrush()->GetSpeed(), 0.0f, 1e-6f);
+    palette.GetEdit(T::ID_SPEED).Type("40");
+    EXPECT_NEAR(Brushes().GetCurrentBrush()->GetSpeed(), 0.4f, 1e-6f);
+    EXPECT_EQ(palette.GetSpeedBar().GetPosition(), 40);
+    palette.GetSpeedBar().Release(75);
+    EXPECT_NEAR(Brushes().GetCurrentBrush()->GetSpeed(), 0.75f, 1e-6f);
+    EXPECT_EQ(palette.GetEdit(T::ID_SPEED).GetText(), "75");
+
+    // A tool has no speed: the edit is disabled and shows 0, the bar at 0.
+    palette.GetButton(T::ID_TOOLS).Click();
+    palette.GetButton(1032).Click();
+    ASSERT_FALSE(Brushes().GetCurrentBrush()->HasSpeed());
+    EXPECT_FALSE(palette.GetEdit(T::ID_SPEED).IsEnabled());
+    EXPECT_EQ(palette.GetEdit(T::ID_SPEED).GetText(), "0");
+    EXPECT_EQ(palette.GetSpeedBar().GetPosition(), 0);
+    palette.GetSpeedBar().Release(60);
+    EXPECT_EQ(palette.GetSpeedBar().GetPosition(), 0);
+}
+
 } // namespace
