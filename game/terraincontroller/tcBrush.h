@@ -58,6 +58,10 @@ public:
     void ApplyOnce();
     virtual uint32_t GetColour(bool preview) const;
     virtual bool ShowsBigMarker(bool preview) const;
+    // The effect speed (0 to 1) of a brush that has one; the others have none and keep nothing.
+    virtual bool HasSpeed() const { return false; }
+    virtual float GetSpeed() const { return 0.0f; }
+    virtual void SetSpeed(float) {}
     virtual float GetSize() const { return m_Size; }
     virtual void SetSize(float size);
 

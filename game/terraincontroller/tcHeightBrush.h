@@ -41,6 +41,10 @@ public:
     float GetStrength() const { return (m_Multiplier - 1.0f) * 0.1f; }
     void SetStrength(float strength) { m_Multiplier = strength * 10.0f + 1.0f; }
     float GetMultiplier() const { return m_Multiplier; }
+    // The effect speed the palettes show and set is the strength.
+    bool HasSpeed() const override { return true; }
+    float GetSpeed() const override { return GetStrength(); }
+    void SetSpeed(float speed) override { SetStrength(speed); }
 
     // The image of the file found in the virtual file table; nothing changes when it is missing or refused.
     bool LoadImage(const char* fileName);

@@ -12,6 +12,7 @@
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
+#include "cTerrainPalette.h"
 #include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
@@ -197,6 +198,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cForestPalette>(&toolbox);
         else if (member == DISTRICT)
             m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
+        else if (member == TERRAIN)
+            m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
