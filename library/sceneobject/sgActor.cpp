@@ -7,7 +7,6 @@
 #include "sgPickQuery.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -138,9 +137,8 @@ void sgActor::UpdateMotions(int64_t time)
 {
     if (!m_Motion || m_Motion->GetLength() <= 0)
         return;
-    // Worked out in double so that a late game time keeps its milliseconds.
-    const double elapsed = static_cast<double>(time - m_MotionStart);
-    m_MotionTime = static_cast<float>(std::fmod(elapsed, static_cast<double>(m_Motion->GetLength())));
+    // Reduced in whole milliseconds before it becomes a float, so that a late game time keeps every step.
+    m_MotionTime = static_cast<float>((time - m_MotionStart) % m_Motion->GetLength());
 }
 
 bool sgActor::ActionPicking(sgNode* node, const sgPickQuery& query, sgActionPicking&)

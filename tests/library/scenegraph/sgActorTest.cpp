@@ -87,7 +87,16 @@ TEST(sgActor, TheMotionTimeLoopsOverTheMotionFromItsStart)
     {
         int64_t m_Time;
         float m_Local;
-    } cases[] = {{500, 0.0f}, {800, 300.0f}, {1500, 0.0f}, {2700, 200.0f}, {200, -300.0f}};
+    } cases[] = {{500, 0.0f},
+                 {800, 300.0f},
+                 {1500, 0.0f},
+                 {2700, 200.0f},
+                 {200, -300.0f},
+                 // 1 ms steps stay exact long after the start.
+                 {500 + 1000000000LL, 0.0f},
+                 {501 + 1000000000LL, 1.0f},
+                 {502 + 1000000000LL, 2.0f},
+                 {999 + 1000000000000LL, 499.0f}};
     for (const auto& c : cases)
     {
         actor.UpdateMotions(c.m_Time);
