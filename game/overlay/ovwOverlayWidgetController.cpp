@@ -15,6 +15,7 @@
 #include "qoTexturePageSettings.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
+#include "qvVideoEngine.h"
 #include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
@@ -35,6 +36,8 @@ qkString& Folder()
 
 // The game-mode state in which the modal widgets hold the clicks: in game.
 constexpr int s_InGameState = 13;
+// The main screen's state, whose film plays behind its widgets.
+constexpr int s_MainMenuState = 4;
 // The texture page format selector the world asks for.
 constexpr int32_t s_PageFormat = 27;
 
@@ -279,6 +282,9 @@ void ovwOverlayWidgetController::Process()
         m_Manager->UpdateAnimations(real, game);
         m_Manager->Process();
     }
+    // The open films advance with the overlay's frame: the video widgets' and the screens' back-buffer films.
+    if (qvVideoEngine* video = qvVideoEngine::Get())
+        video->UpdateAll();
     if (m_Console != nullptr)
         m_Console->Process();
     ApplyPauseBoxRule();
@@ -330,12 +336,18 @@ bool ovwOverlayWidgetController::PrepareRender()
         engine->BeginScene();
     if (m_Manager != nullptr && m_Manager->IsRunning() && m_Manager->HasServices())
     {
-        // The movies come with the video engine: under the widgets in the menus, over them in every other state.
+        // The films are drawn under the widgets in the main menu's state, over them in every other state.
         qkPROBASE_SCOPE("Overlay ondraw");
+        qvVideoEngine* video = qvVideoEngine::Get();
+        const bool filmsUnder = wdGetGameModeHooks().m_GetGameState() == s_MainMenuState;
+        if (video != nullptr && filmsUnder)
+            video->RenderAll();
         qoGraphicCtrl& graphics = m_Manager->GetGraphicCtrl();
         graphics.BeginFrame();
         m_Manager->Render();
         graphics.EndFrame();
+        if (video != nullptr && !filmsUnder)
+            video->RenderAll();
     }
     if (m_Console != nullptr)
         m_Console->PrepareRender();

@@ -615,10 +615,6 @@ int main(int argc, char** argv)
         {
             if (playSound)
                 sound.Frame();
-            // The films advance here until the overlay controller's frame runs them.
-            if (playIntro)
-                if (qvVideoEngine* video = qvVideoEngine::Get())
-                    video->UpdateAll();
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))

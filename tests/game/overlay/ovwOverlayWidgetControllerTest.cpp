@@ -12,13 +12,17 @@
 #include "qoWidgetButton.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
+#include "qvMovieBackbuffer.h"
+#include "qvVideoEngine.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 #include "vhTempFolder.h"
 #include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
 
 #include "genModuleChrono.h"
+#include "qkClock.h"
 #include "qkFileZipDir.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +219,32 @@ TEST_F(ovwOverlayWidgetControllerTest, TheControllersProcessRunsTheWidgetFrame)
     m_Widgets.DeleteWidget(box);
     m_Controller->Process();
     EXPECT_EQ(m_Widgets.FindWidget("BOX"), nullptr);
+}
+
+// The films of the video engine advance with the controller's frame, on the engine's clock.
+TEST_F(ovwOverlayWidgetControllerTest, TheControllersProcessAdvancesTheOpenFilms)
+{
+    class StepClock : public qkClock
+    {
+    public:
+        uint64_t GetTime() override { return m_Now; }
+        uint64_t m_Now = 1000;
+    } clock;
+    qvVideoEngine video;
+    video.Init(false, nullptr);
+    video.SetClock(&clock);
+    qvMovieBackbuffer* film = video.OpenMovie(qkString((std::string(VH_DATA_DIR) + "/video/menu.bik").c_str()));
+    ASSERT_NE(film, nullptr);
+    film->m_Paused = 0;
+    m_Controller->Process();
+    const uint32_t first = film->GetFrame();
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        clock.m_Now += 40;
+        m_Controller->Process();
+    }
+    EXPECT_GE(film->GetFrame(), first + 9);
+    video.CloseAll();
 }
 
 TEST_F(ovwOverlayWidgetControllerTest, TheControllerAnswersFromItsIgniteToItsShutdown)
