@@ -1,6 +1,7 @@
 // secGraphEngine: the sector engine's making, its callbacks and its end.
 #include "secGraphEngine.h"
 
+#include "genModuleChrono.h"
 #include "qkMem.h"
 #include "secBridgeVH.h"
 #include "secBuildingVH.h"
@@ -9,12 +10,26 @@
 #include "secGraphicVH.h"
 #include "sgActionCtrl.h"
 #include "sgGraphEngine.h"
+#include "sgGraphHelper.h"
 #include "sgParticle.h"
+#include "sgTimeSource.h"
 #include "stCtrl.h"
 
 namespace {
 
 secGraphEngine* s_CurrentGraphEngine = nullptr;
+
+// The world's scene time: the game clock's milliseconds, the time the sector controllers and the saynetes hand
+// the particles' updates (0 without a game clock, as they hand then).
+class SectorGameClockTimeSource : public sgTimeSource
+{
+public:
+    double GetTime() const override
+    {
+        const genModuleChrono* clock = genModuleChrono::Get();
+        return clock != nullptr ? static_cast<double>(clock->GetGameTime()) : 0.0;
+    }
+};
 
 } // namespace
 
@@ -84,6 +99,8 @@ secGraphEngine* secGraphEngine::Create()
     object->m_Actions = qkNEW(sgNode::s_MemCategory, secActionCtrl, KIND_COUNT);
     object->m_Engine = qkNEW(sgNode::s_MemCategory, sgGraphEngine, object->m_Actions);
     object->m_Graph = object->m_Engine->GetRoot();
+    sgTimeSource* gameTime = qkNEW(sgNode::s_MemCategory, SectorGameClockTimeSource);
+    object->m_Helper = qkNEW(sgNode::s_MemCategory, sgGraphHelper, object->m_Engine, gameTime);
     s_CurrentGraphEngine = object;
     return object;
 }
@@ -94,6 +111,7 @@ void secGraphEngine::Destroy()
         return;
     secGraphEngine* object = s_CurrentGraphEngine;
     s_CurrentGraphEngine = nullptr;
+    qkDELETE(object->m_Helper);
     qkDELETE(object->m_Engine);
     qkDELETE(object->m_Actions);
     qkDELETE(object);

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 class sgGraphEngine;
+class sgGraphHelper;
 class sgNode;
 
 // The sector's scene-graph engine and the action controller it draws through, whose culling and depth-sort
 // callbacks are the sector's node classes' (quad tree, graphic, building, fade-alpha, bridge). Reached
-// through a program-wide pointer between Create and Destroy.
+// through a program-wide pointer between Create and Destroy. Beside the engine stands its graph helper, whose
+// scene time source reads the game clock, the clock that the world's particles advance on.
 class secGraphEngine
 {
 public:
@@ -25,6 +27,8 @@ public:
     sgGraphEngine* GetEngine() const { return m_Engine; }
     // The engine's graph: its root node.
     sgNode* GetGraph() const { return m_Graph; }
+    // The helper beside the engine: its time source is the published one unless another was published first.
+    sgGraphHelper* GetHelper() const { return m_Helper; }
 
     // Registers the sector's callbacks and kind parents on an action set (one made before the sector kinds
     // registered theirs: the declaration copies what is set).
@@ -47,6 +51,7 @@ private:
     sgGraphEngine* m_Engine = nullptr;
     sgActionCtrl* m_Actions = nullptr;
     sgNode* m_Graph = nullptr;
+    sgGraphHelper* m_Helper = nullptr;
 };
 
 // The sectors' action set, shared by the editors' viewers: the scene graph's default callbacks and bases, then the

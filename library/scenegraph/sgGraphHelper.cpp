@@ -5,8 +5,10 @@
 #include "sgNode.h"
 #include "sgTimeSource.h"
 
-sgGraphHelper::sgGraphHelper(sgGraphEngine* engine)
-    : m_Engine(engine), m_TimeSource(qkNEW(sgNode::s_MemCategory, sgTimeSource))
+sgGraphHelper::sgGraphHelper(sgGraphEngine* engine) : sgGraphHelper(engine, nullptr) {}
+
+sgGraphHelper::sgGraphHelper(sgGraphEngine* engine, sgTimeSource* source)
+    : m_Engine(engine), m_TimeSource(source != nullptr ? source : qkNEW(sgNode::s_MemCategory, sgTimeSource))
 {
     if (sgTimeSource::s_Published == nullptr)
         sgTimeSource::s_Published = m_TimeSource;

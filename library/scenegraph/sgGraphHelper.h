@@ -10,7 +10,11 @@ class sgTimeSource;
 class sgGraphHelper
 {
 public:
+    // With a time source of the engine's timer.
     explicit sgGraphHelper(sgGraphEngine* engine);
+    // With the owner's own time source (made through the memory manager in the scene graph's category), which the
+    // helper owns from now on: the owner whose graph advances on another clock hands the time of that clock.
+    sgGraphHelper(sgGraphEngine* engine, sgTimeSource* source);
     virtual ~sgGraphHelper();
     sgGraphHelper(const sgGraphHelper&) = delete;
     sgGraphHelper& operator=(const sgGraphHelper&) = delete;

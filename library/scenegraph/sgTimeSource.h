@@ -1,8 +1,10 @@
 // sgTimeSource: the scene graph's time, which particle nodes take as their start time.
 #pragma once
 
-// The time of the scene in milliseconds, as a double: the application clock's reading (0 before the clock
-// exists). The one a graph helper publishes is the scene graph's program-wide time source.
+// The time of the scene in milliseconds, as a double. A particle node compares it with the times its updates
+// carry, so the published source must run on the clock the time action is given: the game clock, whose time the
+// world's graph owner publishes through a source of its own. This base reads the engine's timer, the application
+// clock's milliseconds (0 before the clock exists), the time taken while no graph helper publishes a source.
 class sgTimeSource
 {
 public:
@@ -11,7 +13,7 @@ public:
 
     // The published time source, or null while no graph helper publishes one.
     static sgTimeSource* GetPublished() { return s_Published; }
-    // The published source's time; without one, the application clock's milliseconds.
+    // The published source's time; without one, the engine's timer (the application clock's milliseconds).
     static double GetSceneTime();
 
 private:

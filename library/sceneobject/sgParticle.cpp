@@ -16,6 +16,7 @@
 #include "sgActionCtrl.h"
 #include "sgDummy.h"
 #include "sgForceField.h"
+#include "sgTimeSource.h"
 #include "sysCtrl.h"
 #include "sysGravityForce.h"
 #include "sysSystemMdl.h"
@@ -118,7 +119,7 @@ bool sgParticle::ActionClearLight(sgNode* node, sgActionClearLightset&)
 }
 
 // The culling walk lists the node for its passes: the emitter queues its particles when drawn.
-sgParticle::sgParticle()
+sgParticle::sgParticle() : m_LastUpdateTime(sgTimeSource::GetSceneTime())
 {
     SetDrawable(true);
 }
@@ -172,7 +173,8 @@ bool sgParticle::Load(const qkString& fileName)
         }
         file.Close();
     }
-    m_LastUpdateTime = -1.0;
+    // The system starts at the scene's present time, so that the first update after a long pause catches up.
+    m_LastUpdateTime = sgTimeSource::GetSceneTime();
     return read;
 }
 

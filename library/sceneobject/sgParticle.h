@@ -38,7 +38,8 @@ public:
 
     // Makes a new system and reads it from the particle file, then names it with the file's folder and takes the
     // space its particles can reach as the node's bounds. A file that cannot be opened ("failed to open file
-    // <%s>") or read whole (reported as damaged) leaves a system in its default state; false then.
+    // <%s>") or read whole (reported as damaged) leaves a system in its default state; false then. In every case
+    // the last update time becomes the scene time source's time.
     bool Load(const qkString& fileName);
     // The system restarts (with the flag, emission starts again); a negative time leaves the last update time
     // unset so that the next update takes its own time, otherwise the time is the last update time.
@@ -115,7 +116,9 @@ private:
     sysSystemMdl* m_System = nullptr;
     ForgetFunction m_Forget = nullptr;
     void* m_Lender = nullptr;
-    double m_LastUpdateTime = -1.0;
+    // In the unit of the updates' times; from construction and each load, the scene time source's time (negative:
+    // the next update takes its own time).
+    double m_LastUpdateTime;
     P3f m_PositionOffset = P3f(0.0f, 0.0f, 0.0f);
     qkVector<sgForceField*> m_ForceFields;
     // The lights that reach the particles.

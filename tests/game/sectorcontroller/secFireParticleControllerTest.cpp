@@ -322,6 +322,8 @@ TEST_F(secFireParticles, EveryLentNodeAdvancesFiresFirst)
     sgPCloud* pooled = m_Controller->GetParticle(secEFireSystemType_FIRE);
     ASSERT_TRUE(smoke != nullptr && fire != nullptr && pooled != nullptr);
     m_Controller->ReleaseParticle(pooled);
+    // The pooled node keeps the time it was loaded at: nothing advances it.
+    const double pooledStart = pooled->GetLastUpdateTime();
     // Through the sector graph's time action, as the sector engine registers it, and without a graph.
     sgActionCtrl actions(secGraphEngine::KIND_COUNT);
     secGraphEngine::RegisterCallbacks(actions);
@@ -334,7 +336,7 @@ TEST_F(secFireParticles, EveryLentNodeAdvancesFiresFirst)
     m_Controller->Advance(20, 1000);
     EXPECT_DOUBLE_EQ(fire->GetLastUpdateTime(), 1000.0);
     EXPECT_DOUBLE_EQ(smoke->GetLastUpdateTime(), 1000.0);
-    EXPECT_DOUBLE_EQ(pooled->GetLastUpdateTime(), -1.0);
+    EXPECT_DOUBLE_EQ(pooled->GetLastUpdateTime(), pooledStart);
     fire->SetFather(nullptr);
 }
 

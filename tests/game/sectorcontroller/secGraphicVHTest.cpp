@@ -13,6 +13,7 @@
 #include "stCtrl.h"
 #include "stTree.h"
 #include "stTreeNode.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Tests of the particle-cloud node and the force-field nodes: particle files written and read back, damaged and
-// missing files, the cloud's box, the catch-up of its updates, the time action and the wind's force.
+// missing files, the cloud's box, the catch-up of its updates, the scene time they start at, the time action and
+// the wind's force.
 #include "sgPCloud.h"
 #include "sgWind.h"
 
@@ -13,6 +14,8 @@
 #include "qmMatrix.h"
 #include "sgActionContext.h"
 #include "sgActionCulling.h"
+#include "sgGraphHelper.h"
+#include "sgTimeSource.h"
 #include "sysPCloud.h"
 #include "sysWindForce.h"
 #include "vhTempFolder.h"
@@ -283,13 +286,26 @@ protected:
     sysSystemMdl* CreateSystem() const override { return qkNEW(s_MemCategory, RecordingCloud); }
 };
 
+// A scene time source on the test's own clock.
+class TestTimeSource : public sgTimeSource
+{
+public:
+    explicit TestTimeSource(const double& time) : m_Time(time) {}
+    double GetTime() const override { return m_Time; }
+
+private:
+    const double& m_Time;
+};
+
 } // namespace
 
 TEST(sgParticleUpdate, CatchUpAfterAGapAndNoUpdateWhileHidden)
 {
     qkStringTestReports reports(qkERR_FAILED);
+    const double sceneTime = 1000.0;
+    sgGraphHelper helper(nullptr, qkNEW(sgNode::s_MemCategory, TestTimeSource, sceneTime));
     RecordingNode node;
-    node.UpdateDeltaTime(20.0, 1000.0); // first update: its own time
+    node.UpdateDeltaTime(20.0, 1000.0); // first update at the time it was made
     node.Hide();
     node.UpdateDeltaTime(20.0, 3000.0);
     node.Show();
@@ -326,9 +342,68 @@ TEST(sgParticleUpdate, RestartClearsAndSetsTheStartTime)
     EXPECT_DOUBLE_EQ(node.GetLastUpdateTime(), 8990.0);
 }
 
+TEST(sgParticleUpdate, ANodeStartsAtTheSceneTimeSoItsFirstUpdateCatchesUpOnlyWhatPassed)
+{
+    qkStringTestReports reports(qkERR_FAILED);
+    struct Case
+    {
+        const char* m_Name;
+        double m_MadeAt;
+        double m_LoadedAt; // negative: not loaded again
+        double m_Now;
+        float m_Step;
+        float m_CatchUp;
+    };
+    const Case cases[] = {
+        {"updated a frame after it was made", 5000.0, -1.0, 5020.0, 20.0f, 0.0f},
+        {"updated at the time it was made", 5000.0, -1.0, 5000.0, 20.0f, 0.0f},
+        {"first updated long after it was made", 5000.0, -1.0, 10000.0, 0.0f, 5000.0f},
+        {"loaded again later, updated a frame after", 5000.0, 9000.0, 9020.0, 20.0f, 0.0f},
+        {"loaded again later, first updated long after", 5000.0, 9000.0, 12000.0, 0.0f, 3000.0f},
+    };
+    for (const Case& c : cases)
+    {
+        double time = c.m_MadeAt;
+        sgGraphHelper helper(nullptr, qkNEW(sgNode::s_MemCategory, TestTimeSource, time));
+        ASSERT_EQ(sgTimeSource::GetPublished(), helper.GetTimeSource()) << c.m_Name;
+        sgPCloud bare;
+        EXPECT_DOUBLE_EQ(bare.GetLastUpdateTime(), c.m_MadeAt) << c.m_Name;
+        RecordingNode node;
+        EXPECT_DOUBLE_EQ(node.GetLastUpdateTime(), c.m_MadeAt) << c.m_Name;
+        if (c.m_LoadedAt >= 0.0)
+        {
+            time = c.m_LoadedAt;
+            node.Load(qkString());
+            EXPECT_DOUBLE_EQ(node.GetLastUpdateTime(), c.m_LoadedAt) << c.m_Name;
+        }
+        node.UpdateDeltaTime(20.0, c.m_Now);
+        EXPECT_EQ(node.Cloud().m_Steps, std::vector<float>{c.m_Step}) << c.m_Name;
+        EXPECT_EQ(node.Cloud().m_CatchUps, std::vector<float>{c.m_CatchUp}) << c.m_Name;
+        EXPECT_DOUBLE_EQ(node.GetLastUpdateTime(), c.m_Now) << c.m_Name;
+    }
+    EXPECT_EQ(sgTimeSource::GetPublished(), nullptr);
+}
+
+TEST(sgParticleUpdate, WithoutAPublishedSourceANodeStartsAtTheEnginesTimer)
+{
+    qkStringTestReports reports(qkERR_FAILED);
+    ASSERT_EQ(sgTimeSource::GetPublished(), nullptr);
+    const double before = sgTimeSource().GetTime();
+    RecordingNode node;
+    const double after = sgTimeSource().GetTime();
+    EXPECT_GE(node.GetLastUpdateTime(), before);
+    EXPECT_LE(node.GetLastUpdateTime(), after);
+    // A helper made with no source of its own publishes the engine's timer too.
+    sgGraphHelper helper(nullptr);
+    EXPECT_GE(sgTimeSource::GetSceneTime(), after);
+}
+
 TEST(sgParticleUpdate, TheTimeActionAdvancesCloudsAsParticleNodes)
 {
     qkStringTestReports reports(qkERR_FAILED);
+    // The nodes are made at the scene time the action then brings them to.
+    const double sceneTime = 700.0;
+    sgGraphHelper helper(nullptr, qkNEW(sgNode::s_MemCategory, TestTimeSource, sceneTime));
     sgNode root;
     RecordingNode* first = qkNEW(sgNode::s_MemCategory, RecordingNode);
     RecordingNode* second = qkNEW(sgNode::s_MemCategory, RecordingNode);
