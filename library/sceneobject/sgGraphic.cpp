@@ -42,18 +42,6 @@ qgShape3D* Shapes()
     return engine != nullptr && engine->IsStarted() ? &engine->GetShape3D() : nullptr;
 }
 
-bool ClearMeshLights(sgNode* node, sgActionClearLightset&)
-{
-    static_cast<sgMesh*>(node)->ClearLight();
-    return true;
-}
-
-bool CollectMesh(sgNode* node, sgActionBoneNames& action)
-{
-    action.Collect(node);
-    return true;
-}
-
 // Every action set made once this library is loaded gets the default callbacks of its node kinds.
 struct DefaultCallbacks
 {
@@ -69,9 +57,9 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetCulling().SetSeenTest(&sgGraphic::IsSeenByCull);
     actions.GetDepthSort().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDepthSort);
     actions.GetPicking().SetTypeCallback(Type_Graphic, &sgGraphic::ActionPicking);
-    actions.GetClearLightset().SetTypeCallback(Type_Mesh, &ClearMeshLights);
+    actions.GetClearLightset().SetTypeCallback(Type_Mesh, &sgMesh::ActionClearLight);
     actions.GetLightset().SetTypeCallback(Type_Mesh, &sgMesh::ActionPrepareLightset);
-    actions.GetBoneNames().RegisterTypeCallback(Type_Mesh, &CollectMesh);
+    actions.GetBoneNames().RegisterTypeCallback(Type_Mesh, &sgMesh::ActionVisitUnskinned);
     actions.GetTimeAction().SetTypeCallback(Type_Particle, &sgParticle::ActionTime);
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);

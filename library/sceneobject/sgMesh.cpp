@@ -20,6 +20,7 @@
 #include "qmFrustum.h"
 #include "qmOrientedBox.h"
 #include "qmOverlayDraw.h"
+#include "sgActionBoneNames.h"
 #include "sgActionLightset.h"
 #include "shdShader.h"
 
@@ -269,6 +270,21 @@ bool sgMesh::ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights
     mesh.ClearLight();
     if (lights != nullptr)
         mesh.PrepareLightset(*lights);
+    return true;
+}
+
+bool sgMesh::ActionClearLight(sgNode* node, sgActionClearLightset&)
+{
+    static_cast<sgMesh*>(node)->ClearLight();
+    return true;
+}
+
+bool sgMesh::ActionVisitUnskinned(sgNode* node, sgActionBoneNames& action)
+{
+    // A node of a kind that takes the meshes' callbacks without being a mesh node has no skin.
+    const sgMesh* mesh = dynamic_cast<const sgMesh*>(node);
+    if (mesh == nullptr || !mesh->IsSkinned())
+        action.Collect(node);
     return true;
 }
 

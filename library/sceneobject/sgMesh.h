@@ -13,6 +13,8 @@
 
 struct sgPickQuery;
 class qmFrustum;
+class sgActionBoneNames;
+class sgActionClearLightset;
 class sgActionCulling;
 class sgActionLightset;
 class sgPriorityList;
@@ -132,6 +134,11 @@ public:
     void PrepareLightset(const qkVector<sgNode*>& lights);
     // The light-set callback: the set is cleared and prepared from the action's list (none: left empty).
     static bool ActionPrepareLightset(sgNode* node, const qkVector<sgNode*>* lights, sgActionLightset& action);
+    // The light-set clearing callback: the set is emptied, and the walk goes on.
+    static bool ActionClearLight(sgNode* node, sgActionClearLightset& action);
+    // The bone-name callback: a mesh that has no skin is one of the parts that make up an actor's body and is
+    // collected; a skinned mesh is not (its bones are). The walk goes on below either.
+    static bool ActionVisitUnskinned(sgNode* node, sgActionBoneNames& action);
 
     // The alpha attribute: absent until made; its value is the mesh's alpha.
     bool HasAlphaAttribute() const { return m_HasAlpha; }

@@ -7,6 +7,8 @@
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
+#include "sgActionCtrl.h"
+#include "sgGraphEngine.h"
 #include "sgLight.h"
 #include "sgMesh.h"
 #include "shdBank.h"
@@ -175,4 +177,38 @@ TEST_F(sgMeshLoadTest, TheSkinnedBoxBindsItsFourBonesToNodes)
         EXPECT_TRUE(mesh.GetPalette()[i].IsEqual(identity)) << "bone " << i << " has no node";
     EXPECT_TRUE(mesh.GetPalette()[3].IsEqual(east->GetWorldMatrix()));
     EXPECT_FLOAT_EQ(mesh.GetPalette()[3].GetTranslation().x, 120.0f);
+}
+
+// The meshes' own callbacks in every action set: the bone-name pass collects a mesh without a skin as a part of an
+// actor's body and passes over a skinned one (whose bones are the parts), going on below both; the light clearing
+// pass empties each mesh's light set.
+TEST_F(sgMeshLoadTest, TheBonePassCollectsUnskinnedMeshesAndTheClearingPassEmptiesTheirLights)
+{
+    sgActionCtrl actions{49};
+    EXPECT_EQ(actions.GetBoneNames().GetTypeCallback(sgNode::Type_Mesh), &sgMesh::ActionVisitUnskinned);
+    EXPECT_EQ(actions.GetClearLightset().GetTypeCallback(sgNode::Type_Mesh), &sgMesh::ActionClearLight);
+    sgGraphEngine engine(&actions);
+    sgNode* body = qkNEW(sgNode::s_MemCategory, sgNode, "Body");
+    body->SetFather(engine.GetRoot());
+    sgMesh* skinned = qkNEW(sgNode::s_MemCategory, sgMesh);
+    ASSERT_TRUE(skinned->Load(qkString((std::string(VH_FIXTURES_DIR) + "/mesh/box4.tmsh").c_str())));
+    ASSERT_TRUE(skinned->IsSkinned());
+    skinned->SetFather(body);
+    sgMesh* below = qkNEW(sgNode::s_MemCategory, sgMesh);
+    below->SetFather(skinned);
+    sgMesh* plain = qkNEW(sgNode::s_MemCategory, sgMesh);
+    plain->SetFather(body);
+    ASSERT_FALSE(plain->IsSkinned());
+    qkVector<sgNode*> parts;
+    engine.CollectBones(parts, body);
+    const qkVector<sgNode*> expected = {below, plain};
+    EXPECT_EQ(parts, expected);
+
+    sgLight light;
+    for (sgMesh* mesh : {skinned, below, plain})
+        mesh->AddLight(&light, 1.0f);
+    plain->Hide(); // the clearing pass has no visibility test
+    engine.ClearLightsets(body);
+    for (const sgMesh* mesh : {skinned, below, plain})
+        EXPECT_TRUE(mesh->GetLights().empty());
 }
