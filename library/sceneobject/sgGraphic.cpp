@@ -48,9 +48,12 @@ bool ClearMeshLights(sgNode* node, sgActionClearLightset&)
     return true;
 }
 
+// A skinned mesh follows its bones, which stand for it: only the others are parts of their own.
 bool CollectMesh(sgNode* node, sgActionBoneNames& action)
 {
-    action.Collect(node);
+    const sgMesh* mesh = dynamic_cast<const sgMesh*>(node);
+    if (mesh == nullptr || !mesh->IsSkinned())
+        action.Collect(node);
     return true;
 }
 
@@ -76,6 +79,8 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
     actions.GetDepthSort().SetTypeCallback(Type_Actor, &sgActor::ActionDepthSort);
+    actions.GetRender().SetTypeCallback(Type_Actor, &sgActor::ActionRender);
+    actions.GetCulling().SetTypeCallback(Type_Actor, &sgActor::ActionCulling);
     actions.GetDeformers().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDeformers);
     actions.GetModifier().SetTypeCallback(Type_Graphic, &sgGraphic::ActionModifier);
     actions.GetActorAction().SetTypeCallback(Type_Graphic, &sgGraphic::ActionActor);
