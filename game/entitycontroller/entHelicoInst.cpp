@@ -2,16 +2,24 @@
 #include "entHelicoInst.h"
 
 #include "cSimParameters.h"
+#include "cVirtualTable.h"
 #include "entBuilding.h"
 #include "entHelicoHooks.h"
 #include "entHelicoModule.h"
 #include "entHelicoType.h"
 #include "entIdRegister.h"
 #include "entStanding.h"
+#include "motActorMotionBank.h"
 #include "proPrototype.h"
+#include "qgEngineDx.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qmMatrix.h"
+#include "secGraphEngine.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
 #include "simCulture.h"
 #include "simIncendieModule.h"
 #include "simStateHash.h"
@@ -45,6 +53,66 @@ template <typename T> bool Field(qkStreamIO& stream, T& value)
 entHelicoInst::~entHelicoInst()
 {
     StopStreetScene();
+    DestroyActor();
+}
+
+void entHelicoInst::DestroyActor()
+{
+    if (m_Actor == nullptr)
+        return;
+    m_Actor->SetFather(nullptr);
+    qkDELETE(m_Actor);
+    m_Actor = nullptr;
+}
+
+void entHelicoInst::MakeActor()
+{
+    DestroyActor();
+    if (m_Type == nullptr)
+        return;
+    const qkString* mesh = &m_Type->m_Mesh;
+    const qkString* anim = &m_Type->m_Anim;
+    if (GetKind() == KIND_MEDIA)
+    {
+        const int32_t culture = PrototypeCulture(m_Home);
+        if (culture >= 0 && culture < entHelicoType::CULTURES)
+        {
+            mesh = &m_Type->m_TVMesh[culture];
+            anim = &m_Type->m_TVAnim[culture];
+        }
+    }
+    cVirtualTable* files = cVirtualTable::Get();
+    const secGraphEngine* graph = secGraphEngine::Get();
+    sgNode* parent = graph != nullptr ? graph->GetGraph() : nullptr;
+    const qkString* meshPath = files != nullptr && !mesh->IsEmpty() ? files->Find(mesh->c_str()) : nullptr;
+    if (meshPath == nullptr || parent == nullptr)
+        return;
+    m_Actor = qkNEW(sgNode::s_MemCategory, sgActor, *meshPath, secGraphicVH::GetGraphEngine(), parent, nullptr);
+    if (m_Actor == nullptr)
+        return;
+    const qkString* animPath = !anim->IsEmpty() ? files->Find(anim->c_str()) : nullptr;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (animPath != nullptr && engine != nullptr)
+    {
+        boost::shared_ptr<motActorMotion> motion;
+        engine->GetMotionBank().Get(motion, *animPath, false);
+        if (motion)
+            m_Actor->SetMotion(motion);
+    }
+    PlaceActor();
+}
+
+void entHelicoInst::PlaceActor() const
+{
+    if (m_Actor == nullptr)
+        return;
+    const entHelicoModule* module = entHelicoModule::Get();
+    const float scale = module != nullptr ? module->GetUnitScale() : 1.0f;
+    qmMatrix place;
+    place.RotationAxis(P3f(0.0f, 0.0f, 1.0f), m_Heading);
+    place.SetScale(P3f(scale, scale, scale));
+    place.SetTranslation(m_Position);
+    m_Actor->SetLocalMatrix(place);
 }
 
 void entHelicoInst::Link(entHelicoType* type, entBase* home)
@@ -61,6 +129,7 @@ void entHelicoInst::Link(entHelicoType* type, entBase* home)
     const int32_t kind = GetKind();
     if (kind == KIND_MEDIA || kind == KIND_FIREMEN)
         m_Mode = MODE_AUTOMATIC;
+    MakeActor();
 }
 
 int32_t entHelicoInst::GetKind() const
@@ -202,6 +271,12 @@ bool entHelicoInst::AddOrder(int32_t kind, const P3f* point, entBase* entity)
 
 void entHelicoInst::Update(int64_t now)
 {
+    // The actor is cosmetic: its motion and place follow the helicopter, nothing reads them back.
+    if (m_Actor != nullptr)
+    {
+        m_Actor->UpdateMotions(now);
+        PlaceActor();
+    }
     if (m_Orders.empty())
         return;
     entHelicoOrder& order = m_Orders.front();

@@ -11,6 +11,7 @@
 class entBase;
 class entHelicoType;
 class qkStreamIO;
+class sgActor;
 class sgNode;
 class simStateHash;
 
@@ -99,6 +100,8 @@ public:
     float GetHeading() const { return m_Heading; }
     int32_t GetStreetScene() const { return m_StreetScene; }
     const entHelicoPath& GetPath() const { return m_Path; }
+    // The actor that draws the helicopter; null without a model or a sector graph.
+    const sgActor* GetActor() const { return m_Actor; }
 
 private:
     bool ExecuteFly(entHelicoOrder& order, int64_t now);
@@ -111,10 +114,17 @@ private:
     // The point pulled back from `to` towards `from` by the type's offset.
     P3f PullBack(const P3f& from, const P3f& to) const;
     void TurnTowards(const P3f& point);
+    // The actor of the type's model (for a media helicopter the model of its home's culture) and its motion.
+    void MakeActor();
+    void DestroyActor();
+    // The actor at the helicopter's place and heading, scaled by the module's unit scale.
+    void PlaceActor() const;
 
     entHelicoType* m_Type = nullptr;
     entHelicoPath m_Path;
-    [[maybe_unused]] sgNode* m_Actor = nullptr;
+    // The actor that draws the helicopter, built from the type's model below the sector graph; none without
+    // the model or the graph.
+    sgActor* m_Actor = nullptr;
     entBase* m_Home = nullptr;
     int32_t m_Mode = MODE_AUTOMATIC;
     P3f m_SavedPosition;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class motActorMotion;
+class motMotion;
 class qgRenderContext;
 class qkStreamIO;
 class qpIterator;
@@ -198,17 +200,34 @@ public:
     int32_t GetAttachmentType() const { return m_AttachType; }
     void* GetAttachment() const { return m_Attachment; }
 
-    void Hide()
+    // The actor overrides both: it hides and shows the graphic nodes of its body with it.
+    virtual void Hide()
     {
         m_Hidden = true;
         NoteFlags();
     }
-    void Show()
+    virtual void Show()
     {
         m_Hidden = false;
         NoteFlags();
     }
     bool IsHidden() const { return m_Hidden; }
+
+    // Motions. ApplyMotion poses the subtree at a time of the motion (milliseconds): each node evaluates the
+    // channels the motion holds for its name, in order, and applies them (ApplyTrack); its sons follow in order.
+    // BlendMotion poses it between two motions by the weight (0: A, 1: B): a node pairs its channels of both
+    // in order (BlendTracks) when the two lists are as long, and otherwise takes motion B's channels alone. An
+    // actor met below the start node poses its own subtree by its own rule. The walks take a work list, not the
+    // stack.
+    virtual void ApplyMotion(const motActorMotion& motion, float timeMs);
+    virtual void BlendMotion(const motActorMotion& a, float timeA, const motActorMotion& b, float timeB, float weight);
+    // Applies a channel already evaluated: the node base takes only the transform channel, whose value becomes
+    // the local matrix (scale, then rotation, then the position as translation); the node classes driven by
+    // other kinds take theirs.
+    virtual void ApplyTrack(const motMotion& channel);
+    // Evaluates both channels at their frames and, when both are transforms, sets the local matrix to A's
+    // value moved towards B's by the weight; other kinds change nothing.
+    virtual void BlendTracks(motMotion& a, float frameA, motMotion& b, float frameB, float weight);
 
     // A free slot for the node's owner (the script library puts its own address there on the nodes it made);
     // the node never reads it.

@@ -48,6 +48,10 @@ public:
     // The ray through the screen point of the viewport (x, y, width, height in pixels).
     void GetPickRay(qgCamera::Ray& out, float x, float y, const uint32_t viewport[4]) const;
 
+    // A channel of curve list A sets the camera's roll, one of list B its field of view (radians); any other
+    // goes to the node base (a transform moves the eye).
+    void ApplyTrack(const motMotion& channel) override;
+
     qgCamera& GetCamera() { return m_Camera; }
     const qgCamera& GetCamera() const { return m_Camera; }
 

@@ -64,6 +64,8 @@ void sgGraphic::RegisterDefaultCallbacks(sgActionCtrl& actions)
     actions.GetPicking().SetTypeCallback(Type_Mesh, &sgMesh::ActionPicking);
     actions.GetPicking().SetTypeCallback(Type_Actor, &sgActor::ActionPicking);
     actions.GetDepthSort().SetTypeCallback(Type_Actor, &sgActor::ActionDepthSort);
+    actions.GetRender().SetTypeCallback(Type_Actor, &sgActor::ActionRender);
+    actions.GetCulling().SetTypeCallback(Type_Actor, &sgActor::ActionCulling);
     actions.GetDeformers().SetTypeCallback(Type_Graphic, &sgGraphic::ActionDeformers);
     actions.GetModifier().SetTypeCallback(Type_Graphic, &sgGraphic::ActionModifier);
     actions.GetActorAction().SetTypeCallback(Type_Graphic, &sgGraphic::ActionActor);

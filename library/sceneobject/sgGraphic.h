@@ -118,6 +118,8 @@ public:
     virtual void UpdateDeformers() {}
     virtual void UpdateSkin() {}
     virtual void UpdateActor() {}
+    // A visibility channel hides the node by motion at 0.01 and below; any other goes to the node base.
+    void ApplyTrack(const motMotion& channel) override;
 
     void SetShadowCast(bool on) { m_ShadowCast = on; }
     bool GetShadowCast() const { return m_ShadowCast; }

@@ -22,6 +22,9 @@ public:
     virtual bool Load(const qkString& fileName);
     // Only when the node moved: its world matrix brought up to date, and the force's direction from it.
     void UpdateForce() override;
+    // A gravity channel (F1) sets the force's strength; every other channel, transforms too, is ignored, and
+    // so is any channel while the node has no force.
+    void ApplyTrack(const motMotion& channel) override;
 
 protected:
     // The force object of the node's class.

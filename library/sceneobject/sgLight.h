@@ -55,6 +55,11 @@ public:
     void SetMultiplier(float multiplier) { m_Model->SetMultiplier(multiplier); }
     void SetUseAttenuation(bool on) { m_Model->SetUseAttenuation(on); }
 
+    // A channel of curve list A sets the light's roll; a compound channel, by what it produced: the range, the
+    // colour (red, green, blue clamped to 0..1, as diffuse and specular), the multiplier, Theta and Phi; any
+    // other goes to the node base (the transform).
+    void ApplyTrack(const motMotion& channel) override;
+
     // The name of the node the light aims at, from its file; the builder looks it up and sets the node.
     const qkString& GetTargetName() const { return m_Model->GetTargetName(); }
     bool HasTargetName() const { return !m_Model->GetTargetName().IsEmpty(); }

@@ -117,6 +117,9 @@ public:
     // palette handed to the mesh's skin.
     void UpdateBones();
     const qkVector<qmMatrix>& GetPalette() const { return m_Palette; }
+    // The graphic's handling of the channel, then the morph takes a multi-curve channel's weights; a skinned
+    // mesh's bounds then become the box around its bones' places (and the sphere around that box).
+    void ApplyTrack(const motMotion& channel) override;
     // The bones brought up to date when the last cull saw a skinned mesh.
     void UpdateSkin() override;
     // The mesh's morph and skin deformers marked to run again at the next draw.

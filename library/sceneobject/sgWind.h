@@ -18,6 +18,8 @@ public:
     // Reads the force from a wind file. False, with a report, when the file cannot be opened.
     bool Load(const qkString& fileName) override;
     void UpdateForce() override;
+    // The same for a wind channel (F2); a gravity channel is ignored.
+    void ApplyTrack(const motMotion& channel) override;
 
 protected:
     sysGravityForce* MakeForce() const override;

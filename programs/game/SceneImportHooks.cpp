@@ -4,6 +4,8 @@
 
 #include "cVirtualTable.h"
 #include "qkString.h"
+#include "qkVector.h"
+#include "sayAnchorHooks.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgBuildOptions.h"
@@ -36,10 +38,30 @@ bool ReadSkeleton(sgActor& actor, const qkString& file, sgGraphEngine* engine, s
     return sgGraphBuilder::ReadSkeleton(actor, ModelPath(file), engine, parent, options);
 }
 
+// The skeleton root of the first actor with a skeleton in the node's subtree, the node itself first.
+sgNode* GetSkeleton(const sgNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    qkVector<const sgNode*> work(1, node);
+    while (!work.empty())
+    {
+        const sgNode* next = work.back();
+        work.pop_back();
+        if (next->GetType() == sgNode::Type_Actor)
+            if (sgNode* root = static_cast<const sgActor*>(next)->GetSkeletonRoot())
+                return root;
+        for (uint32_t i = next->GetNbSons(); i-- > 0;)
+            work.push_back(next->GetSon(i));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void FillSceneImportHooks()
 {
     secGraphicVH::SetHierarchyBuilder(&BuildModel);
     sgActor::SetSkeletonReader(&ReadSkeleton);
+    sayGetAnchorHooks().m_GetSkeleton = &GetSkeleton;
 }

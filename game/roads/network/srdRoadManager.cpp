@@ -289,6 +289,7 @@ srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(cont
 
 srdRoadManager::~srdRoadManager()
 {
+    DestroyAddressMarkerActors();
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();

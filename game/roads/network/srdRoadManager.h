@@ -20,6 +20,7 @@ class entBase;
 class proPrototype;
 class qkINI;
 class qkStreamIO;
+class sgActor;
 class simCity;
 class srdMeshSegment;
 class srdRoadDraw;
@@ -180,12 +181,18 @@ public:
     void UpdateColourView(float seconds);
 
     // The address markers, one per culture and the neutral one (index 6): their scene files and where they stand
-    // (hidden below the ground, at z = -10000, when not in use). The actors come with the scene import.
+    // (hidden below the ground, at z = -10000, when not in use). The actors are built from the files below the
+    // sector graph when it is first there, each file found by its name in the data folder; they stand at the
+    // markers' places.
     static constexpr int32_t ADDRESS_MARKERS = 7;
     static const char* const ADDRESS_MARKER_FILES[ADDRESS_MARKERS];
     const P3f& GetAddressMarker(int32_t index) const { return m_AddressMarkers[index]; }
     // Places the marker of the selected entity's culture at its road link (index returned; -1 when none shows).
     int32_t PlaceAddressMarker();
+    // The marker's actor; null before the sector graph exists or when its file is not in the data folder.
+    sgActor* GetAddressMarkerActor(int32_t index) const { return m_AddressMarkerActors[index]; }
+    // The actors leave the sector graph and are freed (before the graph goes); a later frame builds them again.
+    void DestroyAddressMarkerActors();
 
     // The debug views and their switches ("Road Point & Segment", "Road Show Distance", "Road Segment link",
     // "_Road2 Debug mode"); the value labels follow the simulation's "SHOW-HIDE" switch given here.
@@ -407,4 +414,10 @@ private:
     mutable qkVector<srdRoadOverlayVertex> m_OverlayVertices;
     qkVector<srdMeshSegment*> m_Collected;
     P3f m_AddressMarkers[ADDRESS_MARKERS];
+    sgActor* m_AddressMarkerActors[ADDRESS_MARKERS] = {};
+    bool m_AddressMarkerActorsMade = false;
+
+    void MakeAddressMarkerActors();
+    // The markers' places for the selected entity (PlaceAddressMarker's first half).
+    int32_t PlaceAddressMarkerAt();
 };

@@ -2,15 +2,21 @@
 // and the debug views.
 #include "srdRoadManager.h"
 
+#include "cVirtualTable.h"
 #include "coDebugMenu.h"
 #include "entBase.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
+#include "qkMem.h"
+#include "qkPath.h"
 #include "qkProbaseScope.h"
 #include "qmOverlayDraw.h"
 #include "scaCarpetHooks.h"
+#include "secGraphEngine.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
 #include "simCultureManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
@@ -137,7 +143,55 @@ void srdRoadManager::ClearSegmentColours()
     m_bRecolouring = kept;
 }
 
+void srdRoadManager::MakeAddressMarkerActors()
+{
+    if (m_AddressMarkerActorsMade)
+        return;
+    const secGraphEngine* graph = secGraphEngine::Get();
+    sgNode* parent = graph != nullptr ? graph->GetGraph() : nullptr;
+    cVirtualTable* files = cVirtualTable::Get();
+    if (parent == nullptr || files == nullptr)
+        return;
+    m_AddressMarkerActorsMade = true;
+    for (int32_t i = 0; i < ADDRESS_MARKERS; ++i)
+    {
+        qkString name;
+        qkGetFileName(name, qkString(ADDRESS_MARKER_FILES[i]));
+        const qkString* path = files->Find(name);
+        if (path == nullptr)
+            continue;
+        m_AddressMarkerActors[i] =
+            qkNEW(sgNode::s_MemCategory, sgActor, *path, secGraphicVH::GetGraphEngine(), parent, nullptr);
+        if (m_AddressMarkerActors[i] != nullptr)
+            m_AddressMarkerActors[i]->SetLocalPosition(m_AddressMarkers[i]);
+    }
+}
+
+void srdRoadManager::DestroyAddressMarkerActors()
+{
+    for (sgActor*& actor : m_AddressMarkerActors)
+    {
+        if (actor == nullptr)
+            continue;
+        actor->SetFather(nullptr);
+        qkDELETE(actor);
+        actor = nullptr;
+    }
+    m_AddressMarkerActorsMade = false;
+}
+
 int32_t srdRoadManager::PlaceAddressMarker()
+{
+    const int32_t index = PlaceAddressMarkerAt();
+    MakeAddressMarkerActors();
+    for (int32_t i = 0; i < ADDRESS_MARKERS; ++i)
+        if (m_AddressMarkerActors[i] != nullptr &&
+            !(m_AddressMarkerActors[i]->GetLocalPosition() == m_AddressMarkers[i]))
+            m_AddressMarkerActors[i]->SetLocalPosition(m_AddressMarkers[i]);
+    return index;
+}
+
+int32_t srdRoadManager::PlaceAddressMarkerAt()
 {
     for (P3f& marker : m_AddressMarkers)
         marker = P3f(0.0f, 0.0f, s_HiddenMarkerHeight);

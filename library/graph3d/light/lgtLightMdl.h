@@ -159,6 +159,9 @@ public:
     float GetPhi() const { return m_Phi; }
     void SetPhi(float degrees) { m_Phi = degrees; }
     float GetRoll() const { return m_Roll; }
+    void SetRoll(float roll) { m_Roll = roll; }
+    // The light is sent again at the next use (what a motion changed).
+    void MarkChanged() { m_Changed = true; }
 
     bool IsEmitting() const { return m_Emit; }
     void SetEmit(bool on) { m_Emit = on; }

@@ -3,6 +3,7 @@
 #include "qkMem.h"
 #include "sgActionContext.h"
 #include "sgActionCtrl.h"
+#include "sgActor.h"
 #include "sgNode.h"
 #include "sgSwitch.h"
 
@@ -80,8 +81,11 @@ TEST(sgActionSet, DeclaredBasesFollowTheirOrder)
     EXPECT_NE(actions.GetCulling().GetTypeCallback(4), nullptr);
     EXPECT_NE(actions.GetCulling().GetTypeCallback(5), nullptr);
     EXPECT_NE(actions.GetCulling().GetTypeCallback(5), actions.GetCulling().GetTypeCallback(4));
-    for (int32_t type : {9, 18, 22})
+    for (int32_t type : {18, 22})
         EXPECT_EQ(actions.GetCulling().GetTypeCallback(type), actions.GetCulling().GetTypeCallback(4)) << type;
+    // The actors cull with their own: their body is entered only when their own sphere is seen.
+    EXPECT_EQ(actions.GetCulling().GetTypeCallback(9), &sgActor::ActionCulling);
+    EXPECT_EQ(actions.GetRender().GetTypeCallback(9), &sgActor::ActionRender);
     // The particle kinds cull with their own.
     EXPECT_NE(actions.GetCulling().GetTypeCallback(11), actions.GetCulling().GetTypeCallback(4));
     for (int32_t type : {12, 13})

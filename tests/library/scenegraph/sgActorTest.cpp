@@ -61,8 +61,13 @@ TEST(sgActor, IsNamedAfterItsFileAndBuildsItsSkeleton)
     EXPECT_EQ(s_Call.m_Engine, &engine);
     EXPECT_EQ(s_Call.m_Parent, &parent);
     EXPECT_EQ(s_Call.m_Options, &options);
+    // The skeleton's root found, the file's nodes hang below the blending node, the actor's only son.
     ASSERT_EQ(actor->GetNbSons(), 1u);
-    EXPECT_STREQ(actor->GetSon(0)->GetName().c_str(), "Bip01");
+    EXPECT_STREQ(actor->GetSon(0)->GetName().c_str(), "MotionBlendingNode");
+    EXPECT_EQ(actor->GetBlendingNode(), actor->GetSon(0));
+    ASSERT_EQ(actor->GetSon(0)->GetNbSons(), 1u);
+    EXPECT_STREQ(actor->GetSon(0)->GetSon(0)->GetName().c_str(), "Bip01");
+    EXPECT_EQ(actor->GetSkeletonRoot(), actor->GetSon(0)->GetSon(0));
     // The parent owns the actor and takes it down with it.
 }
 

@@ -147,7 +147,6 @@ const struct
     {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
     {"tcTerrainShaderHooks.GetDetailLevel", "general"},
     {"simFireHooks.GetWind", "environment: weather"},
-    {"sayAnchorHooks.GetSkeleton", "scene import: skeletons"},
     {"simSelectionHooks.OpenCitizenPanel", "game mode: citizen panel"},
     {"simSelectionHooks.CloseCitizenPanel", "game mode: citizen panel"},
     {"simSelectionHooks.IsBookmarkListVisible", "game mode: bookmark overlay"},

@@ -9,6 +9,8 @@
 #include "entTestSupport.h"
 #include "genModuleChrono.h"
 #include "scaCarpetHooks.h"
+#include "secGraphEngine.h"
+#include "sgActor.h"
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
 #include "simTrafficManager.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -160,6 +163,42 @@ TEST_F(srdRoadManagerFrameTest, TheSelectedEntityShowsTheMarkerOfItsCultureAndAN
         EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, -10000.0f) << i;
     m_Roads.SelectEntity(nullptr);
     EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
+}
+
+// The seven markers are actors of the sector graph, built at the first frame that has the graph, from the files
+// the data folder holds; each stands at its marker's place.
+TEST_F(srdRoadManagerFrameTest, TheMarkersAreActorsOfTheSectorGraphStandingAtTheirPlaces)
+{
+    EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
+    EXPECT_EQ(m_Roads.GetAddressMarkerActor(0), nullptr) << "no sector graph yet";
+    cVirtualTable::Destroy();
+    cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Game_data/Debug").c_str()));
+    secGraphEngine* sectors = secGraphEngine::Create();
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+    entBase* house = Make(entCLASS_BUILDING, "house", 0, 3000.0f, 800.0f);
+    entRoadLink link;
+    link.SetSegment(m_Roads.GetSegments()[0]);
+    link.SetAccessPoint(P3f(3000.0f, 0.0f, 0.0f));
+    house->SetRoadLink(link);
+    srdGetRoadHooks().m_GetEntityCulture = [](const entBase*) { return 4; };
+    m_Roads.SelectEntity(house);
+    EXPECT_EQ(m_Roads.PlaceAddressMarker(), 4);
+    EXPECT_EQ(sectors->GetGraph()->GetNbSons(), uint32_t(srdRoadManager::ADDRESS_MARKERS));
+    for (int32_t i = 0; i < srdRoadManager::ADDRESS_MARKERS; ++i)
+    {
+        const sgActor* actor = m_Roads.GetAddressMarkerActor(i);
+        ASSERT_NE(actor, nullptr) << i;
+        EXPECT_EQ(actor->GetLocalPosition(), m_Roads.GetAddressMarker(i)) << i;
+    }
+    EXPECT_STREQ(m_Roads.GetAddressMarkerActor(4)->GetName().c_str(), "AddressMarkerFringe#");
+    EXPECT_FLOAT_EQ(m_Roads.GetAddressMarkerActor(4)->GetLocalPosition().z, 100.0f);
+    m_Roads.SelectEntity(nullptr);
+    m_Roads.PlaceAddressMarker();
+    EXPECT_FLOAT_EQ(m_Roads.GetAddressMarkerActor(4)->GetLocalPosition().z, -10000.0f) << "hidden below the ground";
+    m_Roads.DestroyAddressMarkerActors();
+    EXPECT_EQ(sectors->GetGraph()->GetNbSons(), 0u);
+    secGraphEngine::Destroy();
+    cVirtualTable::Destroy();
 }
 
 TEST_F(srdRoadManagerFrameTest, TheAllDirtyFlagRebuildsEverySegmentsTrafficOnceAndAStepLeavesAFrameNothing)
