@@ -43,23 +43,13 @@ template <class T, class... Args> boost::shared_ptr<T> NewChannel(Args&&... args
     return qkSHARED_NEW(qkMEM_CAT_DEFAULT, T, std::forward<Args>(args)...);
 }
 
-void AddFloatTracks(motActorMotion::ChannelList& out, const qkVector<motFloatTrackData>& list, int32_t kind)
+// One channel of the given kind per named track record (float or vector), with its keys.
+template <class Channel, class Record>
+void AddTracks(motActorMotion::ChannelList& out, const qkVector<Record>& list, int32_t kind)
 {
-    for (const motFloatTrackData& record : list)
+    for (const Record& record : list)
     {
-        auto channel = NewChannel<motFloatMotion>(kind);
-        channel->m_NodeName = record.m_Name;
-        channel->m_SecondName = record.m_SecondName;
-        AddKeys(channel->m_Curve, record.m_Keys);
-        out.push_back(channel);
-    }
-}
-
-void AddVectorTracks(motActorMotion::ChannelList& out, const qkVector<motVectorTrackData>& list, int32_t kind)
-{
-    for (const motVectorTrackData& record : list)
-    {
-        auto channel = NewChannel<motVectorMotion>(kind);
+        auto channel = NewChannel<Channel>(kind);
         channel->m_NodeName = record.m_Name;
         channel->m_SecondName = record.m_SecondName;
         AddKeys(channel->m_Curve, record.m_Keys);
@@ -202,23 +192,23 @@ void motActorMotion::Build(const motMotionFileData& data, const qkString& path)
         channel->m_Curve.AddKey(last);
         m_Channels.push_back(channel);
     }
-    AddFloatTracks(m_Channels, data.m_F3, motKIND_F3);
-    AddVectorTracks(m_Channels, data.m_V1, motKIND_V1);
-    AddVectorTracks(m_Channels, data.m_V2, motKIND_V2);
-    AddVectorTracks(m_Channels, data.m_V3, motKIND_V3);
-    AddFloatTracks(m_Channels, data.m_F1, motKIND_GRAVITY);
-    AddFloatTracks(m_Channels, data.m_F2, motKIND_WIND);
-    AddFloatTracks(m_Channels, data.m_F4, motKIND_F4);
-    AddFloatTracks(m_Channels, data.m_F5, motKIND_F5);
-    AddFloatTracks(m_Channels, data.m_F6, motKIND_F6);
-    AddVectorTracks(m_Channels, data.m_V4, motKIND_V4);
-    AddVectorTracks(m_Channels, data.m_V5, motKIND_V5);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F3, motKIND_F3);
+    AddTracks<motVectorMotion>(m_Channels, data.m_V1, motKIND_V1);
+    AddTracks<motVectorMotion>(m_Channels, data.m_V2, motKIND_V2);
+    AddTracks<motVectorMotion>(m_Channels, data.m_V3, motKIND_V3);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F1, motKIND_GRAVITY);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F2, motKIND_WIND);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F4, motKIND_F4);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F5, motKIND_F5);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F6, motKIND_F6);
+    AddTracks<motVectorMotion>(m_Channels, data.m_V4, motKIND_V4);
+    AddTracks<motVectorMotion>(m_Channels, data.m_V5, motKIND_V5);
     AddGroups(m_Channels, data.m_Groups[0], 0);
     AddGroups(m_Channels, data.m_Groups[1], 2);
     AddGroups(m_Channels, data.m_Groups[2], 1);
-    AddFloatTracks(m_Channels, data.m_F7To14[0], motKIND_F7);
-    AddFloatTracks(m_Channels, data.m_F7To14[1], motKIND_F8);
-    AddFloatTracks(m_Channels, data.m_F7To14[3], motKIND_F10);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F7To14[0], motKIND_F7);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F7To14[1], motKIND_F8);
+    AddTracks<motFloatMotion>(m_Channels, data.m_F7To14[3], motKIND_F10);
 
     m_FirstFrame = 0.0f;
     m_LastFrame = 0.0f;
