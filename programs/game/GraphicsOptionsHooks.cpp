@@ -48,13 +48,18 @@ void FillGraphicsOptionsHooks()
         else
             qkGlobals::AddSingleton(qkNEW(qkMEM_CAT_DEFAULT, qkSystemInfo, nullptr));
     };
+    // The frame's start-up owns the module: its shutdown destroys it, before the tables it fills go.
     program.m_IgniteGraphicsOptions = [] {
         if (genModuleOptionGraph::Get() != nullptr)
             return;
         genModuleOptionGraph* options = qkNEW(qkMEM_CAT_DEFAULT, genModuleOptionGraph, nullptr);
-        qkGlobals::AddSingleton(options);
         options->Ignite("");
         genGeneralController::SetGraphicsOptions(options);
+    };
+    program.m_StopGraphicsOptions = [] {
+        genGeneralController::SetGraphicsOptions(nullptr);
+        if (genModuleOptionGraph* options = genModuleOptionGraph::Get())
+            qkDELETE(options);
     };
     program.m_GetGraphicsResolution = [](uint32_t& width, uint32_t& height) {
         const genModuleOptionGraph* options = genModuleOptionGraph::Get();

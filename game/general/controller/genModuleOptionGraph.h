@@ -133,6 +133,8 @@ public:
 
     // "_LargeBuildings.ini": the prototypes named by "Keep0", "Keep1", ... of "LARGEBUILDINGS".
     void ReloadLargeBuildings();
+    // The names of "Keep0", "Keep1", ... up to the first missing key (none for a missing or empty file).
+    static std::vector<qkString> ReadLargeBuildingNames(const qkString& path);
     bool IsLargeBuildingKept(const proPrototype* prototype) const;
     size_t GetLargeBuildingCount() const { return m_LargeBuildings.size(); }
 

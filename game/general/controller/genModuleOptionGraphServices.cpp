@@ -109,29 +109,36 @@ void genModuleOptionGraph::TakeScreenshot()
         engine->RequestScreenshot(path.c_str(), nullptr, 1);
 }
 
+std::vector<qkString> genModuleOptionGraph::ReadLargeBuildingNames(const qkString& path)
+{
+    std::vector<qkString> names;
+    qkINI ini;
+    if (!ini.Load(path, false, false))
+        return names;
+    for (int32_t i = 0;; ++i)
+    {
+        char key[32];
+        std::snprintf(key, sizeof key, "Keep%d", i);
+        // The first missing key ends the list (a later one is never read).
+        if (!ini.GetValue("LARGEBUILDINGS", key, ""))
+            break;
+        names.push_back(ini.GetCurrentValue());
+    }
+    return names;
+}
+
 void genModuleOptionGraph::ReloadLargeBuildings()
 {
     m_LargeBuildings.clear();
     cVirtualTable* files = cVirtualTable::Get();
     const qkString* path = files != nullptr ? files->Find("_LargeBuildings.ini") : nullptr;
     const proPrototypeController* prototypes = proPrototypeController::Get();
-    if (path == nullptr)
+    if (path == nullptr || prototypes == nullptr)
         return;
-    qkINI ini;
-    if (!ini.Load(*path, false, false))
-        return;
-    for (int32_t i = 0;; ++i)
-    {
-        char key[32];
-        std::snprintf(key, sizeof key, "Keep%d", i);
-        if (!ini.CheckValue("LARGEBUILDINGS", key))
-            break;
-        ini.GetValue("LARGEBUILDINGS", key, "");
-        const proPrototype* prototype =
-            prototypes != nullptr ? prototypes->FindPrototype(ini.GetCurrentValue().c_str()) : nullptr;
-        if (prototype != nullptr)
+    // Names that match no prototype are skipped.
+    for (const qkString& name : ReadLargeBuildingNames(*path))
+        if (const proPrototype* prototype = prototypes->FindPrototype(name.c_str()))
             m_LargeBuildings.push_back(prototype);
-    }
 }
 
 bool genModuleOptionGraph::IsLargeBuildingKept(const proPrototype* prototype) const

@@ -351,3 +351,37 @@ TEST(genQualitySettingsTest, WritingTextureTwiceRecordsItsIndexOnce)
     EXPECT_EQ(settings.m_SetLevels, (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(settings.GetTexture(), genEQuality_MEDIUM);
 }
+
+TEST_F(genModuleOptionGraphTest, TheLargeBuildingKeysStopAtTheFirstMissingOne)
+{
+    const struct
+    {
+        const char* m_What;
+        const char* m_Text; // null: no file
+        std::vector<std::string> m_Names;
+    } rows[] = {
+        {"two keys", "[LARGEBUILDINGS]\nKeep0 = sawmill\nKeep1 = church\n", {"sawmill", "church"}},
+        {"Keep2 after a missing Keep1", "[LARGEBUILDINGS]\nKeep0 = sawmill\nKeep2 = church\n", {"sawmill"}},
+        {"no Keep0", "[LARGEBUILDINGS]\nKeep1 = church\n", {}},
+        {"another section", "[OTHER]\nKeep0 = sawmill\n", {}},
+        {"empty file", "", {}},
+        {"no file", nullptr, {}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_What);
+        const std::filesystem::path path = m_Folder.Path() / "_LargeBuildings.ini";
+        std::filesystem::remove(path);
+        if (row.m_Text != nullptr)
+            std::ofstream(path) << row.m_Text;
+        std::vector<std::string> names;
+        for (const qkString& name : genModuleOptionGraph::ReadLargeBuildingNames(qkString(path.string().c_str())))
+            names.emplace_back(name.c_str());
+        EXPECT_EQ(names, row.m_Names);
+    }
+    // Without prototypes (or the file table) no building is kept.
+    genModuleOptionGraph options(nullptr);
+    options.ReloadLargeBuildings();
+    EXPECT_EQ(options.GetLargeBuildingCount(), 0u);
+    EXPECT_FALSE(options.IsLargeBuildingKept(nullptr));
+}
