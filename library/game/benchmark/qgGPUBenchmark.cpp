@@ -2,6 +2,9 @@
 #include "qgGPUBenchmark.h"
 
 #include "dispDev.h"
+#include "fxEngine.h"
+#include "fxPoissonBlur.h"
+#include "fxRenderTarget.h"
 #include "pfDebugOutput.h"
 #include "pfPerformanceCounter.h"
 #include "qgEngineDx.h"
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -24,6 +28,11 @@ uint32_t s_VertexRuns = 10;
 constexpr uint32_t s_Frames = 15;
 constexpr uint32_t s_DroppedFrames = 2;
 constexpr uint32_t s_ActionKinds = 49;
+// The pixel-shader tests: two 512 x 512 A8R8G8B8 targets, thirty passes a run, five runs.
+constexpr uint32_t s_PixelTargetSize = 512;
+constexpr uint32_t s_PixelTargetFormat = 10;
+constexpr uint32_t s_PixelPasses = 30;
+constexpr uint32_t s_PixelRuns = 5;
 
 // The performance counter in seconds (the counter and its frequency: the same clock at both ends).
 double CounterSeconds()
@@ -160,11 +169,60 @@ uint32_t qgGPUBenchmark::MeasurePixelShader11Score()
     return 0;
 }
 
+uint32_t qgGPUBenchmark::RunPixelShader20Test()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    fxEngine* effects = fxEngine::Get();
+    fxPoissonBlur* blur = fxPoissonBlur::GetInstance();
+    if (!IsReady() || effects == nullptr || blur == nullptr || !blur->IsLoaded())
+        return 0;
+    boost::shared_ptr<fxRenderTarget> targets[2];
+    for (boost::shared_ptr<fxRenderTarget>& target : targets)
+    {
+        target = effects->GetRenderTarget({s_PixelTargetSize, s_PixelTargetSize}, s_PixelTargetFormat, false, false);
+        if (!target || !target->GetTexture())
+            return 0;
+        target->SetClearColor(0x80808080u);
+        target->Begin(true, false, false);
+        target->End();
+    }
+    double sum = 0.0;
+    uint32_t counted = 0;
+    for (uint32_t pass = 0; pass < s_PixelPasses; ++pass)
+    {
+        engine->BeginScene();
+        targets[0]->Begin(false, false, false);
+        const double start = CounterSeconds();
+        blur->m_Source = targets[1];
+        blur->Render(nullptr);
+        targets[0]->End();
+        engine->EndScene();
+        engine->FlushPipeline();
+        const double seconds = CounterSeconds() - start;
+        if (pass >= s_DroppedFrames && seconds >= 1e-6)
+            sum += 1.0 / seconds;
+        if (pass >= s_DroppedFrames)
+            ++counted;
+        std::swap(targets[0], targets[1]);
+    }
+    blur->m_Source.reset();
+    for (boost::shared_ptr<fxRenderTarget>& target : targets)
+        target->SetFree();
+    const double mean = counted > 0 ? sum / double(counted) : 0.0;
+    return mean > 0.0 && mean < 4294967295.0 ? uint32_t(std::ceil(mean)) : 0u;
+}
+
 uint32_t qgGPUBenchmark::MeasurePixelShader20Score()
 {
     const qgEngineDx* engine = qgEngineDx::Get();
-    if (!IsReady() || (engine->GetPixelShaderVersion() & 0xFFFF) < 0x200)
+    if (!IsReady() || (engine->GetPixelShaderVersion() & 0xFFFF) < 0x200 || !engine->HasTextureFormat(33))
         return 0;
-    GpuBenchmarkTrace("pixel shader 2.0 test: not measured here, score 0\n");
-    return 0;
+    uint32_t best = 0;
+    for (uint32_t run = 0; run < s_PixelRuns; ++run)
+    {
+        const uint32_t score = RunPixelShader20Test();
+        best = score > best ? score : best;
+    }
+    GpuBenchmarkTrace("pixel shader 2.0 score: %u passes/s\n", best);
+    return best;
 }

@@ -28,10 +28,15 @@ public:
     // One run: a 1 x 1 viewport, fifteen frames of 64 spheres (8 x 8 at (x, 0, z)), each frame timed from its
     // first draw to the drained pipeline; the first two frames left out; the ceiling of the mean rate.
     uint32_t RunVertexTest();
-    // The pixel-shader tests draw through the post effects' two-input and Poisson passes, which this build
-    // does not give the benchmark: 0 below the version they need, and 0 (traced) otherwise.
+    // The pixel-shader 1.1 test draws through the post effects' two-input pass, which this build does not give
+    // the benchmark: 0 below the version it needs, and 0 (traced) otherwise.
     uint32_t MeasurePixelShader11Score();
+    // The largest result of the runs of the Poisson test (5): 0 without pixel shaders 2.0 or the 64-bit float
+    // format, or without the post-effect engine's blur.
     uint32_t MeasurePixelShader20Score();
+    // One run: thirty passes of the Poisson blur from one 512 x 512 target into the other, the two swapped after
+    // each; the first two left out; the ceiling of the mean passes a second.
+    uint32_t RunPixelShader20Test();
 
     const qgGPUBenchmarkShader* GetShader() const { return m_Shader.get(); }
     sgCamera* GetCamera() const { return m_Camera; }

@@ -42,8 +42,9 @@ protected:
         ASSERT_TRUE(m_Folder.Make("genModuleOptionGraphGLTest"));
         std::filesystem::create_directories(m_Folder.Path() / "Data" / "Config");
         std::filesystem::create_directories(m_Folder.Path() / "Data" / "Shader");
-        std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / "Benchmark.fx",
-                                   m_Folder.Path() / "Data" / "Shader" / "Benchmark.fx");
+        for (const char* effect : {"Benchmark.fx", "PoissonBlur.fx"})
+            std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / effect,
+                                       m_Folder.Path() / "Data" / "Shader" / effect);
         m_FolderText = m_Folder.Path().string();
         genModuleOptionGraph::SetProgramFolder(m_FolderText.c_str());
         m_KeptFolder = std::filesystem::current_path();
@@ -131,4 +132,19 @@ TEST_F(genModuleOptionGraphGLTest, AFirstStartRatesTheMachineAndTheSecondReadsTh
     changed.replace(at, adapter.size(), "Another adapter");
     std::ofstream(Results()) << changed;
     EXPECT_TRUE(Start());
+}
+
+TEST_F(genModuleOptionGraphGLTest, ThePoissonTestScoresPassesASecondWherePixelShaders20Run)
+{
+    qgGPUBenchmark gpu;
+    ASSERT_TRUE(gpu.IsReady());
+    const bool capable = (m_Engine->GetPixelShaderVersion() & 0xFFFF) >= 0x200 && m_Engine->HasTextureFormat(33);
+    const uint32_t score = gpu.MeasurePixelShader20Score();
+    RecordProperty("PixelShader20Score", int(score));
+    RecordProperty("PixelShader20Capable", capable ? 1 : 0);
+    if (capable)
+        EXPECT_GT(score, 0u) << "passes of the blur a second";
+    else
+        EXPECT_EQ(score, 0u) << "a device without pixel shaders 2.0 scores 0 unmeasured";
+    EXPECT_EQ(gpu.MeasurePixelShader11Score(), 0u) << "the two-input pass is not given to the benchmark";
 }
