@@ -43,7 +43,7 @@ foreach(suite IN LISTS suites)
         string(APPEND script
             "add_test(\"${TEST_TARGET}.${name}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${patterns}\")\n"
             "set_tests_properties(\"${TEST_TARGET}.${name}\" PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
-            " ENVIRONMENT \"VH_MESSAGEBOX=headless;VH_RENDER=null\")\n")
+            " ENVIRONMENT \"VH_MESSAGEBOX=headless;VH_RENDER=null;VH_BENCHMARK=skip\")\n")
         set(names "")
         set(filter "")
     endif()

@@ -130,6 +130,8 @@ function(vh_add_test target)
         vh_make_test_pch()
     endif()
     vh_unity_sources(sources ${target} ${sources})
+    # The settings every test binary runs with (the file says which).
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/vhTestSettings.cpp)
     if(VH_SANITIZE)
         # The sanitizer's defaults of the test binaries (the file says why).
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/vhSanitizerDefaults.cpp)

@@ -65,6 +65,7 @@
 #include "qoWidgetManager.h"
 #include "tcTerrainController.h"
 #include "wdEntityHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
@@ -210,6 +211,8 @@ void InvalidateShadows()
 {
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->GetShadowMapCtrl().InvalidateShadows();
+    // The graphics options refresh the sun's map at the next frame.
+    wdGetGeneralHooks().m_RefreshGraphicOptions();
 }
 
 } // namespace

@@ -82,6 +82,7 @@ struct FrameState
     fwkFrameWnd* m_FrameObject = nullptr;
     bool m_SoundStarted = false;
     bool m_VideoStarted = false;
+    bool m_OptionsIgnited = false;
 };
 
 FrameState s_Frame;
@@ -340,6 +341,7 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     s_Frame.m_SoundStarted = wdGetProgramHooks().m_StartSoundEngine(sound);
 
     wdGetProgramHooks().m_IgniteGraphicsOptions();
+    s_Frame.m_OptionsIgnited = wdGetProgramHooks().m_IgniteGraphicsOptions.IsFilled();
     if (wdGetProgramHooks().m_StartVideo)
     {
         wdGetProgramHooks().m_StartVideo();
@@ -627,6 +629,10 @@ int fwkFrameWnd::StaticShutdown()
     if (s_Frame.m_SoundStarted)
         wdGetProgramHooks().m_StopSoundEngine();
     s_Frame.m_SoundStarted = false;
+    // The graphics options go while the tables they fill still exist (not at the program's exit).
+    if (s_Frame.m_OptionsIgnited)
+        wdGetProgramHooks().m_StopGraphicsOptions();
+    s_Frame.m_OptionsIgnited = false;
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
         engine->RequestProfilerStop();

@@ -45,6 +45,7 @@ struct wdProgramHooks
     qkHook<bool(const fwkSoundSettings& settings)> m_StartSoundEngine{TABLE, "StartSoundEngine", false};
     qkHook<void()> m_StopSoundEngine{TABLE, "StopSoundEngine"};             // shut down and destroyed
     qkHook<void()> m_IgniteGraphicsOptions{TABLE, "IgniteGraphicsOptions"}; // made and ignited unless it exists
+    qkHook<void()> m_StopGraphicsOptions{TABLE, "StopGraphicsOptions"};     // its tables emptied, destroyed
     // The resolution the graphics options hold, for a full-screen start (false: the requested one).
     qkHook<bool(uint32_t& width, uint32_t& height)> m_GetGraphicsResolution{TABLE, "GetGraphicsResolution", false};
     qkHook<void()> m_StartVideo{TABLE, "StartVideo"};           // the video module made and initialised

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class qgCamera;
+class qmFrustum;
 
 // A camera record's shadow values: the shadow distance, its graph options' three shadow switches (the game
 // shader set's switch, the trees' shadows, the casters drawn) and the two values the shadow-map controller
@@ -48,6 +49,8 @@ struct secGeneralHooks
         m_GetCameraShadowSettings{TABLE, "GetCameraShadowSettings", false};
     // The graphics options' shadow debugging (false: none set).
     qkHook<bool(secShadowOptions& out)> m_GetShadowOptions{TABLE, "GetShadowOptions", false};
+    // The view volume the graphics options keep for culling (false: none; the engine's view is culled with).
+    qkHook<bool(qmFrustum& out)> m_GetCullingVolume{TABLE, "GetCullingVolume", false};
     // The debug display asks the camera module for its one-frame marker at the current look-at point.
     qkHook<void()> m_RequestLookAtMarker{TABLE, "RequestLookAtMarker"};
 };

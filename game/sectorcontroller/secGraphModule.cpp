@@ -518,8 +518,12 @@ void secGraphModule::Render()
     SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
     m_RenderContext->m_Eye = CurrentCameraPosition();
     m_RenderContext->m_CullMode = s_CullSwitch ? 0u : 2u;
-    // The view volume of what the engine draws: its current view and projection.
-    if (const qgEngineDx* engine = qgEngineDx::Get())
+    // The view volume the graphics options keep (frozen while their camera is fixed), else the one of what the
+    // engine draws: its current view and projection.
+    qmFrustum culling;
+    if (secGetGeneralHooks().m_GetCullingVolume(culling))
+        m_Engine->SetViewVolume(culling);
+    else if (const qgEngineDx* engine = qgEngineDx::Get())
     {
         qmFrustum volume;
         secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());

@@ -45,6 +45,15 @@ public:
     {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         m_Renderer = renderer != nullptr ? renderer : "OpenGL";
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_Version = version != nullptr ? version : "3.3";
+        // The dedicated display memory where the driver tells it (in KB); llvmpipe does not.
+        if (HasGLExtension("GL_NVX_gpu_memory_info"))
+        {
+            GLint kilobytes = 0;
+            glGetIntegerv(0x9047, &kilobytes);
+            m_VideoMemoryMB = kilobytes > 0 ? uint32_t(kilobytes / 1024) : 0u;
+        }
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         m_S3TC = HasGLExtension("GL_EXT_texture_compression_s3tc");
@@ -80,7 +89,8 @@ public:
             return pfD3DERR_INVALIDCALL;
         id = pfD3DADAPTER_IDENTIFIER9();
         std::snprintf(id.Description, sizeof id.Description, "%s", m_Renderer.c_str());
-        std::snprintf(id.Driver, sizeof id.Driver, "%s", "OpenGL 3.3 core");
+        std::snprintf(id.Driver, sizeof id.Driver, "%s", m_Version.c_str());
+        id.VideoMemoryMB = m_VideoMemoryMB;
         return pfD3D_OK;
     }
 
@@ -186,6 +196,8 @@ public:
 private:
     std::unique_ptr<pfGLContext> m_Headless;
     std::string m_Renderer;
+    std::string m_Version;
+    uint32_t m_VideoMemoryMB = 0;
     bool m_S3TC = false;
     pfD3DCAPS9 m_Caps;
     pfD3DDISPLAYMODE m_Desktop;

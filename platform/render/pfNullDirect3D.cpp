@@ -34,7 +34,8 @@ pfHRESULT pfNullDirect3D::GetAdapterIdentifier(uint32_t adapter, uint32_t, pfD3D
     const pfNullAdapter& a = m_Machine.m_Adapters[adapter];
     id = pfD3DADAPTER_IDENTIFIER9();
     std::snprintf(id.Description, sizeof id.Description, "%s", a.m_Description.c_str());
-    std::snprintf(id.Driver, sizeof id.Driver, "%s", "null");
+    std::snprintf(id.Driver, sizeof id.Driver, "%s", a.m_Driver.c_str());
+    id.VideoMemoryMB = a.m_VideoMemoryMB;
     id.VendorId = a.m_VendorId;
     id.DeviceId = a.m_DeviceId;
     return pfD3D_OK;

@@ -15,6 +15,9 @@ class pfDirect3D;
 struct pfNullAdapter
 {
     std::string m_Description = "Null device";
+    // The driver's version text and the display memory in MB it reports (0: it does not say).
+    std::string m_Driver = "null";
+    uint32_t m_VideoMemoryMB = 256;
     uint32_t m_VendorId = 0;
     uint32_t m_DeviceId = 0;
     pfD3DDISPLAYMODE m_Desktop{1024, 768, 60, pfD3DFMT_X8R8G8B8};

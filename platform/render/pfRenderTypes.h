@@ -354,6 +354,8 @@ struct pfD3DADAPTER_IDENTIFIER9
     uint32_t DeviceId = 0;
     uint32_t SubSysId = 0;
     uint32_t Revision = 0;
+    // The display memory in MB where the device tells it (0: it does not).
+    uint32_t VideoMemoryMB = 0;
 };
 
 // The capabilities the engine reads.

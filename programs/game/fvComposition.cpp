@@ -1,6 +1,7 @@
 // fvComposition: the programs' composition: the real controllers, and stand-ins for those not built yet.
 #include "fvComposition.h"
 
+#include "GraphicsOptionsHooks.h"
 #include "SceneImportHooks.h"
 #include "ShaderSetHooks.h"
 #include "SoundHooks.h"
@@ -184,6 +185,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     simSimulationController::Register();
     FillShaderSetHooks();
     FillSoundHooks();
+    FillGraphicsOptionsHooks();
     FillTreeHooks();
     FillVideoHooks();
     FillTrafficMeshHooks();

@@ -5,6 +5,7 @@
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
+#include "genModuleOptionGraph.h"
 #include "genModuleProfiler.h"
 #include "genModuleScript.h"
 #include "genRasterModule.h"
@@ -111,6 +112,11 @@ bool genGeneralController::Ignite(const char* name)
             module->Ignite(name);
     // The graphics options module was made and ignited by the static start-up; it joins the table now.
     m_Table[MODULE_OPTION_GRAPH] = s_Modules[MODULE_OPTION_GRAPH] = s_GraphicsOptions;
+    if (auto* options = dynamic_cast<genModuleOptionGraph*>(s_GraphicsOptions))
+    {
+        options->RegisterActions();
+        options->RegisterDebugMenu();
+    }
     FillHooks();
     return true;
 }

@@ -12,10 +12,14 @@
 #include "genCameraParams.h"
 #include "genListener.h"
 #include "genListenerParams.h"
+#include "genModuleOptionGraph.h"
 #include "genModuleSound.h"
+#include "genPerformanceRating.h"
+#include "genQualitySettings.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
+#include "qkBenchmark.h"
 #include "qoWidgetClasses.h"
 #include "qpPropertySet.h"
 #include "sgGraphic.h"
@@ -127,10 +131,10 @@ const coClassEntry s_GameClasses[] = {
      []() -> qpBasePropertySet* { return simScoringVictoryPackDefault::GetPropertyTable(); }},
     {"tcWaterSurface", nullptr},
     {"tcWaterModule", nullptr},
-    {"qkBenchmark", nullptr},
-    {"genQualitySettings", nullptr},
-    {"genPerformanceRating", nullptr},
-    {"genModuleOptionGraph", nullptr},
+    {"qkBenchmark", []() -> qpBasePropertySet* { return qkBenchmark::GetPropertyTable(); }},
+    {"genQualitySettings", []() -> qpBasePropertySet* { return genQualitySettings::GetPropertyTable(); }},
+    {"genPerformanceRating", []() -> qpBasePropertySet* { return genPerformanceRating::GetPropertyTable(); }},
+    {"genModuleOptionGraph", []() -> qpBasePropertySet* { return genModuleOptionGraph::GetPropertyTable(); }},
     {"genListenerSpecs", []() -> qpBasePropertySet* { return genListenerParams::GetPropertyTable(); }},
     {"genListener", []() -> qpBasePropertySet* { return genListener::GetPropertyTable(); }},
     {"genModuleSound", []() -> qpBasePropertySet* { return genModuleSound::GetPropertyTable(); }},

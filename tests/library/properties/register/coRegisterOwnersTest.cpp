@@ -18,10 +18,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"gmoLeaf", "game mode"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},
-        {"qkBenchmark", "general: hardware rating"},
-        {"genQualitySettings", "general: graphics options"},
-        {"genPerformanceRating", "general: hardware rating"},
-        {"genModuleOptionGraph", "general: graphics options"},
     };
     return s_Waiting;
 }

@@ -12,7 +12,10 @@
 #include "genCameraParams.h"
 #include "genListener.h"
 #include "genListenerParams.h"
+#include "genModuleOptionGraph.h"
 #include "genModuleSound.h"
+#include "genPerformanceRating.h"
+#include "genQualitySettings.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -64,6 +67,7 @@
 #include "fwkTestSupport.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qkBenchmark.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDirTable.h"
 #include "qkMem.h"
@@ -611,6 +615,14 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return genCameraEx::GetPropertySet();
     if (std::strcmp(name, "genCameraParams") == 0)
         return genCameraParams::GetPropertyTable();
+    if (std::strcmp(name, "qkBenchmark") == 0)
+        return qkBenchmark::GetPropertyTable();
+    if (std::strcmp(name, "genQualitySettings") == 0)
+        return genQualitySettings::GetPropertyTable();
+    if (std::strcmp(name, "genPerformanceRating") == 0)
+        return genPerformanceRating::GetPropertyTable();
+    if (std::strcmp(name, "genModuleOptionGraph") == 0)
+        return genModuleOptionGraph::GetPropertyTable();
     if (std::strcmp(name, "genListenerSpecs") == 0)
         return genListenerParams::GetPropertyTable();
     if (std::strcmp(name, "genListener") == 0)

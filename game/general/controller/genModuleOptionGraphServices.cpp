@@ -1,0 +1,291 @@
+// genModuleOptionGraph: the screenshot, the large buildings, the actions and debug menu, the options-changed
+// notice and the tables the other subsystems read the graphics options through.
+#include "genModuleOptionGraph.h"
+
+#include "cVirtualTable.h"
+#include "coDebugMenu.h"
+#include "genCameraOptionGraph.h"
+#include "genCameraParams.h"
+#include "genModuleEvent.h"
+#include "pfLocalTime.h"
+#include "proGeneralHooks.h"
+#include "proPrototypeController.h"
+#include "qgEngineDx.h"
+#include "qgStats.h"
+#include "qkFileSystem.h"
+#include "qkINI.h"
+#include "qkReportError.h"
+#include "qmOverlayDraw.h"
+#include "scaCarpetHooks.h"
+#include "secGeneralHooks.h"
+#include "secGraphModule.h"
+#include "simPlayerManager.h"
+#include "simTrafficHooks.h"
+#include "srdRoadHooks.h"
+#include "tcTerrainShaderHooks.h"
+#include "wdGeneralHooks.h"
+#include "wdProgramHooks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+genModuleOptionGraph* Options()
+{
+    return genModuleOptionGraph::Get();
+}
+
+bool OnSnapShotAction(const void*, void*)
+{
+    genModuleOptionGraph::OnSnapShot();
+    return true;
+}
+
+bool OnSnapShotHighResAction(const void*, void*)
+{
+    genModuleOptionGraph::OnSnapShotHighRes();
+    return true;
+}
+
+void ShowStatistics(bool on, uint32_t mask)
+{
+    if (qgEngineDx* engine = qgEngineDx::Get())
+    {
+        // The toggle's items are shown or hidden, and the display with them.
+        if (qgStats* stats = engine->GetStats())
+            stats->SetFlag(mask, on);
+        engine->SetStatisticsDisplay(on);
+    }
+}
+
+bool s_ResourceStats = false;
+bool s_MemoryStats = false;
+
+} // namespace
+
+qkString genModuleOptionGraph::SafeFolderName(const qkString& name)
+{
+    std::string text(name.c_str());
+    // ".." anywhere is taken out first, then the characters that could leave or mark a folder.
+    for (size_t at = text.find(".."); at != std::string::npos; at = text.find(".."))
+        text.erase(at, 2);
+    std::string safe;
+    for (char c : text)
+        if (c != '/' && c != '\\' && c != ':' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            safe.push_back(c);
+    return qkString(safe.c_str());
+}
+
+void genModuleOptionGraph::TakeScreenshot()
+{
+    qkString profile;
+    if (const simPlayerManager* players = simPlayerManager::Get())
+    {
+        qkUniString name;
+        if (players->GetCurrentProfileName(name))
+            profile = SafeFolderName(qkToNarrow(name));
+    }
+    const qkString root = ProgramPath("../ScreenShot");
+    if (!qkIsDirectoryPath(root))
+        qkMakeDirectory(root);
+    qkString folder = root;
+    if (!profile.IsEmpty())
+    {
+        folder = folder + "/";
+        folder = folder + profile;
+        if (!qkIsDirectoryPath(folder))
+            qkMakeDirectory(folder);
+    }
+    const pfLocalTime now = pfGetLocalTime();
+    char file[96];
+    std::snprintf(file, sizeof file, "vh_sshot_%d%.2d%.2d_%.2d%.2d%.2d.bmp", now.m_Year, now.m_Month, now.m_Day,
+                  now.m_Hour, now.m_Minute, now.m_Second);
+    qkString path = folder;
+    path = path + "/";
+    path = path + file;
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->RequestScreenshot(path.c_str(), nullptr, 1);
+}
+
+std::vector<qkString> genModuleOptionGraph::ReadLargeBuildingNames(const qkString& path)
+{
+    std::vector<qkString> names;
+    qkINI ini;
+    if (!ini.Load(path, false, false))
+        return names;
+    for (int32_t i = 0;; ++i)
+    {
+        char key[32];
+        std::snprintf(key, sizeof key, "Keep%d", i);
+        // The first missing key ends the list (a later one is never read).
+        if (!ini.GetValue("LARGEBUILDINGS", key, ""))
+            break;
+        names.push_back(ini.GetCurrentValue());
+    }
+    return names;
+}
+
+void genModuleOptionGraph::ReloadLargeBuildings()
+{
+    m_LargeBuildings.clear();
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find("_LargeBuildings.ini") : nullptr;
+    const proPrototypeController* prototypes = proPrototypeController::Get();
+    if (path == nullptr || prototypes == nullptr)
+        return;
+    // Names that match no prototype are skipped.
+    for (const qkString& name : ReadLargeBuildingNames(*path))
+        if (const proPrototype* prototype = prototypes->FindPrototype(name.c_str()))
+            m_LargeBuildings.push_back(prototype);
+}
+
+bool genModuleOptionGraph::IsLargeBuildingKept(const proPrototype* prototype) const
+{
+    return prototype != nullptr &&
+           std::find(m_LargeBuildings.begin(), m_LargeBuildings.end(), prototype) != m_LargeBuildings.end();
+}
+
+void genModuleOptionGraph::OnSnapShot()
+{
+    if (genModuleOptionGraph* options = Options())
+        options->RequestScreenshot();
+}
+
+void genModuleOptionGraph::OnSnapShotHighRes()
+{
+    genModuleOptionGraph* options = Options();
+    if (options != nullptr && wdGetProgramHooks().m_IsWorldEditor())
+        options->m_HighResolutionRequested = true;
+}
+
+void genModuleOptionGraph::RegisterActions()
+{
+    genModuleEvent* events = genModuleEvent::Get();
+    if (events == nullptr)
+        return;
+    events->SetActionCallback("SnapShot", OnSnapShotAction, nullptr);
+    events->SetActionCallback("SnapShotHighRes", OnSnapShotHighResAction, nullptr);
+}
+
+void genModuleOptionGraph::RegisterDebugMenu()
+{
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu == nullptr || wdGetProgramHooks().m_IsWorldEditor())
+        return;
+    menu->AddView2ToggleGroup("Graphique");
+    menu->AddView2Toggle("Graphique", "Resource Stats", &s_ResourceStats, [](bool on) { ShowStatistics(on, 0x3F88); });
+    menu->AddView2Toggle("Graphique", "Memory Stats", &s_MemoryStats, [](bool on) { ShowStatistics(on, 0x60); });
+    menu->AddSketchToggleGroup("Graphique");
+    menu->AddSketchToggle("Graphique", "Fixed Camera", &m_FixedCamera, nullptr);
+    menu->AddCategory("Reloading InitFile");
+    menu->AddCommand("Reloading InitFile", "Reload _LargeBuildings.ini", [] {
+        if (genModuleOptionGraph* options = Options())
+            options->ReloadLargeBuildings();
+    });
+    menu->AddCommand("Reloading InitFile", "Reload GraphicOption.ini", [] {
+        if (genModuleOptionGraph* options = Options())
+        {
+            options->LoadSettings();
+            options->TellOptionsChanged();
+        }
+    });
+}
+
+void genModuleOptionGraph::TellOptionsChanged()
+{
+    // The sectors refresh the building levels of every level index set through the properties.
+    if (secGraphModule* sectors = secGraphModule::Get())
+        sectors->OnOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
+}
+
+void genFillOptionGraphHooks()
+{
+    // The camera parameter sets pick their graphic options by the LOD level; their switches test the shadow
+    // and water levels.
+    genCameraParams::SetLodLevelReader([]() -> int32_t { return Options() != nullptr ? Options()->GetLodLevel() : 0; });
+    genCameraOptionGraph::SetShadowLevelReader(
+        []() -> int32_t { return Options() != nullptr ? Options()->GetShadowLevel() : 0; });
+    genCameraOptionGraph::SetWaterLevelReader(
+        []() -> int32_t { return Options() != nullptr ? Options()->GetWaterLevel() : 0; });
+    wdGeneralHooks& general = wdGetGeneralHooks();
+    general.m_IsWaterQualityHigh = [] { return Options() != nullptr && Options()->IsWaterQualityHigh(); };
+    general.m_RefreshGraphicOptions = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->InvalidateShadows();
+    };
+    general.m_GetScreenshooter = []() -> qgScreenshooter* {
+        return Options() != nullptr ? Options()->GetScreenshooter() : nullptr;
+    };
+    secGeneralHooks& sectors = secGetGeneralHooks();
+    sectors.m_GetDetailLevel = []() -> int32_t { return Options() != nullptr ? Options()->GetDetailLevel() : 0; };
+    sectors.m_GetShadowsOn = [] { return Options() != nullptr && Options()->IsShadowQualityHigh(); };
+    sectors.m_GetShadowOptions = [](secShadowOptions& out) {
+        const genModuleOptionGraph* options = Options();
+        if (options == nullptr)
+            return false;
+        out.m_Trapezoid = options->m_UseTSMFrustum;
+        return true;
+    };
+    sectors.m_GetCullingVolume = [](qmFrustum& out) {
+        const genModuleOptionGraph* options = Options();
+        if (options == nullptr || !options->HasCullingVolume())
+            return false;
+        out = options->GetCullingVolume();
+        return true;
+    };
+    proGeneralHooks& prototypes = proGetGeneralHooks();
+    // The trees' full-detail shadows follow the shadows option.
+    prototypes.m_IsTreeFeatureOn = [] { return Options() != nullptr && Options()->IsShadowQualityHigh(); };
+    prototypes.m_GetGraphicsDetailLevel = []() -> int {
+        return Options() != nullptr ? Options()->GetDetailLevel() : 0;
+    };
+    prototypes.m_ReadLargeBuildings = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->ReloadLargeBuildings();
+    };
+    tcGetTerrainShaderHooks().m_GetDetailLevel = []() -> uint32_t {
+        return Options() != nullptr ? uint32_t(Options()->GetDetailLevel()) : 0u;
+    };
+    simGetTrafficHooks().m_GetDetailLevel = []() -> int32_t {
+        return Options() != nullptr ? Options()->GetDetailLevel() : 0;
+    };
+    srdGetRoadHooks().m_GetTextureQuality = []() -> int32_t {
+        return Options() != nullptr ? Options()->GetTextureQuality() : 0;
+    };
+    qmGetOverlayDrawHooks().m_GetCameraFrustum = []() -> const qmFrustum* {
+        const genModuleOptionGraph* options = Options();
+        return options != nullptr && options->HasCullingVolume() ? &options->GetCullingVolume() : nullptr;
+    };
+    // Laying carpets redraws the shadows (the placement's own entry tells the engine and the refresh above).
+    scaGetCarpetHooks().m_InvalidateShadows = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->InvalidateShadows();
+    };
+}
+
+void genEmptyOptionGraphHooks()
+{
+    genCameraParams::SetLodLevelReader(nullptr);
+    genCameraOptionGraph::SetShadowLevelReader(nullptr);
+    genCameraOptionGraph::SetWaterLevelReader(nullptr);
+    wdGeneralHooks& general = wdGetGeneralHooks();
+    general.m_IsWaterQualityHigh = nullptr;
+    general.m_RefreshGraphicOptions = nullptr;
+    general.m_GetScreenshooter = nullptr;
+    secGeneralHooks& sectors = secGetGeneralHooks();
+    sectors.m_GetDetailLevel = nullptr;
+    sectors.m_GetShadowsOn = nullptr;
+    sectors.m_GetShadowOptions = nullptr;
+    sectors.m_GetCullingVolume = nullptr;
+    proGeneralHooks& prototypes = proGetGeneralHooks();
+    prototypes.m_IsTreeFeatureOn = nullptr;
+    prototypes.m_GetGraphicsDetailLevel = nullptr;
+    prototypes.m_ReadLargeBuildings = nullptr;
+    tcGetTerrainShaderHooks().m_GetDetailLevel = nullptr;
+    simGetTrafficHooks().m_GetDetailLevel = nullptr;
+    srdGetRoadHooks().m_GetTextureQuality = nullptr;
+    qmGetOverlayDrawHooks().m_GetCameraFrustum = nullptr;
+    scaGetCarpetHooks().m_InvalidateShadows = nullptr;
+}
