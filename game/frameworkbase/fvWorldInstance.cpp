@@ -176,8 +176,9 @@ void fvWorldInstance::Ignite()
     const int width = settings != nullptr ? settings->GetInt("Overlay", "PageTextureWidth", 2048) : 2048;
     const int height = settings != nullptr ? settings->GetInt("Overlay", "PageTextureHeight", 1024) : 1024;
     const int maxTexture = settings != nullptr ? settings->GetInt("Overlay", "MaxTexture", 200) : 200;
-    wdGetOverlayHooks().m_SetUpTexturePages("../Data/Overlay/OverlayTexturePage.dat", width, height,
-                                            maxTexture * maxTexture);
+    // A largest side of 0 puts no picture on the pages: then there are none, and no page file is written.
+    wdGetOverlayHooks().m_SetUpTexturePages(maxTexture > 0 ? "../Data/Overlay/OverlayTexturePage.dat" : "", width,
+                                            height, maxTexture > 0 ? maxTexture * maxTexture : 0);
 
     fwkFrameWnd::ShowLoadingProgress(90);
     fwkFrameWnd::ShowLoadingProgress(95);

@@ -246,6 +246,8 @@ bool genModuleEvent::Dispatch(int32_t event, uint8_t key, const void* data)
     const Action action = m_Actions[size_t(index)];
     if (action.m_Callback == nullptr)
         return false;
+    ++m_RunCount;
+    m_LastRunAction = action.m_Name;
     return action.m_Callback(data, action.m_User);
 }
 

@@ -123,6 +123,10 @@ public:
 
     // Input: the event under the current modifier goes to its bound action; true when a callback handled it.
     bool Dispatch(int32_t event, uint8_t key, const void* data);
+    // How many bound actions Dispatch has run (their callbacks called), and the name of the last one (empty
+    // before the first).
+    uint32_t GetRunCount() const { return m_RunCount; }
+    const qkString& GetLastRunAction() const { return m_LastRunAction; }
     // The cursor over the 3-D view (or anywhere outside a game): MOVE, then a drag while a button is held.
     void OnMouseMove(int32_t x, int32_t y);
     // Buttons: 0 left, 1 middle, 2 right. In a game, nothing unless the cursor is over the in-game screen.
@@ -191,6 +195,8 @@ private:
 
     std::unique_ptr<qiKeyTranslator> m_KeyNames;
     qkVector<Action> m_Actions;
+    uint32_t m_RunCount = 0;
+    qkString m_LastRunAction;
     qkVector<Binding> m_Bindings;
     qkVector<Binding> m_DefaultBindings;
     int16_t m_Slots[SLOT_COUNT];

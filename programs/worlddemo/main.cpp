@@ -16,13 +16,18 @@
 #include "fwkGlobalSettings.h"
 #include "genCameraCommands.h"
 #include "genCameraModule.h"
+#include "genGeneralController.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
 #include "genModuleVideo.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
+#include "ovwOverlayWidgetManager.h"
 #include "pfFile.h"
+#include "pfHeadless.h"
 #include "pfMenu.h"
 #include "pfRenderDevice.h"
+#include "pfScanCode.h"
 #include "pfWindowSystem.h"
 #include "proDoodadModule.h"
 #include "proModuleBuilding.h"
@@ -45,6 +50,7 @@
 #include "qmRay.h"
 #include "qoInterpolationManager.h"
 #include "qoOverlayScript.h"
+#include "qoWidget.h"
 #include "qoWidgetAnimation.h"
 #include "qoWidgetManager.h"
 #include "qoWin32Manager.h"
@@ -394,11 +400,76 @@ void ReportMenuFilm()
     s_DemoWidgets.reset();
 }
 
+// Makes the overlay's widgets of these names visible or hides them; false, told, when one does not exist.
+bool ShowWidgets(const std::vector<std::string>& names, bool visible)
+{
+    bool all = true;
+    const ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get();
+    for (const std::string& name : names)
+    {
+        qoWidget* widget = overlay != nullptr && overlay->GetManager() != nullptr
+                               ? overlay->GetManager()->FindWidget(qkString(name.c_str()))
+                               : nullptr;
+        if (widget == nullptr)
+        {
+            std::fprintf(stderr, "worlddemo: the overlay has no widget %s to %s\n", name.c_str(),
+                         visible ? "show" : "hide");
+            all = false;
+            continue;
+        }
+        widget->SetVisible(visible);
+        std::printf("worlddemo: %s the widget %s\n", visible ? "showing" : "hiding", name.c_str());
+    }
+    return all;
+}
+
+// The keyboard's SDL scancode of a key name of the binding file; -1 when there is none.
+int32_t ScancodeOfKeyName(const char* name)
+{
+    const genModuleEvent* bindings = genGeneralController::GetGenModuleEvent();
+    const uint8_t code = bindings != nullptr ? bindings->FindKeyByName(name) : 255;
+    // The bindings name keys by their virtual keys.
+    if (code == 255 || code == 0)
+        return -1;
+    return pfSdlFromVirtualKey(code);
+}
+
+// The keys pressed at the start of this frame, and those pressed a frame ago let go; false, told, for a
+// key name that is no key.
+bool PressKeys(const std::vector<std::pair<int, std::string>>& keys, int frame)
+{
+    bool all = true;
+    for (const auto& [at, name] : keys)
+    {
+        if (at != frame && at + 1 != frame)
+            continue;
+        const int32_t scancode = ScancodeOfKeyName(name.c_str());
+        if (scancode < 0)
+        {
+            if (at == frame)
+                std::fprintf(stderr, "worlddemo: there is no key %s\n", name.c_str());
+            all = false;
+            continue;
+        }
+        const bool down = at == frame;
+        if (!pfHeadlessKey(scancode, down))
+        {
+            std::fprintf(stderr, "worlddemo: the key %s cannot be %s without the headless window\n", name.c_str(),
+                         down ? "pressed" : "let go");
+            all = false;
+        }
+        else if (down)
+            std::printf("worlddemo: frame %d: the key %s pressed\n", frame, name.c_str());
+    }
+    return all;
+}
+
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
+    "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -415,7 +486,12 @@ const qkProgramUsage s_Usage(
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
     "at the start of that frame, as its key or the wheel would; it may be given more than once.\n"
     "--intro plays the intro films of DefaultGlobal.INI in the window before the world is made, as a\n"
-    "full-screen start does, then the main menu's film on the sampler's video widget while the frames run.\n");
+    "full-screen start does, then the main menu's film on the sampler's video widget while the frames run.\n"
+    "--show makes the overlay's widget of that name visible once the world is built (SAMPLER: one widget of\n"
+    "every kind), --hide hides it; each may be given more than once. --no-pages draws every overlay picture\n"
+    "from its own image rather than from the texture pages. --key presses the key of that name (a name of\n"
+    "the binding file: ESCAPE, F12, UP, ...) at the start of that frame and lets it go a frame later, as a\n"
+    "person would, and tells how many bound actions the bindings ran, and the last one.\n");
 
 } // namespace
 
@@ -437,6 +513,10 @@ int main(int argc, char** argv)
     bool playIntro = false;
     int censusFrame = -1;
     std::vector<std::pair<int, std::string>> cameraActions;
+    std::vector<std::string> shownWidgets;
+    std::vector<std::string> hiddenWidgets;
+    bool noPages = false;
+    std::vector<std::pair<int, std::string>> keys;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -480,6 +560,17 @@ int main(int argc, char** argv)
         {
             const int at = std::atoi(argv[++i]);
             cameraActions.emplace_back(at, argv[++i]);
+        }
+        else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
+            shownWidgets.emplace_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--hide") == 0 && i + 1 < argc)
+            hiddenWidgets.emplace_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-pages") == 0)
+            noPages = true;
+        else if (std::strcmp(argv[i], "--key") == 0 && i + 2 < argc)
+        {
+            const int at = std::atoi(argv[++i]);
+            keys.emplace_back(at, argv[++i]);
         }
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
@@ -532,6 +623,17 @@ int main(int argc, char** argv)
                 section->StoreKeyLine(qkString("Use=1"));
             else
                 settings->Parse(qkString("[PROTOTYPE_DAT]\nUse=1\n"), false);
+        }
+    }
+    if (noPages)
+    {
+        // No picture is small enough for the pages: each is drawn from its own image.
+        if (qkINI* settings = fwkGetGlobalSettings())
+        {
+            if (qkINISection* section = settings->FindSection("Overlay"))
+                section->StoreKeyLine(qkString("MaxTexture=0"));
+            else
+                settings->Parse(qkString("[Overlay]\nMaxTexture=0\n"), false);
         }
     }
     const bool headless = pfWindowIsHeadless();
@@ -606,6 +708,15 @@ int main(int argc, char** argv)
         else
             std::printf("worlddemo: the city was made; the simulation holds %d modules\n",
                         simSimulationController::MODULE_COUNT);
+        if (!ShowWidgets(shownWidgets, true) || !ShowWidgets(hiddenWidgets, false))
+            result = 1;
+        // The window has the keyboard and the cursor rests over the middle of the view, as a person's would
+        // before a key: the view under the cursor takes the keys.
+        if (!keys.empty() && headless)
+        {
+            pfHeadlessFocus(fwkFrameWnd::GetMainWindow(), true);
+            pfHeadlessMouseMove(fwkFrameWnd::GetMainWindow(), 512, 384);
+        }
         DemoSound sound;
         if (playSound && !sound.Start())
             result = 1;
@@ -639,6 +750,8 @@ int main(int argc, char** argv)
                     std::printf("worlddemo: frame %d: the camera action %s %s\n", i, name.c_str(),
                                 ran != 0 ? "ran" : "was stopped by its checks");
             }
+            if (!PressKeys(keys, i))
+                result = 1;
             if (i == censusFrame)
                 DrawCensus::Begin();
             frame.Update();
@@ -655,6 +768,10 @@ int main(int argc, char** argv)
             result = 1;
         if (playIntro)
             ReportMenuFilm();
+        if (!keys.empty())
+            if (const genModuleEvent* bindings = genGeneralController::GetGenModuleEvent())
+                std::printf("worlddemo: bound actions run: %u, the last: %s\n", bindings->GetRunCount(),
+                            bindings->GetLastRunAction().IsEmpty() ? "(none)" : bindings->GetLastRunAction().c_str());
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
         if (fvStandInScriptsFailed())
             result = 1;

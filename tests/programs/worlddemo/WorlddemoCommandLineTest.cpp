@@ -43,6 +43,9 @@ TEST_F(WorlddemoCommandLine, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
         {{"--map", "missing.vhs", "--save", "a.vhs"}, {"the map ", "a.vhs was not saved"}},
         {{"--screenshot", "5", "shot.bmp"}, {"no frame took the screenshot"}},
         {{"--census", "5"}, {"the run has no frame 5"}},
+        {{"--show", "NO_SUCH_WIDGET"}, {"the overlay has no widget NO_SUCH_WIDGET to show"}},
+        {{"--hide", "NO_SUCH_WIDGET"}, {"the overlay has no widget NO_SUCH_WIDGET to hide"}},
+        {{"--key", "0", "NOSUCHKEY"}, {"there is no key NOSUCHKEY"}},
     };
     for (const Case& c : cases)
     {
@@ -56,4 +59,27 @@ TEST_F(WorlddemoCommandLine, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
     }
     EXPECT_FALSE(Exists("a.vhs"));
     EXPECT_FALSE(Exists("shot.bmp"));
+}
+
+// A key pressed on the headless window reaches the bindings through the overlay's 3-D view widget and runs the
+// action bound to it; a key bound to nothing runs none. The sample's in-game screen lies in front of the view
+// over the whole screen and would take the keys: it is hidden.
+TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
+{
+    struct Case
+    {
+        const char* m_Key;
+        const char* m_Says;
+    } cases[] = {
+        {"ESCAPE", "bound actions run: 1, the last: ResetEventDefault\n"},
+        {"A", "bound actions run: 0, the last: (none)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Key);
+        const vhRunResult run = Worlddemo({"--frames", "4", "--hide", "INGAMESCREEN", "--key", "1", c.m_Key});
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_TRUE(Has(run, std::string("frame 1: the key ") + c.m_Key + " pressed\n")) << run.m_Output;
+        EXPECT_TRUE(Has(run, c.m_Says)) << run.m_Output;
+    }
 }

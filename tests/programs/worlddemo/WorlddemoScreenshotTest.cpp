@@ -451,3 +451,105 @@ TEST_F(WorlddemoZoomPictureTest, AnUnknownCameraActionFailsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The overlay's SAMPLER screen (one widget of every kind) over the sample map's world, drawn from the texture
+// pages that the first start makes and from the ones the next start loads: the two pictures agree within 1 a
+// channel everywhere and differ from the world without the screen. A start without pages writes no page file.
+class WorlddemoSamplerPictureTest : public WorlddemoScreenshotTest
+{
+protected:
+    Picture Shot(const std::vector<std::string>& extra, const char* name)
+    {
+        std::vector<std::string> args = {(m_Root / "bin" / "worlddemo").string(),
+                                         "--frames",
+                                         "8",
+                                         "--map",
+                                         "DATA/maps/sample_terrain.vhs",
+                                         "--game-state",
+                                         "13",
+                                         "--view",
+                                         "--screenshot",
+                                         "6",
+                                         name};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+        {
+            m_NoDevice = true;
+            return {};
+        }
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        return ReadBmp24(m_Root / name);
+    }
+    // The pixels farther than 1 apart in any channel, and the first of them.
+    static uint32_t Differences(const Picture& a, const Picture& b, std::string& first)
+    {
+        uint32_t count = 0;
+        for (size_t i = 0; i < a.m_Pixels.size() && i < b.m_Pixels.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+            {
+                const int d = int((a.m_Pixels[i] >> shift) & 0xFF) - int((b.m_Pixels[i] >> shift) & 0xFF);
+                if (d > 1 || d < -1)
+                {
+                    if (count++ == 0)
+                        first = "at " + std::to_string(i % a.m_Width) + "," + std::to_string(i / a.m_Width);
+                    break;
+                }
+            }
+        return count;
+    }
+    void RunAndCompare(const std::vector<std::string>& extra)
+    {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        const fs::path pages = m_Root / "DATA" / "overlay" / "OverlayTexturePage.dat";
+        std::vector<std::string> show = extra;
+        show.insert(show.end(), {"--show", "SAMPLER"});
+        std::vector<std::string> unpaged = show;
+        unpaged.push_back("--no-pages");
+        const Picture fromImages = Shot(unpaged, "images.bmp");
+        if (m_NoDevice)
+            GTEST_SKIP() << "no OpenGL context can be made here";
+        EXPECT_FALSE(fs::exists(pages)) << "a start without pages wrote the page file";
+        const Picture made = Shot(show, "made.bmp");
+        EXPECT_TRUE(fs::exists(pages));
+        const auto madeTime = fs::last_write_time(pages);
+        const Picture loaded = Shot(show, "loaded.bmp");
+        EXPECT_EQ(fs::last_write_time(pages), madeTime) << "the second start made the pages again";
+        const Picture world = Shot(extra, "world.bmp");
+        for (const Picture* picture : {&fromImages, &made, &loaded, &world})
+        {
+            ASSERT_EQ(picture->m_Width, 1024u);
+            ASSERT_EQ(picture->m_Height, 768u);
+        }
+        std::string first;
+        EXPECT_EQ(Differences(made, loaded, first), 0u) << first;
+        // The sampler's widgets cover a good part of the screen's top left, with pages or without.
+        EXPECT_GT(Differences(loaded, world, first), 20000u);
+        EXPECT_GT(Differences(fromImages, world, first), 20000u);
+    }
+    bool m_NoDevice = false;
+};
+
+TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesHeadlessThroughEGL)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    RunAndCompare({"--headless"});
+}
+
+TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_WINDOW");
+    RunAndCompare({});
+}
+
+} // namespace

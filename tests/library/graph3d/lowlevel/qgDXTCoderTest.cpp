@@ -274,3 +274,46 @@ TEST(qgDXTCoder, CodesPicturesWithinOneDecibelOfLibsquish)
         }
     }
 }
+
+// A level large enough to be coded by several threads, with flat runs (blocks equal to the one before) and
+// partial blocks at the right and bottom edges, gives the bytes of its blocks coded one by one.
+TEST(qgDXTCoder, ALargeLevelGivesTheCodeOfItsBlocksOneByOne)
+{
+    const uint32_t width = 1030, height = 518;
+    Pixels pixels(size_t(width) * height * 4);
+    uint32_t state = 12345;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            // The left third flat, the middle a gradient, the right noise.
+            state = state * 214013u + 2531011u;
+            const uint8_t noise = uint8_t(state >> 16);
+            p[0] = x < width / 3 ? 40 : x < 2 * width / 3 ? uint8_t(x + y) : noise;
+            p[1] = x < width / 3 ? 90 : uint8_t(x * 3);
+            p[2] = uint8_t(y);
+            p[3] = x < width / 3 ? 0 : uint8_t(x ^ y);
+        }
+    for (uint32_t format : {uint32_t(qgSurface::Format_DXT1), uint32_t(qgSurface::Format_DXT5)})
+    {
+        SCOPED_TRACE(format);
+        const uint32_t blockBytes = format == qgSurface::Format_DXT1 ? 8 : 16;
+        const uint32_t across = (width + 3) / 4, down = (height + 3) / 4;
+        std::vector<uint8_t> level(size_t(across) * down * blockBytes);
+        qgDXTCoder::EncodeLevel(format, width, height, pixels.data(), size_t(width) * 4, level.data());
+        std::vector<uint8_t> expected(level.size());
+        uint8_t block[64];
+        for (uint32_t by = 0; by < down; ++by)
+            for (uint32_t bx = 0; bx < across; ++bx)
+            {
+                for (uint32_t y = 0; y < 4; ++y)
+                    for (uint32_t x = 0; x < 4; ++x)
+                    {
+                        const uint32_t sx = std::min(bx * 4 + x, width - 1), sy = std::min(by * 4 + y, height - 1);
+                        std::memcpy(block + (y * 4 + x) * 4, &pixels[(size_t(sy) * width + sx) * 4], 4);
+                    }
+                qgDXTCoder::EncodeBlock(format, block, &expected[(size_t(by) * across + bx) * blockBytes]);
+            }
+        EXPECT_TRUE(level == expected);
+    }
+}
