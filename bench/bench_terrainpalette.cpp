@@ -7,6 +7,7 @@
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopPushButton.h"
 #include "qkErrorManager.h"
+#include "qkReportError.h"
 #include "tcTerrainController.h"
 
 #include <FreeImage.h>

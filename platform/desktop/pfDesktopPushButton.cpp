@@ -39,9 +39,13 @@ private:
         auto* button = static_cast<wxButton*>(m_Window);
         if (!model->HasImage())
         {
-            button->SetBitmap(wxNullBitmap);
+            if (button->GetBitmap().IsOk())
+                button->SetBitmap(wxNullBitmap);
             return;
         }
+        // A button without a label keeps only the picture it was made with: a blank label lets it take one.
+        if (button->GetLabel().empty())
+            button->SetLabel(" ");
         wxImage image(model->GetImageWidth(), model->GetImageHeight(), false);
         unsigned char* rgb = image.GetData();
         for (uint32_t pixel : model->GetImage())
