@@ -75,6 +75,9 @@ public:
     const float* GetXMapping() const { return m_XMapping; }
     const float* GetYMapping() const { return m_YMapping; }
     float GetLastUVScale() const { return m_LastUVScale; }
+    // The factor of the frame's height scale that the vertex program is given.
+    float GetZScale() const { return m_ZScale; }
+    void SetZScale(float scale) { m_ZScale = scale; }
 
 private:
     float m_ZScale = 1.0f;

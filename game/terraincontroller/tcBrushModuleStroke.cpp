@@ -191,6 +191,19 @@ bool tcBrushModule::Paint(float frameMilliseconds)
     return applied;
 }
 
+bool tcBrushModule::ApplyOnce(const P2f& at)
+{
+    if (m_Current == nullptr)
+        return false;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    MoveCursorTo(P3f(at.x, at.y, terrain != nullptr ? terrain->GetHeight(at.x, at.y) : 0.0f));
+    // Both ends of the stroke at the point.
+    m_PreviousX = at.x;
+    m_PreviousY = at.y;
+    tcBrushStroke stroke;
+    return MakeStroke(stroke, APPLY_ONCE_MILLISECONDS) && SendStroke(stroke);
+}
+
 void tcBrushModule::OnMouseClickLeft(bool preview)
 {
     const bool pick = IsKind(m_Current, tcBrush::KIND_HEIGHT) || (preview && IsKind(m_Current, tcBrush::KIND_FOREST));

@@ -184,6 +184,13 @@ void tcTerrainShaderModule::InitResetTerrain(float& cellSize, float& heightScale
     patchesY = GetPatchesY();
 }
 
+void tcTerrainShaderModule::SetZScale(float scale)
+{
+    m_ZScale = scale;
+    if (m_TerrainEffect != nullptr)
+        m_TerrainEffect->SetZScale(scale);
+}
+
 void tcTerrainShaderModule::SetTerrainSet(int32_t set)
 {
     m_SetNumber = set;
@@ -333,6 +340,7 @@ void tcTerrainShaderModule::LoadEffects()
         qkREPORT(qkERR_FAILED, "Can't find fx file");
     m_TerrainEffect = shdFXTerrain::Create();
     m_TerrainEffect->Load(terrain != nullptr ? terrain->c_str() : nullptr);
+    m_TerrainEffect->SetZScale(m_ZScale);
     m_InfluenceEffect = shdFXInfluence::Create();
     m_InfluenceEffect->Load(influence != nullptr ? influence->c_str() : nullptr);
     ReloadTerritoryEffect();

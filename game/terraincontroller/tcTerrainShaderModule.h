@@ -83,6 +83,9 @@ public:
     uint32_t CountTexturedLayersInGroup(int32_t group) const;
     tcTerrainShaderBase* FindLayer(int32_t group, int32_t index) const;
     tcTerrainShaderBase* FindLayerWithMapping(int32_t group, int32_t index, int32_t mapping) const;
+    // The texture index (layer x 2 + texture 0 or 1) of the group's layer with the same textures as the given
+    // index's layer and the mapping (0 Z, 1 X, 2 X1, 3 X2, 4 Y, 5 Y1, 6 Y2); false when no layer has it.
+    bool FindTextureVariant(int32_t group, int32_t texture, int32_t mapping, int32_t& variant) const;
     void CollectLayersOfGroup(int32_t group, std::vector<tcTerrainShaderBase*>& out) const;
     // Appends a layer (the module owns it); the special layers stay at the end.
     void AddLayer(tcTerrainShaderBase* layer);
@@ -174,6 +177,9 @@ public:
     uint32_t GetCellsX() const { return m_CellsX; }
     uint32_t GetCellsY() const { return m_CellsY; }
     float GetProgress() const { return m_Progress; }
+    // The factor of the height scale the terrain is drawn with (the editor's test of a z scale).
+    float GetZScale() const { return m_ZScale; }
+    void SetZScale(float scale);
     void SetProgressCallback(void (*callback)(float percent)) { m_ProgressCallback = callback; }
     tcTerrainController* GetTerrain() const { return m_Terrain; }
     qgVBDeclaration& GetPatchDeclaration() { return m_Declarations[0]; }
@@ -224,6 +230,7 @@ private:
     std::vector<tcTerrainPatch*> m_Patches;
     std::vector<uint8_t> m_Scratch[2];
     float m_Progress = 0.0f;
+    float m_ZScale = 1.0f;
     void (*m_ProgressCallback)(float percent) = nullptr;
     shdFXTerrain* m_TerrainEffect = nullptr;
     shdFXInfluence* m_InfluenceEffect = nullptr;

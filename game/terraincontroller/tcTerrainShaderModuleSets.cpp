@@ -16,12 +16,17 @@ bool tcTerrainShaderModule::LoadTerrainSet(bool readContents)
     qkString key;
     key.Sprintf("Set%d", m_SetNumber);
     qkString name;
-    if (qkINI* settings = fwkGetGlobalSettings())
+    cVirtualTable* files = cVirtualTable::Get();
+    // The sets are listed by Terrain.ini (the list the editor shows) when the file is found, else by the settings.
+    const qkString* list = files != nullptr ? files->Find("Terrain.ini") : nullptr;
+    qkINI sets;
+    if (list != nullptr && sets.Load(*list, false, false) && sets.GetValue("TERRAIN_SETS", key.c_str(), ""))
+        name = sets.GetCurrentValue();
+    else if (qkINI* settings = fwkGetGlobalSettings())
     {
         settings->GetValue("TERRAIN_SETS", key.c_str(), "");
         name = settings->GetCurrentValue();
     }
-    cVirtualTable* files = cVirtualTable::Get();
     const qkString* path = files != nullptr && !name.IsEmpty() ? files->Find(name) : nullptr;
     if (path == nullptr)
     {
@@ -140,6 +145,17 @@ tcTerrainShaderBase* tcTerrainShaderModule::FindLayerWithMapping(int32_t group, 
             layer->m_Mapping == mapping && layer->HasSameTextures(*found))
             return layer;
     return nullptr;
+}
+
+bool tcTerrainShaderModule::FindTextureVariant(int32_t group, int32_t texture, int32_t mapping, int32_t& variant) const
+{
+    if (texture < 0)
+        return false;
+    const tcTerrainShaderBase* layer = FindLayerWithMapping(group, texture / 2, mapping);
+    if (layer == nullptr || layer->m_Mapping != mapping)
+        return false;
+    variant = layer->m_Index * 2 + texture % 2;
+    return true;
 }
 
 void tcTerrainShaderModule::CollectLayersOfGroup(int32_t group, std::vector<tcTerrainShaderBase*>& out) const

@@ -1,6 +1,8 @@
 // qxtpComboItem: the drop-down list's opening, choice and closing.
 #include "qxtpComboItem.h"
 
+#include <algorithm>
+
 qxtpComboItem::qxtpComboItem(const qkString& caption) : qxtpPropertyGridItem(caption)
 {
     SetFlags(FLAG_EDIT | FLAG_COMBO_BUTTON);
@@ -37,7 +39,7 @@ void qxtpComboItem::OpenList()
     if (IsReadOnly())
         return;
     qxtpRect rect = GetValueRect();
-    rect.m_Right += 2;
+    rect.m_Right = std::max(rect.m_Right + 2, rect.m_Left + m_WidestChoice);
     rect.m_Bottom += 550;
     if (!m_ListMade)
     {

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// The list opens over the value rectangle (2 pixels wider to the right, 550 deeper for the drop-down) on a
+// The list opens over the value rectangle (2 pixels wider to the right, or as wide as its widest choice when
+// that is wider, 550 deeper for the drop-down) on a
 // click inside the value or on the drop-down button, with the choice equal to the shown text (ignoring case)
 // selected; choosing an entry gives its text to the value-changed hook and closes the list. A read-only row
 // opens nothing. The list window is made on first use and destroyed when the row loses the selection, on a
@@ -18,6 +19,8 @@ public:
 
     qkVString& GetChoices() { return m_Choices; }
     void SetChoices(const qkVString& choices) { m_Choices = choices; }
+    // The width of the widest choice in the view's font (the grid measures it before a click).
+    void SetWidestChoice(int32_t width) { m_WidestChoice = width; }
 
     void OnDeselect() override;
     void OnLButtonDblClk() override;
@@ -44,6 +47,7 @@ private:
     qkVString m_ListEntries;
     qxtpRect m_ListRect;
     int32_t m_ListSelection = -1;
+    int32_t m_WidestChoice = 0;
     bool m_ListMade = false;
     bool m_ListShown = false;
 };

@@ -6,10 +6,17 @@
 
 #include <cstdint>
 
+class pfDesktopCheckBox;
+class pfDesktopComboBox;
+class pfDesktopPanel;
+class pfDesktopPushButton;
+class pfDesktopWindow;
 class qxtpPropertyGrid;
 
 // The bar refers to its grid without owning it: the combo box (id 1) takes the pattern, the check box (id 2)
-// turns "Show only matching" on and off, the button (id 3) shows the grid's flag filters.
+// turns "Show only matching" on and off, the button (id 3) shows the grid's flag filters. Made with a parent
+// window it has its own window there (a panel in the active border's colour holding the three controls and
+// their tool tips), which a person drives; without one the model works alone.
 class qxtpFilterBar
 {
 public:
@@ -25,9 +32,14 @@ public:
     static constexpr int32_t s_DropDepth = 500;
 
     explicit qxtpFilterBar(qxtpPropertyGrid& grid);
+    ~qxtpFilterBar();
+    qxtpFilterBar(const qxtpFilterBar&) = delete;
+    qxtpFilterBar& operator=(const qxtpFilterBar&) = delete;
 
     // Places the controls over the rectangle; the check box is ticked when the grid's name filter is on.
     bool Create(const qxtpRect& rect, uint32_t id);
+    // The same with the bar's window under the parent (which owns it); false without a parent.
+    bool Create(pfDesktopWindow* parent, const qxtpRect& rect, uint32_t id);
     bool IsCreated() const { return m_Created; }
     void Resize(int32_t width, int32_t height);
 
@@ -48,10 +60,18 @@ public:
     const qxtpRect& GetButtonRect() const { return m_ButtonRect; }
     // The combo box's font weight (its own copy of the grid's font, normal weight).
     int32_t GetFontWeight() const { return 400; }
+    // The bar's window and its controls, or null without a window.
+    pfDesktopPanel* GetWindow() const { return m_Window; }
+    pfDesktopComboBox* GetComboWindow() const { return m_ComboWindow; }
+    pfDesktopCheckBox* GetCheckWindow() const { return m_CheckWindow; }
+    pfDesktopPushButton* GetButtonWindow() const { return m_ButtonWindow; }
 
 private:
     // The pattern: the selected list entry, or the edit text when none is selected.
     qkString TakePattern();
+    // The window's list from the history's entries.
+    void ShowEntries();
+    void PlaceWindows();
 
     qxtpPropertyGrid& m_Grid;
     qxtpHistoryCombo m_Combo;
@@ -61,4 +81,10 @@ private:
     uint32_t m_Id = 0;
     bool m_Checked = false;
     bool m_Created = false;
+    pfDesktopPanel* m_Window = nullptr;
+    pfDesktopComboBox* m_ComboWindow = nullptr;
+    pfDesktopCheckBox* m_CheckWindow = nullptr;
+    pfDesktopPushButton* m_ButtonWindow = nullptr;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
 };

@@ -41,6 +41,8 @@ void qxtpHistoryCombo::OnSelectEndOk(size_t index)
 void qxtpHistoryCombo::OnEditChange(const qkString& text)
 {
     m_Text = text;
+    // A typed text is no longer the chosen entry.
+    m_Selection = -1;
     m_EditSelection = false;
     m_Sink(10);
 }

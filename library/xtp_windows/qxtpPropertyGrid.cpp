@@ -11,6 +11,7 @@
 #include "qpValueTypes.h"
 #include "qpVariable.h"
 #include "qxtpCheckBoxList.h"
+#include "qxtpComboItem.h"
 #include "qxtpGridItemFactory.h"
 #include "qxtpPropertyGridView.h"
 
@@ -123,11 +124,19 @@ void qxtpPropertyGrid::ClickAt(int32_t x, int32_t y, bool doubleClick)
         Select(row);
         if (auto* list = dynamic_cast<qxtpCheckBoxList*>(row))
         {
-            // The names' size in the view's font, estimated from their length.
-            size_t widest = 0;
+            // The names' size in the view's font.
+            int32_t widest = 0;
             for (const qxtpCheckBoxList::Pair& pair : list->GetPairs())
-                widest = std::max<size_t>(widest, pair.second.GetLength());
-            list->SetTextMetrics(static_cast<int32_t>(widest) * 8 + 24, m_RowHeight - 2);
+                widest = std::max(widest, MeasureText(pair.second));
+            list->SetTextMetrics(widest + 24, m_RowHeight - 2);
+        }
+        else if (auto* combo = dynamic_cast<qxtpComboItem*>(row))
+        {
+            // The list is at least as wide as its widest choice.
+            int32_t widest = 0;
+            for (const qkString& choice : combo->GetChoices())
+                widest = std::max(widest, MeasureText(choice));
+            combo->SetWidestChoice(widest + 8);
         }
         qxtpRect cell = GetRowRect(row);
         cell.m_Left += static_cast<int32_t>(m_Client.Width() * m_DividerPos);
@@ -138,6 +147,13 @@ void qxtpPropertyGrid::ClickAt(int32_t x, int32_t y, bool doubleClick)
             row->OnLButtonDown(x, y);
     }
     Redraw();
+}
+
+int32_t qxtpPropertyGrid::MeasureText(const qkString& text) const
+{
+    const int32_t measured = m_Window != nullptr ? m_Window->MeasureText(text.c_str()) : -1;
+    // Without a view: 8 pixels a character.
+    return measured >= 0 ? measured : static_cast<int32_t>(text.GetLength()) * 8;
 }
 
 void qxtpPropertyGrid::Resize(int32_t width, int32_t height)

@@ -174,6 +174,8 @@ public:
     int32_t GetHelpHeight() const { return m_HelpHeight; }
     void Resize(int32_t width, int32_t height);
     const qxtpRect& GetClientRect() const { return m_Client; }
+    // The width of a text in the view's normal font (8 pixels a character without a view).
+    int32_t MeasureText(const qkString& text) const;
     double GetDividerPos() const { return m_DividerPos; }
     // The help pane's texts: the selected row's caption and description.
     qkString GetHelpCaption() const;

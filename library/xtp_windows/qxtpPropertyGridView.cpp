@@ -1,6 +1,8 @@
 // qxtpPropertyGridView: the rows' look for the tree grid window, and a person's acts on it for the grid.
 #include "qxtpPropertyGridView.h"
 
+#include "qxtpSpinnerItem.h"
+
 #include "qxtpCheckBoxItem.h"
 #include "qxtpCheckBoxList.h"
 #include "qxtpColorItem.h"
@@ -50,6 +52,8 @@ void qxtpPropertyGridView::GetRow(size_t index, pfDesktopTreeGridRow& row)
         row.m_CheckBox = true;
         row.m_Checked = box->IsChecked();
     }
+    if (auto* spinner = dynamic_cast<qxtpSpinnerItem*>(item))
+        row.m_SpinButton = spinner->IsSpinShown();
 }
 
 int32_t qxtpPropertyGridView::GetRowHeight()
@@ -183,6 +187,19 @@ void qxtpPropertyGridView::Resized(int32_t width, int32_t height)
 
 void qxtpPropertyGridView::LeftDown(int32_t x, int32_t y)
 {
+    // A click on the selected number row's up-down button: its upper half adds one, its lower half takes one.
+    if (auto* spinner = dynamic_cast<qxtpSpinnerItem*>(m_Grid.GetSelected());
+        spinner != nullptr && spinner->IsSpinShown())
+    {
+        const qxtpRect cell = m_Grid.GetRowRect(spinner);
+        if (x >= m_Grid.GetClientRect().m_Right - pfDesktopTreeGrid::s_SpinWidth && y >= cell.m_Top &&
+            y < cell.m_Bottom)
+        {
+            spinner->OnSpinClick(y < (cell.m_Top + cell.m_Bottom) / 2 ? 1 : -1);
+            m_Grid.Redraw();
+            return;
+        }
+    }
     m_Grid.ClickAt(x, y, false);
 }
 

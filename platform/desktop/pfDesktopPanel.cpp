@@ -5,6 +5,7 @@
 #include "pfDesktopWxView.h"
 
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 namespace {
 
@@ -22,6 +23,7 @@ public:
             panel->Enable(model->IsEnabled());
         else
             ApplyCommon();
+        ShowBackground();
     }
 
     void Update(uint32_t what, int32_t first, int32_t second) override
@@ -29,10 +31,26 @@ public:
         // The notebook shows its current page and sizes every page itself; hiding a page would hide its tab.
         if (m_Page && (what == pfDesktopChangeShown || what == pfDesktopChangeRect))
             return;
+        if (what == pfDesktopPanel::ChangeBackground)
+        {
+            ShowBackground();
+            return;
+        }
         pfDesktopWxView::Update(what, first, second);
     }
 
 private:
+    void ShowBackground()
+    {
+        if (m_Model == nullptr)
+            return;
+        if (static_cast<pfDesktopPanel*>(m_Model)->HasActiveBorderBackground())
+            m_Window->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVEBORDER));
+        else
+            m_Window->SetBackgroundColour(wxNullColour);
+        m_Window->Refresh();
+    }
+
     bool m_Page;
 };
 
@@ -55,4 +73,12 @@ bool pfDesktopPanel::Wheel(int32_t delta)
         return false;
     m_WheelHandler(*this, delta);
     return true;
+}
+
+void pfDesktopPanel::SetActiveBorderBackground(bool on)
+{
+    if (on == m_ActiveBorder)
+        return;
+    m_ActiveBorder = on;
+    Changed(ChangeBackground);
 }

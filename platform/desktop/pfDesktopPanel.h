@@ -23,11 +23,20 @@ public:
     // A value the owner keeps with the panel (a dialog's user object).
     void SetUserData(void* data) { m_UserData = data; }
     void* GetUserData() const { return m_UserData; }
+    // The background in the system colour of an active window's border (a filter bar's), not the dialog's.
+    void SetActiveBorderBackground(bool on);
+    bool HasActiveBorderBackground() const { return m_ActiveBorder; }
+
+    enum : uint32_t
+    {
+        ChangeBackground = 100,
+    };
 
 protected:
     pfDesktopView* MakeView(pfDesktopView* parentView) override;
 
 private:
     void* m_UserData = nullptr;
+    bool m_ActiveBorder = false;
     WheelHandler m_WheelHandler;
 };

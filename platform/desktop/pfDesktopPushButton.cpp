@@ -1,9 +1,11 @@
-// pfDesktopPushButton: the button's model and its wx button.
+// pfDesktopPushButton: the button's model, its picture and its wx button.
 #include "pfDesktopPushButton.h"
 
 #include "pfDesktopWxView.h"
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -18,7 +20,41 @@ public:
                 static_cast<pfDesktopPushButton*>(m_Model)->Click();
         });
         ShowText();
+        ShowImage();
         ApplyCommon();
+    }
+
+private:
+    bool ShowOwnChange(uint32_t what, int32_t, int32_t) override
+    {
+        if (what != pfDesktopPushButton::ChangeImage)
+            return false;
+        ShowImage();
+        return true;
+    }
+
+    void ShowImage()
+    {
+        const auto* model = static_cast<pfDesktopPushButton*>(m_Model);
+        auto* button = static_cast<wxButton*>(m_Window);
+        if (!model->HasImage())
+        {
+            if (button->GetBitmap().IsOk())
+                button->SetBitmap(wxNullBitmap);
+            return;
+        }
+        // A button without a label keeps only the picture it was made with: a blank label lets it take one.
+        if (button->GetLabel().empty())
+            button->SetLabel(" ");
+        wxImage image(model->GetImageWidth(), model->GetImageHeight(), false);
+        unsigned char* rgb = image.GetData();
+        for (uint32_t pixel : model->GetImage())
+        {
+            *rgb++ = static_cast<unsigned char>(pixel & 0xFFu);
+            *rgb++ = static_cast<unsigned char>((pixel >> 8) & 0xFFu);
+            *rgb++ = static_cast<unsigned char>((pixel >> 16) & 0xFFu);
+        }
+        button->SetBitmap(wxBitmap(image));
     }
 };
 
@@ -44,4 +80,27 @@ bool pfDesktopPushButton::Click()
         return false;
     m_ClickHandler(*this);
     return true;
+}
+
+bool pfDesktopPushButton::SetImage(int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
+        return false;
+    if (width == m_ImageWidth && height == m_ImageHeight && pixels == m_Image)
+        return false;
+    m_ImageWidth = width;
+    m_ImageHeight = height;
+    m_Image = pixels;
+    Changed(ChangeImage);
+    return true;
+}
+
+void pfDesktopPushButton::ClearImage()
+{
+    if (!HasImage())
+        return;
+    m_ImageWidth = 0;
+    m_ImageHeight = 0;
+    m_Image.clear();
+    Changed(ChangeImage);
 }

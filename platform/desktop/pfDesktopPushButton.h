@@ -1,10 +1,11 @@
-// pfDesktopPushButton: a push button with its label, plain or flat with the label at its left.
+// pfDesktopPushButton: a push button with its label or picture, plain or flat with the label at its left.
 #pragma once
 
 #include "pfDesktopWindow.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // A person's click (the view, or Click in a test) reaches the click handler unless the button is disabled or
 // hidden. The flat form, without a frame and with its label at the left, serves as a title bar that a person
@@ -24,11 +25,28 @@ public:
     // A person clicks the button: true when the click handler was called.
     bool Click();
 
+    // The button's picture (0x00BBGGRR words, rows from the top), shown in place of its label; false, nothing
+    // changed, when it equals the picture shown or its size does not match the pixels.
+    bool SetImage(int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+    void ClearImage();
+    bool HasImage() const { return m_ImageWidth > 0; }
+    int32_t GetImageWidth() const { return m_ImageWidth; }
+    int32_t GetImageHeight() const { return m_ImageHeight; }
+    const std::vector<uint32_t>& GetImage() const { return m_Image; }
+
+    enum : uint32_t
+    {
+        ChangeImage = 100,
+    };
+
 protected:
     pfDesktopView* MakeView(pfDesktopView* parentView) override;
 
 private:
     bool m_Flat = false;
+    int32_t m_ImageWidth = 0;
+    int32_t m_ImageHeight = 0;
+    std::vector<uint32_t> m_Image;
     void* m_UserData = nullptr;
     ClickHandler m_ClickHandler;
 };

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -29,6 +30,24 @@ const wxColour s_CategoryBar(212, 208, 200);
 const wxColour s_Lines(192, 192, 192);
 
 // The font of the given weight and slant, from the system's font.
+// A number row's up-down button: two halves, an arrow up in the upper and down in the lower.
+void DrawSpinButton(wxDC& dc, int32_t left, int32_t top, int32_t height)
+{
+    const int32_t width = pfDesktopTreeGrid::s_SpinWidth;
+    const int32_t half = height / 2;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(left, top, width, half);
+    dc.DrawRectangle(left, top + half, width, height - half);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    const int32_t middle = left + width / 2;
+    const wxPoint up[3] = {{middle - 3, top + half - 3}, {middle + 3, top + half - 3}, {middle, top + 2}};
+    const wxPoint down[3] = {{middle - 3, top + half + 3}, {middle + 3, top + half + 3}, {middle, top + height - 2}};
+    dc.DrawPolygon(3, up);
+    dc.DrawPolygon(3, down);
+}
+
 wxFont MakeFont(const wxFont& base, int32_t weight, bool italic)
 {
     wxFont font = base;
@@ -199,11 +218,14 @@ private:
                 }
                 valueLeft = divider + 19;
             }
+            const int32_t valueRight = row.m_SpinButton ? size.x - pfDesktopTreeGrid::s_SpinWidth : size.x;
             dc.SetFont(font);
             dc.SetTextForeground(FromBgr(row.m_ValueColour));
-            dc.SetClippingRegion(valueLeft, top, size.x - valueLeft, height);
+            dc.SetClippingRegion(valueLeft, top, std::max(0, valueRight - valueLeft), height);
             dc.DrawText(wxString::FromUTF8(row.m_Value.c_str()), valueLeft, textTop);
             dc.DestroyClippingRegion();
+            if (row.m_SpinButton)
+                DrawSpinButton(dc, valueRight, top, height - 1);
         }
         pfDesktopTreeGridPopup popup;
         if (source->GetPopup(popup))
@@ -391,6 +413,22 @@ uint32_t pfDesktopTreeGrid::TrackMenu(const std::vector<pfDesktopMenuEntry>& ent
     AppendEntries(menu, entries);
     const int chosen = GetView()->GetWxWindow()->GetPopupMenuSelectionFromUser(menu, wxPoint(x, y));
     return chosen == wxID_NONE ? 0u : static_cast<uint32_t>(chosen);
+}
+
+int32_t pfDesktopTreeGrid::MeasureText(const std::string& text, bool bold) const
+{
+    pfDesktopView* view = GetView();
+    if (view == nullptr)
+        return -1;
+    pfDesktopTreeGridLook look;
+    if (m_Source != nullptr)
+        m_Source->GetLook(look);
+    const wxFont system = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const wxFont font = MakeFont(system, look.m_FontWeights[bold ? 1 : 0], false);
+    int width = 0;
+    int height = 0;
+    view->GetWxWindow()->GetTextExtent(wxString::FromUTF8(text.c_str()), &width, &height, nullptr, nullptr, &font);
+    return width;
 }
 
 pfDesktopTreeGrid* pfDesktopTreeGrid::FindAtScreen(int32_t x, int32_t y)

@@ -27,6 +27,7 @@ struct pfDesktopTreeGridRow
     uint32_t m_SwatchColour = 0;
     bool m_CheckBox = false; // a check-box row: a box before the value
     bool m_Checked = false;
+    bool m_SpinButton = false; // a number row with its up-down button at the value cell's right end
 };
 
 // A list that a row has open over the rows: a drop-down list of choices, or a list of check boxes with a last
@@ -117,6 +118,10 @@ public:
     void Redraw() { Changed(ChangeRows); }
     // Shows the menu at the client point and gives the chosen command, 0 for none (always 0 headless).
     uint32_t TrackMenu(const std::vector<pfDesktopMenuEntry>& entries, int32_t x, int32_t y);
+    // The width in pixels of a text in the window's normal font (bold: its bold font); -1 without a view.
+    int32_t MeasureText(const std::string& text, bool bold = false) const;
+    // The width of the up-down button of a number row.
+    static constexpr int32_t s_SpinWidth = 17;
     // The tree grid under a screen point, or null.
     static pfDesktopTreeGrid* FindAtScreen(int32_t x, int32_t y);
 

@@ -28,5 +28,6 @@ enum : uint32_t
     pfDesktopChangeShown,
     pfDesktopChangeRect,
     pfDesktopChangeFocus,
+    pfDesktopChangeToolTip,
     pfDesktopChangeOwn = 100,
 };

@@ -88,6 +88,14 @@ void pfDesktopWindow::Enable(bool enabled)
     Changed(pfDesktopChangeEnabled);
 }
 
+void pfDesktopWindow::SetToolTip(const std::string& text)
+{
+    if (text == m_ToolTip)
+        return;
+    m_ToolTip = text;
+    Changed(pfDesktopChangeToolTip);
+}
+
 void pfDesktopWindow::Show(bool shown)
 {
     if (shown == m_Shown)

@@ -36,6 +36,9 @@ public:
 
     const std::string& GetText() const { return m_Text; }
     virtual void SetText(const std::string& text);
+    // The text a person sees in a small box while the pointer rests over the window; empty for none.
+    const std::string& GetToolTip() const { return m_ToolTip; }
+    void SetToolTip(const std::string& text);
     bool IsEnabled() const { return m_Enabled; }
     void Enable(bool enabled);
     bool IsShown() const { return m_Shown; }
@@ -102,6 +105,7 @@ private:
     pfDesktopWindow* m_Parent = nullptr;
     std::vector<pfDesktopWindow*> m_Children;
     std::string m_Text;
+    std::string m_ToolTip;
     bool m_Enabled = true;
     bool m_Shown = true;
     pfDesktopRect m_Rect;

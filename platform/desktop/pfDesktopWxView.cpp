@@ -39,6 +39,8 @@ void pfDesktopWxView::ApplyCommon()
     ShowRect();
     m_Window->Enable(m_Model->IsEnabled());
     m_Window->Show(m_Model->IsShown());
+    if (!m_Model->GetToolTip().empty())
+        m_Window->SetToolTip(pfDesktopToWx(m_Model->GetToolTip()));
     m_Applying = false;
 }
 
@@ -74,6 +76,12 @@ void pfDesktopWxView::Update(uint32_t what, int32_t first, int32_t second)
         break;
     case pfDesktopChangeFocus:
         m_Window->SetFocus();
+        break;
+    case pfDesktopChangeToolTip:
+        if (m_Model->GetToolTip().empty())
+            m_Window->UnsetToolTip();
+        else
+            m_Window->SetToolTip(pfDesktopToWx(m_Model->GetToolTip()));
         break;
     default:
         break;

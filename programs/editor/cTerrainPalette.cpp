@@ -1,18 +1,20 @@
-// cTerrainPalette: the terrain palette's button rows, brush size, foam switch and terrain reset.
+// cTerrainPalette: the terrain palette's controls, button rows, brush size and speed, foam switch and terrain reset.
 #include "cTerrainPalette.h"
 
-#include "genModuleEvent.h"
+#include "cTerrainPaletteShared.h"
 #include "gmoTerrainBrushStarters.h"
 #include "pfDesktopCheckBox.h"
+#include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfDesktopLabel.h"
+#include "pfDesktopPicture.h"
 #include "pfDesktopPushButton.h"
 #include "pfDesktopTrackBar.h"
 #include "pfMessageBox.h"
 #include "tcBrush.h"
 #include "tcBrushModule.h"
-#include "tcBrushStroke.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
 
 #include <algorithm>
@@ -22,28 +24,26 @@
 
 namespace {
 
+using namespace cTerrainPaletteShared;
+
 // The third row's relief brushes by family (hills, valleys, levels), button by button; -1 for a button the
 // family does not show. The valley buttons 1051 and 1052 start brushes 9 and 8, in that order.
 const int32_t s_ReliefBrushes[3][6] = {{0, 1, 2, 3, 4, 5}, {7, 9, 8, 10, -1, -1}, {11, 12, 13, 14, 15, 16}};
 // The last brush of each family that a third-row button may start.
 const int32_t s_ReliefLast[3] = {5, 10, 16};
-
-tcTerrainController* Terrain()
-{
-    return tcTerrainController::Get();
-}
-
-tcBrushModule* Brushes()
-{
-    tcTerrainController* terrain = Terrain();
-    return terrain != nullptr ? terrain->GetBrushModule() : nullptr;
-}
-
-void RestoreBindings()
-{
-    if (genModuleEvent* events = genModuleEvent::Get())
-        events->RestoreDefaultBindings();
-}
+// The hint keys of the second row by category, and of the third row by relief family.
+const char* const s_SecondHints[3][6] = {
+    {"TEXT_EDIT_BUTTON_RELIEF_HILLS", "TEXT_EDIT_BUTTON_RELIEF_VALLEYS", "TEXT_EDIT_BUTTON_RELIEF_LEVELS", "", "", ""},
+    {"TEXT_EDIT_BUTTON_TOOL1", "TEXT_EDIT_BUTTON_TOOL2", "TEXT_EDIT_BUTTON_TOOL3", "TEXT_EDIT_BUTTON_TOOL4", "", ""},
+    {"TEXT_EDIT_BUTTON_TEXTURE_DRY", "TEXT_EDIT_BUTTON_TEXTURE_POOR", "TEXT_EDIT_BUTTON_TEXTURE_RICH",
+     "TEXT_EDIT_BUTTON_TEXTURE_ROCK", "TEXT_EDIT_BUTTON_TEXTURE_RIVER", "TEXT_EDIT_BUTTON_TEXTURE_SWAMP"}};
+const char* const s_ThirdHints[3][6] = {
+    {"TEXT_EDIT_BUTTON_RELIEF_HILL1", "TEXT_EDIT_BUTTON_RELIEF_HILL2", "TEXT_EDIT_BUTTON_RELIEF_HILL3",
+     "TEXT_EDIT_BUTTON_RELIEF_HILL4", "TEXT_EDIT_BUTTON_RELIEF_HILL5", "TEXT_EDIT_BUTTON_RELIEF_HILL6"},
+    {"TEXT_EDIT_BUTTON_RELIEF_VALLEY1", "TEXT_EDIT_BUTTON_RELIEF_VALLEY2", "TEXT_EDIT_BUTTON_RELIEF_VALLEY3",
+     "TEXT_EDIT_BUTTON_RELIEF_VALLEY4", "", ""},
+    {"TEXT_EDIT_BUTTON_RELIEF_LEVEL1", "TEXT_EDIT_BUTTON_RELIEF_LEVEL2", "TEXT_EDIT_BUTTON_RELIEF_LEVEl3",
+     "TEXT_EDIT_BUTTON_RELIEF_LEVEL4", "TEXT_EDIT_BUTTON_RELIEF_LEVEL5", "TEXT_EDIT_BUTTON_RELIEF_LEVEL6"}};
 
 int32_t FamilyOf(int32_t subCategory)
 {
@@ -54,13 +54,70 @@ int32_t FamilyOf(int32_t subCategory)
 
 cTerrainPalette::cTerrainPalette(pfDesktopWindow* parent) : CPaletteBase(s_TemplateId, "Terrain Palette", parent)
 {
-    pfDesktopWindow* window = GetWindow();
     if (parent == nullptr)
-        window->Move(0, 0, 290, 700);
+        GetWindow()->Move(0, 0, 290, 800);
+    MakeRows();
+    MakeControls();
+    MakeDormantControls();
+    LoadIcons();
+    SetCurrentPalette(this);
+}
+
+cTerrainPalette::~cTerrainPalette()
+{
+    if (GetCurrentPalette() == this)
+        SetCurrentPalette(nullptr);
+}
+
+void cTerrainPalette::MakeRows()
+{
+    pfDesktopWindow* window = GetWindow();
+    const auto button = [window](int32_t id, int32_t x, int32_t y, auto clicked) {
+        auto* made = new pfDesktopPushButton(window, id);
+        made->Move(x, y, 42, 42);
+        made->SetClickHandler([clicked](pfDesktopPushButton&) { clicked(); });
+        return made;
+    };
+    // The category column.
+    button(ID_RELIEF, 4, 4, [this] { ChooseCategory(CATEGORY_RELIEF); });
+    button(ID_TOOLS, 4, 50, [this] { ChooseCategory(CATEGORY_TOOLS); });
+    button(ID_TEXTURES, 4, 96, [this] { ChooseCategory(CATEGORY_TEXTURES); });
+    button(ID_SMALLER, 4, 142, [this] {
+        StepSize(-40.96f);
+        ResetDisplay();
+    });
+    button(ID_BIGGER, 4, 188, [this] {
+        StepSize(40.96f);
+        ResetDisplay();
+    });
+    SetHint(ID_RELIEF, "TEXT_EDIT_BUTTON_RELIEF");
+    SetHint(ID_TOOLS, "TEXT_EDIT_BUTTON_TOOLS");
+    SetHint(ID_TEXTURES, "TEXT_EDIT_BUTTON_TEXTURE");
+    SetHint(ID_SMALLER, "TEXT_EDIT_BUTTON_BRUSH_SMALL");
+    SetHint(ID_BIGGER, "TEXT_EDIT_BUTTON_BRUSH_BIG");
+    // The second row (families or tools) and the third row (the brushes of a family or the previews of a
+    // texture family), hidden until chosen.
+    for (int32_t id = ID_SECOND_FIRST; id <= ID_SECOND_LAST; ++id)
+        button(id, 56 + 46 * ((id - ID_SECOND_FIRST) % 4), 4 + 46 * ((id - ID_SECOND_FIRST) / 4), [this, id] {
+            ChooseSecond(id);
+        })->Show(false);
+    for (int32_t id = ID_THIRD_FIRST; id <= ID_THIRD_LAST; ++id)
+        button(id, 56 + 46 * ((id - ID_THIRD_FIRST) % 3), 100 + 46 * ((id - ID_THIRD_FIRST) / 3), [this, id] {
+            ChooseThird(id);
+        })->Show(false);
+    // The selected texture at full size, shown only with "Texture Detail" checked.
+    m_Detail = new pfDesktopPicture(window, -1);
+    m_Detail->Move(200, 100, s_PreviewSide, s_PreviewSide);
+    m_Detail->Show(false);
+}
+
+void cTerrainPalette::MakeControls()
+{
+    pfDesktopWindow* window = GetWindow();
     const auto button = [window](int32_t id, const char* text, int32_t x, int32_t y, int32_t width, auto clicked) {
         auto* made = new pfDesktopPushButton(window, id);
         made->SetText(text);
-        made->Move(x, y, width, 42);
+        made->Move(x, y, width, 28);
         made->SetClickHandler([clicked](pfDesktopPushButton&) { clicked(); });
         return made;
     };
@@ -68,25 +125,9 @@ cTerrainPalette::cTerrainPalette(pfDesktopWindow* parent) : CPaletteBase(s_Templ
         auto* made = new pfDesktopLabel(window, id);
         made->SetText(text);
         made->Move(x, y, width, 18);
+        return made;
     };
-    // The category column.
-    button(ID_RELIEF, "Relief", 4, 4, 46, [this] { ChooseCategory(CATEGORY_RELIEF); });
-    button(ID_TOOLS, "Tools", 4, 50, 46, [this] { ChooseCategory(CATEGORY_TOOLS); });
-    // The texture brushes wait for their previews and texture sets.
-    button(ID_TEXTURES, "Textures", 4, 96, 46, [] {})->Enable(false);
-    button(ID_SMALLER, "-", 4, 142, 46, [this] { StepSize(-40.96f); });
-    button(ID_BIGGER, "+", 4, 188, 46, [this] { StepSize(40.96f); });
-    // The second row (families or tools) and the third row (the brushes of a family), hidden until chosen.
-    for (int32_t id = ID_SECOND_FIRST; id <= ID_SECOND_LAST; ++id)
-        button(id, "", 56 + 46 * ((id - ID_SECOND_FIRST) % 4), 4 + 46 * ((id - ID_SECOND_FIRST) / 4), 42, [this, id] {
-            ChooseSecond(id);
-        })->Show(false);
-    for (int32_t id = ID_THIRD_FIRST; id <= ID_THIRD_LAST; ++id)
-        button(id, "", 56 + 46 * ((id - ID_THIRD_FIRST) % 3), 100 + 46 * ((id - ID_THIRD_FIRST) / 3), 42, [this, id] {
-            ChooseThird(id);
-        })->Show(false);
-
-    label(-1, "Brush size", 8, 380, 120);
+    label(1131, "Brush size", 8, 380, 120);
     m_SizeBar = new pfDesktopTrackBar(window, ID_SIZE_BAR);
     m_SizeBar->Move(8, 400, 200, 30);
     m_SizeBar->SetReleaseHandler([this](pfDesktopTrackBar& bar, int32_t position) {
@@ -98,9 +139,9 @@ cTerrainPalette::cTerrainPalette(pfDesktopWindow* parent) : CPaletteBase(s_Templ
     auto* size = new pfDesktopEditBox(window, ID_SIZE);
     size->Move(212, 404, 50, 22);
     size->SetChangeHandler([this](pfDesktopEditBox& box) { TypedSize(box.GetText()); });
-    label(-1, "m", 266, 406, 20);
+    label(1132, "m", 266, 406, 20);
 
-    label(-1, "Brush effect speed", 8, 432, 160);
+    label(1133, "Brush effect speed", 8, 432, 160);
     m_SpeedBar = new pfDesktopTrackBar(window, ID_SPEED_BAR);
     m_SpeedBar->Move(8, 452, 200, 30);
     m_SpeedBar->SetReleaseHandler([this](pfDesktopTrackBar& bar, int32_t position) {
@@ -113,29 +154,45 @@ cTerrainPalette::cTerrainPalette(pfDesktopWindow* parent) : CPaletteBase(s_Templ
     auto* speed = new pfDesktopEditBox(window, ID_SPEED);
     speed->Move(212, 456, 50, 22);
     speed->SetChangeHandler([this](pfDesktopEditBox& box) { TypedSpeed(box.GetText()); });
-    label(-1, "%", 266, 458, 20);
+    label(1134, "%", 266, 458, 20);
 
+    // The texture mapping axis: one of the eight is checked.
+    label(-1, "Texture mapping", 8, 488, 200);
+    static const char* const s_Axes[8] = {"Auto", "Z", "X", "X1", "X2", "Y", "Y1", "Y2"};
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        auto* radio = new pfDesktopCheckBox(window, ID_AXIS_AUTO + i);
+        radio->SetText(s_Axes[i]);
+        radio->Move(8 + 66 * (i % 4), 508 + 22 * (i / 4), 62, 20);
+        radio->SetClickHandler([this, i](pfDesktopCheckBox&, bool) { ChooseAxis(ID_AXIS_AUTO + i); });
+    }
+
+    label(-1, "Foam", 8, 556, 200);
     auto* foam = new pfDesktopCheckBox(window, ID_DYNAMIC_FOAM);
     foam->SetText("Dynamic Foam Update");
-    foam->Move(8, 492, 200, 20);
+    foam->Move(8, 576, 200, 20);
     foam->SetClickHandler([](pfDesktopCheckBox&, bool checked) {
         if (tcTerrainController* terrain = Terrain())
             terrain->SetFoamUpdate(checked);
     });
-    button(ID_UPDATE_FOAM, "Update Sea Foam", 8, 516, 160, [] {
+    button(ID_UPDATE_FOAM, "Update Sea Foam", 8, 600, 160, [] {
         tcTerrainController* terrain = Terrain();
         if (tcWaterModule* water = terrain != nullptr ? terrain->GetWaterModule() : nullptr)
             water->CreateFoam();
     });
 
-    label(-1, "Change Terrain", 8, 570, 200);
+    label(-1, "Change Terrain", 8, 636, 200);
     auto* cellSize = new pfDesktopEditBox(window, ID_CELL_SIZE);
-    cellSize->Move(8, 592, 90, 22);
-    label(-1, "cm", 102, 594, 30);
+    cellSize->Move(8, 658, 90, 22);
+    label(-1, "cm", 102, 660, 30);
     auto* mapSize = new pfDesktopEditBox(window, ID_MAP_SIZE);
-    mapSize->Move(140, 592, 60, 22);
-    label(ID_PROGRESS, "", 206, 594, 60);
-    button(ID_RESET, "Reset Terrain", 8, 620, 160, [this] { ResetTerrain(); });
+    mapSize->Move(140, 658, 60, 22);
+    label(ID_PROGRESS, "", 206, 660, 60);
+    button(ID_RESET, "Reset Terrain", 8, 686, 160, [this] { ResetTerrain(); });
+    auto* sets = new pfDesktopComboBox(window, ID_TEXTURE_SETS);
+    sets->Move(8, 722, 160, 24);
+    label(-1, "Texture Sets", 174, 726, 100);
+    button(ID_CHANGE_SET, "Change Texture Set", 8, 752, 160, [this] { ChangeTextureSet(); });
 }
 
 pfDesktopPushButton& cTerrainPalette::GetButton(int32_t id)
@@ -153,9 +210,20 @@ pfDesktopCheckBox& cTerrainPalette::GetCheck(int32_t id)
     return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
 }
 
+pfDesktopComboBox& cTerrainPalette::GetCombo(int32_t id)
+{
+    return *static_cast<pfDesktopComboBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopLabel& cTerrainPalette::GetLabel(int32_t id)
+{
+    return *static_cast<pfDesktopLabel*>(GetWindow()->FindChild(id));
+}
+
 int32_t cTerrainPalette::OnActivate()
 {
     ResetDisplay();
+    RefillPresets(GetCombo(ID_PRESETS));
     const tcTerrainController* terrain = Terrain();
     char text[64];
     std::snprintf(text, sizeof text, "%d", terrain != nullptr ? int32_t(terrain->GetDimensions().m_CellsX) : 0);
@@ -166,11 +234,21 @@ int32_t cTerrainPalette::OnActivate()
     GetEdit(ID_MAP_SIZE).Enable(false);
     GetEdit(ID_CELL_SIZE).Enable(false);
     GetCheck(ID_DYNAMIC_FOAM).SetChecked(terrain != nullptr && terrain->IsFoamUpdateOn());
+    const tcTerrainShaderModule* shader = terrain != nullptr ? terrain->GetShaderModule() : nullptr;
+    std::snprintf(text, sizeof text, "%f", double(shader != nullptr ? shader->GetZScale() : 1.0f));
+    GetEdit(ID_Z_SCALE).SetText(text);
+    for (int32_t id = ID_AXIS_AUTO; id <= ID_AXIS_LAST; ++id)
+        GetCheck(id).SetChecked(id == ID_AXIS_AUTO);
+    m_Axis = -1;
+    RegisterActions();
+    BindHotkeys();
+    FillTextureSets();
     return 0;
 }
 
 void cTerrainPalette::OnDeactivate()
 {
+    HideSimulationMap();
     RestoreBindings();
     if (tcBrushModule* brushes = Brushes())
     {
@@ -196,12 +274,11 @@ void cTerrainPalette::ShowThirdRow(int32_t count)
 void cTerrainPalette::ChooseCategory(Category category)
 {
     ShowThirdRow(0);
-    static const char* const s_Relief[3] = {"Hills", "Valleys", "Levels"};
-    static const char* const s_Tools[4] = {"Tool 1", "Tool 2", "Tool 3", "Tool 4"};
     const int32_t count = category == CATEGORY_RELIEF ? 3 : category == CATEGORY_TOOLS ? 4 : 6;
     ShowSecondRow(count);
-    for (int32_t i = 0; i < count && i < 4; ++i)
-        GetButton(ID_SECOND_FIRST + i).SetText(category == CATEGORY_RELIEF ? (i < 3 ? s_Relief[i] : "") : s_Tools[i]);
+    const int32_t row = category == CATEGORY_RELIEF ? 0 : category == CATEGORY_TOOLS ? 1 : 2;
+    for (int32_t i = 0; i < 6; ++i)
+        SetHint(ID_SECOND_FIRST + i, s_SecondHints[row][i]);
     m_Category = category;
     ResetDisplay();
 }
@@ -214,19 +291,33 @@ void cTerrainPalette::ChooseSecond(int32_t id)
         static const int32_t s_First[3] = {0, 7, 11};
         static const int32_t s_Count[3] = {6, 4, 6};
         RestoreBindings();
+        BindHotkeys();
         m_SubCategory = s_First[index];
         ShowThirdRow(s_Count[index]);
-        for (int32_t i = 0; i < s_Count[index]; ++i)
-        {
-            qkString name;
-            tcBrushModule::GetBrushName(s_ReliefBrushes[index][i], name);
-            GetButton(ID_THIRD_FIRST + i).SetText(name.c_str());
-        }
+        for (int32_t i = 0; i < 6; ++i)
+            SetHint(ID_THIRD_FIRST + i, s_ThirdHints[index][i]);
+        for (int32_t i = 6; i < s_PreviewCount; ++i)
+            SetHint(ID_THIRD_FIRST + i, "");
     }
     else if (m_Category == CATEGORY_TOOLS && index >= 0 && index < 4)
     {
         RestoreBindings();
+        BindHotkeys();
         gmoStartTerrainBrush(51 + index);
+    }
+    else if (m_Category == CATEGORY_TEXTURES && index >= 0 && index < 6)
+    {
+        RestoreBindings();
+        m_SubCategory = 100 + index;
+        ShowThirdRow(s_PreviewCount);
+        for (int32_t i = 0; i < s_PreviewCount; ++i)
+            SetHint(ID_THIRD_FIRST + i, "");
+        const int32_t family = index < 4 ? 0 : 1;
+        gmoSetTerrainTextureFamily(family);
+        BindHotkeys();
+        ResetDisplay();
+        LoadPreviews(family, FirstSectionOf(m_SubCategory));
+        return;
     }
     ResetDisplay();
 }
@@ -234,21 +325,48 @@ void cTerrainPalette::ChooseSecond(int32_t id)
 void cTerrainPalette::ChooseThird(int32_t id)
 {
     const int32_t index = id - ID_THIRD_FIRST;
-    if (m_Category == CATEGORY_RELIEF && index >= 0 && index < 6)
+    if (index < 0 || index >= s_PreviewCount)
+        return;
+    // Buttons 1062-1067 always choose a texture.
+    if (m_Category == CATEGORY_TEXTURES || index >= 12)
+    {
+        ChooseTexture(index);
+        return;
+    }
+    if (m_Category == CATEGORY_RELIEF && index < 6)
     {
         const int32_t family = FamilyOf(m_SubCategory);
         const int32_t brush = s_ReliefBrushes[family][index];
         m_ChosenBrush = brush;
         RestoreBindings();
+        BindHotkeys();
         if (brush >= m_SubCategory && brush <= s_ReliefLast[family])
             gmoStartTerrainBrush(brush);
     }
-    ResetDisplay();
+    ResetDisplay(true);
+    m_SelectedPreview = index;
 }
 
-void cTerrainPalette::ResetDisplay()
+void cTerrainPalette::ResetDisplay(bool keepPreviews)
 {
+    m_SelectedPreview = -1;
+    if (!keepPreviews)
+        m_PreviewCount = 0;
+    HideSimulationMap();
+    for (const auto& [id, key] : m_Hints)
+    {
+        const auto hint = m_HintTable.find(key);
+        pfDesktopPushButton& button = GetButton(id);
+        if (hint != m_HintTable.end() && size_t(hint->second) < m_Icons.size() &&
+            !m_Icons[size_t(hint->second)].empty())
+            button.SetImage(s_IconSide, s_IconSide, m_Icons[size_t(hint->second)]);
+        else if (id < ID_THIRD_FIRST || id - ID_THIRD_FIRST >= m_PreviewCount)
+            button.ClearImage();
+    }
     RefreshSize();
+    SetModeCaption("Brush mode");
+    GetCombo(ID_PRESETS).SetSelection(-1);
+    GetCombo(ID_PRESETS).SetText("");
 }
 
 void cTerrainPalette::RefreshSize()
@@ -303,7 +421,14 @@ void cTerrainPalette::StepSize(float step)
     tcBrushModule* brushes = Brushes();
     if (brushes != nullptr && brushes->IsActive() && brushes->GetCurrentBrush() != nullptr)
         brushes->SetSize(brushes->GetCurrentBrush()->GetSize() + step);
-    ResetDisplay();
+}
+
+void cTerrainPalette::StepSpeed(float step)
+{
+    tcBrushModule* brushes = Brushes();
+    tcBrush* brush = brushes != nullptr && brushes->IsActive() ? brushes->GetCurrentBrush() : nullptr;
+    if (brush != nullptr && brush->HasSpeed())
+        brush->SetSpeed(std::clamp(brush->GetSpeed() + step, 0.0f, 1.0f));
 }
 
 void cTerrainPalette::TypedSize(const std::string& text)
@@ -350,5 +475,12 @@ bool cTerrainPalette::ResetTerrain()
         return false;
     }
     tcTerrainController::SetDefaultCellSize(cellWidth);
-    return terrain->ConfirmResetTerrain(cells);
+    // The shader's progress of the rebuild is written beside the size while the reset runs.
+    tcTerrainShaderModule* shader = terrain->GetShaderModule();
+    if (shader != nullptr)
+        shader->SetProgressCallback(ShowResetProgress);
+    const bool reset = terrain->ConfirmResetTerrain(cells);
+    if (shader != nullptr && terrain->GetShaderModule() == shader)
+        shader->SetProgressCallback(nullptr);
+    return reset;
 }

@@ -19,6 +19,7 @@
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -332,6 +333,29 @@ void simMapManagerModule::HideMap()
     m_CurrentMap = nullptr;
     m_ExternalSurface = false;
     simGetMapHooks().m_ShowMapTexture(nullptr);
+}
+
+bool simMapManagerModule::FillFromTerrain(int32_t layer, uint32_t cellsX, uint32_t cellsY, float cellSize,
+                                          float waterLevel, const std::function<float(uint32_t, uint32_t)>& ground,
+                                          const std::function<float(uint32_t, uint32_t)>& value)
+{
+    simRawSimulationMap* map = GetLayer(layer);
+    if (map == nullptr || cellsX == 0 || cellsY == 0 || !(cellSize > 0.0f))
+        return false;
+    const float lowest = layer == 21 ? waterLevel : 0.0f;
+    float highest = lowest;
+    for (uint32_t r = 0; r < cellsY; ++r)
+        for (uint32_t c = 0; c < cellsX; ++c)
+            if (ground(c, r) > waterLevel)
+                highest = std::max(highest, value(c, r));
+    map->SetRange(lowest, highest > lowest ? highest : lowest + 1.0f);
+    map->Fill(0.0f);
+    for (uint32_t r = 0; r < cellsY; ++r)
+        for (uint32_t c = 0; c < cellsX; ++c)
+            if (ground(c, r) > waterLevel)
+                map->SetValueAt(float(c) * cellSize, float(r) * cellSize, value(c, r));
+    map->SetModified();
+    return true;
 }
 
 void simMapManagerModule::ForgetRoadSegment(const srdMeshSegment* segment)

@@ -8,6 +8,7 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -80,6 +81,13 @@ public:
     void ShowTemporaryMapById(int32_t id);
     void HideTemporaryMap();
     void HideMap();
+    // Fills a layer from the terrain's grid of cells: its range from the water level to the largest value,
+    // and the value of every cell whose ground lies above the water level, at the cell's world position (cell
+    // index x cell size). Layer 21 takes the heights, 22 the slopes (the editor's "See Heights" and "See
+    // Slopes"). False without the layer or a grid.
+    bool FillFromTerrain(int32_t layer, uint32_t cellsX, uint32_t cellsY, float cellSize, float waterLevel,
+                         const std::function<float(uint32_t, uint32_t)>& ground,
+                         const std::function<float(uint32_t, uint32_t)>& value);
     bool IsMapShown(int32_t mode) const { return m_DisplayOn && m_DisplayMode == mode; }
     simRawSimulationMap* GetShownMap() const { return m_TemporaryMap != nullptr ? m_TemporaryMap : m_CurrentMap; }
     bool IsDisplayOn() const { return m_DisplayOn; }

@@ -50,7 +50,7 @@ TEST_F(lcSampleData, BothLanguagesLoadWithTheirDatesAndPrototypeNames)
     for (int l = 0; l < 2; ++l)
     {
         lcDataHandlerL handler;
-        EXPECT_EQ(handler.LoadLanguage(folder, qkString(languages[l])), 3u) << languages[l];
+        EXPECT_EQ(handler.LoadLanguage(folder, qkString(languages[l])), 4u) << languages[l];
         EXPECT_TRUE(Reports().empty()) << AllReports();
         for (int32_t i = 0; i < handler.GetFileCount(); ++i)
             for (const auto& [key, entry] : lcEntries(*handler.GetFile(i)))
@@ -63,11 +63,13 @@ TEST_F(lcSampleData, BothLanguagesLoadWithTheirDatesAndPrototypeNames)
         for (int month = 1; month <= 12; ++month)
             EXPECT_FALSE(handler.GetText(("A__MONTH" + std::to_string(month)).c_str()).IsEmpty()) << month;
         EXPECT_FALSE(handler.GetText("house_small_var1").IsEmpty());
-        // The main file and the overlay's texts are of the directive format, the prototype names of the
-        // key-value format.
+        // The editor's, the main file and the overlay's texts are of the directive format, the prototype names
+        // of the key-value format.
         EXPECT_EQ(handler.GetFile(0)->GetVersion(), 3);
         EXPECT_EQ(handler.GetFile(1)->GetVersion(), 3);
-        EXPECT_EQ(handler.GetFile(2)->GetVersion(), 2);
+        EXPECT_EQ(handler.GetFile(2)->GetVersion(), 3);
+        EXPECT_EQ(handler.GetFile(3)->GetVersion(), 2);
+        EXPECT_FALSE(handler.GetText("TEXT_EDIT_BUTTON_RELIEF_VALLEYS").IsEmpty());
         EXPECT_FALSE(handler.GetText("SPEED_NORMAL_HINT").IsEmpty());
         EXPECT_NE(handler.GetSourceFile("A__MONTH1").Find(qkString("_dates.loc")), 0xFFFFFFFFu);
     }
