@@ -10,6 +10,7 @@
 #include "netNetworkController.h"
 #include "netSessionStarter.h"
 #include "netaUtils.h"
+#include "netgGame.h"
 #include "netgGameType.h"
 #include "netgSessionManager.h"
 #include "netgSimManager.h"
@@ -124,13 +125,26 @@ bool MayStep(uint32_t tick)
 {
     netNetworkModule* module = netNetworkModule::Get();
     netNetworkController* network = module != nullptr ? module->GetNetworkController() : nullptr;
-    if (network == nullptr || !netaNetworkController::IsMultiplayer())
+    if (network == nullptr)
+        return true;
+    const int state = network->GetSessionState();
+    // A machine that hosts or joined a session holds its city from the lobby on until the lock-step begins: a
+    // city that stepped on alone there began its lock-step ticks after the others, took the frames before as
+    // having nothing to run and sent no check block for them (the server's check then never moved on).
+    netgSessionManager* session = network->GetSessionManager();
+    netgClientGame* client = session != nullptr ? session->GetClientGame() : nullptr;
+    const bool inSession =
+        session != nullptr &&
+        (session->IsHosting() || (client != nullptr && client->GetHost().GetServerConnection() != nullptr));
+    if (state != netgSessionManager::STATE_SIM_RUNNING && inSession)
+        return false;
+    if (!netaNetworkController::IsMultiplayer())
         return true;
     // While a network game starts, no machine steps: every one begins its lock-step at the tick of the situation
     // they share, whichever reaches the running simulation first.
-    if (network->GetSessionState() == netgSessionManager::STATE_GAME_STARTING)
+    if (state == netgSessionManager::STATE_GAME_STARTING)
         return false;
-    if (network->GetSessionState() != netgSessionManager::STATE_SIM_RUNNING)
+    if (state != netgSessionManager::STATE_SIM_RUNNING)
         return true;
     return netgSimManager::ExecuteBeforeStep(int32_t(tick) - 1);
 }

@@ -11,7 +11,9 @@
 #include "netNetworkController.h"
 #include "netNetworkModule.h"
 #include "netSessionStarter.h"
+#include "netaNetworkController.h"
 #include "netgSessionManager.h"
+#include "netgSimManager.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -26,6 +28,7 @@
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
+#include "simCityHooks.h"
 #include "simCultureManager.h"
 #include "simDemography.h"
 #include "simEmprunt.h"
@@ -45,11 +48,13 @@
 #include "srdRoadMeshPoint.h"
 #include "wdControllerBase.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +72,7 @@ const qkProgramUsage s_Usage(
     "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
+    "              [--dispatches FILE]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
@@ -88,7 +94,11 @@ const qkProgramUsage s_Usage(
     "same answers. --host opens a network game on the port for --players players (2 by default, the host\n"
     "among them), --join joins the one at that address, as the player --name (Player by default): once the city\n"
     "is built the players wait in the lobby (for at most a minute) until the host starts the game, then run\n"
-    "their ticks with the simulation running; the players' cities and seeds must be the same.\n");
+    "their ticks with the simulation running; the players' cities and seeds must be the same. In a network\n"
+    "game --commands issues the script's commands as this machine's player, and every frame's dispatch that\n"
+    "runs prints a line \"dispatch TICK HEX\": the commands that ran before the step of that tick, each after\n"
+    "its player's byte. --dispatches replays such lines from a file (other lines are skipped) in a run of\n"
+    "one process that plays as a machine of the network game that is not its host.\n");
 
 struct Options
 {
@@ -117,6 +127,8 @@ struct Options
     std::string m_Join;
     std::string m_Name = "Player";
     uint32_t m_Players = 2;
+    // The dispatches of a network game replayed by one process.
+    std::string m_Dispatches;
 };
 
 // With --via-stream, what the game commands sent: one record a command.
@@ -125,6 +137,94 @@ std::vector<std::vector<uint8_t>> s_Recorded;
 void RecordCommand(qkStreamBin& stream)
 {
     s_Recorded.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell());
+}
+
+// A network game's dispatches as they run here, each printed with the tick of the step it runs before; then the
+// network module's own executor runs it.
+void (*s_ExecDispatch)(const void* bytes, uint32_t size) = nullptr;
+
+// The hexadecimal form of the bytes, two digits a byte.
+std::string Hex(const uint8_t* bytes, size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+    {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 15]);
+    }
+    return text;
+}
+
+void PrintAndExecDispatch(const void* bytes, uint32_t size)
+{
+    static const uint8_t empty[4] = {0, 0, 0, 0};
+    const simCity* city = simRunWorld::GetCity();
+    if (bytes != nullptr && city != nullptr && !(size == 4 && std::memcmp(bytes, empty, 4) == 0))
+        std::printf("dispatch %u %s\n", city->m_FrameCounter + 1,
+                    Hex(static_cast<const uint8_t*>(bytes), size).c_str());
+    if (s_ExecDispatch != nullptr)
+        s_ExecDispatch(bytes, size);
+}
+
+// The replayed dispatches by the tick of the step they run before, and the manager that runs them: they run from
+// the simulation's question before that step, as a network game runs them.
+std::multimap<uint32_t, std::vector<uint8_t>> s_Replay;
+appGameCommandsManager* s_ReplayCommands = nullptr;
+
+bool RunReplayedDispatches(uint32_t tick)
+{
+    const auto [first, last] = s_Replay.equal_range(tick);
+    for (auto it = first; it != last && s_ReplayCommands != nullptr; ++it)
+    {
+        qkStreamBin stream;
+        stream.CreateCopy(it->second.data(), uint32_t(it->second.size()));
+        s_ReplayCommands->ExecDispatch(stream, netNetworkModule::HOST_COMMAND_PLAYER);
+    }
+    s_Replay.erase(first, last);
+    return true;
+}
+
+// The "dispatch TICK HEX" lines of a file (other lines are skipped); false with a message for a line of that kind
+// that does not read whole.
+bool LoadDispatches(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in.good())
+    {
+        error = "the file cannot be read";
+        return false;
+    }
+    uint32_t number = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++number;
+        if (line.rfind("dispatch ", 0) != 0)
+            continue;
+        char* end = nullptr;
+        const unsigned long tick = std::strtoul(line.c_str() + 9, &end, 10);
+        std::vector<uint8_t> bytes;
+        bool ok = end != line.c_str() + 9 && *end == ' ' && tick > 0 && tick < 100000000ul;
+        const char* at = ok ? end + 1 : end;
+        auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1); };
+        while (ok && *at != 0 && *at != '\r')
+        {
+            const int high = digit(at[0]);
+            const int low = high >= 0 ? digit(at[1]) : -1;
+            ok = low >= 0 && bytes.size() < netgSimManager::MAX_BUFFER;
+            if (ok)
+                bytes.push_back(uint8_t(high * 16 + low));
+            at += ok ? 2 : 0;
+        }
+        if (!ok || bytes.empty())
+        {
+            error = "line " + std::to_string(number) + " is not a dispatch of a tick and its bytes";
+            s_Replay.clear();
+            return false;
+        }
+        s_Replay.emplace(uint32_t(tick), std::move(bytes));
+    }
+    return true;
 }
 
 // The serial identifier of the road segment whose middle lies nearest the point (0: no road).
@@ -233,6 +333,15 @@ private:
     // The network game asked: the module started with its request, then the lobby until the simulation runs;
     // false, with a line on stderr, when it did not within the bound.
     bool StartNetworkGame();
+    // The replay of a network game's dispatches: from the built city on, this process plays as a machine of the
+    // game that is not its host (its arrivals come with the dispatches) and runs them before their steps.
+    void StartReplay();
+    // The manager the script's commands go through: the network module's in a network game, where they are sent
+    // as this machine's player and run once dispatched.
+    appGameCommandsManager& Commands() const
+    {
+        return m_Network != nullptr ? *m_Network->GetCommandManager() : *m_Commands;
+    }
     uint32_t CurrentTick() const;
     static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
@@ -254,6 +363,8 @@ private:
     std::unique_ptr<appGameCommandsManager> m_Commands;
     wdControllerBase m_NetworkOwner;
     std::unique_ptr<netNetworkModule> m_Network;
+    // The player whose commands the script issues: the town's owner, or this machine's in a network game.
+    int32_t m_Owner = simCityGenerator::OWNER;
     std::vector<simCityGenerator::Lot> m_Lots;
     simRunScript m_Script;
     size_t m_NextCommand = 0;
@@ -438,7 +549,7 @@ bool Run::BuildCity()
 
 bool Run::Issue(const std::function<void()>& issue)
 {
-    if (!m_Options.m_ViaStream)
+    if (!m_Options.m_ViaStream || m_Network != nullptr)
     {
         issue();
         return true;
@@ -462,8 +573,8 @@ bool Run::Issue(const std::function<void()>& issue)
 bool Run::Edit(const entWorldEditCommand& edit)
 {
     bool made = false;
-    const bool read = Issue([&] { made = m_Commands->WorldEdit(edit); });
-    return read && (m_Options.m_ViaStream ? m_Commands->WasLastEditMade() : made);
+    const bool read = Issue([&] { made = Commands().WorldEdit(edit); });
+    return read && (m_Options.m_ViaStream && m_Network == nullptr ? m_Commands->WasLastEditMade() : made);
 }
 
 bool Run::RunCommand(const simRunScript::Command& command)
@@ -477,7 +588,10 @@ bool Run::RunCommand(const simRunScript::Command& command)
         const size_t lot = std::strtoul(a[i].c_str(), nullptr, 10);
         return lot < m_Lots.size() ? FindAt(m_Lots[lot].m_X, m_Lots[lot].m_Y) : nullptr;
     };
-    const int32_t owner = simCityGenerator::OWNER;
+    const int32_t owner = m_Owner;
+    // A network game's commands name the sender's player; outside one the book's and the districts' player is 0.
+    const int32_t buyer = m_Network != nullptr ? owner : 0;
+    const bool network = m_Network != nullptr;
     simCity* city = simRunWorld::GetCity();
     if (command.m_Name == "place")
     {
@@ -486,11 +600,14 @@ bool Run::RunCommand(const simRunScript::Command& command)
         placement.m_Owner = owner;
         placement.m_Transform.SetTranslationMatrix(P3f(number(1), number(2), 0.0f));
         entBase* placed = nullptr;
-        Issue([&] { placed = m_Commands->Place(placement); });
+        Issue([&] { placed = Commands().Place(placement); });
+        m_Lots.push_back({simCityGenerator::Kind::House, a[0], number(1), number(2)});
+        // In a network game the building is made once the placement is dispatched, on every machine alike.
+        if (network)
+            return true;
         if (m_Options.m_ViaStream)
             placed = FindAt(number(1), number(2));
         simCityGenerator::LinkToRoads({placed});
-        m_Lots.push_back({simCityGenerator::Kind::House, a[0], number(1), number(2)});
         return placed != nullptr;
     }
     if (command.m_Name == "demolish")
@@ -500,17 +617,17 @@ bool Run::RunCommand(const simRunScript::Command& command)
             return false;
         const entCommandWords words =
             entCommandWords::MakeDestroy(owner, entity->GetGuid(), entity->GetDestructionCost());
-        return Issue([&] { m_Commands->DestroyEntity(words); });
+        return Issue([&] { Commands().DestroyEntity(words); });
     }
     if (command.m_Name == "loan")
-        return Edit(entWorldEditCommand::TakeLoan(0, number(0)));
+        return Edit(entWorldEditCommand::TakeLoan(buyer, number(0)));
     if (command.m_Name == "district")
     {
         const simTerritoryModule* territory = simTerritoryModule::Get();
         for (const simTerritoryCell* cell :
              territory != nullptr ? territory->GetCells() : qkVector<simTerritoryCell*>())
             if (cell != nullptr && cell->ContainsPoint(number(0), number(1)))
-                return Edit(entWorldEditCommand::TradeDistrict(0, cell->m_Identifier.c_str(), true, cell->m_Cost));
+                return Edit(entWorldEditCommand::TradeDistrict(buyer, cell->m_Identifier.c_str(), true, cell->m_Cost));
         return false;
     }
     if (command.m_Name == "event")
@@ -521,7 +638,7 @@ bool Run::RunCommand(const simRunScript::Command& command)
                                    qkVector<float>());
     }
     if (command.m_Name == "speed")
-        return Issue([&] { m_Commands->SetSpeed(whole(0)); });
+        return Issue([&] { Commands().SetSpeed(whole(0)); });
     if (command.m_Name == "noop")
     {
         // Commands no operation issues in a game: they travel and change nothing.
@@ -529,21 +646,21 @@ bool Run::RunCommand(const simRunScript::Command& command)
         entPosingPieceList pieces;
         return Issue([&] {
             if (id == appGameCommandsManager::CMD_PAIR)
-                m_Commands->SendPair(1, 2);
+                Commands().SendPair(1, 2);
             else if (id == appGameCommandsManager::CMD_PLACEMENT_RECORD)
-                m_Commands->SendPlacementRecord(pieces);
+                Commands().SendPlacementRecord(pieces);
             else if (id == appGameCommandsManager::CMD_WORDS)
-                m_Commands->SendWords(entCommandWords());
+                Commands().SendWords(entCommandWords());
             else if (id == appGameCommandsManager::CMD_WORDS_AND_POINTS)
-                m_Commands->SendWordsAndPoints(entCommandWordsAndPoints());
+                Commands().SendWordsAndPoints(entCommandWordsAndPoints());
             else
-                m_Commands->SendReversedPair(1, 2);
+                Commands().SendReversedPair(1, 2);
         });
     }
     if (command.m_Name == "action")
     {
         const entBase* entity = atLot(0);
-        return entity != nullptr && Issue([&] { m_Commands->EntityAction(owner, entity->GetGuid(), whole(1)); });
+        return entity != nullptr && Issue([&] { Commands().EntityAction(owner, entity->GetGuid(), whole(1)); });
     }
     if (command.m_Name == "citizen")
     {
@@ -554,8 +671,8 @@ bool Run::RunCommand(const simRunScript::Command& command)
         arrival.m_Culture = whole(0);
         arrival.m_Home = home->GetGuid();
         bool moved = false;
-        Issue([&] { moved = m_Commands->MoveCitizen(arrival); });
-        return m_Options.m_ViaStream || moved;
+        Issue([&] { moved = Commands().MoveCitizen(arrival); });
+        return m_Options.m_ViaStream || network || moved;
     }
     if (command.m_Name == "road")
         return Edit(entWorldEditCommand::LayRoadChain(
@@ -711,7 +828,21 @@ bool Run::StartNetworkGame()
                      starter != nullptr && starter->IsSituationRefused() ? ": the server runs another city" : "");
         return false;
     }
+    // The script's commands are this machine's player's (its place in the session, from 1); the dispatches
+    // print as they run.
+    m_Owner = m_Network->GetOwnerIndex() + 1;
+    netaNetworkCallbacks& callbacks = netaGetNetworkCallbacks();
+    s_ExecDispatch = callbacks.m_ExecStream;
+    callbacks.m_ExecStream = PrintAndExecDispatch;
     return true;
+}
+
+void Run::StartReplay()
+{
+    wdSetNetworkSession(true);
+    wdSetNetworkHost(false);
+    s_ReplayCommands = m_Commands.get();
+    simGetCityHooks().m_MayStep = RunReplayedDispatches;
 }
 
 int Run::Main()
@@ -746,6 +877,11 @@ int Run::Main()
     if (!m_Options.m_Commands.empty() && !m_Script.Load(m_Options.m_Commands, error))
     {
         std::fprintf(stderr, "simrun: %s: %s\n", m_Options.m_Commands.c_str(), error.c_str());
+        return 2;
+    }
+    if (!m_Options.m_Dispatches.empty() && !LoadDispatches(m_Options.m_Dispatches, error))
+    {
+        std::fprintf(stderr, "simrun: %s: %s\n", m_Options.m_Dispatches.c_str(), error.c_str());
         return 2;
     }
     // The script formulas are compiled before the world starts, so that the cultures find them when they load;
@@ -808,6 +944,8 @@ int Run::Main()
         }
         if (ok && m_Options.m_Network != netSessionRequest::Mode::None)
             ok = StartNetworkGame();
+        if (ok && !m_Options.m_Dispatches.empty())
+            StartReplay();
         ok = ok && RunTo(m_Options.m_Ticks, true);
         // A save asked for a tick that the run never reached wrote nothing: the run did not do what it was told.
         if (ok)
@@ -825,6 +963,14 @@ int Run::Main()
         {
             m_Network->Shutdown();
             m_Network.reset();
+            s_ExecDispatch = nullptr;
+        }
+        if (!m_Options.m_Dispatches.empty())
+        {
+            simGetCityHooks().m_MayStep = nullptr;
+            s_ReplayCommands = nullptr;
+            wdSetNetworkSession(false);
+            wdSetNetworkHost(true);
         }
         result = ok ? 0 : 1;
         m_Commands.reset();
@@ -957,13 +1103,15 @@ int main(int argc, char** argv)
             if (!ParseCount(argv[++i], options.m_Players, 1) || options.m_Players > 4)
                 return s_Usage.Wrong("--players takes a count from 1 to 4");
         }
+        else if (std::strcmp(option, "--dispatches") == 0 && hasValue)
+            options.m_Dispatches = Absolute(argv[++i]);
         else if (std::strcmp(option, "--work") == 0 && hasValue)
             options.m_Work = Absolute(argv[++i]);
         else
             return s_Usage.Wrong("unknown or incomplete option %s", option);
     }
-    if (options.m_Network != netSessionRequest::Mode::None && !options.m_Commands.empty())
-        return s_Usage.Wrong("--commands cannot be replayed in a network game");
+    if (options.m_Network != netSessionRequest::Mode::None && !options.m_Dispatches.empty())
+        return s_Usage.Wrong("--dispatches replays a network game in one process, outside a network game");
     if (options.m_Data.empty())
     {
         // The data folder lies beside the program's real folder, wherever the program was started from.

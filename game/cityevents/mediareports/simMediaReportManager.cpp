@@ -210,6 +210,7 @@ bool simMediaReportManager::Shutdown()
 void simMediaReportManager::Reset()
 {
     m_Changed = true;
+    m_LastSessionPass = INT64_MIN;
     m_Queue.clear();
     m_Recent.clear();
     m_Saved.clear();
@@ -459,6 +460,16 @@ int64_t simMediaReportManager::GetClockTime()
 
 void simMediaReportManager::Process()
 {
+    // A pass changes what the city holds (a report shown, ended or dropped, the requests' timers) by the frame:
+    // in a network game, where the machines run different numbers of frames between two steps, it runs once a
+    // step, in the first frame after it, so that every machine makes the same passes.
+    const bool session = wdIsNetworkSession();
+    if (session)
+    {
+        if (Now() == m_LastSessionPass)
+            return;
+        m_LastSessionPass = Now();
+    }
     m_Requests->Process();
     const int64_t now = Now();
     if (!m_Kinds.empty())
@@ -495,7 +506,6 @@ void simMediaReportManager::Process()
     }
     // In a network game the report on show ends by its kind's duration alone: the film's length differs from
     // one machine to the next, and the end of a report changes what every machine's city holds.
-    const bool session = wdIsNetworkSession();
     const int64_t length = session ? 0 : simGetMediaReportHooks().m_GetMediaLength();
     if (m_Showing && (session || length > 0))
     {
@@ -513,6 +523,7 @@ void simMediaReportManager::Process()
 
 bool simMediaReportManager::m_bLinkSituation()
 {
+    m_LastSessionPass = INT64_MIN;
     if (m_Requests != nullptr)
         m_Requests->OnSituationLinked();
     return wdModuleBase::m_bLinkSituation();

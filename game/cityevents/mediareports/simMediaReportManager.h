@@ -109,6 +109,9 @@ private:
     qkVector<simMediaReport> m_Saved;
     simMediaReportRequest* m_Requests = nullptr;
 
+    // In a network game the step clock of the last pass: the pass runs once a step there (see Process).
+    int64_t m_LastSessionPass = INT64_MIN;
+
     uint32_t m_HousingChecks = 0;
     uint32_t m_Arrivals[6] = {};
     uint32_t m_NoHousing[6] = {};

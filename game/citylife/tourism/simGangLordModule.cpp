@@ -15,6 +15,7 @@
 #include "simProfileScope.h"
 #include "simStateHash.h"
 #include "simTourismHooks.h"
+#include "wdNetworkSession.h"
 #include "wdProgramHooks.h"
 
 #include <cmath>
@@ -87,6 +88,7 @@ void simGangLordModule::Reset()
     m_Records.clear();
     m_LastDestruction = NO_DESTRUCTION;
     m_Unlinked = false;
+    m_LastSessionPass = INT64_MIN;
 }
 
 int64_t simGangLordModule::YearsToMilliseconds(float years)
@@ -109,6 +111,14 @@ void simGangLordModule::Process()
         return;
     const int64_t duration = YearsToMilliseconds(p->m_AttackTimeLength);
     const int64_t now = GangLordClock();
+    // A pass ends one attack: in a network game, where the machines run different numbers of frames between two
+    // steps, it runs once a step, so that every machine ends the same attacks at the same step.
+    if (wdIsNetworkSession())
+    {
+        if (now == m_LastSessionPass)
+            return;
+        m_LastSessionPass = now;
+    }
     for (Record& record : m_Records)
         if (record.m_State == STATE_ATTACKING && now > record.m_Time + duration)
         {

@@ -86,4 +86,6 @@ private:
     qkVector<Record> m_Records;
     // Set by a load: the records' references hold identifiers until the link phase.
     bool m_Unlinked = false;
+    // In a network game the step clock of the last pass: the attacks end once a step there (see Process).
+    int64_t m_LastSessionPass = INT64_MIN;
 };

@@ -360,6 +360,29 @@ TEST_F(netNetworkModuleTest, TheHostsPlayerIsTheFirstOfTheSession)
     netaNetworkController::SetMultiplayer(false);
 }
 
+// A machine that hosts or joined a session holds its city in the lobby, whatever the multiplayer switch: every
+// machine then begins the lock-step at the tick of the situation they share. Without a session the city steps.
+TEST_F(netNetworkModuleTest, TheCityOfAMachineInASessionsLobbyDoesNotStep)
+{
+    m_Module->StartNetwork();
+    EXPECT_TRUE(simGetCityHooks().m_MayStep(1)) << "no session yet";
+    netgSessionManager* session = m_Module->GetNetworkController()->GetSessionManager();
+    ASSERT_NE(session, nullptr);
+    pfNetAddress bind;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", 0, bind));
+    ASSERT_TRUE(session->Host(bind));
+    pfNetAddress server;
+    ASSERT_TRUE(pfNetHost::ParseAddress("127.0.0.1", session->GetServerGame()->GetHost().GetPort(), server));
+    ASSERT_TRUE(session->Join(server, u"Ada"));
+    ASSERT_EQ(m_Module->GetNetworkController()->GetSessionState(), netgSessionManager::STATE_LOBBY);
+    for (const bool multiplayer : {false, true})
+    {
+        netaNetworkController::SetMultiplayer(multiplayer);
+        EXPECT_FALSE(simGetCityHooks().m_MayStep(1)) << "multiplayer " << multiplayer;
+    }
+    netaNetworkController::SetMultiplayer(false);
+}
+
 // The loading screen's refresh: nothing before the multiplayer switch is on; then the network runs and the
 // players' lines follow the ready states, one line a player.
 TEST_F(netNetworkModuleTest, TheLoadingScreensRefreshRunsTheNetworkAndGivesOneLineAPlayer)

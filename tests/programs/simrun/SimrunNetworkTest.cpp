@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,6 +162,98 @@ TEST_F(SimrunNetworkTest, AHostAndTwoClientsPrintTheSameHashEveryTickAndTheServe
         EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 }
 
+// The LAN game: the host and two clients each replay their player's script (roads, houses, workplaces,
+// demolitions, speeds, loans, districts) as their own player; every command travels to the server and runs on
+// every machine at one step, so the three print the same line every tick, the server finds every frame in step,
+// and one process that replays the host's dispatches at their ticks prints the same lines again.
+TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplayingTheirDispatchesAgrees)
+{
+    // The tiny city is built by tick 332 on every machine; the game then runs 600 ticks.
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "932", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const fs::path lan = VH_LAN_DIR;
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "3", "--name", "Ada", "--commands",
+                      (lan / "player1.txt").string()}),
+                with({"--join", Join(), "--name", "Bob", "--commands", (lan / "player2.txt").string()}),
+                with({"--join", Join(), "--name", "Cyd", "--commands", (lan / "player3.txt").string()})});
+    auto ticksOf = [](const std::string& output) {
+        std::vector<std::string> ticks;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0)
+                ticks.push_back(line);
+        return ticks;
+    };
+    std::vector<std::vector<std::string>> ticks;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        EXPECT_FALSE(Has(runs[i].m_Output, "was refused")) << runs[i].m_Output;
+        ticks.push_back(ticksOf(runs[i].m_Output));
+        ASSERT_EQ(ticks[i].size(), 600u) << runs[i].m_Output;
+        EXPECT_EQ(ticks[i].front().rfind("tick 333 ", 0), 0u) << ticks[i].front();
+    }
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t line = 0; line < ticks[0].size(); ++line)
+            ASSERT_EQ(ticks[i][line], ticks[0][line]) << "player " << i + 1 << ", line " << line + 1;
+
+    // The host ran every command of the three scripts, by its kind: speeds (1), placements (3), demolitions (5)
+    // and world edits (13); the server dropped none and found every frame in step.
+    std::map<int, int> expected;
+    const std::map<std::string, int> kinds = {{"speed", 1}, {"place", 3}, {"demolish", 5},
+                                              {"road", 13}, {"loan", 13}, {"district", 13}};
+    for (const char* name : {"player1.txt", "player2.txt", "player3.txt"})
+    {
+        std::ifstream script(lan / name);
+        for (std::string line; std::getline(script, line);)
+        {
+            std::istringstream words(line);
+            std::string tick, command;
+            if (words >> tick >> command && tick[0] != '#')
+            {
+                ASSERT_EQ(kinds.count(command), 1u) << line;
+                ++expected[kinds.at(command)];
+            }
+        }
+    }
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    ASSERT_TRUE(stats.good());
+    std::map<int, int> ran;
+    std::set<int> inStep;
+    for (std::string line; std::getline(stats, line);)
+    {
+        EXPECT_FALSE(Has(line, "DESYNCHRO")) << line;
+        EXPECT_FALSE(Has(line, "SERVER DROP")) << line;
+        const size_t exec = line.find("EXEC Command ");
+        if (exec != std::string::npos && line.find("EXEC Commands") == std::string::npos)
+        {
+            const int id = std::atoi(line.c_str() + exec + 13);
+            if (id != 11)
+                ++ran[id];
+        }
+        const size_t at = line.find("SYNCHRO Simu OK Frame = (");
+        if (at != std::string::npos)
+            inStep.insert(std::atoi(line.c_str() + at + 25));
+    }
+    EXPECT_EQ(ran, expected);
+    for (int frame = 332; frame <= 924; ++frame)
+        EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
+
+    // One process, no network: the host's dispatches at their ticks give the same lines.
+    std::ofstream(m_Root / "game.txt") << runs[0].m_Output;
+    const std::vector<vhRunResult> replay = RunAll({with({"--dispatches", (m_Root / "game.txt").string()})});
+    ASSERT_EQ(replay[0].m_Exit, 0) << replay[0].m_Output << replay[0].m_Errors;
+    const std::vector<std::string> replayed = ticksOf(replay[0].m_Output);
+    ASSERT_EQ(replayed.size(), ticks[0].size()) << replay[0].m_Output;
+    for (size_t line = 0; line < replayed.size(); ++line)
+        ASSERT_EQ(replayed[line], ticks[0][line]) << "line " << line + 1;
+}
+
 TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
 {
     const struct
@@ -176,8 +269,15 @@ TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
         {{"--name", std::string(33, 'a')}, "--name takes a name of 1 to 32 characters"},
         {{"--players", "5"}, "--players takes a count from 1 to 4"},
         {{"--players", "0"}, "--players takes a count from 1 to 4"},
-        {{"--host", "4000", "--commands", "script.txt"}, "--commands cannot be replayed in a network game"},
+        {{"--host", "4000", "--dispatches", "game.txt"},
+         "--dispatches replays a network game in one process, outside a network game"},
+        {{"--dispatches", "absent.txt"}, "absent.txt: the file cannot be read"},
+        {{"--dispatches", "cut.txt"}, "cut.txt: line 2 is not a dispatch of a tick and its bytes"},
+        {{"--dispatches", "odd.txt"}, "odd.txt: line 1 is not a dispatch of a tick and its bytes"},
     };
+    // A dispatch cut inside a byte, and one of an odd digit.
+    std::ofstream(m_Root / "bin" / "cut.txt") << "tick 5 hash 0\ndispatch 5 0100000001000\n";
+    std::ofstream(m_Root / "bin" / "odd.txt") << "dispatch 7 01xg\n";
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Error);

@@ -11,6 +11,8 @@
 #include "wdNetworkSession.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -241,6 +243,41 @@ TEST_F(simMediaReportManagerTest, InANetworkGameTheReportOnShowEndsByItsKindsDur
         m_Reports.Process();
         EXPECT_EQ(Shown(), "");
         wdSetNetworkSession(false);
+    }
+}
+
+// In a network game the machines run different numbers of frames between two steps: the manager makes one pass a
+// step whatever their number, so that a report ends, and the next one shows, at the same step on every machine.
+TEST_F(simMediaReportManagerTest, InANetworkGameTheManagerMakesOnePassAStepWhateverTheFramesBetweenSteps)
+{
+    std::vector<std::string> first;
+    for (const int frames : {1, 2, 7})
+    {
+        SCOPED_TRACE(std::to_string(frames) + " frames a step");
+        simCity city;
+        city.m_StepClock = 1000;
+        simGetMediaReportHooks().m_GetMediaLength = [] { return int64_t(0); };
+        wdSetNetworkSession(true);
+        m_Reports.Reset();
+        ASSERT_TRUE(Request("LONG"));
+        ASSERT_TRUE(Request("LONG"));
+        std::vector<std::string> shown;
+        // Steps of 200 ms: the first report ends once its 2.5 s are over, the second shows at the next step.
+        for (int step = 0; step < 30; ++step)
+        {
+            for (int frame = 0; frame < frames; ++frame)
+                m_Reports.Process();
+            shown.push_back(std::to_string(city.m_StepClock) + " " + Shown() + " " +
+                            std::to_string(m_Reports.GetCurrent() != nullptr ? m_Reports.GetCurrent()->m_ShownAt : -1));
+            city.m_StepClock += 200;
+        }
+        wdSetNetworkSession(false);
+        EXPECT_EQ(shown[0], "1000 LONG 1000");
+        EXPECT_EQ(shown[13], "3600  -1") << "the first ends in the pass after its duration";
+        EXPECT_EQ(shown[14], "3800 LONG 3800") << "the second shows at the next step, not the next frame";
+        if (first.empty())
+            first = shown;
+        EXPECT_EQ(shown, first);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "simGangLordModule.h"
 #include "simMapManagerModule.h"
 #include "simStepState.h"
+#include "wdNetworkSession.h"
 
 namespace {
 
@@ -132,6 +133,39 @@ TEST_F(simGangLordModuleTest, OnlyTheFirstWaitingGangLordThatFindsATargetAttacks
     EXPECT_EQ(records[0].m_State, simGangLordModule::STATE_IDLE);
     EXPECT_EQ(records[0].m_Target, nullptr);
     EXPECT_EQ(records[0].m_Time, start + Ms(0.05f) + 1);
+}
+
+// In a network game the machines run different numbers of frames between two steps: two attacks that are over at
+// once end one a step on every machine, never two in the frames of one step.
+TEST_F(simGangLordModuleTest, InANetworkGameTheAttacksEndOneAStepWhateverTheFramesBetweenSteps)
+{
+    Slum(3);
+    Slum(3);
+    m_Module.CreateGangLord();
+    m_Module.CreateGangLord();
+    Target(100.0f, 50.0f);
+    Target(4000.0f, 500.0f);
+    const int64_t start = Ms(0.1f) + 1;
+    SetClock(start);
+    m_Module.TryAttack();
+    m_Module.TryAttack();
+    const auto& records = m_Module.GetRecords();
+    ASSERT_EQ(records[0].m_State, simGangLordModule::STATE_ATTACKING);
+    ASSERT_EQ(records[1].m_State, simGangLordModule::STATE_ATTACKING);
+    wdSetNetworkSession(true);
+    // Three frames at the step clock after both attacks are over, then the next step.
+    SetClock(start + Ms(0.05f) + 1);
+    for (int frame = 0; frame < 3; ++frame)
+        m_Module.Process();
+    EXPECT_EQ(m_Tourism.m_Fires.size(), 1u) << "one attack ends at this step";
+    EXPECT_EQ(records[1].m_State, simGangLordModule::STATE_ATTACKING);
+    SetClock(start + Ms(0.05f) + 201);
+    m_Module.Process();
+    m_Module.Process();
+    EXPECT_EQ(m_Tourism.m_Fires.size(), 2u) << "the other at the next";
+    EXPECT_EQ(records[1].m_State, simGangLordModule::STATE_IDLE);
+    EXPECT_EQ(records[1].m_Time, start + Ms(0.05f) + 201);
+    wdSetNetworkSession(false);
 }
 
 TEST_F(simGangLordModuleTest, AGangLordWithNoReachableBuildingWaitsAndRemovalsEndRecordsOrAttacks)
