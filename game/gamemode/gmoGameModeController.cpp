@@ -1,14 +1,41 @@
-// gmoGameModeController: the controller of the game-mode interface, so far the game state and the in-game screen.
+// gmoGameModeController: the controller of the game-mode interface, its seventeen modules and the game state.
 #include "gmoGameModeController.h"
 
+#include "HideMap4IfShown.h"
+#include "entPosingHooks.h"
+#include "genCameraModule.h"
+#include "gmoCameraScreen.h"
+#include "gmoChoiceMapCanyonModule.h"
+#include "gmoChoiceMapMediterraneanModule.h"
+#include "gmoChoiceMapMontainModule.h"
+#include "gmoChoiceMapTemperateModule.h"
+#include "gmoChoiceMapTropicalModule.h"
+#include "gmoChoiceRegionModule.h"
+#include "gmoCreditsScreen.h"
+#include "gmoFindWidget.h"
+#include "gmoGameState.h"
 #include "gmoInGameScreenModule.h"
+#include "gmoIntroBriefScreen.h"
+#include "gmoKeyShortcutModule.h"
+#include "gmoMainScreenModule.h"
+#include "gmoOptionsScreen.h"
+#include "gmoPannelManager.h"
+#include "gmoSandboxModule.h"
+#include "gmoStartScenarioScreenModule.h"
 #include "gmoTerritoryShading.h"
+#include "gmoTutorial.h"
+#include "gmoVictoryEndModule.h"
+#include "gmoVideoScreen.h"
 #include "netNetworkModule.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proSimulationHooks.h"
+#include "qkMem.h"
+#include "qkProbase.h"
+#include "qkReportError.h"
 #include "qkUniString.h"
 #include "qoGraphicCtrl.h"
+#include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "simArbreTechnoModule.h"
 #include "simCitoyenManager.h"
@@ -18,15 +45,102 @@
 #include "simSimulationController.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
+#include "uniUnitHooks.h"
 #include "wdGameModeHooks.h"
+#include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 
 namespace {
 
 gmoGameModeController* s_Instance = nullptr;
-int s_GameState = 0;
-// The game state of a running game.
-constexpr int s_InGameState = 13;
+
+template <class T> wdModuleBase* Make(wdControllerBase* owner)
+{
+    return qkNEW(qkMEM_CAT_DEFAULT, T, owner);
+}
+
+// The table of the seventeen modules, in the order they are made, ignited, processed and rendered.
+gmoGameModeController::ModuleMaker s_Makers[gmoGameModeController::MODULE_COUNT] = {
+    Make<gmoMainScreenModule>,
+    Make<gmoStartScenarioScreenModule>,
+    Make<gmoInGameScreenModule>,
+    Make<gmoVideoScreen>,
+    Make<gmoOptionsScreen>,
+    Make<gmoCreditsScreen>,
+    Make<gmoKeyShortcutModule>,
+    Make<gmoVictoryEndModule>,
+    Make<gmoIntroBriefScreen>,
+    Make<gmoChoiceRegionModule>,
+    Make<gmoChoiceMapMontainModule>,
+    Make<gmoChoiceMapCanyonModule>,
+    Make<gmoChoiceMapTemperateModule>,
+    Make<gmoChoiceMapMediterraneanModule>,
+    Make<gmoChoiceMapTropicalModule>,
+    Make<gmoTutorial>,
+    Make<gmoSandboxModule>,
+};
+constexpr uint32_t s_InGameIndex = 2;
+constexpr uint32_t s_KeyShortcutIndex = 6;
+
+// The main interface that placement hides while it runs and brings back when it ends.
+void CloseSidePanel()
+{
+    if (gmoPannelManager* panels = gmoPannelManager::Get())
+        panels->CloseAllPanels();
+}
+
+void ShowMainInterface()
+{
+    if (gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get())
+        inGame->ShowMainInterface();
+}
+
+void ShowToggleMainInterface()
+{
+    if (qoWidget* toggle = gmoFindWidget("BUT_NP_TOGGLEMAININTERFACE", "gmoGameModeController"))
+        toggle->SetVisibleAndEnable(true);
+}
+
+void RefreshInGameInterface()
+{
+    if (gmoPannelManager* panels = gmoPannelManager::Get())
+        panels->CloseDomainWindows();
+}
+
+// The frame window's start of the game-mode interface, once the overlay is loaded: the screens find the
+// widgets of the loaded overlay again.
+void StartGameModeInterface()
+{
+    gmoForgetMissingWidgets();
+    if (gmoGameModeController* controller = gmoGameModeController::Get())
+        for (uint32_t i = 0; i < gmoGameModeController::MODULE_COUNT; ++i)
+            if (gmoScreenModule* screen = dynamic_cast<gmoScreenModule*>(controller->GetModule(i)))
+                screen->Ignite("");
+    g_GameStateChanged = true;
+}
+
+// Entering the game from the loading screen (state 2) shows the game.
+void EnterGame()
+{
+    SetGameState(13);
+}
+
+// In state 2 only the video screen runs.
+void UpdateGameModeScreen()
+{
+    if (gmoVideoScreen* video = gmoVideoScreen::Get())
+        video->Process();
+}
+
+void SetGameStateHook(int state)
+{
+    SetGameState(state);
+}
+
+void SetGameStateUnit(int32_t state)
+{
+    SetGameState(state);
+}
 
 // The citizens of a culture in the town, for the culture parts of the customizable graphics.
 int32_t CultureCitizenCount(int32_t culture)
@@ -88,7 +202,7 @@ gmoGameModeController::gmoGameModeController()
 
 gmoGameModeController::~gmoGameModeController()
 {
-    delete m_InGameScreen;
+    DestroyModules();
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -105,11 +219,38 @@ void gmoGameModeController::Register()
     };
 }
 
+gmoGameModeController::ModuleMaker gmoGameModeController::GetModuleMaker(uint32_t index)
+{
+    return index < MODULE_COUNT ? s_Makers[index] : nullptr;
+}
+
+void gmoGameModeController::SetModuleMaker(uint32_t index, ModuleMaker maker)
+{
+    if (index < MODULE_COUNT)
+        s_Makers[index] = maker;
+}
+
+gmoInGameScreenModule* gmoGameModeController::GetInGameScreen() const
+{
+    return static_cast<gmoInGameScreenModule*>(m_Modules[s_InGameIndex]);
+}
+
 bool gmoGameModeController::Ignite(const char* name)
 {
-    wdControllerBase::Ignite(name);
-    wdGetGameModeHooks().m_GetGameState = GetGameState;
-    wdGetGameModeHooks().m_GetUserMessageStamp = GetUserMessageStamp;
+    wdControllerBase::Ignite("");
+    wdGameModeHooks& gameMode = wdGetGameModeHooks();
+    gameMode.m_GetGameState = GetGameState;
+    gameMode.m_SetGameState = SetGameStateHook;
+    gameMode.m_GetUserMessageStamp = GetUserMessageStamp;
+    gameMode.m_StartGameModeInterface = StartGameModeInterface;
+    gameMode.m_EnterGame = EnterGame;
+    gameMode.m_UpdateGameModeScreen = UpdateGameModeScreen;
+    uniGetUnitHooks().m_SetGameState = SetGameStateUnit;
+    entPosingHooks& posing = entGetPosingHooks();
+    posing.m_CloseSidePanel = CloseSidePanel;
+    posing.m_ShowMainInterface = ShowMainInterface;
+    posing.m_ShowToggleMainInterface = ShowToggleMainInterface;
+    posing.m_RefreshInGameInterface = RefreshInGameInterface;
     // The free-technology switch that the cheat turns on frees the construction of every prototype; the
     // simulation keeps it, beneath the prototypes, and the game mode, above both, hands it to them.
     proGetSimulationHooks().m_IsFreeTechnologyOn = simSimulationController::IsFreeTechnologyOn;
@@ -118,28 +259,61 @@ bool gmoGameModeController::Ignite(const char* name)
     simGetRuleHooks().m_GetPrototypeDisplayName = PrototypeDisplayName;
     simGetMapHooks().m_ShowMapTexture = ShowMapOnTerrain;
     gmoTerritoryShading::Connect();
-    m_InGameScreen = new gmoInGameScreenModule(this);
-    m_InGameScreen->Ignite("");
+    for (uint32_t i = 0; i < MODULE_COUNT; ++i)
+    {
+        m_Modules[i] = s_Makers[i] != nullptr ? s_Makers[i](this) : nullptr;
+        if (m_Modules[i] == nullptr)
+        {
+            qkREPORT(wdMSG_ERROR, "[gmoGameModeController] Create failed: module %u", i);
+            DestroyModules();
+            return false;
+        }
+    }
+    m_KeyShortcuts = static_cast<gmoKeyShortcutModule*>(m_Modules[s_KeyShortcutIndex]);
+    for (wdModuleBase* module : m_Modules)
+        module->Ignite(name);
     return true;
+}
+
+void gmoGameModeController::DestroyModules()
+{
+    for (uint32_t i = MODULE_COUNT; i-- > 0;)
+    {
+        if (m_Modules[i] == nullptr)
+            continue;
+        if (m_Modules[i]->IsRegistered())
+            m_Modules[i]->Shutdown();
+        qkDELETE(m_Modules[i]);
+        m_Modules[i] = nullptr;
+    }
+    m_KeyShortcuts = nullptr;
 }
 
 bool gmoGameModeController::PostIgnite()
 {
     if (netNetworkModule* network = netNetworkModule::Get())
         network->StartNetwork("", "", "");
+    if (gmoPannelManager* panels = gmoPannelManager::Get())
+        panels->InitPanels();
     return true;
 }
 
 void gmoGameModeController::Shutdown()
 {
-    if (m_InGameScreen != nullptr)
-    {
-        m_InGameScreen->Shutdown();
-        delete m_InGameScreen;
-        m_InGameScreen = nullptr;
-    }
-    wdGetGameModeHooks().m_GetGameState = nullptr;
-    wdGetGameModeHooks().m_GetUserMessageStamp = nullptr;
+    DestroyModules();
+    wdGameModeHooks& gameMode = wdGetGameModeHooks();
+    gameMode.m_GetGameState = nullptr;
+    gameMode.m_SetGameState = nullptr;
+    gameMode.m_GetUserMessageStamp = nullptr;
+    gameMode.m_StartGameModeInterface = nullptr;
+    gameMode.m_EnterGame = nullptr;
+    gameMode.m_UpdateGameModeScreen = nullptr;
+    uniGetUnitHooks().m_SetGameState = nullptr;
+    entPosingHooks& posing = entGetPosingHooks();
+    posing.m_CloseSidePanel = nullptr;
+    posing.m_ShowMainInterface = nullptr;
+    posing.m_ShowToggleMainInterface = nullptr;
+    posing.m_RefreshInGameInterface = nullptr;
     proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
     proGetSimulationHooks().m_GetCultureCitizenCount = nullptr;
     proGetSimulationHooks().m_CheckTechnology = nullptr;
@@ -151,25 +325,86 @@ void gmoGameModeController::Shutdown()
 
 void gmoGameModeController::Process()
 {
-    if (m_InGameScreen != nullptr)
-        m_InGameScreen->Process();
+    for (wdModuleBase* module : m_Modules)
+        if (module != nullptr)
+            module->Process();
+    gmoCameraScreen* photo = gmoCameraScreen::Get();
+    if (photo != nullptr && photo->m_RefreshPending)
+    {
+        const genCameraModule* cameras = genCameraModule::Get();
+        const int type = cameras != nullptr ? int(cameras->GetCurrentCameraType()) : 2;
+        if (gmoCameraScreen::IsPictureCamera(type))
+        {
+            if (!photo->IsOpen())
+                photo->Open();
+        }
+        else if (photo->IsOpen())
+            photo->Close();
+        photo->m_RefreshPending = false;
+    }
+}
+
+bool gmoGameModeController::PrepareRender()
+{
+    for (wdModuleBase* module : m_Modules)
+        if (module != nullptr)
+            module->PrepareRender();
+    return true;
+}
+
+void gmoGameModeController::Render()
+{
+    for (wdModuleBase* module : m_Modules)
+        if (module != nullptr)
+            module->Render();
+    if (g_GameStateChanged)
+        ApplyGameState();
 }
 
 void gmoGameModeController::Reset()
 {
-    if (m_InGameScreen != nullptr)
-        m_InGameScreen->Reset();
+    for (wdModuleBase* module : m_Modules)
+        if (module != nullptr)
+            module->Reset();
+}
+
+bool gmoGameModeController::m_bLoadSituation(qkFileZipDir& archive)
+{
+    qkProbase::StartSample("GMO_load");
+    if (gmoCameraScreen* photo = gmoCameraScreen::Get())
+        photo->m_RefreshPending = true;
+    const bool result = LoadModulesSituation(archive);
+    qkProbase::StopSample();
+    return result;
+}
+
+bool gmoGameModeController::m_bSaveSituation(qkFileZipDir& archive)
+{
+    qkREPORT(wdMSG_INFO, "[gmoGameModeController] Saving...");
+    return wdControllerBase::m_bSaveSituation(archive);
+}
+
+bool gmoGameModeController::m_bLinkSituation()
+{
+    qkProbase::StartSample("gmoGameModeController::m_bLinkSituation");
+    gmoInGameScreenModule* inGame = GetInGameScreen();
+    const bool result = inGame != nullptr ? inGame->m_bLinkSituation() : true;
+    qkProbase::StopSample();
+    return result;
 }
 
 int gmoGameModeController::GetGameState()
 {
-    return s_GameState;
+    return g_GameState;
 }
 
 void gmoGameModeController::SetGameState(int state)
 {
-    s_GameState = state;
-    // In game the overlay's pictures are drawn texel for pixel (point filtering); elsewhere they are smoothed.
-    if (qoWidgetManager* widgets = qoWidgetManager::Get(); widgets != nullptr && widgets->HasServices())
-        widgets->GetGraphicCtrl().SetFiltering(state != s_InGameState);
+    ::SetGameState(state);
+}
+
+void gmoGameModeController::WriteGameState(int state)
+{
+    g_GameState = state;
+    g_GameStateChanged = true;
 }

@@ -1,4 +1,4 @@
-// gmoGameModeController: the controller of the game-mode interface, so far the game state and the in-game screen.
+// gmoGameModeController: the controller of the game-mode interface, its seventeen modules and the game state.
 #pragma once
 
 #include "wdControllerBase.h"
@@ -6,13 +6,20 @@
 #include <cstdint>
 
 class gmoInGameScreenModule;
+class gmoKeyShortcutModule;
+class wdModuleBase;
 
-// The game-mode interface's controller. It holds the game state, a process-wide integer that the world and the
-// simulation ask through the world's hooks (13 is "in game"), and the in-game screen module; the screens and
-// panels come with the game-mode interface.
+// The game-mode interface's controller. It owns sixteen full screens and the key-shortcut module in a fixed
+// table and holds the game state (gmoGameState), which the world and the simulation also ask through the
+// world's hooks (13 is "in game"). Each frame it processes and renders its modules in table order and applies
+// a changed game state at its render.
 class gmoGameModeController : public wdControllerBase
 {
 public:
+    static constexpr uint32_t MODULE_COUNT = 17;
+    // A table entry's maker; null fails Ignite.
+    using ModuleMaker = wdModuleBase* (*)(wdControllerBase* owner);
+
     gmoGameModeController();
     ~gmoGameModeController() override;
 
@@ -21,23 +28,44 @@ public:
     // Puts the controller's maker into the world's table of controller makers.
     static void Register();
 
-    // The in-game screen is made and ignited, and the game-state hook filled.
+    // The seventeen modules are made in table order and ignited, and the hooks filled. A module that cannot
+    // be made fails Ignite ("Create failed"), and the modules made so far are taken down again.
     bool Ignite(const char* name) override;
-    // Once every controller is ignited: the network module starts the network.
+    // Once every controller is ignited: the network module starts the network, the panel manager its panels.
     bool PostIgnite() override;
     void Shutdown() override;
     void Process() override;
+    bool PrepareRender() override;
+    void Render() override;
     void Reset() override;
+    // Every module's block, under the profiler sample "GMO_load"; the camera screen refreshes at the next frame.
+    bool m_bLoadSituation(qkFileZipDir& archive) override;
+    // "[gmoGameModeController] Saving...", then the base's save: only the in-game screen writes a block, and a
+    // screen's "no data" is no failure.
+    bool m_bSaveSituation(qkFileZipDir& archive) override;
+    // Only the in-game screen is linked.
+    bool m_bLinkSituation() override;
 
     static int GetGameState();
     static void SetGameState(int state);
+    // Writes the state without switching a screen (the programs' "in game" start); the first rendered frame
+    // applies it.
+    static void WriteGameState(int state);
     // The time stamp of the pending user message; -1 while none is pending.
     static int64_t GetUserMessageStamp() { return s_UserMessageStamp; }
     static void SetUserMessageStamp(int64_t stamp) { s_UserMessageStamp = stamp; }
 
-    gmoInGameScreenModule* GetInGameScreen() const { return m_InGameScreen; }
+    wdModuleBase* GetModule(uint32_t index) const { return index < MODULE_COUNT ? m_Modules[index] : nullptr; }
+    gmoInGameScreenModule* GetInGameScreen() const;
+    gmoKeyShortcutModule* GetKeyShortcuts() const { return m_KeyShortcuts; }
+    // The maker of a table entry; tests replace one to see a failed creation.
+    static ModuleMaker GetModuleMaker(uint32_t index);
+    static void SetModuleMaker(uint32_t index, ModuleMaker maker);
 
 private:
-    gmoInGameScreenModule* m_InGameScreen = nullptr;
+    void DestroyModules();
+
+    wdModuleBase* m_Modules[MODULE_COUNT] = {};
+    gmoKeyShortcutModule* m_KeyShortcuts = nullptr;
     static inline int64_t s_UserMessageStamp = -1;
 };

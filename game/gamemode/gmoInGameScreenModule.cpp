@@ -1,12 +1,18 @@
-// gmoInGameScreenModule: the in-game screen, so far the owner of the city, the caller of its update and its block.
+// gmoInGameScreenModule: the in-game screen, the owner of the city, the panel manager and photo mode.
 #include "gmoInGameScreenModule.h"
 
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "genModuleChrono.h"
+#include "gmoCameraScreen.h"
+#include "gmoFindWidget.h"
 #include "gmoGameModeController.h"
+#include "gmoGameState.h"
+#include "gmoPannelManager.h"
+#include "qkMem.h"
 #include "qkStreamHelpers.h"
 #include "qkStreamIO.h"
+#include "qoWidget.h"
 #include "simCity.h"
 #include "simCityHooks.h"
 #include "simSimulationController.h"
@@ -27,18 +33,60 @@ bool GetSituationName(qkUniString& name)
 
 } // namespace
 
-gmoInGameScreenModule::gmoInGameScreenModule(wdControllerBase* controller) : wdModuleBase(controller) {}
+gmoInGameScreenModule::gmoInGameScreenModule(wdControllerBase* controller) : gmoScreenModule(controller)
+{
+    s_Instance = this;
+}
 
 gmoInGameScreenModule::~gmoInGameScreenModule()
 {
+    qkDELETE(m_CameraScreen);
+    qkDELETE(m_Panels);
     DeleteCity();
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+bool gmoInGameScreenModule::InitScreen()
+{
+    FindRoot("INGAMESCREEN");
+    // The panel manager and photo mode are made once; a second Ignite finds the widgets again.
+    if (m_Panels == nullptr)
+        m_Panels = qkNEW(qkMEM_CAT_DEFAULT, gmoPannelManager);
+    if (m_CameraScreen == nullptr)
+        m_CameraScreen = qkNEW(qkMEM_CAT_DEFAULT, gmoCameraScreen);
+    m_Panels->Init();
+    return true;
+}
+
+void gmoInGameScreenModule::HideMainInterface()
+{
+    if (m_Panels != nullptr)
+        m_Panels->HideLowInterface();
+}
+
+void gmoInGameScreenModule::ShowMainInterface()
+{
+    if (m_Panels != nullptr)
+        m_Panels->ShowLowInterface();
+}
+
+void gmoInGameScreenModule::CloseStartGameBox()
+{
+    if (qoWidget* box = gmoFindWidget("BOX_START_GAME", GetName()); box != nullptr && box->IsVisible())
+        box->SetVisibleAndEnable(false);
+}
+
+void gmoInGameScreenModule::CloseMenuIfOpen()
+{
+    if (qoWidget* menu = gmoFindWidget("MENUINGAME_BLACK", GetName()); menu != nullptr && menu->IsVisible())
+        menu->SetVisibleAndEnable(false);
 }
 
 bool gmoInGameScreenModule::Ignite(const char* name)
 {
     // There is at most one city and one registration: a second Ignite keeps both.
-    if (!IsRegistered())
-        wdModuleBase::Ignite(name);
+    gmoScreenModule::Ignite(name);
     if (simCity::Get() == nullptr)
     {
         new simCity();
@@ -54,7 +102,7 @@ bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
     DeleteCity();
-    return wdModuleBase::Shutdown();
+    return gmoScreenModule::Shutdown();
 }
 
 void gmoInGameScreenModule::DeleteCity()
@@ -68,7 +116,15 @@ void gmoInGameScreenModule::DeleteCity()
 
 void gmoInGameScreenModule::Process()
 {
-    if (gmoGameModeController::GetGameState() != simSimulationController::IN_GAME_STATE)
+    // The information bar is written from here, once a frame of play, rather than as a widget's update
+    // handler: the scoring it feeds never waits on the widgets' drawing.
+    const bool playing = g_GameState == simSimulationController::IN_GAME_STATE || g_GameState == 11;
+    if (playing && m_Panels != nullptr)
+    {
+        m_Panels->UpdateInfoBar();
+        ++m_InfoBarUpdates;
+    }
+    if (g_GameState != simSimulationController::IN_GAME_STATE)
         return;
     simCity* city = simCity::Get();
     const genModuleChrono* clock = genModuleChrono::Get();

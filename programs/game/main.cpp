@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         fwkFrameWnd::SetStartArchivePath(options.m_LevelArchive.c_str());
     }
     if (options.m_InGame)
-        gmoGameModeController::SetGameState(kInGameState);
+        gmoGameModeController::WriteGameState(kInGameState);
     if (options.m_Host || options.m_Join.c_str()[0] != 0)
     {
         // The network starts with the game mode; it then hosts or joins as asked.

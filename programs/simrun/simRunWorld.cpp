@@ -135,7 +135,7 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     m_World->Ignite();
     m_World->PostIgnite();
     m_Started = true;
-    gmoGameModeController::SetGameState(simSimulationController::IN_GAME_STATE);
+    gmoGameModeController::WriteGameState(simSimulationController::IN_GAME_STATE);
     if (GetCity() == nullptr)
     {
         std::fprintf(stderr, "simrun: the city was not made\n");
@@ -169,7 +169,7 @@ void simRunWorld::Stop()
         if (m_SetGroundExtent)
             simGetTerritoryHooks().m_GetMapExtent = m_GroundExtentBefore;
         m_SetGroundExtent = false;
-        gmoGameModeController::SetGameState(0);
+        gmoGameModeController::WriteGameState(4);
         // The buildings search no road any more.
         if (m_FilledRoadSearch)
             entGetInterfaceHooks().m_FindNearestRoadSegment = nullptr;

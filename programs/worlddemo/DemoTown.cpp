@@ -127,7 +127,7 @@ DemoTown::Placed DemoTown::Lay()
     placed.m_Roads = uint32_t(roads->GetSegments().size());
 
     const int previousState = gmoGameModeController::GetGameState();
-    gmoGameModeController::SetGameState(s_StateWithoutSites);
+    gmoGameModeController::WriteGameState(s_StateWithoutSites);
     const int32_t player = entGetSimulationHooks().m_GetCurrentPlayer();
     std::vector<entBuilding*> buildings;
     for (const Lot& lot : s_Lots)
@@ -178,7 +178,7 @@ DemoTown::Placed DemoTown::Lay()
         if (entity->IsKindOf(entCLASS_BUILDING))
             buildings.push_back(static_cast<entBuilding*>(entity));
     }
-    gmoGameModeController::SetGameState(previousState);
+    gmoGameModeController::WriteGameState(previousState);
     for (entBuilding* building : buildings)
     {
         if (building->GetRoadSegment() == nullptr)

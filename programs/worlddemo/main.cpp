@@ -504,7 +504,8 @@ int main(int argc, char** argv)
     const char* load = nullptr;
     const char* map = nullptr;
     bool useCache = false;
-    int gameState = 0;
+    // The main screen, unless --game-state writes another state.
+    int gameState = 4;
     bool listHooks = false;
     bool layRoads = false;
     bool layTown = false;
@@ -675,7 +676,7 @@ int main(int argc, char** argv)
                 fvWorldInstance::SetWorldNotReady(false);
         }
         ReportTerrain("at the start");
-        gmoGameModeController::SetGameState(gameState);
+        gmoGameModeController::WriteGameState(gameState);
         if (layRoads)
             LayDemoRoads();
         if (layTown)

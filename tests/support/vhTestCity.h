@@ -158,7 +158,7 @@ public:
             entity->SetPosition(lot.m_X, lot.m_Y, 0.0f);
             entManager::Get()->AddEntity(entity);
         }
-        gmoGameModeController::SetGameState(simSimulationController::IN_GAME_STATE);
+        gmoGameModeController::WriteGameState(simSimulationController::IN_GAME_STATE);
         return true;
     }
 
@@ -174,7 +174,7 @@ public:
         if (!m_Started)
             return;
         m_Started = false;
-        gmoGameModeController::SetGameState(0);
+        gmoGameModeController::WriteGameState(4);
         if (entManager::Get() != nullptr)
             entManager::Get()->DeleteAll();
         m_Entities.reset();

@@ -1,0 +1,210 @@
+// Tests of the panel manager over a lower interface made in code: the tab buttons, the hint details and their
+// delay, the culture hint's pieces, the day-time buttons and the figures of the information bar.
+#include "gmoPannelManager.h"
+#include "LowInterfaceDomain_NewBudget.h"
+#include "gmoUserValue.h"
+#include "lcDataHandlerL.h"
+#include "qkMem.h"
+#include "qoWidget.h"
+#include "qoWidgetButton.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+int64_t s_Now = 0;
+
+int64_t TestClock()
+{
+    return s_Now;
+}
+
+const char* const kTabs[] = {"LOW_BUTTON_CITY", "LOW_BUTTON_FOOD", "LOW_BUTTON_TRANSPORT", "LOW_BUTTON_POPULATION",
+                             "LOW_BUTTON_REGION"};
+
+class gmoPannelManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Now = 10000;
+        gmoPannelManager::SetClock(TestClock);
+        for (const char* name : kTabs)
+            Add<qoWidgetButton>(name)->SetButtonState(1);
+        for (const char* name :
+             {"BUT_NAVIGATION_AUBE", "BUT_NAVIGATION_JOUR", "BUT_NAVIGATION_CYCLE", "BUT_NAVIGATION_NUIT"})
+            Add<qoWidgetButton>(name)->SetButtonState(1);
+        Add<qoWidget>("LOW_INFO_TREASURE_TEXT");
+        Add<qoWidget>("WID_LOW_INFO_TREASURE_HINTDETAIL");
+        Add<qoWidget>("LOW_INFO_STANDING_TEXT_FRINGE");
+        m_Frame = Add<qoWidget>("WID_LOW_INFO_CULTURE_HINTDETAIL");
+        m_Frame->SetPositionAndUpdate(100, 400);
+        Add<qoWidget>("WID_LOW_INFO_CULTURE_TITLE_HINTDETAIL", m_Frame);
+        m_Text = Add<qoWidgetListBox>("LISTBOX_LOW_INFO_CULTURE_HINTDETAIL_TEXT", m_Frame);
+        m_Text->SetSizeAndUpdate(200, 20);
+        Add<qoWidget>("WID_LOW_INFO_CULTURE_HINTDETAIL_BEGIN", m_Frame)->SetPositionAndUpdate(100, 400);
+        Add<qoWidget>("WID_LOW_INFO_CULTURE_HINTDETAIL_END", m_Frame);
+        qoWidget* loop = Add<qoWidget>("WID_LOW_INFO_CULTURE_HINTDETAIL_LOOP", m_Frame);
+        loop->SetPositionAndUpdate(100, 410);
+        loop->SetSizeAndUpdate(200, 12);
+        m_Panels.Init();
+        m_Panels.InitPanels();
+    }
+    void TearDown() override { gmoPannelManager::SetClock(nullptr); }
+
+    template <class T> T* Add(const char* name, qoWidget* parent = nullptr)
+    {
+        T* widget = qkNEW(0, T);
+        widget->SetName(name);
+        widget->SetVisibleAndEnable(true);
+        m_Widgets.AddWidget(widget, parent);
+        return widget;
+    }
+    qoWidget* Find(const char* name) const { return m_Widgets.FindWidget(name); }
+    int32_t State(const char* name) const { return static_cast<qoWidgetButton*>(Find(name))->GetButtonState(); }
+    // A left click released over the widget, as the widget manager hands it to the widget's table.
+    void Click(const char* name)
+    {
+        qoWidget* widget = Find(name);
+        ASSERT_NE(widget->GetCallbackTable(), nullptr) << name;
+        widget->GetCallbackTable()->m_OnButtonUp(widget, 0, nullptr);
+    }
+    void Hover(const char* name, bool entering)
+    {
+        qoWidget* widget = Find(name);
+        ASSERT_NE(widget->GetCallbackTable(), nullptr) << name;
+        widget->GetCallbackTable()->m_OnHighlight(widget, entering);
+    }
+
+    qoWidgetManager m_Widgets;
+    gmoPannelManager m_Panels;
+    qoWidget* m_Frame = nullptr;
+    qoWidgetListBox* m_Text = nullptr;
+};
+
+} // namespace
+
+TEST_F(gmoPannelManagerTest, TheTabOfAnOpenPanelClosesEveryPanel)
+{
+    for (int32_t tab = 0; tab < gmoPannelManager::TAB_COUNT; ++tab)
+    {
+        SCOPED_TRACE(kTabs[tab]);
+        Click(kTabs[tab]);
+        for (int32_t other = 0; other < gmoPannelManager::TAB_COUNT; ++other)
+            EXPECT_EQ(State(kTabs[other]), other == tab ? 2 : 1);
+        const bool open[] = {m_Panels.IsBudgetOpen(), m_Panels.IsPopulationOpen(), m_Panels.IsBookmarksOpen(),
+                             m_Panels.IsCityOpen(), m_Panels.IsRegionOpen()};
+        for (int32_t other = 0; other < gmoPannelManager::TAB_COUNT; ++other)
+            EXPECT_EQ(open[other], other == tab) << other;
+    }
+    // The region panel is open: its tab again closes all and releases every button.
+    Click(kTabs[4]);
+    for (const char* name : kTabs)
+        EXPECT_EQ(State(name), 1) << name;
+    EXPECT_FALSE(m_Panels.IsRegionOpen());
+    EXPECT_FALSE(m_Panels.IsBudgetOpen());
+}
+
+TEST_F(gmoPannelManagerTest, AHintShowsAfterItsDelayAndGoesAtTheFrameAfterTheMouseLeaves)
+{
+    EXPECT_EQ(m_Panels.GetHintDelay(), 1500);
+    qoWidget* hint = Find("WID_LOW_INFO_TREASURE_HINTDETAIL");
+    Hover("LOW_INFO_TREASURE_TEXT", true);
+    const struct
+    {
+        int64_t m_After;
+        bool m_Shown;
+    } steps[] = {{0, false}, {1000, false}, {1499, false}, {1500, true}, {4000, true}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_After);
+        s_Now = 10000 + step.m_After;
+        m_Panels.UpdateInfoBar();
+        EXPECT_EQ(hint->IsVisible(), step.m_Shown);
+    }
+    Hover("LOW_INFO_TREASURE_TEXT", false);
+    m_Panels.UpdateInfoBar();
+    EXPECT_FALSE(hint->IsVisible());
+
+    // The delay of tree_root.ini; a negative one keeps 1500, as does a missing file or key.
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("gmohints"));
+    const std::string path = (folder.Path() / "tree_root.ini").string();
+    const struct
+    {
+        const char* m_Text;
+        int64_t m_Delay;
+    } files[] = {{"[POSITIONS_SIZES]\nTimeHintPanelUp = 700\n", 700},
+                 {"[POSITIONS_SIZES]\nTimeHintPanelUp = -5\n", 1500},
+                 {"[POSITIONS_SIZES]\nOther = 3\n", 1500},
+                 {"[POSITIONS_SIZES]\nTimeHintPanelUp = 0\n", 0}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.m_Text);
+        std::ofstream(path) << file.m_Text;
+        m_Panels.ReadHintDelay(path.c_str());
+        EXPECT_EQ(m_Panels.GetHintDelay(), file.m_Delay);
+    }
+    m_Panels.ReadHintDelay((folder.Path() / "missing.ini").string().c_str());
+    EXPECT_EQ(m_Panels.GetHintDelay(), 1500);
+
+    std::ofstream(path) << files[0].m_Text;
+    m_Panels.ReadHintDelay(path.c_str());
+    Hover("LOW_INFO_TREASURE_TEXT", true);
+    s_Now += 700;
+    m_Panels.UpdateInfoBar();
+    EXPECT_TRUE(hint->IsVisible());
+}
+
+TEST_F(gmoPannelManagerTest, ACultureHintOfTwoKLinesShowsKPiecesAtMostThirty)
+{
+    EXPECT_NE(Find("WID_LOW_INFO_CULTURE_HINTDETAIL_LOOP0"), nullptr);
+    EXPECT_NE(Find("WID_LOW_INFO_CULTURE_HINTDETAIL_LOOP29"), nullptr);
+    EXPECT_EQ(Find("WID_LOW_INFO_CULTURE_HINTDETAIL_LOOP30"), nullptr);
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("gmoculturehint"));
+    for (int32_t lines : {0, 1, 2, 7, 12, 60, 80})
+    {
+        SCOPED_TRACE(lines);
+        // The fringe text of the hint: one line per row of the text file's entry (none gives the key itself).
+        std::u16string text = u"\xFEFF#FILE_VERSION 3\r\n#FIELD_ID WID_LOW_INFO_FRINGE_HINTDETAIL_TEXT\r\n";
+        for (int32_t i = 0; i < lines; ++i)
+            text += u"row\r\n";
+        const std::string path = (folder.Path() / ("hint" + std::to_string(lines) + ".loc")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size() * 2));
+        m_Widgets.GetTextTable().Clear();
+        ASSERT_TRUE(m_Widgets.GetTextTable().LoadFile(path.c_str()));
+        Click("LOW_INFO_STANDING_TEXT_FRINGE");
+        m_Panels.UpdateInfoBar();
+        ASSERT_TRUE(m_Frame->IsVisible());
+        const int32_t listed = m_Text->GetNbLines();
+        const int32_t pieces = listed / 2 < 30 ? listed / 2 : 30;
+        EXPECT_EQ(m_Panels.GetShownCulturePieces(), pieces);
+        int32_t shown = 0;
+        for (int32_t i = 0; i < 30; ++i)
+            shown += Find(("WID_LOW_INFO_CULTURE_HINTDETAIL_LOOP" + std::to_string(i)).c_str())->IsVisible() ? 1 : 0;
+        EXPECT_EQ(shown, pieces);
+        EXPECT_EQ(gmoUserValue::GetNumberOr(m_Frame, -1), 4) << "the fringe culture";
+    }
+}
+
+TEST_F(gmoPannelManagerTest, TheDayTimeButtonsFollowThePushedOne)
+{
+    EXPECT_EQ(m_Panels.GetDayTimeButton(), 1) << "the day is pushed at the start";
+    // A switch button changes its own state before its click handler runs.
+    static_cast<qoWidgetButton*>(Find("BUT_NAVIGATION_CYCLE"))->SetButtonState(2);
+    Click("BUT_NAVIGATION_CYCLE");
+    EXPECT_EQ(m_Panels.GetDayTimeButton(), 2);
+    EXPECT_EQ(State("BUT_NAVIGATION_JOUR"), 1);
+    static_cast<qoWidgetButton*>(Find("BUT_NAVIGATION_CYCLE"))->SetButtonState(1);
+    Click("BUT_NAVIGATION_CYCLE");
+    EXPECT_EQ(m_Panels.GetDayTimeButton(), 5) << "a released button leaves none pushed";
+}
