@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,7 @@ motActorMotion::~motActorMotion()
 
 void motActorMotion::Clear()
 {
+    m_Kept.clear();
     m_Channels.clear();
     m_NodeLists.clear();
     qkDELETE(m_Sequences);
@@ -238,6 +240,7 @@ void motActorMotion::Bind(const qkString& path, motBinderBank& bank)
 {
     qkString title;
     qkGetFileTitle(title, path);
+    m_Kept.clear();
     m_Binder = bank.Get(title);
     if (!m_Binder)
         return;
@@ -247,6 +250,7 @@ void motActorMotion::Bind(const qkString& path, motBinderBank& bank)
 
 void motActorMotion::BuildNodeLists()
 {
+    m_Kept.clear();
     m_NodeLists.clear();
     if (!m_Binder)
         return;
@@ -267,6 +271,17 @@ const motActorMotion::ChannelList& motActorMotion::GetNodeMotions(const qkString
     if (index && *index >= 0 && static_cast<size_t>(*index) < m_NodeLists.size())
         return m_NodeLists[static_cast<size_t>(*index)];
     return m_Empty;
+}
+
+const motActorMotion::ChannelList& motActorMotion::GetNodeMotionsKept(const qkString& nodeName) const
+{
+    KeptList& kept = m_Kept[&nodeName];
+    if (kept.m_List == nullptr || std::strcmp(kept.m_Text.c_str(), nodeName.c_str()) != 0)
+    {
+        kept.m_Text = nodeName;
+        kept.m_List = &GetNodeMotions(nodeName);
+    }
+    return *kept.m_List;
 }
 
 void motActorMotion::FireSequences(sgActor* actor, float fromMs, float toMs) const

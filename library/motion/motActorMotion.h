@@ -6,6 +6,7 @@
 #include "qkVector.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class motBinder;
 class motBinderBank;
@@ -46,6 +47,10 @@ public:
     void BuildNodeLists();
     // The channels of a node name; the empty list for names the motion has no list for.
     const ChannelList& GetNodeMotions(const qkString& nodeName) const;
+    // The same for a name held where it stays (a node's name pooled in the scene graph's registry): the answer is
+    // kept by the name's address, checked against its text, so that posing a skeleton frame after frame looks
+    // each bone's name up in the binder once.
+    const ChannelList& GetNodeMotionsKept(const qkString& nodeName) const;
     // Hands the interval, converted to frames, to the sequence list; nothing without one.
     void FireSequences(sgActor* actor, float fromMs, float toMs) const;
 
@@ -74,6 +79,12 @@ private:
     boost::shared_ptr<motBinder> m_Binder;
     qkVector<ChannelList> m_NodeLists;
     ChannelList m_Empty;
+    struct KeptList
+    {
+        qkString m_Text;
+        const ChannelList* m_List = nullptr;
+    };
+    mutable std::unordered_map<const qkString*, KeptList> m_Kept;
 };
 
 qkSHARED_DECLARE(motActorMotion);

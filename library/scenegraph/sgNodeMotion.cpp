@@ -38,7 +38,7 @@ void sgNode::ApplyMotion(const motActorMotion& motion, float timeMs)
     WalkPosed(
         this,
         [&](sgNode* node) {
-            for (const motActorMotion::Channel& channel : motion.GetNodeMotions(node->GetName()))
+            for (const motActorMotion::Channel& channel : motion.GetNodeMotionsKept(node->GetName()))
             {
                 channel->Evaluate(frame);
                 node->ApplyTrack(*channel);
@@ -54,8 +54,8 @@ void sgNode::BlendMotion(const motActorMotion& a, float timeA, const motActorMot
     WalkPosed(
         this,
         [&](sgNode* node) {
-            const motActorMotion::ChannelList& listA = a.GetNodeMotions(node->GetName());
-            const motActorMotion::ChannelList& listB = b.GetNodeMotions(node->GetName());
+            const motActorMotion::ChannelList& listA = a.GetNodeMotionsKept(node->GetName());
+            const motActorMotion::ChannelList& listB = b.GetNodeMotionsKept(node->GetName());
             if (listA.size() == listB.size())
             {
                 for (size_t i = 0; i < listA.size(); ++i)

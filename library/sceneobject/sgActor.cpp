@@ -104,8 +104,8 @@ sgActor::~sgActor() = default;
 void sgActor::BuildHierarchy(const qkString& file, sgGraphEngine* engine, sgNode* father, const void* options)
 {
     qkPROBASE_SCOPE("sgActor::BuildHierarchy");
-    if (father == nullptr && engine != nullptr)
-        father = engine->GetRoot();
+    // Without a father the actor stays free: the saynetes' casting and the labels make actors that wait
+    // unattached until their owner hangs them where they play; below the engine's root they would be drawn.
     if (father != nullptr)
         SetFather(father);
     BuildHierarchy(*this, file, engine, father, options);

@@ -69,7 +69,7 @@ public:
                                     const void* options);
 
     // The actor's name is the file's title (its name without folders and extension) followed by "#". It hangs
-    // under the father (null: the engine's root), then builds its hierarchy (BuildHierarchy).
+    // under the father (null: it stays free until its owner attaches it), then builds its hierarchy.
     sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options);
     ~sgActor() override;
 

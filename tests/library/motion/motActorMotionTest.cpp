@@ -231,6 +231,30 @@ TEST(motActorMotionTest, NodeListsHoldEachNamesChannelsAndTheBinderIsSharedByTit
     EXPECT_EQ(b.GetNodeListCount(), 2u);
 }
 
+// The kept answer for a name held in place is the binder's, and follows the text when the place is reused.
+TEST(motActorMotionTest, TheKeptListOfANameFollowsItsTextAndTheRebuiltLists)
+{
+    motBinderBank binders;
+    motMotionFileData data;
+    data.m_F1.push_back(FloatTrack("Bip01", {Key(0, 1)}));
+    data.m_F2.push_back(FloatTrack("Hat", {Key(0, 1)}));
+    motActorMotion motion;
+    motion.Build(data, "kept.anim");
+    motion.Bind("kept.anim", binders);
+    motion.BuildNodeLists();
+    qkString name("bip01");
+    EXPECT_EQ(&motion.GetNodeMotionsKept(name), &motion.GetNodeMotions(name));
+    EXPECT_EQ(motion.GetNodeMotionsKept(name).size(), 1u);
+    name = "Hat"; // the same place, another text
+    ASSERT_EQ(motion.GetNodeMotionsKept(name).size(), 1u);
+    EXPECT_EQ(motion.GetNodeMotionsKept(name)[0]->GetKind(), motKIND_WIND);
+    name = "Nobody";
+    EXPECT_TRUE(motion.GetNodeMotionsKept(name).empty());
+    name = "Hat";
+    motion.BuildNodeLists(); // rebuilt lists: nothing kept points into the old ones
+    EXPECT_EQ(&motion.GetNodeMotionsKept(name), &motion.GetNodeMotions(name));
+}
+
 TEST(motActorMotionTest, AMotionOfALengthAnimatesNothingAndLastsThatLong)
 {
     for (int64_t length : {int64_t(0), int64_t(10), int64_t(300), int64_t(1000), int64_t(1200)})

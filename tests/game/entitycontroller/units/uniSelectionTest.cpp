@@ -406,4 +406,24 @@ TEST_F(uniSelectionTest, ARoadReselectionWaitsForTheNextProcess)
     EXPECT_GT(m_Selection->GetSelectionSquare()->GetVertexCount(), 0u);
 }
 
+// The module's Reset forgets the selected entity without telling the band or the panels, and drops a road
+// reselection that was waiting for the next Process.
+TEST_F(uniSelectionTest, AResetForgetsTheSelectionQuietlyAndDropsAPendingReselection)
+{
+    entBase* building = Building("villa", 5000.0f, 5000.0f);
+    Road(20000.0f, 5000.0f, 30000.0f, 5000.0f);
+    Click(50, 50);
+    ASSERT_EQ(uniSelectionModule::GetSelectedEntity(), building);
+    const int panels = uniSeen::s_PanelsShown;
+    const uint32_t band = m_Selection->GetSelectionSquare()->GetVertexCount();
+    m_Selection->ReselectRoadAt(25000.0f, 5000.0f);
+    m_Selection->Reset();
+    EXPECT_EQ(uniSelectionModule::GetSelectedEntity(), nullptr);
+    EXPECT_FALSE(m_Selection->IsRoadReselectionPending());
+    EXPECT_EQ(uniSeen::s_PanelsShown, panels) << "the panels are not told";
+    EXPECT_EQ(m_Selection->GetSelectionSquare()->GetVertexCount(), band) << "nor the band";
+    m_Selection->Process();
+    EXPECT_EQ(m_Roads.GetCurrentSegment(), nullptr) << "the dropped reselection selects no road";
+}
+
 } // namespace
