@@ -128,8 +128,9 @@ TEST_F(ovwOverlayWidgetManagerTest, LoadsTheTextsOfTheLanguage)
         const char* m_Language;
         int32_t m_Files;
     } cases[] = {
-        {"uk", "uk", 3},
-        {"FR", "fr", 3},
+        // The editor's texts, the main file, the overlay's and the prototype names.
+        {"uk", "uk", 4},
+        {"FR", "fr", 4},
         // No file of that language: no text, and the overlay still loads.
         {"de", "de", 0},
     };

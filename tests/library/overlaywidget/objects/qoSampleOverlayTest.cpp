@@ -88,7 +88,8 @@ TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
         qkErrorManager::Get()->SetHandler(entry);
 
     EXPECT_TRUE(graphics);
-    EXPECT_EQ(texts, 3u);
+    // The editor's, the main file, the overlay's and the prototype names.
+    EXPECT_EQ(texts, 4u);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(s_Reports.empty()) << (s_Reports.empty() ? "" : s_Reports.front());
     std::string dump;
