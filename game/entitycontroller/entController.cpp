@@ -67,6 +67,7 @@
 #include "wdEntityHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
 
@@ -373,6 +374,13 @@ void entController::Process()
         // The sites follow the simulation's step clock, so that they end at the same step on every machine.
         if (m_Construction != nullptr)
             m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
+        // In a network game the entities queued for destruction (by a site that ended above, or by a batch that
+        // went) go in this frame: left for the next one, they would still stand at the next step on a machine
+        // that steps in the next frame and be gone on one that runs another frame first.
+        for (int pass = 0; wdIsNetworkSession() && m_Manager != nullptr && pass < MAX_DESTRUCTION_PASSES &&
+                           !m_Manager->GetList(entLIST_PENDING_DESTRUCTION).empty();
+             ++pass)
+            m_Manager->ProcessDestructions();
     }
     {
         qkPROBASE_SCOPE("EntPosing Process");

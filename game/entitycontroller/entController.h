@@ -33,6 +33,8 @@ class entController : public wdControllerBase
 {
 public:
     static constexpr const char* ENTRY_NAME = "entController.situation";
+    // In a network game, the most batches of destructions one frame takes after the sites' step.
+    static constexpr int MAX_DESTRUCTION_PASSES = 8;
 
     entController();
     ~entController() override;

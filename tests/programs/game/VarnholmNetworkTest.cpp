@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +59,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Temp.Make("VarnholmNetworkTest"));
-        for (const char* name : {"VH_WINDOW", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_QUIT_AFTER_SIM", "VH_SCREENSHOT",
-                                 "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
+        for (const char* name : {"VH_WINDOW", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_QUIT_AFTER_SIM", "VH_HASH_LOG",
+                                 "VH_SCREENSHOT", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -155,6 +156,37 @@ protected:
         EXPECT_FALSE(Has(runs[0].m_Output, "is not an IPv4 address")) << runs[0].m_Output;
     }
 
+    // The host's and the client's hash logs, the same line by line from tick 0 on up to the last frame the server
+    // found in step, which is at least that one; the server found every frame in step up to there. (Either may
+    // run on a little alone once the other has quit: those ticks are no longer the network game's.)
+    void ExpectSameHashLogs(int checkedFrame) const
+    {
+        std::vector<std::vector<std::string>> logs;
+        for (const char* name : {"Ada", "Bob"})
+        {
+            std::ifstream in(m_Temp.Path() / name / "bin" / "hash.txt");
+            EXPECT_TRUE(in.good()) << name;
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            logs.push_back(lines);
+        }
+        std::ifstream stats(m_Temp.Path() / "Ada" / "bin" / "NetworkStats.txt");
+        const std::string text((std::istreambuf_iterator<char>(stats)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(Has(text, "DESYNCHRO")) << text;
+        int last = -1;
+        while (Has(text, "SYNCHRO Simu OK Frame = (" + std::to_string(last + 1) + ")"))
+            ++last;
+        EXPECT_GE(last, checkedFrame) << text;
+        for (int tick = 0; tick <= last; ++tick)
+        {
+            SCOPED_TRACE("tick " + std::to_string(tick));
+            ASSERT_LT(size_t(tick), std::min(logs[0].size(), logs[1].size()));
+            EXPECT_EQ(logs[0][size_t(tick)].rfind(std::to_string(tick) + " ", 0), 0u) << logs[0][size_t(tick)];
+            ASSERT_EQ(logs[0][size_t(tick)], logs[1][size_t(tick)]);
+        }
+    }
+
     struct Kept
     {
         const char* m_Name;
@@ -175,7 +207,23 @@ TEST_F(VarnholmNetworkTest, AHostAndThreeClientsReachTheRunningSimulationHeadles
     ExpectAllRunning(Play({"Ada", "Bob", "Cyd", "Dee"}, {"-width", "400", "-height", "320"}));
 }
 
-TEST_F(VarnholmNetworkTest, AHostAndAClientReachTheRunningSimulationOnXvfb)
+// The lock-step game of the sample map: the host and the client write the same state hash after every tick
+// (the host's arrivals reach the client as command 11, the first ones by tick 70), and the server finds every
+// frame in step; however many frames each machine runs between two steps.
+TEST_F(VarnholmNetworkTest, AHostAndAClientWriteTheSameHashAfterEveryTickHeadless)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Each program writes the log in its own folder (the program runs from its bin folder).
+    setenv("VH_HASH_LOG", "hash.txt", 1);
+    // About five network steps a tick: some 80 ticks.
+    setenv("VH_QUIT_AFTER_SIM", "400", 1);
+    const std::vector<vhRunResult> runs = Play({"Ada", "Bob"}, {"-width", "400", "-height", "320"});
+    ExpectAllRunning(runs);
+    ExpectSameHashLogs(50);
+}
+
+TEST_F(VarnholmNetworkTest, AHostAndAClientReachTheRunningSimulationAndWriteTheSameHashOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
@@ -186,5 +234,9 @@ TEST_F(VarnholmNetworkTest, AHostAndAClientReachTheRunningSimulationOnXvfb)
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("VH_WINDOW");
+    // Drawn, the two cities keep the same hash after every tick too.
+    setenv("VH_HASH_LOG", "hash.txt", 1);
+    setenv("VH_QUIT_AFTER_SIM", "150", 1);
     ExpectAllRunning(Play({"Ada", "Bob"}, {"-width", "800", "-height", "600"}));
+    ExpectSameHashLogs(10);
 }

@@ -203,7 +203,7 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
             ASSERT_EQ(ticks[i][line], ticks[0][line]) << "player " << i + 1 << ", line " << line + 1;
 
     // The host ran every command of the three scripts, by its kind: speeds (1), placements (3), demolitions (5)
-    // and world edits (13); the server dropped none and found every frame in step.
+    // and world edits (13); the server dropped none of them and found every frame in step.
     std::map<int, int> expected;
     const std::map<std::string, int> kinds = {{"speed", 1}, {"place", 3}, {"demolish", 5},
                                               {"road", 13}, {"loan", 13}, {"district", 13}};
@@ -228,7 +228,8 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
     for (std::string line; std::getline(stats, line);)
     {
         EXPECT_FALSE(Has(line, "DESYNCHRO")) << line;
-        EXPECT_FALSE(Has(line, "SERVER DROP")) << line;
+        // A keep-alive (0) that reaches the server before the hosting machine's first frame may be dropped.
+        EXPECT_FALSE(Has(line, "SERVER DROP") && !Has(line, "SERVER DROP Command 0 ")) << line;
         const size_t exec = line.find("EXEC Command ");
         if (exec != std::string::npos && line.find("EXEC Commands") == std::string::npos)
         {
