@@ -1,11 +1,13 @@
 // Fuzz target of the game-mode interface over the sample overlay: the bytes choose game states, clicks, hovers,
 // typing and frames; nothing crashes and at most one screen is ever shown.
 #include "FuzzHarness.h"
+#include "vhTestPath.h"
 #include "vhUiDriver.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -39,7 +41,7 @@ vhUiDriver& Driver()
 {
     static vhUiDriver* s_Driver = [] {
         auto* driver = new vhUiDriver();
-        if (!driver->Start(VH_FUZZ_OVERLAY))
+        if (!driver->Start(std::string(VH_DATA_DIR) + "/overlay"))
             std::abort();
         return driver;
     }();

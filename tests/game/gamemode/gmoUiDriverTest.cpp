@@ -1,5 +1,6 @@
 // Tests of the game-mode interface over the sample overlay, driven by widget names: the main screen first, the
 // lower interface in game, its tabs and hints, and one screen at most whatever is clicked.
+#include "vhTestPath.h"
 #include "vhUiDriver.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 class gmoUiDriverTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Ui.Start(VH_GMO_OVERLAY)); }
+    void SetUp() override { ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay")); }
     vhUiDriver m_Ui;
 };
 
