@@ -342,6 +342,10 @@ void gmoGameModeController::Process()
             photo->Close();
         photo->m_RefreshPending = false;
     }
+    // A world that is processed but not drawn (headless runs) still shows the screen of a state written
+    // directly: the change is applied at the first processed frame as well as at the first rendered one.
+    if (g_GameStateChanged)
+        ApplyGameState();
 }
 
 bool gmoGameModeController::PrepareRender()

@@ -3,6 +3,7 @@
 #include "DemoForest.h"
 #include "DemoSound.h"
 #include "DemoTown.h"
+#include "DemoUi.h"
 #include "PosingRoadPiece.h"
 #include "VideoHooks.h"
 #include "cLinkTable.h"
@@ -483,6 +484,8 @@ const qkProgramUsage s_Usage(
     "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
     "interface click and the menu music through the game sound module while the frames run, and tells\n"
     "how often the town's buildings sounded their ambience (in the game state 13 only).\n"
+    "--ui FILE plays the interface commands of the file (\"FRAME click NAME\", hover, state, key, expect-visible,\n"
+    "expect-hidden, expect-text) before their frames.\n"
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
     "at the start of that frame, as its key or the wheel would; it may be given more than once.\n"
     "--intro plays the intro films of DefaultGlobal.INI in the window before the world is made, as a\n"
@@ -513,6 +516,8 @@ int main(int argc, char** argv)
     bool playSound = false;
     bool playIntro = false;
     int censusFrame = -1;
+    // --ui: the interface commands played at their frames.
+    const char* uiPath = nullptr;
     std::vector<std::pair<int, std::string>> cameraActions;
     std::vector<std::string> shownWidgets;
     std::vector<std::string> hiddenWidgets;
@@ -555,6 +560,8 @@ int main(int argc, char** argv)
             playSound = true;
         else if (std::strcmp(argv[i], "--intro") == 0)
             playIntro = true;
+        else if (std::strcmp(argv[i], "--ui") == 0 && i + 1 < argc)
+            uiPath = argv[++i];
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--camera-action") == 0 && i + 2 < argc)
@@ -581,6 +588,9 @@ int main(int argc, char** argv)
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
     const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
+    DemoUi ui;
+    if (uiPath != nullptr && !ui.Load(Absolute(start, uiPath)))
+        return 1;
 
     // The program runs in its own folder, whose ../DATA is the data folder.
     const std::string self = pfGetProgramFolder();
@@ -752,6 +762,8 @@ int main(int argc, char** argv)
                                 ran != 0 ? "ran" : "was stopped by its checks");
             }
             if (!PressKeys(keys, i))
+                result = 1;
+            if (!ui.IsEmpty() && !ui.Play(i))
                 result = 1;
             if (i == censusFrame)
                 DrawCensus::Begin();

@@ -1,0 +1,86 @@
+// Fuzz target of the game-mode interface over the sample overlay: the bytes choose game states, clicks, hovers,
+// typing and frames; nothing crashes and at most one screen is ever shown.
+#include "FuzzHarness.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const kWidgets[] = {"LOW_BUTTON_CITY",
+                                "LOW_BUTTON_FOOD",
+                                "LOW_BUTTON_TRANSPORT",
+                                "LOW_BUTTON_POPULATION",
+                                "LOW_BUTTON_REGION",
+                                "BUT_NAVIGATION_AUBE",
+                                "BUT_NAVIGATION_JOUR",
+                                "BUT_NAVIGATION_CYCLE",
+                                "BUT_NAVIGATION_NUIT",
+                                "LOW_INFO_TREASURE_TEXT",
+                                "LOW_INFO_STANDING_TEXT_SUITS",
+                                "LOW_INFO_STANDING_TEXT_BOBOS",
+                                "WID_LOW_INFO_FRINGE_FOND",
+                                "LOW_INFO_NOMBRE_CITOYENS_DANS_LA_VILLE",
+                                "LOW_SHOW_POP_INFO",
+                                "BUT_CACHE_MEDIA",
+                                "BUT_NAVIGATION_AFFICHER_CACHER_CONSTR",
+                                "TEXTURE_SET1",
+                                "SPEED_PAUSE",
+                                "SPEED_FAST",
+                                "INGAMESCREEN",
+                                "MAINSCREEN",
+                                "VIEWPORT",
+                                "NO_SUCH_WIDGET"};
+constexpr size_t kWidgetCount = sizeof(kWidgets) / sizeof(kWidgets[0]);
+
+vhUiDriver& Driver()
+{
+    static vhUiDriver* s_Driver = [] {
+        auto* driver = new vhUiDriver();
+        if (!driver->Start(std::string(VH_DATA_DIR) + "/overlay"))
+            std::abort();
+        return driver;
+    }();
+    return *s_Driver;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSilenceReaderReports({{0x10000004u, "Warning", FuzzSilentHandler}});
+    vhUiDriver& ui = Driver();
+    ui.SetGameState(4);
+    for (size_t i = 0; i + 1 < size && i < 2048; i += 2)
+    {
+        const uint8_t value = data[i + 1];
+        switch (data[i] % 6)
+        {
+        case 0:
+            ui.SetGameState(int32_t(value % 26));
+            break;
+        case 1:
+            ui.Click(kWidgets[value % kWidgetCount]);
+            break;
+        case 2:
+            ui.Hover(kWidgets[value % kWidgetCount]);
+            break;
+        case 3:
+            ui.Type(value);
+            break;
+        case 4:
+            ui.Key(value);
+            break;
+        default:
+            ui.Frames(value % 8, int64_t(value) * 20);
+            break;
+        }
+        if (ui.ShownScreens() > 1)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+// DemoUi: worlddemo's --ui option, which plays interface commands by widget name at the frames they name.
+#include "DemoUi.h"
+
+#include "gmoGameState.h"
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* const s_Verbs[] = {"state", "hover", "click", "key", "expect-visible", "expect-hidden", "expect-text"};
+
+bool IsVerb(const std::string& verb)
+{
+    for (const char* known : s_Verbs)
+        if (verb == known)
+            return true;
+    return false;
+}
+
+// The pointer onto the middle of the widget, and the frame's hover chains made.
+bool HoverOver(qoWidgetManager& widgets, const qoWidget& widget)
+{
+    widgets.OnMouseMove(int32_t(widget.GetX() + widget.GetWidth() / 2),
+                        int32_t(widget.GetY() + widget.GetHeight() / 2));
+    widgets.Process();
+    return true;
+}
+
+} // namespace
+
+bool DemoUi::Load(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        std::fprintf(stderr, "worlddemo: the interface commands %s cannot be read\n", path.c_str());
+        return false;
+    }
+    int number = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        std::istringstream words(line);
+        Command command{};
+        if (!(words >> command.m_Frame >> command.m_Verb >> command.m_Name) || command.m_Frame < 0 ||
+            !IsVerb(command.m_Verb))
+        {
+            std::fprintf(stderr, "worlddemo: line %d of %s is no interface command\n", number, path.c_str());
+            return false;
+        }
+        std::getline(words >> std::ws, command.m_Text);
+        m_Commands.push_back(command);
+    }
+    return true;
+}
+
+bool DemoUi::Play(int frame)
+{
+    bool ok = true;
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    for (const Command& command : m_Commands)
+    {
+        if (command.m_Frame != frame)
+            continue;
+        if (command.m_Verb == "state")
+        {
+            SetGameState(std::atoi(command.m_Name.c_str()));
+            std::printf("worlddemo: ui frame %d: game state %d\n", frame, int(g_GameState));
+            continue;
+        }
+        if (command.m_Verb == "key")
+        {
+            if (widgets != nullptr)
+            {
+                widgets->OnKeyDown(std::atoi(command.m_Name.c_str()));
+                widgets->OnKeyUp(std::atoi(command.m_Name.c_str()));
+            }
+            continue;
+        }
+        qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;
+        bool passed = widget != nullptr;
+        if (passed && command.m_Verb == "hover")
+            HoverOver(*widgets, *widget);
+        else if (passed && command.m_Verb == "click")
+        {
+            HoverOver(*widgets, *widget);
+            widgets->OnButtonDown(0);
+            widgets->OnButtonUp(0);
+        }
+        else if (passed && command.m_Verb == "expect-visible")
+            passed = widget->IsVisibleInTree();
+        else if (passed && command.m_Verb == "expect-hidden")
+            passed = !widget->IsVisibleInTree();
+        else if (passed && command.m_Verb == "expect-text")
+            passed = std::string(qkToNarrow(widget->GetText()).c_str()) == command.m_Text;
+        std::printf("worlddemo: ui frame %d: %s %s %s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str(),
+                    passed ? "ok" : "failed");
+        ok = ok && passed;
+    }
+    return ok;
+}

@@ -1,0 +1,29 @@
+// DemoUi: worlddemo's --ui option, which plays interface commands by widget name at the frames they name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A command file holds one command a line, "FRAME COMMAND [ARGUMENT]": "state N" sets the game state, "hover
+// NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button, "key N" presses
+// and releases a key, "expect-visible NAME" and "expect-hidden NAME" check what a player sees, "expect-text NAME
+// TEXT" a widget's text. Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+class DemoUi
+{
+public:
+    // False, with a message, when the file cannot be read or a line is not a command.
+    bool Load(const std::string& path);
+    // The commands of that frame, before the frame runs; false when one of them failed.
+    bool Play(int frame);
+    bool IsEmpty() const { return m_Commands.empty(); }
+
+private:
+    struct Command
+    {
+        int m_Frame;
+        std::string m_Verb;
+        std::string m_Name;
+        std::string m_Text;
+    };
+    std::vector<Command> m_Commands;
+};

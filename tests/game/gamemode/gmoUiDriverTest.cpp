@@ -1,0 +1,71 @@
+// Tests of the game-mode interface over the sample overlay, driven by widget names: the main screen first, the
+// lower interface in game, its tabs and hints, and one screen at most whatever is clicked.
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class gmoUiDriverTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay")); }
+    vhUiDriver m_Ui;
+};
+
+} // namespace
+
+TEST_F(gmoUiDriverTest, TheSampleOverlayStartsOnTheMainScreenAndShowsTheLowerInterfaceInGame)
+{
+    EXPECT_TRUE(m_Ui.IsVisible("MAINSCREEN"));
+    EXPECT_FALSE(m_Ui.IsVisible("INGAMESCREEN"));
+    EXPECT_EQ(m_Ui.ShownScreens(), 1u);
+
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    EXPECT_FALSE(m_Ui.IsVisible("MAINSCREEN"));
+    for (const char* name : {"INGAMESCREEN", "LOW_INFORMATIONS", "WID_NAVIGATION", "LOW_BUTTON_CITY",
+                             "BUT_NAVIGATION_JOUR", "LOW_INFO_TREASURE_TEXT"})
+        EXPECT_TRUE(m_Ui.IsVisible(name)) << name;
+    // Entering the game closes photo mode, and the day-time buttons follow the forced day phase: none here.
+    for (const char* name :
+         {"BUT_NAVIGATION_AUBE", "BUT_NAVIGATION_JOUR", "BUT_NAVIGATION_CYCLE", "BUT_NAVIGATION_NUIT"})
+        EXPECT_EQ(m_Ui.ButtonState(name), 1) << name;
+    EXPECT_EQ(m_Ui.Text("LOW_INFO_STANDING_TEXT"), "0");
+    EXPECT_EQ(m_Ui.ShownScreens(), 1u);
+}
+
+TEST_F(gmoUiDriverTest, ClickingATabOpensItsPanelAndClickingItAgainClosesAll)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.Click("LOW_BUTTON_CITY"));
+    EXPECT_EQ(m_Ui.ButtonState("LOW_BUTTON_CITY"), 2);
+    ASSERT_NE(gmoPannelManager::Get(), nullptr);
+    EXPECT_TRUE(gmoPannelManager::Get()->IsBudgetOpen());
+    ASSERT_TRUE(m_Ui.Click("LOW_BUTTON_REGION"));
+    EXPECT_EQ(m_Ui.ButtonState("LOW_BUTTON_CITY"), 1);
+    EXPECT_EQ(m_Ui.ButtonState("LOW_BUTTON_REGION"), 2);
+    ASSERT_TRUE(m_Ui.Click("LOW_BUTTON_REGION"));
+    for (const char* name :
+         {"LOW_BUTTON_CITY", "LOW_BUTTON_FOOD", "LOW_BUTTON_TRANSPORT", "LOW_BUTTON_POPULATION", "LOW_BUTTON_REGION"})
+        EXPECT_EQ(m_Ui.ButtonState(name), 1) << name;
+    EXPECT_FALSE(gmoPannelManager::Get()->IsRegionOpen());
+}
+
+TEST_F(gmoUiDriverTest, TheTreasuryHintShowsAfterTheDelayOfTheSampleTree)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.Hover("LOW_INFO_TREASURE_TEXT"));
+    m_Ui.Frames(10, 100);
+    EXPECT_FALSE(m_Ui.IsVisible("WID_LOW_INFO_TREASURE_HINTDETAIL"));
+    m_Ui.Frames(6, 100);
+    EXPECT_TRUE(m_Ui.IsVisible("WID_LOW_INFO_TREASURE_HINTDETAIL"));
+    m_Ui.MoveTo(10, 700);
+    m_Ui.Frames(1);
+    EXPECT_FALSE(m_Ui.IsVisible("WID_LOW_INFO_TREASURE_HINTDETAIL"));
+}

@@ -1,0 +1,54 @@
+// Tests of worlddemo's --ui option: the interface commands of a file played by widget name at their frames, over
+// the bundled overlay: the main screen first, the lower interface in game, and a refused command file.
+#include "WorlddemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using WorlddemoUi = WorlddemoTest;
+
+bool UiSaid(const vhRunResult& run, const std::string& text)
+{
+    return run.m_Output.find(text) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(WorlddemoUi, TheCommandsSeeTheMainScreenThenTheLowerInterfaceInGame)
+{
+    std::ofstream(m_Root / "ui.txt") << "; the main screen first\n"
+                                        "1 expect-visible MAINSCREEN\n"
+                                        "1 expect-hidden INGAMESCREEN\n"
+                                        "2 state 13\n"
+                                        "3 expect-visible LOW_INFORMATIONS\n"
+                                        "3 expect-hidden MAINSCREEN\n"
+                                        "3 click LOW_BUTTON_CITY\n"
+                                        "4 state 4\n"
+                                        "5 expect-visible MAINSCREEN\n"
+                                        "5 expect-hidden LOW_INFORMATIONS\n";
+    const vhRunResult run = Worlddemo({"--frames", "6", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line :
+         {"worlddemo: ui frame 1: expect-visible MAINSCREEN ok", "worlddemo: ui frame 1: expect-hidden INGAMESCREEN ok",
+          "worlddemo: ui frame 2: game state 13", "worlddemo: ui frame 3: expect-visible LOW_INFORMATIONS ok",
+          "worlddemo: ui frame 3: click LOW_BUTTON_CITY ok", "worlddemo: ui frame 5: expect-visible MAINSCREEN ok",
+          "worlddemo: ui frame 5: expect-hidden LOW_INFORMATIONS ok"})
+        EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
+}
+
+TEST_F(WorlddemoUi, AFailedExpectationOrABadLineFailsTheRun)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 expect-visible NO_SUCH_WIDGET\n";
+    const vhRunResult failed = Worlddemo({"--frames", "2", "--ui", "ui.txt"});
+    EXPECT_NE(failed.m_Exit, 0);
+    EXPECT_TRUE(UiSaid(failed, "worlddemo: ui frame 1: expect-visible NO_SUCH_WIDGET failed")) << failed.m_Output;
+
+    std::ofstream(m_Root / "bad.txt") << "1 explode MAINSCREEN\n";
+    const vhRunResult bad = Worlddemo({"--frames", "2", "--ui", "bad.txt"});
+    EXPECT_NE(bad.m_Exit, 0);
+    EXPECT_NE(bad.m_Errors.find("is no interface command"), std::string::npos) << bad.m_Errors;
+}

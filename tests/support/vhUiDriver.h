@@ -1,0 +1,155 @@
+// vhUiDriver: the game-mode interface driven by widget names over the sample overlay, headless, on a test clock.
+#pragma once
+
+#include "gmoGameModeController.h"
+#include "gmoGameState.h"
+#include "gmoPannelManager.h"
+#include "gmoScreenModule.h"
+#include "lcDataHandlerL.h"
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qoWidget.h"
+#include "qoWidgetButton.h"
+#include "qoWidgetCreators.h"
+#include "qoWidgetManager.h"
+#include "vhKeptHooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Loads the overlay's definitions into a widget manager of its own, ignites the real game-mode controller over
+// it and plays input by widget name: the pointer moves to the middle of the named widget, the frame runs, then
+// the button goes down and up, as the frame window hands them to the widget manager. The hints and the game
+// clock read the driver's clock, which only frames advance. Reads say what a player would see: a widget's
+// visibility with its parents, its text, a button's state, the screens shown.
+class vhUiDriver
+{
+public:
+    vhUiDriver() = default;
+    ~vhUiDriver() { Stop(); }
+    vhUiDriver(const vhUiDriver&) = delete;
+    vhUiDriver& operator=(const vhUiDriver&) = delete;
+
+    // The overlay folder holds overlay.ini (and what it includes) and texts/overlay_uk.loc; false when the
+    // definitions cannot be read or the controller does not start.
+    bool Start(const std::string& overlayFolder)
+    {
+        Stop();
+        s_Now = 100000;
+        m_Kept = std::make_unique<vhKeptHooks>();
+        qoRegisterWidgetCreators();
+        m_Widgets = std::make_unique<qoWidgetManager>();
+        m_Widgets->SetScreenSize(1024, 768, true);
+        if (!m_Widgets->LoadDefinitionFile(qkString((overlayFolder + "/overlay.ini").c_str())))
+            return false;
+        m_Widgets->GetTextTable().LoadFile((overlayFolder + "/texts/overlay_uk.loc").c_str());
+        gmoPannelManager::SetClock(Clock);
+        gmoGameModeController::WriteGameState(4);
+        m_Controller = std::make_unique<gmoGameModeController>();
+        if (!m_Controller->Ignite(""))
+            return false;
+        m_Controller->PostIgnite();
+        m_Started = true;
+        Frames(1, 0);
+        return true;
+    }
+
+    void Stop()
+    {
+        if (m_Controller != nullptr)
+            m_Controller->Shutdown();
+        m_Controller.reset();
+        m_Widgets.reset();
+        gmoPannelManager::SetClock(nullptr);
+        gmoGameModeController::WriteGameState(4);
+        m_Kept.reset();
+        m_Started = false;
+    }
+
+    // Frames of the widgets and the controller, each advancing the clock by the milliseconds given.
+    void Frames(uint32_t count, int64_t milliseconds = 40)
+    {
+        for (uint32_t i = 0; i < count && m_Started; ++i)
+        {
+            s_Now += milliseconds;
+            m_Widgets->Process();
+            m_Controller->Process();
+            m_Controller->PrepareRender();
+            m_Controller->Render();
+        }
+    }
+
+    void SetGameState(int32_t state) { ::SetGameState(state); }
+
+    // The pointer over the middle of the widget, one frame; false when the overlay has no such widget.
+    bool Hover(const char* name)
+    {
+        const qoWidget* widget = Find(name);
+        if (widget == nullptr)
+            return false;
+        MoveTo(int32_t(widget->GetX() + widget->GetWidth() / 2), int32_t(widget->GetY() + widget->GetHeight() / 2));
+        return true;
+    }
+    void MoveTo(int32_t x, int32_t y)
+    {
+        m_Widgets->OnMouseMove(x, y);
+        Frames(1, 0);
+    }
+    // A left click on the widget: hovered, pressed, released, one frame.
+    bool Click(const char* name)
+    {
+        if (!Hover(name))
+            return false;
+        m_Widgets->OnButtonDown(0);
+        m_Widgets->OnButtonUp(0);
+        Frames(1, 0);
+        return true;
+    }
+    void Key(int32_t key)
+    {
+        m_Widgets->OnKeyDown(key);
+        m_Widgets->OnKeyUp(key);
+    }
+    void Type(uint16_t character) { m_Widgets->OnChar(character); }
+
+    qoWidget* Find(const char* name) const { return m_Widgets != nullptr ? m_Widgets->FindWidget(name) : nullptr; }
+    bool IsVisible(const char* name) const
+    {
+        const qoWidget* widget = Find(name);
+        return widget != nullptr && widget->IsVisibleInTree();
+    }
+    std::string Text(const char* name) const
+    {
+        const qoWidget* widget = Find(name);
+        return widget != nullptr ? std::string(qkToNarrow(widget->GetText()).c_str()) : std::string();
+    }
+    // 1 released, 2 pushed; 0 for a widget that is no button.
+    int32_t ButtonState(const char* name) const
+    {
+        const qoWidgetButton* button = dynamic_cast<const qoWidgetButton*>(Find(name));
+        return button != nullptr ? button->GetButtonState() : 0;
+    }
+    // How many of the controller's screens are shown.
+    uint32_t ShownScreens() const
+    {
+        uint32_t shown = 0;
+        for (uint32_t i = 0; m_Controller != nullptr && i < gmoGameModeController::MODULE_COUNT; ++i)
+            if (gmoScreenModule* screen = dynamic_cast<gmoScreenModule*>(m_Controller->GetModule(i)))
+                shown += screen->IsVisible() ? 1 : 0;
+        return shown;
+    }
+
+    qoWidgetManager* GetWidgets() const { return m_Widgets.get(); }
+    gmoGameModeController* GetController() const { return m_Controller.get(); }
+    static int64_t Now() { return s_Now; }
+
+private:
+    static int64_t Clock() { return s_Now; }
+
+    std::unique_ptr<vhKeptHooks> m_Kept;
+    std::unique_ptr<qoWidgetManager> m_Widgets;
+    std::unique_ptr<gmoGameModeController> m_Controller;
+    bool m_Started = false;
+    static inline int64_t s_Now = 0;
+};
