@@ -31,7 +31,8 @@ bool EngineDisplayDevices(qkDisplayDeviceReport& report)
     {
         qkINI* settings = fwkGetGlobalSettings();
         const int32_t assumed = settings != nullptr ? settings->GetInt("GRAPHICS", "VideoMemoryMB", 256) : 256;
-        report.m_MemoryMB = assumed > 0 ? uint32_t(assumed) : 256u;
+        // 0 is taken as given (a machine short of display memory: every level is rated low).
+        report.m_MemoryMB = assumed >= 0 ? uint32_t(assumed) : 256u;
     }
     return true;
 }

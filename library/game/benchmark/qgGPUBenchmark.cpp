@@ -9,6 +9,7 @@
 #include "pfPerformanceCounter.h"
 #include "qgEngineDx.h"
 #include "qgGPUBenchmarkShader.h"
+#include "qgGPUBenchmarkTwoInput.h"
 #include "qgViewPort.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
@@ -68,6 +69,7 @@ qgGPUBenchmark::qgGPUBenchmark()
     m_Shader = std::make_unique<qgGPUBenchmarkShader>();
     if (!m_Shader->LoadBenchmark())
         m_Shader.reset();
+    m_TwoInput = std::make_unique<qgGPUBenchmarkTwoInput>();
     m_Actions = std::make_unique<sgActionCtrl>(s_ActionKinds);
     m_Graph = std::make_unique<sgGraphEngine>(m_Actions.get());
     // The graph owns its nodes.
@@ -91,6 +93,7 @@ qgGPUBenchmark::~qgGPUBenchmark()
 {
     m_Graph.reset();
     m_Actions.reset();
+    m_TwoInput.reset();
     m_Shader.reset();
 }
 
@@ -160,13 +163,88 @@ uint32_t qgGPUBenchmark::MeasureVertexScore()
     return best;
 }
 
+namespace {
+
+// The two 512 x 512 targets of the pixel-shader tests, each cleared once with (128, 128, 128, 128); false when
+// the pool cannot give them.
+bool TakePixelTargets(fxEngine& effects, boost::shared_ptr<fxRenderTarget> (&targets)[2])
+{
+    for (boost::shared_ptr<fxRenderTarget>& target : targets)
+    {
+        target = effects.GetRenderTarget({s_PixelTargetSize, s_PixelTargetSize}, s_PixelTargetFormat, false, false);
+        if (!target || !target->GetTexture())
+            return false;
+        target->SetClearColor(0x80808080u);
+        target->Begin(true, false, false);
+        target->End();
+    }
+    return true;
+}
+
+void FreePixelTargets(boost::shared_ptr<fxRenderTarget> (&targets)[2])
+{
+    for (boost::shared_ptr<fxRenderTarget>& target : targets)
+        if (target)
+            target->SetFree();
+}
+
+double MeanOrZero(double sum, uint32_t counted)
+{
+    const double mean = counted > 0 ? sum / double(counted) : 0.0;
+    return mean > 0.0 && mean < 4294967295.0 ? std::ceil(mean) : 0.0;
+}
+
+} // namespace
+
+uint32_t qgGPUBenchmark::RunPixelShader11Test()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    fxEngine* effects = fxEngine::Get();
+    if (!IsReady() || effects == nullptr || !m_TwoInput || !m_TwoInput->IsLoaded())
+        return 0;
+    boost::shared_ptr<fxRenderTarget> targets[2];
+    if (!TakePixelTargets(*effects, targets))
+    {
+        FreePixelTargets(targets);
+        return 0;
+    }
+    double sum = 0.0;
+    uint32_t counted = 0;
+    for (uint32_t pass = 0; pass < s_PixelPasses; ++pass)
+    {
+        m_TwoInput->m_Inputs[0] = targets[0];
+        m_TwoInput->m_Inputs[1] = targets[1];
+        engine->BeginScene();
+        const double start = CounterSeconds();
+        m_TwoInput->Render(nullptr);
+        engine->EndScene();
+        engine->FlushPipeline();
+        const double seconds = CounterSeconds() - start;
+        if (pass >= s_DroppedFrames && seconds >= 1e-6)
+            sum += 1.0 / seconds;
+        if (pass >= s_DroppedFrames)
+            ++counted;
+        std::swap(targets[0], targets[1]);
+    }
+    m_TwoInput->m_Inputs[0].reset();
+    m_TwoInput->m_Inputs[1].reset();
+    FreePixelTargets(targets);
+    return uint32_t(MeanOrZero(sum, counted));
+}
+
 uint32_t qgGPUBenchmark::MeasurePixelShader11Score()
 {
     const qgEngineDx* engine = qgEngineDx::Get();
     if (!IsReady() || (engine->GetPixelShaderVersion() & 0xFFFF) < 0x101)
         return 0;
-    GpuBenchmarkTrace("pixel shader 1.1 test: not measured here, score 0\n");
-    return 0;
+    uint32_t best = 0;
+    for (uint32_t run = 0; run < s_PixelRuns; ++run)
+    {
+        const uint32_t score = RunPixelShader11Test();
+        best = score > best ? score : best;
+    }
+    GpuBenchmarkTrace("pixel shader 1.1 score: %u (tens of passes/s)\n", best / 10);
+    return best / 10;
 }
 
 uint32_t qgGPUBenchmark::RunPixelShader20Test()
@@ -177,14 +255,10 @@ uint32_t qgGPUBenchmark::RunPixelShader20Test()
     if (!IsReady() || effects == nullptr || blur == nullptr || !blur->IsLoaded())
         return 0;
     boost::shared_ptr<fxRenderTarget> targets[2];
-    for (boost::shared_ptr<fxRenderTarget>& target : targets)
+    if (!TakePixelTargets(*effects, targets))
     {
-        target = effects->GetRenderTarget({s_PixelTargetSize, s_PixelTargetSize}, s_PixelTargetFormat, false, false);
-        if (!target || !target->GetTexture())
-            return 0;
-        target->SetClearColor(0x80808080u);
-        target->Begin(true, false, false);
-        target->End();
+        FreePixelTargets(targets);
+        return 0;
     }
     double sum = 0.0;
     uint32_t counted = 0;
@@ -206,10 +280,8 @@ uint32_t qgGPUBenchmark::RunPixelShader20Test()
         std::swap(targets[0], targets[1]);
     }
     blur->m_Source.reset();
-    for (boost::shared_ptr<fxRenderTarget>& target : targets)
-        target->SetFree();
-    const double mean = counted > 0 ? sum / double(counted) : 0.0;
-    return mean > 0.0 && mean < 4294967295.0 ? uint32_t(std::ceil(mean)) : 0u;
+    FreePixelTargets(targets);
+    return uint32_t(MeanOrZero(sum, counted));
 }
 
 uint32_t qgGPUBenchmark::MeasurePixelShader20Score()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class qgGPUBenchmarkShader;
+class qgGPUBenchmarkTwoInput;
 class sgActionCtrl;
 class sgCamera;
 class sgGraphEngine;
@@ -28,9 +29,12 @@ public:
     // One run: a 1 x 1 viewport, fifteen frames of 64 spheres (8 x 8 at (x, 0, z)), each frame timed from its
     // first draw to the drained pipeline; the first two frames left out; the ceiling of the mean rate.
     uint32_t RunVertexTest();
-    // The pixel-shader 1.1 test draws through the post effects' two-input pass, which this build does not give
-    // the benchmark: 0 below the version it needs, and 0 (traced) otherwise.
+    // The largest result of the runs of the two-input test (5) divided by 10: 0 without pixel shaders 1.1 or
+    // without the two-input effect.
     uint32_t MeasurePixelShader11Score();
+    // One run: thirty passes of the two-input effect over the current viewport reading both 512 x 512 targets,
+    // swapped after each; the first two left out; the ceiling of the mean passes a second.
+    uint32_t RunPixelShader11Test();
     // The largest result of the runs of the Poisson test (5): 0 without pixel shaders 2.0 or the 64-bit float
     // format, or without the post-effect engine's blur.
     uint32_t MeasurePixelShader20Score();
@@ -48,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<qgGPUBenchmarkShader> m_Shader;
+    std::unique_ptr<qgGPUBenchmarkTwoInput> m_TwoInput;
     std::unique_ptr<sgActionCtrl> m_Actions;
     std::unique_ptr<sgGraphEngine> m_Graph;
     sgCamera* m_Camera = nullptr;

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(m_Folder.Make("genModuleOptionGraphGLTest"));
         std::filesystem::create_directories(m_Folder.Path() / "Data" / "Config");
         std::filesystem::create_directories(m_Folder.Path() / "Data" / "Shader");
-        for (const char* effect : {"Benchmark.fx", "PoissonBlur.fx"})
+        for (const char* effect : {"Benchmark.fx", "BenchmarkTwoInput.fx", "PoissonBlur.fx"})
             std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / effect,
                                        m_Folder.Path() / "Data" / "Shader" / effect);
         m_FolderText = m_Folder.Path().string();
@@ -146,5 +146,19 @@ TEST_F(genModuleOptionGraphGLTest, ThePoissonTestScoresPassesASecondWherePixelSh
         EXPECT_GT(score, 0u) << "passes of the blur a second";
     else
         EXPECT_EQ(score, 0u) << "a device without pixel shaders 2.0 scores 0 unmeasured";
-    EXPECT_EQ(gpu.MeasurePixelShader11Score(), 0u) << "the two-input pass is not given to the benchmark";
+}
+
+TEST_F(genModuleOptionGraphGLTest, TheTwoInputTestScoresTensOfPassesASecondWherePixelShaders11Run)
+{
+    qgGPUBenchmark gpu;
+    ASSERT_TRUE(gpu.IsReady());
+    const bool capable = (m_Engine->GetPixelShaderVersion() & 0xFFFF) >= 0x101;
+    const uint32_t passes = gpu.RunPixelShader11Test();
+    const uint32_t score = gpu.MeasurePixelShader11Score();
+    RecordProperty("PixelShader11Passes", int(passes));
+    RecordProperty("PixelShader11Score", int(score));
+    if (capable)
+        EXPECT_GT(passes, 0u) << "passes of the two-input effect a second";
+    else
+        EXPECT_EQ(score, 0u) << "a device without pixel shaders 1.1 scores 0 unmeasured";
 }
