@@ -120,7 +120,8 @@ bool IsSystemAlive(const sgNode* system)
     return particle != nullptr && particle->IsActive();
 }
 
-// A saynete's particle link: a link of the manager without end, started under the parent.
+// A saynete's particle link: a link of the manager without end, started under the parent and advanced by the
+// saynete alone.
 sgNode* StartSayneteParticle(const qkString& file, sgNode* parent)
 {
     linkParticle* links = linkParticle::Get();
@@ -136,6 +137,12 @@ sgNode* StartSayneteParticle(const qkString& file, sgNode* parent)
         links->DeleteFinished();
         return nullptr;
     }
+    // The saynete's time pass advances the system on the game clock. The restart the manager's first frame would
+    // make is made now, emitting and without a time, so that the saynete's first frame takes its own; the manager
+    // keeps the link until the element gives it back.
+    link->SetAdvancedByOwner(true);
+    link->SetRestartPending(false);
+    RestartSystem(link->GetSystem(), -1.0);
     return link->GetSystem();
 }
 

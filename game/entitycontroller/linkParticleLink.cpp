@@ -36,6 +36,8 @@ void linkParticleLink::Update(float delta, double time)
             manager->PushFinished(this);
         return;
     }
+    if (m_AdvancedByOwner)
+        return;
     entParticleHooks& hooks = entGetParticleHooks();
     if (m_RestartPending)
     {

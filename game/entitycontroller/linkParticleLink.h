@@ -17,7 +17,8 @@ public:
     linkParticleLink& operator=(const linkParticleLink&) = delete;
 
     // One frame: a pending restart, the time callback, the elapsed time; the link is pushed to the manager's
-    // finished vector when its life time is over or its system no longer lives.
+    // finished vector when its life time is over or its system no longer lives. A link advanced by its owner is
+    // left alone: its owner advances the system and gives the link back.
     void Update(float delta, double time);
     // Shows or hides the system node; nothing without a system.
     void Start();
@@ -35,6 +36,10 @@ public:
     void SetLifeTime(float lifeTime) { m_LifeTime = lifeTime; }
     bool IsKept() const { return m_Keep; }
     void SetKeep(bool keep) { m_Keep = keep; }
+    // A saynete's system hangs below the saynete's root, whose time pass advances it on the game clock, the clock
+    // the particle nodes read; the manager's frames, on the game-mode clock, must not advance it a second time.
+    bool IsAdvancedByOwner() const { return m_AdvancedByOwner; }
+    void SetAdvancedByOwner(bool byOwner) { m_AdvancedByOwner = byOwner; }
     bool IsRestartPending() const { return m_RestartPending; }
     void SetRestartPending(bool pending) { m_RestartPending = pending; }
     entBase* GetOwner() const { return m_Owner; }
@@ -52,4 +57,5 @@ private:
     bool m_Keep = false;
     entBase* m_Owner = nullptr;
     bool m_RestartPending = false;
+    bool m_AdvancedByOwner = false;
 };

@@ -4,6 +4,7 @@
 #include "entParticleSystemLink.h"
 #include "cVirtualTable.h"
 #include "entParticleHooks.h"
+#include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "qkMem.h"
@@ -11,10 +12,14 @@
 #include "qmMatrix.h"
 #include "sayParticleHooks.h"
 #include "secGraphEngine.h"
+#include "sgActionCtrl.h"
+#include "sgGraphEngine.h"
 #include "sgGravity.h"
 #include "sgPCloud.h"
 #include "sgSuperSpray.h"
 #include "sysGravityForce.h"
+#include "sysPCloud.h"
+#include "sysParticle.h"
 #include "sysSystemMdl.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,11 +62,13 @@ TEST_F(entParticleSystemLinkTest, ASayneteCloudStartsUnderItsParentAdvancesAndIs
     EXPECT_EQ(system->GetFather(), &m_Hand);
     EXPECT_FALSE(system->IsHidden());
     EXPECT_EQ(m_Particles.GetLinkCount(), 1u);
-    // The manager's frames advance the cloud; a link without end stays while it emits.
+    // The cloud emits and waits for the saynete's first frame to take its time; the manager's frames leave it to
+    // the saynete, and its link stays until the element gives it back.
+    EXPECT_TRUE(cloud->IsActive());
     m_Particles.UpdateAll(16.0f, 1000.0);
     m_Particles.UpdateAll(16.0f, 1016.0);
-    EXPECT_EQ(cloud->GetLastUpdateTime(), 1016.0);
-    EXPECT_EQ(m_Particles.GetLinkCount(), cloud->IsActive() ? 1u : 0u);
+    EXPECT_EQ(cloud->GetLastUpdateTime(), -1.0);
+    EXPECT_EQ(m_Particles.GetLinkCount(), 1u);
     hooks.m_StopParticle(system);
     EXPECT_EQ(m_Particles.GetLinkCount(), 0u);
     EXPECT_EQ(system->GetFather(), &m_Hand) << "the element that started it detaches and deletes it";
@@ -69,6 +77,103 @@ TEST_F(entParticleSystemLinkTest, ASayneteCloudStartsUnderItsParentAdvancesAndIs
     // Giving back a system the manager no longer holds changes nothing.
     hooks.m_StopParticle(&m_Hand);
     EXPECT_EQ(m_Particles.GetLinkCount(), 0u);
+}
+
+namespace {
+
+// A cloud whose system records the step and the catch-up time each update hands it.
+class RecordingCloud : public sysPCloud
+{
+public:
+    void SetMatrix(float step, const qmMatrix& world) override
+    {
+        m_Steps.push_back(step);
+        m_CatchUps.push_back(m_CatchUpTime);
+        sysPCloud::SetMatrix(step, world);
+    }
+    std::vector<float> m_Steps;
+    std::vector<float> m_CatchUps;
+};
+
+class RecordingCloudNode : public sgPCloud
+{
+public:
+    RecordingCloud& Cloud() const { return *static_cast<RecordingCloud*>(GetSystem()); }
+
+protected:
+    sysSystemMdl* CreateSystem() const override { return qkNEW(s_MemCategory, RecordingCloud); }
+};
+
+} // namespace
+
+// The game clock stops during a pause and runs thirty times faster at x30, while the game-mode clock of the entity
+// controller's frames goes on. The saynete's time pass alone advances its particle, on the game clock the particle
+// nodes read, so no frame sees a gap of the other clock: no catch-up, no particle killed, the cloud emits on.
+TEST_F(entParticleSystemLinkTest, ASayneteParticleLivesThroughAPauseAndAChangeOfSpeed)
+{
+    // The systems are made as the link makes them, of clouds that record their updates; the link's own entry comes
+    // back at the end.
+    struct OwnCreate
+    {
+        ~OwnCreate()
+        {
+            entGetParticleHooks().m_CreateSystem = nullptr;
+            entParticleSystemLink::Fill();
+        }
+    } restore;
+    entGetParticleHooks().m_CreateSystem = [](int32_t, const char* file) -> sgNode* {
+        RecordingCloudNode* node = qkNEW(sgNode::s_MemCategory, RecordingCloudNode);
+        node->Load(qkString(file));
+        return node;
+    };
+    genModuleChrono chrono(nullptr);
+    int64_t gameTime = 60000;
+    int64_t modeTime = 4000;
+    chrono.SetGameTime(gameTime);
+    chrono.SetGameModeTime(modeTime);
+    secGraphEngine* sectors = secGraphEngine::Create();
+    sgNode* system = sayGetParticleHooks().m_StartParticle(Particles("FireSystem.pcloud"), &m_Hand);
+    ASSERT_NE(system, nullptr);
+    RecordingCloudNode* cloud = static_cast<RecordingCloudNode*>(system);
+    struct Phase
+    {
+        const char* m_Name;
+        int64_t m_Speed;
+        int m_Frames;
+    };
+    const Phase phases[] = {{"x1", 1, 10}, {"paused", 0, 10}, {"x30", 30, 10}, {"x1 again", 1, 10}};
+    std::vector<float> steps;
+    for (const Phase& phase : phases)
+        for (int frame = 0; frame < phase.m_Frames; ++frame)
+        {
+            SCOPED_TRACE(phase.m_Name);
+            const int64_t gameStep = 20 * phase.m_Speed;
+            gameTime += gameStep;
+            modeTime += 20;
+            chrono.SetGameTime(gameTime);
+            chrono.SetGameModeTime(modeTime);
+            // The entity controller's frame, on the game-mode clock.
+            m_Particles.UpdateAll(20.0f, static_cast<double>(modeTime));
+            // The saynete's frame: its time pass below its root, with the game clock's values.
+            sgActionTimeCallback& time = sectors->GetEngine()->GetActionController()->GetTimeAction();
+            time.SetFrameStep(gameStep);
+            time.SetTime(gameTime);
+            time.Traverse(&m_Hand);
+            steps.push_back(static_cast<float>(gameStep));
+            EXPECT_EQ(cloud->GetLastUpdateTime(), static_cast<double>(gameTime));
+            EXPECT_TRUE(cloud->IsActive());
+        }
+    EXPECT_EQ(cloud->Cloud().m_Steps, steps) << "one update a frame, by the game clock's step";
+    EXPECT_EQ(cloud->Cloud().m_CatchUps, std::vector<float>(steps.size(), 0.0f));
+    EXPECT_EQ(m_Particles.GetLinkCount(), 1u);
+    size_t living = 0;
+    for (const sysParticle& particle : cloud->Cloud().GetParticles())
+        living += particle.m_Life < 1.0f ? 1 : 0;
+    EXPECT_GT(living, 0u);
+    sayGetParticleHooks().m_StopParticle(system);
+    system->SetFather(nullptr);
+    qkDELETE(cloud);
+    secGraphEngine::Destroy();
 }
 
 TEST_F(entParticleSystemLinkTest, MissingFilesSpraysAndUnknownFormatsStartNothingAndLeaveNoLink)
