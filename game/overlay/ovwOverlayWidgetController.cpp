@@ -6,6 +6,7 @@
 #include "ovwCursor.h"
 #include "ovwModuleConsole.h"
 #include "ovwOverlayWidgetManager.h"
+#include "ovwYesNoBoxModule.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qkCString.h"
@@ -118,6 +119,12 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
 {
     // A controller that was not shut down still gives back what its Ignite made.
+    if (m_YesNoBox != nullptr)
+    {
+        m_YesNoBox->Shutdown();
+        delete m_YesNoBox;
+        m_YesNoBox = nullptr;
+    }
     if (m_Console != nullptr)
     {
         m_Console->Shutdown();
@@ -184,6 +191,11 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_Console = new ovwModuleConsole(this);
         m_Console->Ignite("");
     }
+    if (m_YesNoBox == nullptr)
+    {
+        m_YesNoBox = new ovwYesNoBoxModule(this);
+        m_YesNoBox->Ignite("");
+    }
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     statics.m_OnButtonDown = OnStaticButtonDown;
     statics.m_OnButtonUp = OnStaticButtonUp;
@@ -215,6 +227,13 @@ void ovwOverlayWidgetController::Shutdown()
 {
     if (s_Controller == this)
         EmptyHooks();
+    // An open question gives the clock its speed back while its widgets still exist.
+    if (m_YesNoBox != nullptr)
+    {
+        m_YesNoBox->Shutdown();
+        delete m_YesNoBox;
+        m_YesNoBox = nullptr;
+    }
     if (m_Manager != nullptr)
     {
         m_Manager->m_bGlobalReset();
@@ -297,7 +316,9 @@ void ovwOverlayWidgetController::ApplyPauseBoxRule()
     const genModuleChrono* clock = genModuleChrono::Get();
     const int32_t speedMode = clock != nullptr ? clock->GetSpeedMode() : 0;
     const int64_t stamp = wdGetGameModeHooks().m_GetUserMessageStamp();
-    if (speedMode != 0 || (s_BlackScreen != nullptr && s_BlackScreen->IsVisible()))
+    // An open question pauses the game by itself: the pause box stays hidden under it.
+    const bool question = m_YesNoBox != nullptr && m_YesNoBox->IsOpen();
+    if (speedMode != 0 || question || (s_BlackScreen != nullptr && s_BlackScreen->IsVisible()))
     {
         if (s_PauseBox->IsVisible())
             s_PauseBox->SetVisibleAndEnable(false);

@@ -10,6 +10,7 @@
 
 class ovwCursor;
 class ovwModuleConsole;
+class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
 class qkFileZipDir;
 class qoWidget;
@@ -60,6 +61,7 @@ public:
 
     ovwOverlayWidgetManager* GetManager() const { return m_Manager; }
     ovwModuleConsole* GetConsole() const { return m_Console; }
+    ovwYesNoBoxModule* GetYesNoBox() const { return m_YesNoBox; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -124,6 +126,7 @@ private:
     std::list<qoWidget*> m_HideOnLoad;
     ovwOverlayWidgetManager* m_Manager = nullptr;
     ovwModuleConsole* m_Console = nullptr;
+    ovwYesNoBoxModule* m_YesNoBox = nullptr;
     qkVector<qkString> m_ListenerNames;
     qkVector<uint8_t> m_ListenerClicked;
     ovwCursor* m_Cursor = nullptr;
