@@ -210,11 +210,11 @@ void qoGraphicCtrl::LoadTexture(int32_t index)
     textures.SetColorDepth(2);
     textures.GetTexture(entry->m_Texture, entry->m_FileName, 0, false);
     textures.PopLoadOptions();
-    uint32_t width = 0, height = 0;
-    if (qgUtils::GetImageSize(entry->m_FileName.c_str(), width, height))
+    qgImageInfo info;
+    if (qgUtils::GetImageInfo(entry->m_FileName.c_str(), info))
     {
-        entry->m_ImageWidth = width;
-        entry->m_ImageHeight = height;
+        entry->m_ImageWidth = info.m_Width;
+        entry->m_ImageHeight = info.m_Height;
     }
 }
 

@@ -21,8 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -30,7 +28,7 @@ namespace {
 constexpr int32_t s_StateOrder[4] = {0, 2, 1, 3};
 // The key colour around the pictures on a page (all four bytes zero), and the dilation passes over it.
 constexpr uint32_t s_KeyColor = 0;
-constexpr uint32_t s_DilatePasses = 4;
+constexpr int s_DilatePasses = 4;
 // The format selectors that force the 32-bit pages, and colour depth 0.
 constexpr int32_t s_Format32 = 10;
 constexpr int32_t s_FormatDepth0 = 7;
@@ -132,9 +130,8 @@ void qoTexturePageBuilder::RegisterFrames()
 {
     for (qoGraphicEntry* entry : m_Entries)
     {
-        // The image's width from its header: the frames are cut as the graphic controller walks them.
-        uint32_t imageWidth = 0, imageHeight = 0;
-        const bool known = qgUtils::GetImageSize(entry->m_FileName.c_str(), imageWidth, imageHeight);
+        qgImageInfo info;
+        const bool known = qgUtils::GetImageInfo(entry->m_FileName.c_str(), info);
         uint32_t slot = 0;
         for (uint32_t n = 0; n < entry->m_FrameCount; ++n)
         {
@@ -142,7 +139,7 @@ void qoTexturePageBuilder::RegisterFrames()
                 continue;
             // The place the graphic controller draws the frame from when it has no page.
             qoRect rect;
-            qoGraphicCtrl::WalkFrameRect(*entry, n, known ? float(imageWidth) : 0.0f, rect);
+            qoGraphicCtrl::WalkFrameRect(*entry, n, known ? float(info.m_Width) : 0.0f, rect);
             Frame frame;
             frame.m_X = int32_t(rect.m_X);
             frame.m_Y = int32_t(rect.m_Y);
@@ -252,21 +249,28 @@ bool qoTexturePageBuilder::LoadPages()
     return true;
 }
 
-void qoTexturePageBuilder::WritePageFiles(uint32_t number, const qgTextureUtils::Surface& dilated,
-                                          const qgTextureUtils::Surface& packed, qoTexturePageFile& file)
+void qoTexturePageBuilder::WritePage(const Texture& page, const qgTextureUtils::Surface& pixels, uint32_t number,
+                                     qoTexturePageFile& file)
 {
     const qkString base = BaseName();
     const qkString name32 = qoTexturePageFile::PageName(base, number, false);
     const qkString nameCompressed = qoTexturePageFile::PageName(base, number, true);
-    if (dilated)
+    // Colour spreads into the transparent space around each picture, so that filtering at a picture's edge
+    // never brings in black; that space keeps its alpha 0.
+    qgTextureUtils::Surface surface = pixels;
+    for (int pass = 0; surface && pass < s_DilatePasses; ++pass)
+        surface = qgTextureUtils::FillKeyColor(surface, s_KeyColor, true);
+    if (surface)
     {
-        if (!qgTextureUtils::SaveSurfaceAsDds(name32.c_str(), dilated, nullptr))
+        if (!qgTextureUtils::SaveSurfaceAsDds(name32.c_str(), surface, nullptr))
             qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", name32.c_str());
+        qgTextureUtils::Surface packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, surface);
         if (!packed || !qgTextureUtils::SaveSurfaceAsDds(nameCompressed.c_str(), packed, nullptr))
             qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", nameCompressed.c_str());
     }
     file.m_Names.push_back(name32);
     file.m_Names.push_back(nameCompressed);
+    m_Pages.push_back(page);
 }
 
 void qoTexturePageBuilder::MakePages()
@@ -285,27 +289,6 @@ void qoTexturePageBuilder::MakePages()
     qkString pictureName;
     qgTextureUtils::Surface picture;
     Texture current;
-    // A completed page's colour is spread into the transparent space around each picture (so that filtering at
-    // a picture's edge never brings in black; that space keeps its alpha 0) and coded in DXT5 by a thread of
-    // its own while the next page is put together; its files are written when that one completes, or at the
-    // end, on this thread.
-    struct Pending
-    {
-        std::thread m_Worker;
-        qgTextureUtils::Surface m_Dilated;
-        qgTextureUtils::Surface m_Packed;
-        uint32_t m_Number = 0;
-        bool m_Active = false;
-    } pending;
-    auto finishPending = [&]() {
-        if (!pending.m_Active)
-            return;
-        pending.m_Worker.join();
-        WritePageFiles(pending.m_Number, pending.m_Dilated, pending.m_Packed, file);
-        pending.m_Dilated.reset();
-        pending.m_Packed.reset();
-        pending.m_Active = false;
-    };
     auto completePage = [&]() {
         if (onPage.empty() || !pixels)
             return;
@@ -315,17 +298,7 @@ void qoTexturePageBuilder::MakePages()
         else
             for (const Frame* frame : onPage)
                 frame->m_Entry->m_PageTextures[frame->m_Slot] = page;
-        m_Pages.push_back(page);
-        finishPending();
-        pending.m_Number = uint32_t(m_Pages.size() - 1);
-        pending.m_Active = true;
-        pending.m_Worker = std::thread(
-            [source = pixels](Pending& out) {
-                out.m_Dilated = qgTextureUtils::FillKeyColor(source, s_KeyColor, true, s_DilatePasses);
-                if (out.m_Dilated)
-                    out.m_Packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, out.m_Dilated);
-            },
-            std::ref(pending));
+        WritePage(page, pixels, uint32_t(m_Pages.size()), file);
         onPage.clear();
     };
     for (const Frame& frame : m_Frames)
@@ -376,7 +349,6 @@ void qoTexturePageBuilder::MakePages()
         onPage.push_back(&frame);
     }
     completePage();
-    finishPending();
 
     for (const Frame& frame : m_Frames)
     {

@@ -69,9 +69,9 @@ public:
 
 private:
     qkString BaseName() const;
-    // Writes page number's two files, the dilated pixels and their DXT5 code, and lists them.
-    void WritePageFiles(uint32_t number, const boost::shared_ptr<qgSurface>& dilated,
-                        const boost::shared_ptr<qgSurface>& packed, qoTexturePageFile& file);
+    // Dilates the page's pixels, writes its two files and lists it.
+    void WritePage(const Texture& page, const boost::shared_ptr<qgSurface>& pixels, uint32_t number,
+                   qoTexturePageFile& file);
 
     qoGraphicCtrl& m_Graphics;
     qoTexturePageSettings m_Settings;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -62,37 +60,35 @@ struct SingleFit
     uint8_t m_Second[256];
 };
 
-SingleFit MakeSingleFit(int bits, bool four)
-{
-    SingleFit table{};
-    const int count = 1 << bits;
-    auto expand = [bits](int v) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
-    for (int value = 0; value < 256; ++value)
-    {
-        int best = 1 << 30;
-        for (int a = 0; a < count; ++a)
-            for (int b = 0; b < count; ++b)
-            {
-                const int ea = expand(a), eb = expand(b);
-                const int made = four ? (2 * ea + eb) / 3 : (ea + eb) / 2;
-                const int error = std::abs(made - value) * 1024 + std::abs(ea - eb);
-                if (error < best)
-                {
-                    best = error;
-                    table.m_First[value] = uint8_t(a);
-                    table.m_Second[value] = uint8_t(b);
-                }
-            }
-    }
-    return table;
-}
-
-// The tables are made once, on first use, by whichever thread codes first (the level coder runs several).
 const SingleFit& SingleFitTable(int bits, bool four)
 {
-    static const SingleFit s_Tables[2][2] = {{MakeSingleFit(5, false), MakeSingleFit(5, true)},
-                                             {MakeSingleFit(6, false), MakeSingleFit(6, true)}};
-    return s_Tables[bits == 6][four];
+    static SingleFit s_Tables[2][2];
+    static bool s_Made[2][2] = {};
+    SingleFit& table = s_Tables[bits == 6][four];
+    if (!s_Made[bits == 6][four])
+    {
+        const int count = 1 << bits;
+        auto expand = [bits](int v) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
+        for (int value = 0; value < 256; ++value)
+        {
+            int best = 1 << 30;
+            for (int a = 0; a < count; ++a)
+                for (int b = 0; b < count; ++b)
+                {
+                    const int ea = expand(a), eb = expand(b);
+                    const int made = four ? (2 * ea + eb) / 3 : (ea + eb) / 2;
+                    const int error = std::abs(made - value) * 1024 + std::abs(ea - eb);
+                    if (error < best)
+                    {
+                        best = error;
+                        table.m_First[value] = uint8_t(a);
+                        table.m_Second[value] = uint8_t(b);
+                    }
+                }
+        }
+        s_Made[bits == 6][four] = true;
+    }
+    return table;
 }
 
 // Chooses each pixel's index; the error is the sum of squared distances. A skipped pixel takes index 3.
@@ -437,55 +433,20 @@ void qgDXTCoder::EncodeLevel(uint32_t format, uint32_t width, uint32_t height, c
     const uint32_t blockBytes = pfDXTBlockBytes(format);
     if (blockBytes == 0 || width == 0 || height == 0)
         return;
-    const uint32_t across = (width + 3) / 4, down = (height + 3) / 4;
-    // The rows of blocks from first to last: a block equal to the one before it (the empty space of a page, a
-    // flat picture) takes that one's code, which the coder would give it again.
-    auto encodeRows = [=](uint32_t first, uint32_t last) {
-        uint8_t block[64], previous[64];
-        const uint8_t* previousCode = nullptr;
-        uint8_t* out = blocks + size_t(first) * across * blockBytes;
-        for (uint32_t by = first; by < last; ++by)
-            for (uint32_t bx = 0; bx < across; ++bx)
-            {
-                for (uint32_t y = 0; y < 4; ++y)
+    uint8_t block[64];
+    for (uint32_t by = 0; by < (height + 3) / 4; ++by)
+        for (uint32_t bx = 0; bx < (width + 3) / 4; ++bx)
+        {
+            for (uint32_t y = 0; y < 4; ++y)
+                for (uint32_t x = 0; x < 4; ++x)
                 {
+                    const uint32_t sx = std::min(bx * 4 + x, width - 1);
                     const uint32_t sy = std::min(by * 4 + y, height - 1);
-                    const uint8_t* row = pixels + size_t(sy) * pitch;
-                    if (bx * 4 + 3 < width)
-                        std::memcpy(block + y * 16, row + size_t(bx) * 16, 16);
-                    else
-                        for (uint32_t x = 0; x < 4; ++x)
-                            std::memcpy(block + (y * 4 + x) * 4, row + size_t(std::min(bx * 4 + x, width - 1)) * 4, 4);
+                    std::memcpy(block + (y * 4 + x) * 4, pixels + size_t(sy) * pitch + size_t(sx) * 4, 4);
                 }
-                if (previousCode != nullptr && std::memcmp(block, previous, 64) == 0)
-                    std::memcpy(out, previousCode, blockBytes);
-                else
-                {
-                    EncodeBlock(format, block, out);
-                    std::memcpy(previous, block, 64);
-                }
-                previousCode = out;
-                out += blockBytes;
-            }
-    };
-    // A large level is coded by several threads, each its own band of rows; the blocks do not depend on one
-    // another, so the code is the same whatever the number of threads.
-    constexpr uint32_t s_BlocksPerThread = 16384;
-    const uint32_t total = across * down;
-    const uint32_t processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const uint32_t threads = std::min({processors, down, std::max(1u, total / s_BlocksPerThread)});
-    if (threads <= 1)
-    {
-        encodeRows(0, down);
-        return;
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    for (uint32_t t = 1; t < threads; ++t)
-        workers.emplace_back(encodeRows, down * t / threads, down * (t + 1) / threads);
-    encodeRows(0, down / threads);
-    for (std::thread& worker : workers)
-        worker.join();
+            EncodeBlock(format, block, blocks);
+            blocks += blockBytes;
+        }
 }
 
 void qgDXTCoder::DecodeLevel(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks, uint8_t* pixels,

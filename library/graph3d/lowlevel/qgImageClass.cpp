@@ -240,18 +240,7 @@ bool qgImageClass::LoadFromStream(qkStreamIO& stream, const char* fileName)
     return LoadStream(stream, fileName, true);
 }
 
-bool qgImageClass::ReadSize(qkStreamIO& stream, const char* fileName, uint32_t& width, uint32_t& height)
-{
-    qgImageClass image;
-    uint32_t size[2] = {0, 0};
-    if (!image.LoadStream(stream, fileName, true, size))
-        return false;
-    width = size[0];
-    height = size[1];
-    return true;
-}
-
-bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byContent, uint32_t* headerSize)
+bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byContent)
 {
     Clear();
     InitialiseLibrary();
@@ -333,13 +322,6 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
                      name, FreeImage_GetWidth(header.m_Bitmap), FreeImage_GetHeight(header.m_Bitmap),
                      static_cast<unsigned long long>(MaxFilePixels));
             return false;
-        }
-        if (headerSize != nullptr)
-        {
-            t_Context = nullptr;
-            headerSize[0] = FreeImage_GetWidth(header.m_Bitmap);
-            headerSize[1] = FreeImage_GetHeight(header.m_Bitmap);
-            return headerSize[0] != 0 && headerSize[1] != 0;
         }
     }
     // The picture's size is sound: a run-length targa's packets must fit it before the library decodes them.

@@ -81,9 +81,6 @@ public:
     // The same from a stream holding the file's bytes from its start; the name's extension gives the type,
     // else (no name, or an extension of no image type) the content does.
     bool LoadFromStream(qkStreamIO& stream, const char* fileName);
-    // The picture's size from the file's header alone, with the checks of a load before its pixels; the image
-    // stays as it was.
-    static bool ReadSize(qkStreamIO& stream, const char* fileName, uint32_t& width, uint32_t& height);
     // Writes the image to the disk in the type of the file's extension; false, reported, when that type
     // cannot hold the image's depth or the file was not written.
     bool Save(const char* fileName) const;
@@ -105,8 +102,7 @@ public:
 
 private:
     void FreePixels();
-    // With a size to fill, the header is read and nothing more.
-    bool LoadStream(qkStreamIO& stream, const char* fileName, bool byContent, uint32_t* headerSize = nullptr);
+    bool LoadStream(qkStreamIO& stream, const char* fileName, bool byContent);
     bool FromARGB(const qgImageClass& argb, uint32_t colourType);
     static bool ResizeARGB(const qgImageClass& argb, uint32_t width, uint32_t height, qgImageClass& out);
 

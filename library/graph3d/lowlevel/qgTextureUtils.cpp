@@ -251,29 +251,11 @@ bool qgTextureUtils::CopySurface(qgSurface& destination, const qgSurface& source
     if (!Clip(sourceRect, source.GetWidth(), source.GetHeight(), from) ||
         !Clip(destinationRect, destination.GetWidth(), destination.GetHeight(), to))
         return false;
-    const uint32_t sw = uint32_t(from.right - from.left), sh = uint32_t(from.bottom - from.top);
-    const uint32_t dw = uint32_t(to.right - to.left), dh = uint32_t(to.bottom - to.top);
-    // A whole surface onto a whole one of its size and format is its bytes (a DXT one is not coded again).
-    const bool wholeToWhole = !source.IsEmpty() && !destination.IsEmpty() && sw == source.GetWidth() &&
-                              sh == source.GetHeight() && dw == sw && dh == sh && dw == destination.GetWidth() &&
-                              dh == destination.GetHeight();
-    if (wholeToWhole && source.GetFormat() == destination.GetFormat() && source.GetSize() == destination.GetSize())
-    {
-        std::memcpy(destination.GetData(), source.GetData(), source.GetSize());
-        return true;
-    }
-    // A whole 32-bit picture onto a whole DXT surface of its size is coded straight from its pixels: the
-    // steps below would copy it three times to come to the same bytes.
-    const bool whole32 = wholeToWhole && source.GetFormat() == qgSurface::Format_A8R8G8B8;
-    if (whole32 && qgDXTCoder::IsDXTFormat(destination.GetFormat()))
-    {
-        qgDXTCoder::EncodeLevel(destination.GetFormat(), dw, dh, source.GetData(), size_t(dw) * 4,
-                                destination.GetData());
-        return true;
-    }
     Pixels whole;
     if (!ToARGB(source, whole))
         return false;
+    const uint32_t sw = uint32_t(from.right - from.left), sh = uint32_t(from.bottom - from.top);
+    const uint32_t dw = uint32_t(to.right - to.left), dh = uint32_t(to.bottom - to.top);
     Pixels part(size_t(sw) * sh * 4);
     for (uint32_t y = 0; y < sh; ++y)
         std::memcpy(part.data() + size_t(y) * sw * 4,
@@ -501,86 +483,48 @@ Surface qgTextureUtils::Blur(const Surface& source)
     return target;
 }
 
-Surface qgTextureUtils::FillKeyColor(const Surface& source, uint32_t key, bool keepAlpha, uint32_t passes)
+Surface qgTextureUtils::FillKeyColor(const Surface& source, uint32_t key, bool keepAlpha)
 {
     Surface input = IsFourByteFormat(source ? source->GetFormat() : 0) ? source : ARGBCopy(source);
     Surface target = CloneSurface(input);
-    if (!target || passes == 0)
+    if (!target)
         return target;
     const uint32_t width = target->GetWidth(), height = target->GetHeight();
+    const uint8_t* in = input->GetData();
+    auto pixel = [in, width](uint32_t x, uint32_t y) {
+        const uint8_t* p = in + (size_t(y) * width + x) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
     target->Lock();
-    uint32_t* pixels = target->GetBits();
-    // The neighbours of a pixel, wrapping around the picture's edges: left, right, above, below.
-    auto neighbourIndices = [width, height](uint32_t x, uint32_t y, size_t out[4]) {
-        const size_t row = size_t(y) * width;
-        out[0] = row + (x == 0 ? width - 1 : x - 1);
-        out[1] = row + (x + 1 == width ? 0 : x + 1);
-        out[2] = size_t(y == 0 ? height - 1 : y - 1) * width + x;
-        out[3] = size_t(y + 1 == height ? 0 : y + 1) * width + x;
-    };
-    // A key pixel's new value from its neighbours as they were before the pass; false when none of them
-    // has colour.
-    auto grow = [&](size_t at, uint32_t& result) {
-        size_t around[4];
-        neighbourIndices(uint32_t(at % width), uint32_t(at / width), around);
-        qgColorF sum;
-        uint32_t found = 0;
-        for (size_t i : around)
-        {
-            const uint32_t n = pixels[i];
-            if (n == key)
-                continue;
-            sum.m_Red += float((n >> 16) & 0xFF) / 255.0f;
-            sum.m_Green += float((n >> 8) & 0xFF) / 255.0f;
-            sum.m_Blue += float(n & 0xFF) / 255.0f;
-            sum.m_Alpha += float(n >> 24) / 255.0f;
-            ++found;
-        }
-        if (found == 0)
-            return false;
-        qgColorF average{sum.m_Red / float(found), sum.m_Green / float(found), sum.m_Blue / float(found),
-                         sum.m_Alpha / float(found)};
-        result = Pack(average);
-        if (keepAlpha)
-            result = (result & 0xFFFFFF) | (key & 0xFF000000u);
-        return true;
-    };
-    // Only a key pixel beside one that changed in the pass before can change in a pass: the first pass looks
-    // at every key pixel, each later one at the key neighbours of the last pass's changes. The changes of a
-    // pass are put in only once it has looked at all its pixels, so that each pass reads the one before.
-    std::vector<size_t> candidates;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            if (pixels[size_t(y) * width + x] == key)
-                candidates.push_back(size_t(y) * width + x);
-    std::vector<std::pair<size_t, uint32_t>> changes;
-    std::vector<uint32_t> looked(size_t(width) * height, 0);
-    for (uint32_t pass = 1; pass <= passes && !candidates.empty(); ++pass)
-    {
-        changes.clear();
-        for (size_t at : candidates)
         {
-            uint32_t result = key;
-            if (grow(at, result) && result != key)
-                changes.emplace_back(at, result);
+            const uint32_t own = pixel(x, y);
+            if (own != key)
+                continue;
+            const uint32_t neighbours[4] = {pixel((x + width - 1) % width, y), pixel((x + 1) % width, y),
+                                            pixel(x, (y + height - 1) % height), pixel(x, (y + 1) % height)};
+            qgColorF sum;
+            uint32_t count = 0;
+            for (uint32_t n : neighbours)
+            {
+                if (n == key)
+                    continue;
+                sum.m_Red += float((n >> 16) & 0xFF) / 255.0f;
+                sum.m_Green += float((n >> 8) & 0xFF) / 255.0f;
+                sum.m_Blue += float(n & 0xFF) / 255.0f;
+                sum.m_Alpha += float(n >> 24) / 255.0f;
+                ++count;
+            }
+            if (count == 0)
+                continue;
+            qgColorF average{sum.m_Red / float(count), sum.m_Green / float(count), sum.m_Blue / float(count),
+                             sum.m_Alpha / float(count)};
+            uint32_t result = Pack(average);
+            if (keepAlpha)
+                result = (result & 0xFFFFFF) | (own & 0xFF000000u);
+            target->GetBits()[size_t(y) * width + x] = result;
         }
-        candidates.clear();
-        for (const auto& [at, value] : changes)
-            pixels[at] = value;
-        if (pass == passes)
-            break;
-        for (const auto& change : changes)
-        {
-            size_t around[4];
-            neighbourIndices(uint32_t(change.first % width), uint32_t(change.first / width), around);
-            for (size_t i : around)
-                if (pixels[i] == key && looked[i] != pass)
-                {
-                    looked[i] = pass;
-                    candidates.push_back(i);
-                }
-        }
-    }
     target->Unlock();
     return target;
 }

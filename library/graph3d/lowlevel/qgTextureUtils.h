@@ -80,9 +80,8 @@ public:
     static Surface Blur(const Surface& source);
     static Surface Threshold(const Surface& source, uint8_t level);
     static Surface Invert(const Surface& source);
-    // Grows the picture by one pixel into the key-coloured area (the average of the non-key neighbours), once
-    // for each pass, each pass over the one before.
-    static Surface FillKeyColor(const Surface& source, uint32_t key, bool keepAlpha, uint32_t passes = 1);
+    // Grows the picture by one pixel into the key-coloured area (the average of the non-key neighbours).
+    static Surface FillKeyColor(const Surface& source, uint32_t key, bool keepAlpha);
     // The rectangle of the content within the key colour; empty (all zero) for a picture wholly of the key.
     static qgRect FindContentRect(const Surface& source, uint32_t key);
     // The rectangle's pixels in A8R8G8B8 (see the crop's wrap-around); empty for an empty rectangle.

@@ -123,29 +123,6 @@ bool qgUtils::GetImageInfo(const char* fileName, qgImageInfo& info)
     return GetImageInfoFromStream(stream, info, name);
 }
 
-bool qgUtils::GetImageSize(const char* fileName, uint32_t& width, uint32_t& height)
-{
-    qkPROBASE_SCOPE("qgUtils::GetImageSize");
-    const char* name = fileName != nullptr ? fileName : "";
-    qkString sideName(name);
-    sideName.Append(".info");
-    qkStreamBin stream;
-    const bool side = qkFileExists(sideName, true);
-    if (!side && !stream.Open(name))
-        return false;
-    // A side file, or a DDS file (whose header holds the size), is read as GetImageInfo reads it.
-    if (side || qgDDSFile::HasMark(stream.GetBuffer(), stream.GetLength()))
-    {
-        qgImageInfo info;
-        if (!(side ? GetImageInfo(name, info) : GetImageInfoFromStream(stream, info, name)))
-            return false;
-        width = info.m_Width;
-        height = info.m_Height;
-        return true;
-    }
-    return qgImageClass::ReadSize(stream, name, width, height);
-}
-
 qgUtils::Surface qgUtils::LoadSurfaceFromStreamBin(qkStreamIO& stream, const char* fileName)
 {
     return LoadImage(stream, fileName, nullptr);

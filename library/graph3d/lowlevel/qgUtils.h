@@ -22,8 +22,6 @@ public:
     // file <%s>") and leaves the information as it was; one that is short or claims a side above 16384 is
     // ignored with a warning. False when the image cannot be read.
     static bool GetImageInfo(const char* fileName, qgImageInfo& info);
-    // The picture's width and height as GetImageInfo gives them, from the file's header without decoding it.
-    static bool GetImageSize(const char* fileName, uint32_t& width, uint32_t& height);
     // The information in a side file's bytes: false (the information unchanged) for fewer than 28 bytes or a
     // side above 16384.
     static bool ParseInfoFile(const uint8_t* bytes, uint32_t size, qgImageInfo& info);

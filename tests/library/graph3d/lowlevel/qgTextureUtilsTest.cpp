@@ -1,7 +1,6 @@
 // Tests of the surfaces and the texture utilities: sizes, format changes, filtered copies, the pixel tools and
 // surfaces loaded from real image files.
 #include "qgTextureUtils.h"
-#include "qgDXTCoder.h"
 #include "qgEngineDx.h"
 #include "qgSurface.h"
 #include "qkReportError.h"
@@ -338,55 +337,4 @@ TEST(qgTextureUtils, ImageFilesLoadInTheirOwnFormat)
     }
     EXPECT_FALSE(
         qgTextureUtils::SaveSurfaceAsBmp((folder.Path() / "no/such/folder.bmp").string().c_str(), picture, nullptr));
-}
-
-// Several passes of the key colour's fill give what as many single passes give, each over the one before,
-// across the picture's wrapping edges, with and without the key's alpha kept.
-TEST(qgTextureUtils, FillKeyColorPassesEqualSinglePassesOneAfterAnother)
-{
-    const uint32_t key = 0;
-    Surface keyed = MakeSurface(37, 23, [](uint32_t x, uint32_t y) {
-        // A few islands of colour, one across the left and right edges, one across the top and bottom.
-        if ((x < 2 || x > 34) && y > 5 && y < 9)
-            return 0xFF00FF00u;
-        if (x > 10 && x < 13 && (y < 1 || y > 21))
-            return 0x80FF0000u;
-        if (x > 20 && x < 25 && y > 10 && y < 14)
-            return 0x40000000u | (x * 9) << 8 | y * 11;
-        return 0u;
-    });
-    for (const bool keepAlpha : {false, true})
-        for (uint32_t passes = 0; passes <= 6; ++passes)
-        {
-            SCOPED_TRACE(std::to_string(passes) + (keepAlpha ? " keeping alpha" : ""));
-            Surface expected = qgTextureUtils::CloneSurface(keyed);
-            for (uint32_t pass = 0; pass < passes; ++pass)
-                expected = qgTextureUtils::FillKeyColor(expected, key, keepAlpha);
-            const Surface filled = qgTextureUtils::FillKeyColor(keyed, key, keepAlpha, passes);
-            ASSERT_TRUE(filled);
-            ASSERT_EQ(filled->GetSize(), expected->GetSize());
-            EXPECT_EQ(std::memcmp(filled->GetData(), expected->GetData(), filled->GetSize()), 0);
-        }
-    // The source is left as it was.
-    EXPECT_EQ(keyed->GetPixel(3, 7), key);
-}
-
-// A whole surface copied onto a whole one of its size and format keeps its bytes; a DXT one is not coded
-// again (coding it again would lose more of the picture).
-TEST(qgTextureUtils, AWholeCopyInTheSameFormatKeepsTheBytes)
-{
-    Surface colour = MakeSurface(64, 32, [](uint32_t x, uint32_t y) { return 0xC0000000u | (x * 4) << 16 | y * 8; });
-    Surface packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, colour);
-    ASSERT_TRUE(packed);
-    for (const Surface& source : {colour, packed})
-    {
-        SCOPED_TRACE(source->GetFormat());
-        Surface copy = qgSurface::CreateShared(source->GetWidth(), source->GetHeight(), source->GetFormat());
-        ASSERT_TRUE(qgTextureUtils::CopySurface(*copy, *source, qgTextureUtils::Filter_None, nullptr, nullptr));
-        EXPECT_EQ(std::memcmp(copy->GetData(), source->GetData(), source->GetSize()), 0);
-    }
-    // Coded from the 32-bit pixels straight away, the level is the coder's own.
-    std::vector<uint8_t> blocks(packed->GetSize());
-    qgDXTCoder::EncodeLevel(qgSurface::Format_DXT5, 64, 32, colour->GetData(), 64 * 4, blocks.data());
-    EXPECT_EQ(std::memcmp(blocks.data(), packed->GetData(), blocks.size()), 0);
 }

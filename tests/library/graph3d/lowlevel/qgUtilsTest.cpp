@@ -6,12 +6,10 @@
 #include "pfRenderSystem.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
-#include "qgImageClass.h"
 #include "qgRenderTextureDx.h"
 #include "qgSurface.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
-#include "qgTextureUtils.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "vhBmpFile.h"
@@ -21,8 +19,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,41 +223,4 @@ TEST_F(qgUtilsEngineTest, WarmUpBeginsTheSceneAgainAfterEveryFiftiethTexture)
     ASSERT_EQ(rects.size(), 120u);
     EXPECT_NEAR(rects.back().m_Depth, 1.0f - 119.0f / 120.0f, 1e-5f);
     EXPECT_FALSE(m_Engine->GetDispDev().IsInScene());
-}
-
-// The size from the header alone agrees with the information of the decoded image for every kind of file; a
-// side file gives its size; a file cut short in its header gives none, reported.
-TEST_F(qgUtilsTest, TheSizeFromTheHeaderIsTheDecodedImagesSize)
-{
-    ASSERT_TRUE(vhWriteBytes(Path("a.bmp"), vhMakeBmp24(6, 3, [](uint32_t x, uint32_t) { return x * 0x10203u; })));
-    qgImageClass picture;
-    picture.SetSize(40, 24, qgImageClass::PixelFormat_32Alpha);
-    ASSERT_TRUE(picture.Save(Path("b.png").c_str()));
-    ASSERT_TRUE(picture.Save(Path("c.tga").c_str()));
-    ASSERT_TRUE(qgTextureUtils::SaveSurfaceAsDds(Path("d.dds").c_str(),
-                                                 qgSurface::CreateShared(32, 16, qgSurface::Format_A8R8G8B8), nullptr));
-    for (const char* name : {"a.bmp", "b.png", "c.tga", "d.dds"})
-    {
-        SCOPED_TRACE(name);
-        qgImageInfo info;
-        ASSERT_TRUE(qgUtils::GetImageInfo(Path(name).c_str(), info));
-        uint32_t width = 0, height = 0;
-        ASSERT_TRUE(qgUtils::GetImageSize(Path(name).c_str(), width, height));
-        EXPECT_EQ(width, info.m_Width);
-        EXPECT_EQ(height, info.m_Height);
-    }
-    ASSERT_TRUE(vhWriteBytes(Path("e.dds.info"), InfoFile({256, 128, 1, 9, 0x31545844u, 3, 4})));
-    uint32_t width = 0, height = 0;
-    ASSERT_TRUE(qgUtils::GetImageSize(Path("e.dds").c_str(), width, height));
-    EXPECT_EQ(width, 256u);
-    EXPECT_EQ(height, 128u);
-
-    std::ifstream png(Path("b.png"), std::ios::binary);
-    std::vector<uint8_t> cut((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    ASSERT_GT(cut.size(), 12u);
-    cut.resize(12);
-    ASSERT_TRUE(vhWriteBytes(Path("f.png"), cut));
-    qkStringTestReports failures(qkERR_FAILED);
-    EXPECT_FALSE(qgUtils::GetImageSize(Path("f.png").c_str(), width, height));
-    EXPECT_FALSE(failures.Messages().empty());
 }
