@@ -62,8 +62,8 @@ TEST_F(WorlddemoCommandLine, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
 }
 
 // A key pressed on the headless window reaches the bindings through the overlay's 3-D view widget and runs the
-// action bound to it; a key bound to nothing runs none. The sample's in-game screen lies in front of the view
-// over the whole screen and would take the keys: it is hidden.
+// action bound to it; a key bound to nothing runs none. The bindings serve the game itself (state 13); the sample's
+// in-game screen lies in front of the view over the whole screen and would take the keys: it is hidden.
 TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
 {
     struct Case
@@ -77,7 +77,7 @@ TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_Key);
-        const vhRunResult run = Worlddemo({"--frames", "4", "--hide", "INGAMESCREEN", "--key", "1", c.m_Key});
+        const vhRunResult run = Worlddemo({"--frames", "4", "--game-state", "13", "--hide", "INGAMESCREEN", "--key", "1", c.m_Key});
         EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         EXPECT_TRUE(Has(run, std::string("frame 1: the key ") + c.m_Key + " pressed\n")) << run.m_Output;
         EXPECT_TRUE(Has(run, c.m_Says)) << run.m_Output;
