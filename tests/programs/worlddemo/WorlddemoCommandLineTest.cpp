@@ -77,7 +77,8 @@ TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_Key);
-        const vhRunResult run = Worlddemo({"--frames", "4", "--game-state", "13", "--hide", "INGAMESCREEN", "--key", "1", c.m_Key});
+        const vhRunResult run =
+            Worlddemo({"--frames", "4", "--game-state", "13", "--hide", "INGAMESCREEN", "--key", "1", c.m_Key});
         EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         EXPECT_TRUE(Has(run, std::string("frame 1: the key ") + c.m_Key + " pressed\n")) << run.m_Output;
         EXPECT_TRUE(Has(run, c.m_Says)) << run.m_Output;
