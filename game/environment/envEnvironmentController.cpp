@@ -2,7 +2,6 @@
 #include "envEnvironmentController.h"
 
 #include "envWeatherModule.h"
-#include "envWorldHooks.h"
 #include "qkMem.h"
 #include "wdProgramHooks.h"
 
@@ -40,7 +39,6 @@ bool envEnvironmentController::Ignite(const char* name)
     wdControllerBase::Ignite(name);
     m_Weather = qkNEW(qkMEM_CAT_DEFAULT, envWeatherModule, this);
     m_Weather->Ignite("");
-    envFillWorldHooks();
     return true;
 }
 
@@ -48,7 +46,6 @@ void envEnvironmentController::Shutdown()
 {
     if (m_Weather != nullptr)
     {
-        envEmptyWorldHooks();
         m_Weather->Shutdown();
         qkDELETE(m_Weather);
         m_Weather = nullptr;

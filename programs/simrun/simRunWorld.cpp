@@ -6,7 +6,6 @@
 #include "entController.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
-#include "envEnvironmentController.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkGlobalSettings.h"
@@ -121,8 +120,6 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     gmoGameModeController::Register();
     simSimulationController::Register();
     entController::Register();
-    // The weather gives the fires their wind, the same at the same step on every machine.
-    envEnvironmentController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
     program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* { return new smoMobilierManager(c); };
     // A building finds the road at its door through the generator's search while no road search of the game
