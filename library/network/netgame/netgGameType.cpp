@@ -143,6 +143,17 @@ void netgGameType::RemoveClient(netbConnection& connection)
         return;
     std::vector<uint8_t> name = m_Clients[size_t(index)].m_NameBuffer;
     m_Clients.erase(m_Clients.begin() + index);
+    // The players after the one that left move up a place on every machine: what the server holds of them moves
+    // with them, and what it held of the one that left goes, so that it is not taken for its successor's.
+    auto leaves = [index](const auto& entry) { return entry.m_Player == index; };
+    std::erase_if(m_CheckBlocks, leaves);
+    std::erase_if(m_PendingCommands, leaves);
+    for (auto& block : m_CheckBlocks)
+        if (block.m_Player > index)
+            --block.m_Player;
+    for (auto& command : m_PendingCommands)
+        if (command.m_Player > index)
+            --command.m_Player;
     SendToAll(Message(netbRpcRegistry::S2C_REMOVE_CLIENT, {Bytes(name)}));
 }
 

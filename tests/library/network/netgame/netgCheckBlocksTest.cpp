@@ -251,3 +251,21 @@ TEST_F(CheckBlocks, TheCheckRunsEveryNFramesFromTheGamesFirstFrame)
     m_Server.SetInformation(information);
     EXPECT_EQ(m_Server.GetCheckPeriod(), 1);
 }
+
+// When a client leaves, the ones after it move up a place: the block the one that left sent for a frame is not
+// taken for its successor's, and the successor's own block completes the frame.
+TEST_F(CheckBlocks, AClientThatLeavesTakesItsBlocksAndTheNextOneMovesUp)
+{
+    Players(3);
+    Receive(Block(10), 0, 0);
+    Receive(Block(10), 0, 1);
+    m_Server.RemoveClient(*m_Connections[1]);
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), 1u) << "Bob's block goes with him";
+    Receive(Block(10), 0, 1);
+    EXPECT_FALSE(Logged("it sent one")) << Log();
+    EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (0)")) << Log();
+    // Cy, now second, sends the next frame's block in his new place, and it is compared with Ada's.
+    Receive(Block(20), 1, 0);
+    Receive(Block(20, "MODULE/PLAYER", 3), 1, 1);
+    EXPECT_TRUE(Logged("DESYNCHRO Simu! Frame = (1) Block = <MODULE/PLAYER>"));
+}
