@@ -3,6 +3,8 @@
 
 #include "qkClock.h"
 #include "qkPerformanceClock.h"
+#include "qoWidgetButton.h"
+#include "qoWidgetManager.h"
 #include "wdGameModeHooks.h"
 
 #include <cmath>
@@ -10,6 +12,22 @@
 namespace {
 
 genModuleChrono* s_Chrono = nullptr;
+
+// The in-game screen's four speed buttons, in the order of the modes 0 to 3.
+const char* const s_SpeedButtons[4] = {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"};
+
+qoWidgetButton* FindSpeedButton(const qoWidgetManager& widgets, int32_t index)
+{
+    return dynamic_cast<qoWidgetButton*>(widgets.FindWidget(qkString(s_SpeedButtons[index])));
+}
+
+// The button a mode pushes: its own for 0 to 3, the fastest one for the other known modes, none for the rest.
+int32_t PushedButtonOfMode(int32_t mode)
+{
+    if (mode >= 0 && mode <= 3)
+        return mode;
+    return genModuleChrono::GetSpeedFactor(mode) > 0.0f ? 3 : -1;
+}
 
 } // namespace
 
@@ -153,10 +171,19 @@ bool genModuleChrono::SetSpeed(int32_t mode, bool force)
     if (mode == m_SpeedMode && !force)
         return factor >= 0.0f;
     m_SpeedMode = mode;
-    // The four speed buttons of the game interface follow the mode when the interface comes. Other modes,
-    // above 30 or not in the table, are stored and change nothing else.
+    // The four speed buttons of the game interface all come up, and the mode's own goes down; a button the
+    // loaded interface lacks is passed over. Other modes, above 30 or not in the table, are stored and change
+    // nothing else.
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (widgets != nullptr)
+        for (int32_t index = 0; index < 4; ++index)
+            if (qoWidgetButton* button = FindSpeedButton(*widgets, index))
+                button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
     if (factor < 0.0f)
         return false;
+    if (widgets != nullptr)
+        if (qoWidgetButton* button = FindSpeedButton(*widgets, PushedButtonOfMode(mode)))
+            button->SetButtonState(E_QO_BUTTON_STATE_CHECKED);
     // Pause stops the clock and keeps the factor, so that play resumes at the speed it had.
     Pause(mode == 0);
     if (mode != 0)

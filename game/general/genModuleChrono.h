@@ -76,7 +76,9 @@ public:
     uint32_t GetAdvancingFrameCount() const { return m_AdvancingFrameCount; }
     // The speed modes: 0 pause, 1 x1, 2 x3, 3 x5, 4 x0.25, 5 x0.5, 10 x10, 20 x20, 30 x30. A mode that is already
     // the current one is applied again only when forced; any other mode is stored and changes neither the
-    // factor nor the pause. True for a known mode.
+    // factor nor the pause. The speed buttons "BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2" and
+    // "BUT_TIME_PLAY_3" all come up, and a known mode pushes its own (modes 0 to 3) or the fastest (the
+    // others). True for a known mode.
     bool SetSpeed(int32_t mode, bool force);
     int32_t GetSpeedMode() const { return m_SpeedMode; }
     // The boxes that pause the game while they are open (the player messages, the yes/no box): the first to

@@ -254,6 +254,9 @@ void genModuleScript::ShowPauseMessage(const qkString& text)
         {
             list->Reset();
             list->InsertText(qkToWideString(text));
+            // The scroll bar only for a message longer than the box shows.
+            if (qoWidgetVScrollBar* scroll = list->GetScrollBar())
+                scroll->SetVisible(list->GetNbLines() > PAUSE_MESSAGE_LINES);
         }
     m_MessageBoxOpen = true;
     m_MessageCompanion = false;

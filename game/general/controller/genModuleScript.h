@@ -50,8 +50,13 @@ public:
     // null for the module's own headless host. The caller keeps it alive while the module runs.
     static void SetEditorHost(qseEditorHost* host);
     // A player message that pauses the game: the clock's speed is kept and the game paused (unless a pausing
-    // box is open already), the pausing box shown with the text in its list.
+    // box is open already), the pausing box shown with the text in its list, whose scroll bar shows only when
+    // the text takes more lines than the box holds.
     void ShowPauseMessage(const qkString& text);
+    enum : int32_t
+    {
+        PAUSE_MESSAGE_LINES = 16,
+    };
     bool IsMessageBoxOpen() const { return m_MessageBoxOpen; }
     bool IsMessageCompanionSet() const { return m_MessageCompanion; }
     // The widgets found once every controller exists (null when the overlay has none of that name).

@@ -1,9 +1,13 @@
 // Tests of the game clock: frames of the game and game-mode times with their caps and truncation, the game
-// states that run them, the speed modes, the skipped deltas, Restart, and the situation block of every version.
+// states that run them, the speed modes and their buttons, the skipped deltas, Restart, and the situation block of
+// every version.
 #include "genModuleChrono.h"
 #include "qkClock.h"
 #include "qkErrorManager.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
+#include "qoWidgetButton.h"
+#include "qoWidgetManager.h"
 #include "vhKeptHooks.h"
 #include "wdGameModeHooks.h"
 
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -320,3 +325,77 @@ TEST(genModuleChronoStart, TheClockStartsPausedAtModeZeroKeepingFactorOne)
     EXPECT_FALSE(clock.IsPaused());
     EXPECT_EQ(clock.GetSpeedMode(), 1);
 }
+
+namespace {
+
+// The in-game screen's speed buttons follow the mode: all come up, the mode's own goes down.
+class genModuleChronoButtonsTest : public testing::Test
+{
+protected:
+    // The four buttons, each up; the one named skip is made under another name.
+    void AddButtons(const char* skip = "")
+    {
+        for (const char* name : {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"})
+        {
+            auto* button = qkNEW(0, qoWidgetButton);
+            button->SetName(std::string(name) == skip ? "SOMETHING_ELSE" : name);
+            button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
+            m_Manager.AddWidget(button);
+            m_Buttons.push_back(button);
+        }
+    }
+    // The pushed buttons as a string of four marks ("-X--": the second pushed).
+    std::string Pushed() const
+    {
+        std::string marks;
+        for (const qoWidgetButton* button : m_Buttons)
+            marks += button->IsPushed() ? 'X' : '-';
+        return marks;
+    }
+
+    qoWidgetManager m_Manager;
+    std::vector<qoWidgetButton*> m_Buttons;
+    genModuleChrono m_Clock{nullptr};
+};
+
+TEST_F(genModuleChronoButtonsTest, EachModePushesItsButtonAndOthersLeaveAllUp)
+{
+    AddButtons();
+    const struct
+    {
+        int32_t m_Mode;
+        const char* m_Pushed;
+    } rows[] = {{1, "-X--"},  {0, "X---"},  {2, "--X-"},  {3, "---X"}, {4, "---X"}, {1, "-X--"},  {5, "---X"},
+                {10, "---X"}, {20, "---X"}, {30, "---X"}, {7, "----"}, {2, "--X-"}, {31, "----"}, {-1, "----"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Mode);
+        m_Clock.SetSpeed(row.m_Mode, true);
+        EXPECT_EQ(Pushed(), row.m_Pushed);
+    }
+}
+
+TEST_F(genModuleChronoButtonsTest, TheSameModeTouchesTheButtonsOnlyWhenForced)
+{
+    AddButtons();
+    m_Clock.SetSpeed(2, false);
+    ASSERT_EQ(Pushed(), "--X-");
+    // Someone else pushed the pause button: an unforced mode 2 leaves it so, a forced one puts it back.
+    m_Buttons[0]->SetButtonState(E_QO_BUTTON_STATE_CHECKED);
+    m_Clock.SetSpeed(2, false);
+    EXPECT_EQ(Pushed(), "X-X-");
+    m_Clock.SetSpeed(2, true);
+    EXPECT_EQ(Pushed(), "--X-");
+}
+
+TEST_F(genModuleChronoButtonsTest, AMissingButtonIsPassedOver)
+{
+    AddButtons("BUT_TIME_PLAY_3");
+    m_Clock.SetSpeed(3, false);
+    EXPECT_EQ(m_Clock.GetTimeFactor(), 5.0f);
+    EXPECT_EQ(Pushed(), "----");
+    m_Clock.SetSpeed(0, false);
+    EXPECT_EQ(Pushed(), "X---");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Tests of the script module's services: the timed calls and their saved form, the tutorial blink's stop on a
-// button and on another widget, the objective list, and the script palette's selection.
+// button and on another widget, the objective list, the script palette's selection and the pausing box's
+// scroll bar.
 #include "genModuleChrono.h"
 #include "genModuleScript.h"
 #include "genScriptTimedCall.h"
@@ -8,6 +9,7 @@
 #include "qkStreamBin.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
+#include "qoWidgetCreators.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "qoWidgetManager.h"
@@ -166,3 +168,27 @@ TEST_F(genModuleScriptServicesTest, ThePaletteSelectionIsKept)
 }
 
 } // namespace
+
+// The pausing box's list shows its scroll bar only for a message of more lines than the box holds (16).
+TEST_F(genModuleScriptServicesTest, ThePausingBoxShowsItsScrollBarOnlyForMoreThanSixteenLines)
+{
+    qoRegisterWidgetCreators();
+    auto* list = static_cast<qoWidgetListBox*>(Add(qkNEW(0, qoWidgetListBox), "USERMESSAGE_PAUSE_LISTBOX1"));
+    list->CreateParts();
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    const struct
+    {
+        int32_t m_Lines;
+        bool m_Shown;
+    } rows[] = {{17, true}, {1, false}, {16, false}, {17, true}, {40, true}, {15, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Lines);
+        std::string text = "line 1";
+        for (int32_t line = 2; line <= row.m_Lines; ++line)
+            text += "\nline " + std::to_string(line);
+        m_Script.ShowPauseMessage(qkString(text.c_str()));
+        EXPECT_EQ(list->GetNbLines(), row.m_Lines);
+        EXPECT_EQ(list->GetScrollBar()->IsVisible(), row.m_Shown);
+    }
+}
