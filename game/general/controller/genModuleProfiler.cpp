@@ -2,7 +2,11 @@
 #include "genModuleProfiler.h"
 
 #include "P3f.h"
+#include "coDebugMenu.h"
+#include "dispDev.h"
 #include "qgEngineDx.h"
+#include "qgFog.h"
+#include "qgFontDx.h"
 #include "qgRasterBar.h"
 #include "qgRasterManager.h"
 #include "qkPerformanceClock.h"
@@ -17,6 +21,10 @@ genModuleProfiler* s_Instance = nullptr;
 genModuleProfiler* s_Ignited = nullptr;
 genModuleProfiler::DisplayCounter s_Counter = nullptr;
 const genModuleProfiler::FrameFigures* s_Figures = nullptr;
+// The debug menu's switches (the menu keeps their addresses) and the menu they were added to.
+bool s_MenuBars = false;
+bool s_MenuText = false;
+const coDebugMenu* s_Menu = nullptr;
 
 void AppendInt(std::string& text, const char* format, long long value)
 {
@@ -61,6 +69,7 @@ bool genModuleProfiler::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
     s_Ignited = this;
+    RegisterDebugMenu();
     return m_FrameRaster != nullptr;
 }
 
@@ -112,9 +121,64 @@ void genModuleProfiler::Render()
         return;
     if (m_ReportCountdown > 0 && --m_ReportCountdown == 0)
         WriteRasterReport();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if ((m_ShowBars || m_ShowText) && engine != nullptr)
+        if (dispDev* device = dispDev::GetCurrent())
+            device->SetFog(qgFog());
     if (m_ShowBars)
         m_FrameRaster->Update();
+    if (m_ShowText && engine != nullptr)
+        if (qgFontDx* font = engine->GetDebugFont())
+            for (const TextLine& line : BuildStatisticsText())
+                font->DrawTxt(800.0f, line.m_Y, 0.0f, TEXT_COLOUR, line.m_Text.c_str(), 0);
     EndFrame();
+}
+
+std::deque<genModuleProfiler::TextLine> genModuleProfiler::BuildStatisticsText() const
+{
+    const FrameFigures figures = ReadFigures();
+    std::deque<TextLine> lines;
+    char line[160];
+    std::snprintf(line, sizeof(line), "Frame time: %f ms\n", double(figures.m_FrameTime));
+    lines.push_back({30.0f, line});
+    std::snprintf(line, sizeof(line), "Frame rate: %f \n", double(figures.m_Fps));
+    lines.push_back({40.0f, line});
+    std::snprintf(line, sizeof(line), "Nb tri: %d\n", int(figures.m_Triangles));
+    lines.push_back({50.0f, line});
+    std::snprintf(line, sizeof(line), "Nb prim: %d\n", int(figures.m_Primitives));
+    lines.push_back({60.0f, line});
+    lines.push_back({70.0f, "Last printed info :"});
+    float y = 70.0f;
+    for (const qkString& info : m_PrintedInfo)
+        lines.push_back({y += 10.0f, info.c_str()});
+    return lines;
+}
+
+void genModuleProfiler::RegisterDebugMenu()
+{
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu == nullptr || menu == s_Menu)
+        return;
+    s_Menu = menu;
+    menu->AddView2ToggleGroup("Profiler");
+    menu->AddView2Toggle("Profiler", "Graphic raster", &s_MenuBars, [](bool on) {
+        if (genModuleProfiler* profiler = GetInstance())
+            profiler->ShowRasterBars(on);
+    });
+    menu->AddView2Toggle("Profiler", "Text raster", &s_MenuText, [](bool on) {
+        if (genModuleProfiler* profiler = GetInstance())
+            profiler->ShowText(on);
+    });
+    menu->AddCategory("Profiler");
+    menu->AddCommand("Profiler", "Write Raster.txt", [] {
+        if (genModuleProfiler* profiler = GetInstance())
+            profiler->SetReportCountdown(1);
+    });
+}
+
+genModuleProfiler::DisplayCounts genModuleProfiler::ReadCounts()
+{
+    return s_Counter != nullptr ? s_Counter() : CountDisplayedByCamera();
 }
 
 void genModuleProfiler::EndFrame()
@@ -135,7 +199,7 @@ void genModuleProfiler::BuildFrameRateInfo(qkString& out)
 {
     std::string text;
     const FrameFigures figures = ReadFigures();
-    const DisplayCounts counts = s_Counter != nullptr ? s_Counter() : DisplayCounts();
+    const DisplayCounts counts = ReadCounts();
     text += "\n";
     text += "-----------------------FrameRate Info---------------------";
     text += "\n";
@@ -204,7 +268,7 @@ void genModuleProfiler::WriteRasterReport()
     text += "\n\n//===================================================================/";
     text += "\n//    Frame Rate info                                                /";
     text += "\n//===================================================================/";
-    const DisplayCounts counts = s_Counter != nullptr ? s_Counter() : DisplayCounts();
+    const DisplayCounts counts = ReadCounts();
     const struct
     {
         const char* m_Shown;

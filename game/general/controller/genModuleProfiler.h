@@ -11,6 +11,7 @@
 #include <string>
 
 class qgRasterManager;
+class qmFrustum;
 
 // Owns a frame raster manager, where any controller registers a named, coloured timing channel, and a loading
 // raster manager; can draw the bars, and writes the loading report "RasterLoading.txt", the frame report
@@ -43,7 +44,8 @@ public:
 
     bool Ignite(const char* name) override;
     bool Shutdown() override;
-    // The countdown of the frame report, the bars and the text when shown, then the frame's channels cleared.
+    // The countdown of the frame report, the bars and the text when shown (without the scene's fog), then the
+    // frame's channels cleared.
     void Render() override;
 
     // A frame channel of that name and colour (0xAARRGGBB): its index (0 is the manager's "Total Time"), or 0
@@ -52,8 +54,18 @@ public:
     // The frame report in so many frames (1: at the next Render).
     void SetReportCountdown(int32_t frames) { m_ReportCountdown = frames; }
     int32_t GetReportCountdown() const { return m_ReportCountdown; }
+    // The display switches (the debug menu's "Graphic raster" and "Text raster"; both start off).
     void ShowRasterBars(bool on) { m_ShowBars = on; }
     void ShowText(bool on) { m_ShowText = on; }
+    bool IsShowingRasterBars() const { return m_ShowBars; }
+    bool IsShowingText() const { return m_ShowText; }
+    // The statistics text as drawn: each line with its place (x 800; y 30, 40, ... ten apart).
+    struct TextLine
+    {
+        float m_Y = 0.0f;
+        std::string m_Text;
+    };
+    std::deque<TextLine> BuildStatisticsText() const;
     // Appends the "FrameRate Info" block.
     void BuildFrameRateInfo(qkString& text);
     // Writes "RasterLoading.txt": each loading channel's time and share, then the total.
@@ -65,14 +77,27 @@ public:
     qgRasterManager* GetFrameRaster() const { return m_FrameRaster.get(); }
     const qkVString& GetPrintedInfo() const { return m_PrintedInfo; }
 
-    // The counts of what is displayed, and the frame's figures (tests and the programs give theirs; without a
-    // counter nothing is counted as displayed, and the figures are the engine's).
+    // What the view volume shows: the entity manager's trees and buildings that are not hidden and whose
+    // sphere of 2000 around their position touches it, the puppet manager's puppets within a sphere of 200.
+    // Without a volume everything is counted and nothing shown.
+    static DisplayCounts CountDisplayed(const qmFrustum* volume);
+    // The same in the view volume of the camera module's current camera.
+    static DisplayCounts CountDisplayedByCamera();
+    // The counts of what is displayed, and the frame's figures (tests give theirs; without a counter the
+    // current camera's counts, and the figures are the engine's).
     static void SetDisplayCounter(DisplayCounter counter);
     static void SetFrameFigures(const FrameFigures* figures);
     // The folder the reports go to ("" the current folder).
     void SetReportFolder(const qkString& folder) { m_ReportFolder = folder; }
 
+    // The debug menu's display switches and report command, added once to the menu of the moment.
+    static void RegisterDebugMenu();
+
+    // The text's colour: opaque yellow.
+    static constexpr uint32_t TEXT_COLOUR = 0xFFFFFF00u;
+
 private:
+    static DisplayCounts ReadCounts();
     FrameFigures ReadFigures() const;
     double TicksToMilliseconds(int64_t ticks) const;
     bool WriteText(const char* name, const std::string& text) const;

@@ -1,6 +1,8 @@
 // Tests of the profiler: channels numbered after "Total Time", the frame report written once by its countdown,
-// the frame-rate block with and without primitives and with 64-bit triangle rates, and the loading report.
+// the frame-rate block with and without primitives and with 64-bit triangle rates, the loading report, the
+// statistics text and the debug menu's display switches.
 #include "genModuleProfiler.h"
+#include "coDebugMenu.h"
 #include "qgRasterBar.h"
 #include "qgRasterManager.h"
 #include "vhTempFolder.h"
@@ -133,3 +135,67 @@ TEST_F(genModuleProfilerTest, TheLoadingReportHoldsTheTotalLineAlone)
 }
 
 } // namespace
+
+TEST_F(genModuleProfilerTest, TheStatisticsTextListsTheFiguresThenThePrintedInfoTenUnitsApart)
+{
+    const genModuleProfiler::FrameFigures figures{25.0f, 40.0f, 1234, 56, 0};
+    genModuleProfiler::SetFrameFigures(&figures);
+    s_Counts.m_Puppets = 3;
+    const struct
+    {
+        float m_Y;
+        const char* m_Text;
+    } before[] = {{30.0f, "Frame time: 40.000000 ms\n"},
+                  {40.0f, "Frame rate: 25.000000 \n"},
+                  {50.0f, "Nb tri: 1234\n"},
+                  {60.0f, "Nb prim: 56\n"},
+                  {70.0f, "Last printed info :"}};
+    auto lines = m_Profiler.BuildStatisticsText();
+    ASSERT_EQ(lines.size(), 5u);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        EXPECT_EQ(lines[i].m_Y, before[i].m_Y) << i;
+        EXPECT_EQ(lines[i].m_Text, before[i].m_Text) << i;
+    }
+    // A frame report fills the printed info: six lines from y 80 down.
+    m_Profiler.WriteRasterReport();
+    lines = m_Profiler.BuildStatisticsText();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[5].m_Y, 80.0f);
+    EXPECT_EQ(lines[5].m_Text, "Nb displayed trees : 0");
+    EXPECT_EQ(lines[10].m_Y, 130.0f);
+    EXPECT_EQ(lines[10].m_Text, "Nb puppets : 3");
+}
+
+TEST(genModuleProfilerMenuTest, TheDebugMenuSwitchesTheDisplaysAndAsksForTheReport)
+{
+    coDebugMenu menu(nullptr, nullptr);
+    genModuleProfiler profiler(nullptr);
+    profiler.Ignite("");
+    EXPECT_FALSE(profiler.IsShowingRasterBars());
+    EXPECT_FALSE(profiler.IsShowingText());
+    ASSERT_EQ(menu.GetToggleCount(), 2u);
+    ASSERT_EQ(menu.GetCommandCount(), 1u);
+    // A second ignite with the same menu adds nothing.
+    profiler.Ignite("");
+    EXPECT_EQ(menu.GetToggleCount(), 2u);
+    const struct
+    {
+        uint32_t m_Command;
+        bool m_Bars, m_Text;
+        int32_t m_Countdown;
+    } steps[] = {{coDEBUG_FIRST_TOGGLE_ID, true, false, 0},
+                 {coDEBUG_FIRST_TOGGLE_ID + 1, true, true, 0},
+                 {coDEBUG_FIRST_TOGGLE_ID, false, true, 0},
+                 {coDEBUG_FIRST_COMMAND_ID, false, true, 1},
+                 {coDEBUG_FIRST_TOGGLE_ID + 1, false, false, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_Command);
+        EXPECT_TRUE(menu.OnCommand(step.m_Command));
+        EXPECT_EQ(profiler.IsShowingRasterBars(), step.m_Bars);
+        EXPECT_EQ(profiler.IsShowingText(), step.m_Text);
+        EXPECT_EQ(profiler.GetReportCountdown(), step.m_Countdown);
+    }
+    profiler.Shutdown();
+}
