@@ -16,8 +16,11 @@ genModuleChrono* s_Chrono = nullptr;
 // The in-game screen's four speed buttons, in the order of the modes 0 to 3.
 const char* const s_SpeedButtons[4] = {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"};
 
+// The speed button of the index, or null (an index outside 0 to 3, a button the overlay lacks).
 qoWidgetButton* FindSpeedButton(const qoWidgetManager& widgets, int32_t index)
 {
+    if (index < 0 || index > 3)
+        return nullptr;
     return dynamic_cast<qoWidgetButton*>(widgets.FindWidget(qkString(s_SpeedButtons[index])));
 }
 
