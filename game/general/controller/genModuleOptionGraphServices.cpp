@@ -18,13 +18,13 @@
 #include "qmOverlayDraw.h"
 #include "scaCarpetHooks.h"
 #include "secGeneralHooks.h"
-#include "secGraphModule.h"
 #include "simPlayerManager.h"
 #include "simTrafficHooks.h"
 #include "srdRoadHooks.h"
 #include "tcTerrainShaderHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
+#include "wdWorldInstanceBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -195,9 +195,10 @@ void genModuleOptionGraph::RegisterDebugMenu()
 
 void genModuleOptionGraph::TellOptionsChanged()
 {
-    // The sectors refresh the building levels of every level index set through the properties.
-    if (secGraphModule* sectors = secGraphModule::Get())
-        sectors->OnOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
+    // The world tells every controller, which tell their modules (the sectors refresh their buildings'
+    // levels); without a world nothing is drawn that could change.
+    if (wdWorldInstanceBase* world = wdWorldInstanceBase::GetCurrent())
+        world->NotifyGraphicsOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
 }
 
 void genFillOptionGraphHooks()
@@ -218,9 +219,17 @@ void genFillOptionGraphHooks()
     general.m_GetScreenshooter = []() -> qgScreenshooter* {
         return Options() != nullptr ? Options()->GetScreenshooter() : nullptr;
     };
+    general.m_TakeHighResolutionRequest = [] {
+        genModuleOptionGraph* options = Options();
+        if (options == nullptr || !options->IsHighResolutionSnapshotRequested())
+            return false;
+        options->ClearHighResolutionSnapshotRequest();
+        return true;
+    };
     secGeneralHooks& sectors = secGetGeneralHooks();
     sectors.m_GetDetailLevel = []() -> int32_t { return Options() != nullptr ? Options()->GetDetailLevel() : 0; };
     sectors.m_GetShadowsOn = [] { return Options() != nullptr && Options()->IsShadowQualityHigh(); };
+    sectors.m_GetShadowLevel = []() -> int32_t { return Options() != nullptr ? Options()->GetShadowLevel() : 0; };
     sectors.m_GetShadowOptions = [](secShadowOptions& out) {
         const genModuleOptionGraph* options = Options();
         if (options == nullptr)
@@ -274,9 +283,11 @@ void genEmptyOptionGraphHooks()
     general.m_IsWaterQualityHigh = nullptr;
     general.m_RefreshGraphicOptions = nullptr;
     general.m_GetScreenshooter = nullptr;
+    general.m_TakeHighResolutionRequest = nullptr;
     secGeneralHooks& sectors = secGetGeneralHooks();
     sectors.m_GetDetailLevel = nullptr;
     sectors.m_GetShadowsOn = nullptr;
+    sectors.m_GetShadowLevel = nullptr;
     sectors.m_GetShadowOptions = nullptr;
     sectors.m_GetCullingVolume = nullptr;
     proGeneralHooks& prototypes = proGetGeneralHooks();
