@@ -7,6 +7,7 @@
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
 #include "genModuleEvent.h"
+#include "gmoGraphicsOptionsHooks.h"
 #include "pfLocalTime.h"
 #include "proGeneralHooks.h"
 #include "proPrototypeController.h"
@@ -201,6 +202,113 @@ void genModuleOptionGraph::TellOptionsChanged()
         world->NotifyGraphicsOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
 }
 
+namespace {
+
+// The options screen's groups: 0 level of detail, 1 geometry, 2 texture, 3 water, 4 shadows.
+int32_t GetScreenLevel(int32_t option)
+{
+    const genModuleOptionGraph* options = Options();
+    if (options == nullptr)
+        return 0;
+    switch (option)
+    {
+    case 0:
+        return options->GetLodLevel();
+    case 1:
+        return options->GetDetailLevel();
+    case 2:
+        return options->GetTextureQuality();
+    case 3:
+        return options->GetWaterLevel();
+    case 4:
+        return options->GetShadowLevel();
+    default:
+        return 0;
+    }
+}
+
+void SetScreenLevel(int32_t option, int32_t level)
+{
+    genModuleOptionGraph* options = Options();
+    if (options == nullptr || level < genEQuality_HIGH || level > genEQuality_DISABLED)
+        return;
+    const genEQuality quality = static_cast<genEQuality>(level);
+    switch (option)
+    {
+    case 0:
+        options->SetLodLevel(quality);
+        break;
+    case 1:
+        options->SetGeometryLevel(quality);
+        break;
+    case 2:
+        options->SetTextureQuality(quality);
+        break;
+    case 3:
+        options->SetWaterLevel(quality);
+        break;
+    case 4:
+        options->SetShadowLevel(quality);
+        break;
+    default:
+        break;
+    }
+}
+
+void FillOptionsScreenHooks()
+{
+    gmoGraphicsOptionsHooks& screen = gmoGetGraphicsOptionsHooks();
+    screen.m_GetLevel = GetScreenLevel;
+    screen.m_SetLevel = SetScreenLevel;
+    screen.m_IsMemoryShort = [] { return Options() != nullptr && Options()->IsMemoryShort(); };
+    screen.m_IsWaterSupported = [] { return Options() != nullptr && Options()->IsWaterSupported(); };
+    screen.m_IsShadowSupported = [] { return Options() != nullptr && Options()->IsShadowSupported(); };
+    screen.m_GetResolution = [](uint32_t& width, uint32_t& height) {
+        if (Options() == nullptr)
+            return false;
+        width = Options()->GetResolution().first;
+        height = Options()->GetResolution().second;
+        return true;
+    };
+    screen.m_GetResolutionCount = []() -> uint32_t {
+        return Options() != nullptr ? uint32_t(Options()->GetResolutionList().size()) : 0u;
+    };
+    screen.m_GetResolutionAt = [](uint32_t index, uint32_t& width, uint32_t& height) {
+        if (Options() == nullptr || index >= Options()->GetResolutionList().size())
+            return false;
+        width = Options()->GetResolutionList()[index].first;
+        height = Options()->GetResolutionList()[index].second;
+        return true;
+    };
+    screen.m_SetResolution = [](uint32_t width, uint32_t height) {
+        if (genModuleOptionGraph* options = Options())
+            options->SetResolution(width, height);
+    };
+    screen.m_RestoreRatedLevels = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->ComputeRatedLevels();
+    };
+    screen.m_SaveSettings = [] { return Options() != nullptr && Options()->SaveSettings(); };
+}
+
+void EmptyOptionsScreenHooks()
+{
+    gmoGraphicsOptionsHooks& screen = gmoGetGraphicsOptionsHooks();
+    screen.m_GetLevel = nullptr;
+    screen.m_SetLevel = nullptr;
+    screen.m_IsMemoryShort = nullptr;
+    screen.m_IsWaterSupported = nullptr;
+    screen.m_IsShadowSupported = nullptr;
+    screen.m_GetResolution = nullptr;
+    screen.m_GetResolutionCount = nullptr;
+    screen.m_GetResolutionAt = nullptr;
+    screen.m_SetResolution = nullptr;
+    screen.m_RestoreRatedLevels = nullptr;
+    screen.m_SaveSettings = nullptr;
+}
+
+} // namespace
+
 void genFillOptionGraphHooks()
 {
     // The camera parameter sets pick their graphic options by the LOD level; their switches test the shadow
@@ -272,6 +380,7 @@ void genFillOptionGraphHooks()
         if (genModuleOptionGraph* options = Options())
             options->InvalidateShadows();
     };
+    FillOptionsScreenHooks();
 }
 
 void genEmptyOptionGraphHooks()
@@ -299,4 +408,5 @@ void genEmptyOptionGraphHooks()
     srdGetRoadHooks().m_GetTextureQuality = nullptr;
     qmGetOverlayDrawHooks().m_GetCameraFrustum = nullptr;
     scaGetCarpetHooks().m_InvalidateShadows = nullptr;
+    EmptyOptionsScreenHooks();
 }
