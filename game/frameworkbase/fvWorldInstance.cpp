@@ -273,8 +273,10 @@ void fvWorldInstance::RenderScene()
 {
     if (!s_WorldNotReady)
         wdGetSectorHooks().m_RenderSectorShadowPass();
+    // The engine's request, or the one the graphics options raised (taken only with an engine to draw it).
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr || !engine->IsHighResScreenShotRequested())
+    if (engine == nullptr ||
+        !(engine->IsHighResScreenShotRequested() || wdGetGeneralHooks().m_TakeHighResolutionRequest()))
     {
         RenderWorld();
         return;

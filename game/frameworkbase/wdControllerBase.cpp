@@ -298,6 +298,12 @@ void wdControllerBase::HookE()
         module->HookE();
 }
 
+void wdControllerBase::OnGraphicsOptionsChanged(const int32_t* values, uint32_t count)
+{
+    for (wdModuleBase* module : m_Modules)
+        module->OnOptionsChanged(values, count);
+}
+
 bool wdControllerBase::AddModule(wdModuleBase* module)
 {
     if (std::find(m_Modules.begin(), m_Modules.end(), module) != m_Modules.end())

@@ -67,6 +67,9 @@ public:
     // HookD and HookE of every module.
     virtual void HookD();
     virtual void HookE();
+    // The graphics options changed: OnOptionsChanged of every module, in registration order, with the
+    // options' list of set level indices.
+    virtual void OnGraphicsOptionsChanged(const int32_t* values, uint32_t count);
 
     // Loads each module's block from a situation archive: a module without a block, or whose block is too
     // short for its version word (reported), is told it has no situation; an empty block changes nothing; a

@@ -35,6 +35,9 @@ struct wdGeneralHooks
     // aspect and depth range its tiles are cut from (null without them).
     qkHook<qgScreenshooter*()> m_GetScreenshooter{TABLE, "GetScreenshooter", nullptr};
     qkHook<const qgCameraMdl*()> m_GetCameraModel{TABLE, "GetCameraModel", nullptr};
+    // The graphics options' high-resolution snapshot request (the "SnapShotHighRes" action), taken: true once
+    // a request, which it clears.
+    qkHook<bool()> m_TakeHighResolutionRequest{TABLE, "TakeHighResolutionRequest", false};
 
     // The input-event module, started with the world (buttons in its numbering: 0 left, 1 right, 2 middle).
     qkHook<void()> m_StartEventModule{TABLE, "StartEventModule"};

@@ -1,6 +1,8 @@
 // wdModuleBase: the base of every module, the lowest level of the world's tree.
 #pragma once
 
+#include <cstdint>
+
 class qkStreamIO;
 class wdControllerBase;
 
@@ -47,6 +49,10 @@ public:
     virtual void HookC(int value);
     virtual void HookD() {}
     virtual void HookE() {}
+    // The graphics options changed (their levels were loaded again or set): values are the indices of the
+    // levels set through the property system, in the order they were first set (0 geometry, 1 texture, 2 water,
+    // 3 shadow, 4 per camera). The base does nothing.
+    virtual void OnOptionsChanged(const int32_t* /*values*/, uint32_t /*count*/) {}
     // The module's name: its block name and its profiler label.
     virtual const char* GetName() = 0;
     // The second start step that a few modules need once every controller exists (the controller's

@@ -253,6 +253,12 @@ void wdWorldInstanceBase::HookE()
         controller->HookE();
 }
 
+void wdWorldInstanceBase::NotifyGraphicsOptionsChanged(const int32_t* values, uint32_t count)
+{
+    for (wdControllerBase* controller : m_Controllers)
+        controller->OnGraphicsOptionsChanged(values, count);
+}
+
 bool wdWorldInstanceBase::AddController(wdControllerBase* controller)
 {
     if (std::find(m_Controllers.begin(), m_Controllers.end(), controller) != m_Controllers.end())

@@ -48,6 +48,9 @@ public:
     virtual void OnFrameMessage(int id, int type, int data);
     virtual void HookD();
     virtual void HookE();
+    // The graphics options changed: every controller's OnGraphicsOptionsChanged in registration order, with
+    // the options' list of set level indices (the options module's reload and the options screen call it).
+    void NotifyGraphicsOptionsChanged(const int32_t* values, uint32_t count);
 
     // Appends the controller; false, with a warning, when it is already registered.
     bool AddController(wdControllerBase* controller);

@@ -6,6 +6,7 @@
 #include "qgShadowAttribute.h"
 #include "qgShadowMapCtrl.h"
 #include "secEnvironmentHooks.h"
+#include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "sgLight.h"
 #include "tcCloudShadowInputs.h"
@@ -18,9 +19,9 @@ bool secCloudShadowSource::Fill(tcCloudShadowInputs& inputs)
         return false;
     inputs.m_SectorSwitch1 = graph->GetGroundShadowSwitch(0);
     inputs.m_SectorSwitch2 = graph->GetGroundShadowSwitch(1);
-    // The graphics options answer whether the ground shadow feature is off; without them the option word reads
-    // 0, which is the answer "off" under which the pass runs.
-    inputs.m_ShadowOption = true;
+    // The ground shadows follow the graphics options' shadow level: the pass runs, and the ground receives the
+    // sun's shadow, while the level word is 0 (HIGH, shadows drawn); without the options the word reads 0.
+    inputs.m_ShadowOption = secGetGeneralHooks().m_GetShadowLevel() == 0;
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
         const qgShadowMapCtrl& control = engine->GetShadowMapCtrl();

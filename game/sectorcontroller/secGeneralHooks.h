@@ -43,6 +43,9 @@ struct secGeneralHooks
     qkHook<qgCamera*()> m_GetCurrentCamera{TABLE, "GetCurrentCamera", nullptr};
     // The graphics options' shadows setting: whether shadows are drawn.
     qkHook<bool()> m_GetShadowsOn{TABLE, "GetShadowsOn", false};
+    // The graphics options' shadow level word (0 HIGH, 1 MEDIUM, 2 LOW, 3 DISABLED): the ground receives the sun's
+    // and the clouds' shadows while it is 0, which it also reads without the options.
+    qkHook<int32_t()> m_GetShadowLevel{TABLE, "GetShadowLevel", 0};
     // The current camera controller's current and previous settings and its blend factor between them (false:
     // no controller; the records keep their defaults).
     qkHook<bool(secCameraShadowSettings& current, secCameraShadowSettings& previous, float& blend)>

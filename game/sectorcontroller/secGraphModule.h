@@ -96,7 +96,7 @@ public:
     void OnPassEnd(qgRenderContext& context, uint32_t passKind);
     // The graphics options changed: for every entry of their per-entry values that is 0, the building levels
     // of the graph are refreshed (RefreshLevels on every building). The graphics options module calls it.
-    void OnOptionsChanged(const int32_t* values, uint32_t count);
+    void OnOptionsChanged(const int32_t* values, uint32_t count) override;
     // How many buildings the last OnOptionsChanged refreshed (counting each refresh).
     uint32_t GetLastRefreshCount() const { return m_LastRefreshCount; }
     // A world event: 0x20001 rebuilds the quad tree, any other code changes nothing.

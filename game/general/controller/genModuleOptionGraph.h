@@ -141,7 +141,8 @@ public:
     // The actions "SnapShot" and "SnapShotHighRes", and the debug menu (the game only).
     void RegisterActions();
     void RegisterDebugMenu();
-    // The sectors refresh their buildings' levels for the levels set through the properties.
+    // The world tells every controller that the graphics options changed (the sectors refresh their
+    // buildings' levels for the levels set through the properties).
     void TellOptionsChanged();
     static void OnSnapShot();
     static void OnSnapShotHighRes();

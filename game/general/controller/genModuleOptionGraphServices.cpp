@@ -7,6 +7,7 @@
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
 #include "genModuleEvent.h"
+#include "gmoGraphicsOptionsHooks.h"
 #include "pfLocalTime.h"
 #include "proGeneralHooks.h"
 #include "proPrototypeController.h"
@@ -18,13 +19,13 @@
 #include "qmOverlayDraw.h"
 #include "scaCarpetHooks.h"
 #include "secGeneralHooks.h"
-#include "secGraphModule.h"
 #include "simPlayerManager.h"
 #include "simTrafficHooks.h"
 #include "srdRoadHooks.h"
 #include "tcTerrainShaderHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
+#include "wdWorldInstanceBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -195,10 +196,118 @@ void genModuleOptionGraph::RegisterDebugMenu()
 
 void genModuleOptionGraph::TellOptionsChanged()
 {
-    // The sectors refresh the building levels of every level index set through the properties.
-    if (secGraphModule* sectors = secGraphModule::Get())
-        sectors->OnOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
+    // The world tells every controller, which tell their modules (the sectors refresh their buildings'
+    // levels); without a world nothing is drawn that could change.
+    if (wdWorldInstanceBase* world = wdWorldInstanceBase::GetCurrent())
+        world->NotifyGraphicsOptionsChanged(m_Settings.m_SetLevels.data(), uint32_t(m_Settings.m_SetLevels.size()));
 }
+
+namespace {
+
+// The options screen's groups: 0 level of detail, 1 geometry, 2 texture, 3 water, 4 shadows.
+int32_t GetScreenLevel(int32_t option)
+{
+    const genModuleOptionGraph* options = Options();
+    if (options == nullptr)
+        return 0;
+    switch (option)
+    {
+    case 0:
+        return options->GetLodLevel();
+    case 1:
+        return options->GetDetailLevel();
+    case 2:
+        return options->GetTextureQuality();
+    case 3:
+        return options->GetWaterLevel();
+    case 4:
+        return options->GetShadowLevel();
+    default:
+        return 0;
+    }
+}
+
+void SetScreenLevel(int32_t option, int32_t level)
+{
+    genModuleOptionGraph* options = Options();
+    if (options == nullptr || level < genEQuality_HIGH || level > genEQuality_DISABLED)
+        return;
+    const genEQuality quality = static_cast<genEQuality>(level);
+    switch (option)
+    {
+    case 0:
+        options->SetLodLevel(quality);
+        break;
+    case 1:
+        options->SetGeometryLevel(quality);
+        break;
+    case 2:
+        options->SetTextureQuality(quality);
+        break;
+    case 3:
+        options->SetWaterLevel(quality);
+        break;
+    case 4:
+        options->SetShadowLevel(quality);
+        break;
+    default:
+        break;
+    }
+}
+
+void FillOptionsScreenHooks()
+{
+    gmoGraphicsOptionsHooks& screen = gmoGetGraphicsOptionsHooks();
+    screen.m_GetLevel = GetScreenLevel;
+    screen.m_SetLevel = SetScreenLevel;
+    screen.m_IsMemoryShort = [] { return Options() != nullptr && Options()->IsMemoryShort(); };
+    screen.m_IsWaterSupported = [] { return Options() != nullptr && Options()->IsWaterSupported(); };
+    screen.m_IsShadowSupported = [] { return Options() != nullptr && Options()->IsShadowSupported(); };
+    screen.m_GetResolution = [](uint32_t& width, uint32_t& height) {
+        if (Options() == nullptr)
+            return false;
+        width = Options()->GetResolution().first;
+        height = Options()->GetResolution().second;
+        return true;
+    };
+    screen.m_GetResolutionCount = []() -> uint32_t {
+        return Options() != nullptr ? uint32_t(Options()->GetResolutionList().size()) : 0u;
+    };
+    screen.m_GetResolutionAt = [](uint32_t index, uint32_t& width, uint32_t& height) {
+        if (Options() == nullptr || index >= Options()->GetResolutionList().size())
+            return false;
+        width = Options()->GetResolutionList()[index].first;
+        height = Options()->GetResolutionList()[index].second;
+        return true;
+    };
+    screen.m_SetResolution = [](uint32_t width, uint32_t height) {
+        if (genModuleOptionGraph* options = Options())
+            options->SetResolution(width, height);
+    };
+    screen.m_RestoreRatedLevels = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->ComputeRatedLevels();
+    };
+    screen.m_SaveSettings = [] { return Options() != nullptr && Options()->SaveSettings(); };
+}
+
+void EmptyOptionsScreenHooks()
+{
+    gmoGraphicsOptionsHooks& screen = gmoGetGraphicsOptionsHooks();
+    screen.m_GetLevel = nullptr;
+    screen.m_SetLevel = nullptr;
+    screen.m_IsMemoryShort = nullptr;
+    screen.m_IsWaterSupported = nullptr;
+    screen.m_IsShadowSupported = nullptr;
+    screen.m_GetResolution = nullptr;
+    screen.m_GetResolutionCount = nullptr;
+    screen.m_GetResolutionAt = nullptr;
+    screen.m_SetResolution = nullptr;
+    screen.m_RestoreRatedLevels = nullptr;
+    screen.m_SaveSettings = nullptr;
+}
+
+} // namespace
 
 void genFillOptionGraphHooks()
 {
@@ -218,9 +327,17 @@ void genFillOptionGraphHooks()
     general.m_GetScreenshooter = []() -> qgScreenshooter* {
         return Options() != nullptr ? Options()->GetScreenshooter() : nullptr;
     };
+    general.m_TakeHighResolutionRequest = [] {
+        genModuleOptionGraph* options = Options();
+        if (options == nullptr || !options->IsHighResolutionSnapshotRequested())
+            return false;
+        options->ClearHighResolutionSnapshotRequest();
+        return true;
+    };
     secGeneralHooks& sectors = secGetGeneralHooks();
     sectors.m_GetDetailLevel = []() -> int32_t { return Options() != nullptr ? Options()->GetDetailLevel() : 0; };
     sectors.m_GetShadowsOn = [] { return Options() != nullptr && Options()->IsShadowQualityHigh(); };
+    sectors.m_GetShadowLevel = []() -> int32_t { return Options() != nullptr ? Options()->GetShadowLevel() : 0; };
     sectors.m_GetShadowOptions = [](secShadowOptions& out) {
         const genModuleOptionGraph* options = Options();
         if (options == nullptr)
@@ -263,6 +380,7 @@ void genFillOptionGraphHooks()
         if (genModuleOptionGraph* options = Options())
             options->InvalidateShadows();
     };
+    FillOptionsScreenHooks();
 }
 
 void genEmptyOptionGraphHooks()
@@ -274,9 +392,11 @@ void genEmptyOptionGraphHooks()
     general.m_IsWaterQualityHigh = nullptr;
     general.m_RefreshGraphicOptions = nullptr;
     general.m_GetScreenshooter = nullptr;
+    general.m_TakeHighResolutionRequest = nullptr;
     secGeneralHooks& sectors = secGetGeneralHooks();
     sectors.m_GetDetailLevel = nullptr;
     sectors.m_GetShadowsOn = nullptr;
+    sectors.m_GetShadowLevel = nullptr;
     sectors.m_GetShadowOptions = nullptr;
     sectors.m_GetCullingVolume = nullptr;
     proGeneralHooks& prototypes = proGetGeneralHooks();
@@ -288,4 +408,5 @@ void genEmptyOptionGraphHooks()
     srdGetRoadHooks().m_GetTextureQuality = nullptr;
     qmGetOverlayDrawHooks().m_GetCameraFrustum = nullptr;
     scaGetCarpetHooks().m_InvalidateShadows = nullptr;
+    EmptyOptionsScreenHooks();
 }

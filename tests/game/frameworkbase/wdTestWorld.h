@@ -42,6 +42,14 @@ public:
     void HookA() override { Log("HookA"); }
     void HookD() override { Log("HookD"); }
     void HookE() override { Log("HookE"); }
+    // Logged with the level indices it was given: "OnOptionsChanged 1 0".
+    void OnOptionsChanged(const int32_t* values, uint32_t count) override
+    {
+        std::string what = "OnOptionsChanged";
+        for (uint32_t i = 0; i < count; ++i)
+            what += " " + std::to_string(values[i]);
+        Log(what.c_str());
+    }
     const char* GetName() override { return m_Name.c_str(); }
 
     bool Serialize(qkStreamIO& stream) override

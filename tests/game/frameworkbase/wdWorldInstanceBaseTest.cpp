@@ -88,6 +88,15 @@ TEST(wdBroadcast, TheWorldAndTheControllersCallInRegistrationOrder)
          [](wdTestWorld& t) { t.m_World.HookD(); },
          {"c1.HookD", "m1.HookD", "m2.HookD", "c2.HookD", "m3.HookD"}},
         {"HookE", [](wdTestWorld& t) { t.m_World.HookE(); }, {"m1.HookE", "m2.HookE", "m3.HookE"}},
+        {"NotifyGraphicsOptionsChanged",
+         [](wdTestWorld& t) {
+             const int32_t levels[] = {1, 0};
+             t.m_World.NotifyGraphicsOptionsChanged(levels, 2);
+         },
+         {"m1.OnOptionsChanged 1 0", "m2.OnOptionsChanged 1 0", "m3.OnOptionsChanged 1 0"}},
+        {"NotifyGraphicsOptionsChanged without set levels",
+         [](wdTestWorld& t) { t.m_World.NotifyGraphicsOptionsChanged(nullptr, 0); },
+         {"m1.OnOptionsChanged", "m2.OnOptionsChanged", "m3.OnOptionsChanged"}},
         {"RenderReflection",
          [](wdTestWorld& t) { t.m_Controllers[0]->RenderReflection(); },
          {"m1.RenderReflection", "m2.RenderReflection"}},

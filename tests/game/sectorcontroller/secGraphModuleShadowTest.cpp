@@ -395,6 +395,24 @@ TEST_F(secGraphModuleShadowTest, TheGroundsCloudShadowsTakeTheShadowMapTheSunAnd
     m_Module->SetGroundShadowSwitch(0, false);
     m_Module->SetGroundShadowSwitch(1, true);
 
+    // The graphics options' shadow level decides: only HIGH (the word 0) lets the ground receive the shadows.
+    secGeneralHooks& general = secGetGeneralHooks();
+    static int32_t s_Level = 0;
+    general.m_GetShadowLevel = []() -> int32_t { return s_Level; };
+    const struct
+    {
+        int32_t m_Level;
+        bool m_Received;
+    } levels[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    for (const auto& level : levels)
+    {
+        SCOPED_TRACE(testing::Message() << "shadow level " << level.m_Level);
+        s_Level = level.m_Level;
+        ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
+        EXPECT_EQ(inputs.m_ShadowOption, level.m_Received);
+    }
+    general.m_GetShadowLevel = nullptr;
+
     // Without shadow mapping the path is 2, and the pass is never reached.
     m_Engine->GetShadowMapCtrl().SetEnabled(false);
     ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));

@@ -12,8 +12,13 @@
 #include "qkErrorManager.h"
 #include "qkReportError.h"
 #include "qpPropertyManager.h"
+#include "secGeneralHooks.h"
 #include "vhKeptSetting.h"
 #include "vhTempFolder.h"
+#include "wdControllerBase.h"
+#include "wdGeneralHooks.h"
+#include "wdProgramHooks.h"
+#include "wdWorldInstanceBase.h"
 
 #include <gtest/gtest.h>
 
@@ -384,4 +389,69 @@ TEST_F(genModuleOptionGraphTest, TheLargeBuildingKeysStopAtTheFirstMissingOne)
     options.ReloadLargeBuildings();
     EXPECT_EQ(options.GetLargeBuildingCount(), 0u);
     EXPECT_FALSE(options.IsLargeBuildingKept(nullptr));
+}
+
+namespace {
+
+// A module of the world that keeps the level indices the options-changed notice gave it.
+class genOptionsListener : public wdModuleBase
+{
+public:
+    using wdModuleBase::wdModuleBase;
+    const char* GetName() override { return "genOptionsListener"; }
+    void OnOptionsChanged(const int32_t* values, uint32_t count) override
+    {
+        ++m_Calls;
+        m_Values.assign(values, values + count);
+    }
+    int m_Calls = 0;
+    std::vector<int32_t> m_Values;
+};
+
+} // namespace
+
+TEST_F(genModuleOptionGraphTest, TheOptionsReachTheWorldsControllersAndTheHooksAnswerThem)
+{
+    StartEngine(WaterMachine());
+    Ignite();
+    wdWorldInstanceBase world;
+    wdControllerBase controller;
+    genOptionsListener listener(&controller);
+    // Without a world the notice goes nowhere.
+    m_Options->TellOptionsChanged();
+    world.Ignite();
+    controller.Ignite("controller");
+    listener.Ignite("");
+    m_Options->GetSettings().m_SetLevels = {3, 0};
+    m_Options->TellOptionsChanged();
+    EXPECT_EQ(listener.m_Calls, 1);
+    EXPECT_EQ(listener.m_Values, (std::vector<int32_t>{3, 0}));
+
+    // The ground shadows read the shadow level's word.
+    const struct
+    {
+        genEQuality m_Level;
+        int32_t m_Word;
+    } shadows[] = {{genEQuality_HIGH, 0}, {genEQuality_MEDIUM, 1}, {genEQuality_LOW, 2}};
+    for (const auto& shadow : shadows)
+    {
+        SCOPED_TRACE(shadow.m_Word);
+        m_Options->GetSettings().m_Shadow = shadow.m_Level;
+        EXPECT_EQ(secGetGeneralHooks().m_GetShadowLevel(), shadow.m_Word);
+    }
+
+    // The high-resolution request is raised in the world editor only and taken once.
+    wdProgramHooks& program = wdGetProgramHooks();
+    const auto keptEditor = program.m_IsWorldEditor.Get();
+    program.m_IsWorldEditor = [] { return false; };
+    genModuleOptionGraph::OnSnapShotHighRes();
+    EXPECT_FALSE(wdGetGeneralHooks().m_TakeHighResolutionRequest()) << "the game takes no tiled pictures";
+    program.m_IsWorldEditor = [] { return true; };
+    genModuleOptionGraph::OnSnapShotHighRes();
+    EXPECT_TRUE(m_Options->IsHighResolutionSnapshotRequested());
+    EXPECT_TRUE(wdGetGeneralHooks().m_TakeHighResolutionRequest());
+    EXPECT_FALSE(m_Options->IsHighResolutionSnapshotRequested());
+    EXPECT_FALSE(wdGetGeneralHooks().m_TakeHighResolutionRequest()) << "taken once";
+    program.m_IsWorldEditor = keptEditor;
+    world.Shutdown();
 }
