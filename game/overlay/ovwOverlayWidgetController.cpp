@@ -4,6 +4,7 @@
 #include "fvWorldInstance.h"
 #include "genModuleChrono.h"
 #include "ovwCursor.h"
+#include "ovwLightmessageModule.h"
 #include "ovwModuleConsole.h"
 #include "ovwOverlayWidgetManager.h"
 #include "ovwYesNoBoxModule.h"
@@ -119,6 +120,12 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
 {
     // A controller that was not shut down still gives back what its Ignite made.
+    if (m_LightMessages != nullptr)
+    {
+        m_LightMessages->Shutdown();
+        delete m_LightMessages;
+        m_LightMessages = nullptr;
+    }
     if (m_YesNoBox != nullptr)
     {
         m_YesNoBox->Shutdown();
@@ -191,6 +198,11 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_Console = new ovwModuleConsole(this);
         m_Console->Ignite("");
     }
+    if (m_LightMessages == nullptr)
+    {
+        m_LightMessages = new ovwLightmessageModule(this);
+        m_LightMessages->Ignite("");
+    }
     if (m_YesNoBox == nullptr)
     {
         m_YesNoBox = new ovwYesNoBoxModule(this);
@@ -227,6 +239,13 @@ void ovwOverlayWidgetController::Shutdown()
 {
     if (s_Controller == this)
         EmptyHooks();
+    // The light messages' slots are the manager's widgets: the module lets them go before the manager goes.
+    if (m_LightMessages != nullptr)
+    {
+        m_LightMessages->Shutdown();
+        delete m_LightMessages;
+        m_LightMessages = nullptr;
+    }
     // An open question gives the clock its speed back while its widgets still exist.
     if (m_YesNoBox != nullptr)
     {
@@ -306,6 +325,8 @@ void ovwOverlayWidgetController::Process()
         video->UpdateAll();
     if (m_Console != nullptr)
         m_Console->Process();
+    if (m_LightMessages != nullptr)
+        m_LightMessages->Process();
     ApplyPauseBoxRule();
 }
 
@@ -384,7 +405,10 @@ bool ovwOverlayWidgetController::m_bLoadSituation(qkFileZipDir& archive)
     qkPROBASE_SCOPE("OVW_load");
     m_ModalWidgets.clear();
     HideScriptWidgets();
-    return LoadModulesSituation(archive);
+    const bool loaded = LoadModulesSituation(archive);
+    if (m_LightMessages != nullptr)
+        m_LightMessages->Reset();
+    return loaded;
 }
 
 void ovwOverlayWidgetController::HideScriptWidgets()

@@ -9,6 +9,7 @@
 #include <list>
 
 class ovwCursor;
+class ovwLightmessageModule;
 class ovwModuleConsole;
 class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
@@ -61,6 +62,7 @@ public:
 
     ovwOverlayWidgetManager* GetManager() const { return m_Manager; }
     ovwModuleConsole* GetConsole() const { return m_Console; }
+    ovwLightmessageModule* GetLightMessages() const { return m_LightMessages; }
     ovwYesNoBoxModule* GetYesNoBox() const { return m_YesNoBox; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
@@ -126,6 +128,7 @@ private:
     std::list<qoWidget*> m_HideOnLoad;
     ovwOverlayWidgetManager* m_Manager = nullptr;
     ovwModuleConsole* m_Console = nullptr;
+    ovwLightmessageModule* m_LightMessages = nullptr;
     ovwYesNoBoxModule* m_YesNoBox = nullptr;
     qkVector<qkString> m_ListenerNames;
     qkVector<uint8_t> m_ListenerClicked;

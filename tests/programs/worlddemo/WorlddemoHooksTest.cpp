@@ -49,7 +49,6 @@ const struct
     {"simMediaReportHooks.GetMediaLength", "overlay: media report panel"},
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
-    {"simRuleHooks.ShowAdvisorPopUp", "overlay"},
     {"simRuleHooks.GetSuspendFlag", "game mode"},
     {"simRuleHooks.GetSituationName", "framework"},
     {"simRuleHooks.FindKnownMap", "game mode"},

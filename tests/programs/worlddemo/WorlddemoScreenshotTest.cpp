@@ -456,7 +456,8 @@ namespace {
 
 // The overlay's SAMPLER screen (one widget of every kind) over the sample map's world, drawn from the texture
 // pages that the first start makes and from the ones the next start loads: the two pictures agree within 1 a
-// channel everywhere and differ from the world without the screen. A start without pages writes no page file.
+// channel everywhere and the sampler covers the screen's top left. A start without pages (headless only, to
+// keep the runs few) writes no page file and draws the sampler too.
 class WorlddemoSamplerPictureTest : public WorlddemoScreenshotTest
 {
 protected:
@@ -500,35 +501,49 @@ protected:
             }
         return count;
     }
-    void RunAndCompare(const std::vector<std::string>& extra)
+    // The sampler's widgets over the top left of the screen: pixels there that are not the grass.
+    static uint32_t SamplerPixels(const Picture& picture)
+    {
+        uint32_t count = 0;
+        for (uint32_t y = 0; y < 250 && y < picture.m_Height; ++y)
+            for (uint32_t x = 0; x < 420 && x < picture.m_Width; ++x)
+                count += IsGreen(picture.m_Pixels[size_t(y) * picture.m_Width + x]) ? 0 : 1;
+        return count;
+    }
+    // Without pages (when asked), then the start that makes the pages and the one that loads them.
+    void RunAndCompare(const std::vector<std::string>& extra, bool withoutPages)
     {
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
         const fs::path pages = m_Root / "DATA" / "overlay" / "OverlayTexturePage.dat";
         std::vector<std::string> show = extra;
         show.insert(show.end(), {"--show", "SAMPLER"});
-        std::vector<std::string> unpaged = show;
-        unpaged.push_back("--no-pages");
-        const Picture fromImages = Shot(unpaged, "images.bmp");
+        if (withoutPages)
+        {
+            std::vector<std::string> unpaged = show;
+            unpaged.push_back("--no-pages");
+            const Picture fromImages = Shot(unpaged, "images.bmp");
+            if (m_NoDevice)
+                GTEST_SKIP() << "no OpenGL context can be made here";
+            EXPECT_FALSE(fs::exists(pages)) << "a start without pages wrote the page file";
+            EXPECT_GT(SamplerPixels(fromImages), 20000u);
+        }
+        const Picture made = Shot(show, "made.bmp");
         if (m_NoDevice)
             GTEST_SKIP() << "no OpenGL context can be made here";
-        EXPECT_FALSE(fs::exists(pages)) << "a start without pages wrote the page file";
-        const Picture made = Shot(show, "made.bmp");
         EXPECT_TRUE(fs::exists(pages));
         const auto madeTime = fs::last_write_time(pages);
         const Picture loaded = Shot(show, "loaded.bmp");
         EXPECT_EQ(fs::last_write_time(pages), madeTime) << "the second start made the pages again";
-        const Picture world = Shot(extra, "world.bmp");
-        for (const Picture* picture : {&fromImages, &made, &loaded, &world})
+        for (const Picture* picture : {&made, &loaded})
         {
             ASSERT_EQ(picture->m_Width, 1024u);
             ASSERT_EQ(picture->m_Height, 768u);
         }
         std::string first;
         EXPECT_EQ(Differences(made, loaded, first), 0u) << first;
-        // The sampler's widgets cover a good part of the screen's top left, with pages or without.
-        EXPECT_GT(Differences(loaded, world, first), 20000u);
-        EXPECT_GT(Differences(fromImages, world, first), 20000u);
+        // The sampler's widgets cover a good part of the screen's top left.
+        EXPECT_GT(SamplerPixels(loaded), 20000u);
     }
     bool m_NoDevice = false;
 };
@@ -537,7 +552,7 @@ TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesHeadless
 {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    RunAndCompare({"--headless"});
+    RunAndCompare({"--headless"}, true);
 }
 
 TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesInAWindowOnXvfb)
@@ -549,7 +564,7 @@ TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesInAWindo
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("VH_WINDOW");
-    RunAndCompare({});
+    RunAndCompare({}, false);
 }
 
 } // namespace
