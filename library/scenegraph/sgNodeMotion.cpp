@@ -76,9 +76,7 @@ void sgNode::ApplyTrack(const motMotion& channel)
 {
     if (channel.GetKind() != motKIND_TRANSFORM)
         return;
-    qmMatrix local;
-    static_cast<const motTransformMotion&>(channel).m_Value.ToMatrix(local);
-    SetLocalMatrix(local);
+    SetLocalMatrix(static_cast<const motTransformMotion&>(channel).GetMatrix());
 }
 
 void sgNode::BlendTracks(motMotion& a, float frameA, motMotion& b, float frameB, float weight)
