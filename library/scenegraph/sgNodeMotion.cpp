@@ -24,9 +24,14 @@ template <class OwnTracks, class Nested> void WalkPosed(sgNode* start, OwnTracks
             nested(node);
             continue;
         }
-        own(node);
+        // The sons' memory is asked for before this node is posed: the walk waits less on each next node.
         for (uint32_t i = node->GetNbSons(); i-- > 0;)
-            work.push_back(node->GetSon(i));
+        {
+            sgNode* son = node->GetSon(i);
+            __builtin_prefetch(son);
+            work.push_back(son);
+        }
+        own(node);
     }
 }
 
