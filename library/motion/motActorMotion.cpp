@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -101,7 +103,7 @@ motActorMotion::~motActorMotion()
 
 void motActorMotion::Clear()
 {
-    m_Kept.clear();
+    ClearKept();
     m_Channels.clear();
     m_NodeLists.clear();
     qkDELETE(m_Sequences);
@@ -240,7 +242,7 @@ void motActorMotion::Bind(const qkString& path, motBinderBank& bank)
 {
     qkString title;
     qkGetFileTitle(title, path);
-    m_Kept.clear();
+    ClearKept();
     m_Binder = bank.Get(title);
     if (!m_Binder)
         return;
@@ -250,7 +252,7 @@ void motActorMotion::Bind(const qkString& path, motBinderBank& bank)
 
 void motActorMotion::BuildNodeLists()
 {
-    m_Kept.clear();
+    ClearKept();
     m_NodeLists.clear();
     if (!m_Binder)
         return;
@@ -273,9 +275,49 @@ const motActorMotion::ChannelList& motActorMotion::GetNodeMotions(const qkString
     return m_Empty;
 }
 
+void motActorMotion::ClearKept() const
+{
+    m_Kept.clear();
+    m_KeptCount = 0;
+}
+
+namespace {
+
+size_t KeptSlot(const qkString* key, size_t mask)
+{
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
 const motActorMotion::ChannelList& motActorMotion::GetNodeMotionsKept(const qkString& nodeName) const
 {
-    KeptList& kept = m_Kept[&nodeName];
+    if ((m_KeptCount + 1) * 2 > m_Kept.size())
+    {
+        // Grown to twice the slots (64 at first), every kept list moved to its new slot.
+        qkVector<KeptList> old;
+        old.swap(m_Kept);
+        m_Kept.resize(old.empty() ? 64 : old.size() * 2);
+        const size_t mask = m_Kept.size() - 1;
+        for (KeptList& kept : old)
+            if (kept.m_Key != nullptr)
+            {
+                size_t slot = KeptSlot(kept.m_Key, mask);
+                while (m_Kept[slot].m_Key != nullptr)
+                    slot = (slot + 1) & mask;
+                m_Kept[slot] = std::move(kept);
+            }
+    }
+    const size_t mask = m_Kept.size() - 1;
+    size_t slot = KeptSlot(&nodeName, mask);
+    while (m_Kept[slot].m_Key != nullptr && m_Kept[slot].m_Key != &nodeName)
+        slot = (slot + 1) & mask;
+    KeptList& kept = m_Kept[slot];
+    if (kept.m_Key == nullptr)
+    {
+        kept.m_Key = &nodeName;
+        ++m_KeptCount;
+    }
     if (kept.m_List == nullptr || std::strcmp(kept.m_Text.c_str(), nodeName.c_str()) != 0)
     {
         kept.m_Text = nodeName;

@@ -6,7 +6,6 @@
 #include "qkVector.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 class motBinder;
 class motBinderBank;
@@ -79,12 +78,17 @@ private:
     boost::shared_ptr<motBinder> m_Binder;
     qkVector<ChannelList> m_NodeLists;
     ChannelList m_Empty;
+    // The kept lists by the address of the name asked for, in a table of open addressing (a power of two of
+    // slots, at most half of them used), with the text the list was found for.
     struct KeptList
     {
+        const qkString* m_Key = nullptr;
         qkString m_Text;
         const ChannelList* m_List = nullptr;
     };
-    mutable std::unordered_map<const qkString*, KeptList> m_Kept;
+    void ClearKept() const;
+    mutable qkVector<KeptList> m_Kept;
+    mutable size_t m_KeptCount = 0;
 };
 
 qkSHARED_DECLARE(motActorMotion);

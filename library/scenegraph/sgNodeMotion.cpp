@@ -24,9 +24,14 @@ template <class OwnTracks, class Nested> void WalkPosed(sgNode* start, OwnTracks
             nested(node);
             continue;
         }
-        own(node);
+        // The sons' memory is asked for before this node is posed: the walk waits less on each next node.
         for (uint32_t i = node->GetNbSons(); i-- > 0;)
-            work.push_back(node->GetSon(i));
+        {
+            sgNode* son = node->GetSon(i);
+            __builtin_prefetch(son);
+            work.push_back(son);
+        }
+        own(node);
     }
 }
 
@@ -76,9 +81,7 @@ void sgNode::ApplyTrack(const motMotion& channel)
 {
     if (channel.GetKind() != motKIND_TRANSFORM)
         return;
-    qmMatrix local;
-    static_cast<const motTransformMotion&>(channel).m_Value.ToMatrix(local);
-    SetLocalMatrix(local);
+    SetLocalMatrix(static_cast<const motTransformMotion&>(channel).GetMatrix());
 }
 
 void sgNode::BlendTracks(motMotion& a, float frameA, motMotion& b, float frameB, float weight)

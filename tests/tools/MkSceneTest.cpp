@@ -1,6 +1,11 @@
-// Tests of mkscene: a description written, built and read back node by node with its nodes' files; the committed
-// sample models are what it writes from their descriptions; wrong descriptions and command lines are refused.
+// Tests of mkscene: a description written, built and read back node by node with its nodes' files; a skinned mesh
+// read back with its skin model and posed through it; the committed sample models are what it writes from their
+// descriptions; wrong descriptions and command lines are refused.
+#include "mshSkinInstance.h"
+#include "mshSkinMdl.h"
+#include "mshTriMesh.h"
 #include "qgCameraMdl.h"
+#include "qgTriMeshdata.h"
 #include "qkFile.h"
 #include "sgLodInstance.h"
 #include "siGraph.h"
@@ -129,17 +134,114 @@ TEST_F(MkSceneTest, ADescriptionBuildsItsTreeAndItsNodesFiles)
         EXPECT_TRUE(fs::exists(out / name)) << name;
 }
 
+TEST_F(MkSceneTest, ASkinnedMeshIsWrittenWithItsSkinAndPosedByItsBones)
+{
+    // A skeleton of three bones (names with blanks), a mesh on the last bone that is no bone, and the skinned
+    // body placed 5 along X, so that its vertices lie in its own space.
+    Write("walker.scene", "node root at 0 0 100\n"
+                          "    node \"Bone A\" box 10 10 20\n"
+                          "        node \"Bone B\" at 0 0 20 box 6 6 30\n"
+                          "            mesh cap at 0 0 30 box 4 4 4\n"
+                          "mesh body at 5 0 0 skin root material red\n");
+    const vhRunResult run = Run({"walker.scene", "out"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path out = m_Folder.Path() / "out";
+
+    siGraph graph;
+    qkFile file;
+    ASSERT_TRUE(file.Open((out / "walker.sg").string().c_str(), "rb"));
+    file.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(graph.Serialize(file, true));
+    file.Close();
+    ASSERT_NE(graph.FindNode("Bone B"), nullptr);
+    EXPECT_EQ(graph.FindNode("Bone B")->GetKind(), 1u);
+    EXPECT_EQ(graph.FindNode("cap")->GetKind(), 5u);
+    EXPECT_EQ(graph.FindNode("body")->GetKind(), 5u);
+
+    // The tri-mesh names its own mesh data and its skin model; one sub-mesh over both blocks.
+    mshTriMesh triMesh;
+    ASSERT_TRUE(ReadSceneRecord(out / "body.mesh", triMesh));
+    EXPECT_STREQ(triMesh.GetMeshDataFile().c_str(), "body.trdt");
+    EXPECT_STREQ(triMesh.GetSkinFile().c_str(), "body.skin");
+    ASSERT_EQ(triMesh.GetSubMeshCount(), 1u);
+    EXPECT_EQ(triMesh.GetIndexRange(0), mshTriMesh::Range(0, 72));
+    EXPECT_STREQ(triMesh.GetShaderName(0).c_str(), "red.stdmat");
+    qgTriMeshdata mesh;
+    ASSERT_TRUE(ReadSceneRecord(out / "body.trdt", mesh));
+    ASSERT_EQ(mesh.m_Positions.size(), 48u);
+    EXPECT_NEAR(triMesh.GetBoundingBox().m_Min.x, -10.0f, 1e-4f);
+    EXPECT_NEAR(triMesh.GetBoundingBox().m_Max.z, 150.0f, 1e-4f);
+
+    // The skin: the three bones in the skeleton's order at their places, the cap left out; one list a vertex.
+    mshSkinMdl skin;
+    ASSERT_TRUE(ReadSceneRecord(out / "body.skin", skin));
+    EXPECT_EQ(skin.GetBindMatrix().GetTranslation(), P3f(5.0f, 0.0f, 0.0f));
+    const qkVector<mshSkinBone>& bones = skin.GetBones();
+    ASSERT_EQ(bones.size(), 3u);
+    const char* const names[] = {"root", "Bone A", "Bone B"};
+    const float heights[] = {100.0f, 100.0f, 120.0f};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(bones[i].m_Name.c_str(), names[i]);
+        EXPECT_EQ(bones[i].m_Matrix.GetTranslation(), P3f(0.0f, 0.0f, heights[i]));
+    }
+    ASSERT_EQ(skin.GetInfluences().size(), mesh.m_Positions.size());
+    for (size_t v = 0; v < mesh.m_Positions.size(); ++v)
+    {
+        SCOPED_TRACE(v);
+        const mshInfluenceList& list = skin.GetInfluences()[v];
+        const uint32_t bone = v < 24 ? 1u : 2u;
+        // The corners at the bone's own height are held half by the father bone.
+        const bool joint = mesh.m_Positions[v].z == heights[bone];
+        ASSERT_EQ(list.size(), joint ? 2u : 1u);
+        EXPECT_EQ(list[0].m_Bone, bone);
+        EXPECT_FLOAT_EQ(list[0].m_Weight, joint ? 0.5f : 1.0f);
+        if (joint)
+        {
+            EXPECT_EQ(list[1].m_Bone, bone - 1);
+            EXPECT_FLOAT_EQ(list[1].m_Weight, 0.5f);
+        }
+    }
+
+    // Posed: the last bone moved 10 along X carries its top corners 10 and its joint corners 5; the bones left
+    // in their places keep their corners where they are.
+    mshSkinInstance instance;
+    instance.Setup(skin);
+    qkVector<qmMatrix> pose;
+    for (const mshSkinBone& b : bones)
+        pose.push_back(b.m_Matrix);
+    pose[2].SetTranslation(P3f(10.0f, 0.0f, 120.0f));
+    instance.SetBoneSource(&pose);
+    instance.ComputeBoneMatrices(skin.GetBindMatrix());
+    for (size_t v = 0; v < mesh.m_Positions.size(); ++v)
+    {
+        P3f posed(0.0f, 0.0f, 0.0f);
+        for (const mshSkinInfluence& influence : skin.GetInfluences()[v])
+            posed = posed +
+                    qmTransformPoint(mesh.m_Positions[v], instance.GetPalette()[influence.m_Bone]) * influence.m_Weight;
+        const float z = mesh.m_Positions[v].z;
+        const float moved = v < 24 ? 0.0f : z == 120.0f ? 5.0f : 10.0f;
+        EXPECT_NEAR(posed.x - mesh.m_Positions[v].x, moved, 1e-3f) << v;
+        EXPECT_NEAR(posed.z, z, 1e-3f) << v;
+    }
+}
+
 TEST_F(MkSceneTest, TheSampleModelsAreWhatItWritesFromTheirDescriptions)
 {
     const fs::path samples = fs::path(VH_DATA_DIR) / "Mesh" / "Samples";
-    for (const char* model : {"villa", "lamp", "fountain", "city_hall", "mairie_obelisque"})
+    // The citizens' family description writes every citizen the same: "Civ_.sg" is each "Civ_..." model.
+    for (const char* model :
+         {"villa", "lamp", "fountain", "city_hall", "mairie_obelisque", "Veh_Helico_TV_Sui", "Civ_"})
     {
         SCOPED_TRACE(model);
+        fs::remove_all(m_Folder.Path() / "out");
         const vhRunResult run = Run({(samples / (std::string(model) + ".scene")).string(), "out"});
         ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
         for (const auto& entry : fs::directory_iterator(m_Folder.Path() / "out"))
-            EXPECT_EQ(SceneFileBytes(entry.path()), SceneFileBytes(samples / entry.path().filename()))
-                << entry.path().filename();
+        {
+            const fs::path name = entry.path().filename() == "Civ_.sg" ? "Civ_Sui_MW01.sg" : entry.path().filename();
+            EXPECT_EQ(SceneFileBytes(entry.path()), SceneFileBytes(samples / name)) << name;
+        }
     }
     // A design without a description: the rule's box of its footprint.
     const vhRunResult rule = Run({"--rule", "clinic", "3000", "2000", "1800", "rule"});
@@ -163,6 +265,12 @@ TEST_F(MkSceneTest, AWrongDescriptionOrCommandLineIsRefused)
         {"lod a\n    mesh a_L1 box 1 1 1\n", "takes \"distance D\""},
         {"light a\n", "takes \"data FILE\""},
         {"mesh a\n", "takes \"box WIDTH DEPTH HEIGHT\""},
+        {"node \"Bip01 L\n", "closing quote"},
+        {"mesh a skin nowhere\n", "\"skin\" names the plain node at the root of its skeleton"},
+        {"mesh r box 1 1 1\nmesh a skin r\n", "\"skin\" names the plain node"},
+        {"node r box 1 1 1 hang 1 1 1\nmesh a skin r\n", "a bone's part is one"},
+        {"node r hang 1 0 1\nmesh a skin r\n", "a bone's part is one"},
+        {"node r\n    node s\nmesh a skin r\n", "has a part"},
     };
     for (const Case& c : cases)
     {

@@ -25,13 +25,16 @@ const qkProgramUsage s_Usage(
     "Writes NAME.sg (NAME: the description's file title) and its nodes' files into OUTPUT_FOLDER. A description\n"
     "has one node a line, \"KIND NAME\" and keys; a line indented below another is its son. Kinds: node, mesh,\n"
     "light, target, camera, spray, pcloud, wind, gravity, billboard, lod, dummy. Keys: \"at X Y Z\", \"turn DEG\"\n"
-    "(about Z); a mesh \"box W D H\", \"material NAME\", \"top NAME\" (the top's material), \"shadow 0|1\"; a\n"
+    "(about Z); a name with blanks stands in double quotes. A mesh \"box W D H\", \"material NAME\", \"top NAME\"\n"
+    "(the top's material), \"shadow 0|1\", or \"skin ROOT\": a skinned mesh of the parts of the skeleton below the\n"
+    "node ROOT, each bone's \"box W D H\" (standing on it) or \"hang W D H\" (below it), with its skin model; a\n"
     "lod's sons \"distance D\"; a camera \"fov DEG\", \"eye X Y Z\", \"look X Y Z\", \"aim NODE\"; a light,\n"
     "emitter, force field or billboard \"data FILE\", the assetmake description of its file, beside the\n"
     "description. --rule writes the model of a design without description: a level-of-detail node over three\n"
     "boxes of the footprint and height and the door dummy \"dum_door\". --designs writes the model of every\n"
     "design of DATA_FOLDER/DESIGN and of DATA_FOLDER/system/cultures.ini: from OUTPUT_FOLDER/NAME.scene when\n"
-    "there is one, else by the rule, and every other NAME.scene of OUTPUT_FOLDER.\n");
+    "there is one, else from its family's (\"Civ_.scene\" for \"Civ_...\": the longest beginning of the name up\n"
+    "to a '_'), else by the rule, and every other NAME.scene of OUTPUT_FOLDER but the families'.\n");
 
 struct Footprint
 {
@@ -47,14 +50,15 @@ bool ToFloat(const char* text, float& out)
     return end != text && *end == 0 && out > 0.0f;
 }
 
-int BuildDescription(const std::string& path, const std::string& output)
+// Writes the description as the scene of the name given (the description's title when empty).
+int BuildDescription(const std::string& path, const std::string& output, const std::string& sceneName = "")
 {
     mksDescription description;
     if (!description.Read(path))
         return s_Usage.Fail("%s", description.GetError().c_str());
     const std::filesystem::path file(path);
     mksWriter writer(output, file.parent_path().empty() ? "." : file.parent_path().string());
-    if (!writer.Write(file.stem().string(), description.GetNodes()))
+    if (!writer.Write(sceneName.empty() ? file.stem().string() : sceneName, description.GetNodes()))
         return s_Usage.Fail("%s: %s", path.c_str(), writer.GetError().c_str());
     return qkEXIT_DONE;
 }
@@ -117,6 +121,20 @@ void ReadCultures(const std::filesystem::path& file, std::map<std::string, Footp
     }
 }
 
+// The description a family of models shares: the longest beginning of the name that ends at a '_' and names
+// a description "BEGINNING.scene" in the folder ("Civ_.scene" for every "Civ_..." without its own); empty when
+// none does.
+std::string FamilyDescription(const std::string& name, const std::string& folder)
+{
+    for (size_t end = name.rfind('_'); end != std::string::npos && end > 0; end = name.rfind('_', end - 1))
+    {
+        const std::string description = folder + "/" + name.substr(0, end + 1) + ".scene";
+        if (std::filesystem::exists(description))
+            return description;
+    }
+    return "";
+}
+
 int BuildDesigns(const std::string& data, const std::string& output)
 {
     std::map<std::string, Footprint> models;
@@ -140,17 +158,21 @@ int BuildDesigns(const std::string& data, const std::string& output)
     uint32_t described = 0, ruled = 0;
     for (const auto& [name, size] : models)
     {
-        const std::string description = output + "/" + name + ".scene";
-        const bool own = std::filesystem::exists(description);
-        const int result = own ? BuildDescription(description, output) : BuildRule(name, size, output);
+        std::string description = output + "/" + name + ".scene";
+        if (!std::filesystem::exists(description))
+            description = FamilyDescription(name, output);
+        const bool own = !description.empty();
+        const int result = own ? BuildDescription(description, output, name) : BuildRule(name, size, output);
         if (result != qkEXIT_DONE)
             return result;
         ++(own ? described : ruled);
     }
-    // The described models no design names (samples the programs place themselves).
+    // The described models no design names (samples the programs place themselves); a family's description
+    // is no model of its own.
     std::vector<std::filesystem::path> others;
     for (const auto& entry : std::filesystem::directory_iterator(output, error))
-        if (entry.path().extension() == ".scene" && models.count(entry.path().stem().string()) == 0)
+        if (entry.path().extension() == ".scene" && models.count(entry.path().stem().string()) == 0 &&
+            entry.path().stem().string().back() != '_')
             others.push_back(entry.path());
     std::sort(others.begin(), others.end());
     for (const std::filesystem::path& description : others)

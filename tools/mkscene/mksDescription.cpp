@@ -20,9 +20,25 @@ const KindName s_Kinds[] = {{"node", 1},     {"mesh", 5},       {"light", 6},   
 
 // The keys a line may carry and how many words each takes.
 const std::map<std::string, size_t> s_KeyWords = {
-    {"at", 3},       {"turn", 1}, {"shadow", 1}, {"box", 3}, {"material", 1}, {"top", 1},
-    {"distance", 1}, {"fov", 1},  {"aim", 1},    {"eye", 3}, {"look", 3},     {"data", 1},
+    {"at", 3},  {"turn", 1}, {"shadow", 1}, {"box", 3},  {"material", 1}, {"top", 1},  {"distance", 1},
+    {"fov", 1}, {"aim", 1},  {"eye", 3},    {"look", 3}, {"data", 1},     {"skin", 1}, {"hang", 3},
 };
+
+// The name after the kind: a word, or the text between double quotes (a name with blanks, "Bip01 L Foot").
+// False for a quote left open.
+bool ReadName(std::istringstream& words, std::string& name)
+{
+    words >> std::ws;
+    if (words.peek() != '"')
+    {
+        words >> name;
+        return true;
+    }
+    words.get();
+    // Reading up to a quote that is not there ends the line.
+    std::getline(words, name, '"');
+    return !words.eof();
+}
 
 bool ToFloat(const std::string& word, float& out)
 {
@@ -119,7 +135,9 @@ bool mksDescription::Parse(const std::string& text, const std::string& source)
             return Fail(source, number, "indent with spaces, not tabs");
         std::istringstream words(line.substr(indent));
         std::string kind, name;
-        words >> kind >> name;
+        words >> kind;
+        if (!ReadName(words, name))
+            return Fail(source, number, "a quoted name needs its closing quote");
         mksNode node;
         node.m_Line = number;
         node.m_Kind = KindOf(kind);

@@ -2,6 +2,7 @@
 #include "mksWriter.h"
 
 #include "amCommands.h"
+#include "mshSkinMdl.h"
 #include "mshTriMesh.h"
 #include "qgCameraMdl.h"
 #include "qgTriMeshdata.h"
@@ -83,6 +84,19 @@ void MakeBox(qgTriMeshdata& mesh, float width, float depth, float height)
     AddFace(mesh, P3f(-a, -b, height), P3f(width, 0, 0), P3f(0, depth, 0), P3f(0, 0, 1));
 }
 
+// A closed block of the footprint between the heights z0 and z1: four walls, the top and the bottom (36
+// indices).
+void MakeBlock(qgTriMeshdata& mesh, float width, float depth, float z0, float z1)
+{
+    const float a = width * 0.5f, b = depth * 0.5f, h = z1 - z0;
+    AddFace(mesh, P3f(-a, -b, z0), P3f(width, 0, 0), P3f(0, 0, h), P3f(0, -1, 0));
+    AddFace(mesh, P3f(a, b, z0), P3f(-width, 0, 0), P3f(0, 0, h), P3f(0, 1, 0));
+    AddFace(mesh, P3f(a, -b, z0), P3f(0, depth, 0), P3f(0, 0, h), P3f(1, 0, 0));
+    AddFace(mesh, P3f(-a, b, z0), P3f(0, -depth, 0), P3f(0, 0, h), P3f(-1, 0, 0));
+    AddFace(mesh, P3f(-a, -b, z1), P3f(width, 0, 0), P3f(0, depth, 0), P3f(0, 0, 1));
+    AddFace(mesh, P3f(-a, b, z0), P3f(width, 0, 0), P3f(0, -depth, 0), P3f(0, 0, -1));
+}
+
 qmMatrix NodeMatrix(const std::vector<float>& at, float turnDegrees)
 {
     qmMatrix matrix;
@@ -93,6 +107,63 @@ qmMatrix NodeMatrix(const std::vector<float>& at, float turnDegrees)
     matrix[13] = at[1];
     matrix[14] = at[2];
     return matrix;
+}
+
+// The node's matrix in its father's space; false when its place is not numbers.
+bool LocalMatrix(const mksNode& node, qmMatrix& matrix)
+{
+    std::vector<float> at, turn;
+    if (!node.Floats("at", at, {0, 0, 0}) || !node.Floats("turn", turn, {0}))
+        return false;
+    matrix = NodeMatrix(at, turn[0]);
+    return true;
+}
+
+// The node of the name (or, with a null name, the node itself) below the list, with its place in the scene: its
+// matrix carried through every father's. Null when no node answers or a place on the way is not numbers.
+const mksNode* FindPlaced(const std::vector<mksNode>& list, const qmMatrix& father, const std::string* name,
+                          const mksNode* target, qmMatrix& world)
+{
+    for (const mksNode& node : list)
+    {
+        qmMatrix local, placed;
+        if (!LocalMatrix(node, local))
+            continue;
+        placed.SetProduct(father, local);
+        if (name != nullptr ? node.m_Name == *name : &node == target)
+        {
+            world = placed;
+            return &node;
+        }
+        if (const mksNode* found = FindPlaced(node.m_Sons, placed, name, target, world))
+            return found;
+    }
+    return nullptr;
+}
+
+// One bone of a skin: its node, its place in the scene when the skin is bound, and its father's number in the
+// bone list (-1 for the skeleton's root).
+struct mksBone
+{
+    const mksNode* m_Node;
+    qmMatrix m_World;
+    int m_Father;
+};
+
+// The skeleton below its root, fathers before sons: the plain nodes and dummies; a node of another kind (a hat's
+// mesh on the head) is no bone, nor is anything below it.
+void CollectBones(const mksNode& node, const qmMatrix& world, int father, std::vector<mksBone>& bones)
+{
+    const int number = int(bones.size());
+    bones.push_back({&node, world, father});
+    for (const mksNode& son : node.m_Sons)
+    {
+        qmMatrix local, placed;
+        if ((son.m_Kind != 1 && son.m_Kind != 24) || !LocalMatrix(son, local))
+            continue;
+        placed.SetProduct(world, local);
+        CollectBones(son, placed, number, bones);
+    }
 }
 
 siNode* MakeImported(const mksNode& node, std::string& error)
@@ -133,6 +204,7 @@ bool mksWriter::Fail(const mksNode& node, const std::string& message)
 
 bool mksWriter::Write(const std::string& sceneName, const std::vector<mksNode>& nodes)
 {
+    m_Nodes = &nodes;
     std::error_code ignored;
     std::filesystem::create_directories(m_Output, ignored);
     siGraph graph;
@@ -200,6 +272,8 @@ bool mksWriter::WriteNode(const mksNode& node)
 
 bool mksWriter::WriteMesh(const mksNode& node)
 {
+    if (node.Has("skin"))
+        return WriteSkinnedMesh(node);
     std::vector<float> box;
     if (!node.Has("box") || !node.Floats("box", box, {}) || box[0] <= 0 || box[1] <= 0 || box[2] <= 0)
         return Fail(node, "a mesh takes \"box WIDTH DEPTH HEIGHT\", each above 0");
@@ -223,6 +297,97 @@ bool mksWriter::WriteMesh(const mksNode& node)
     const float a = box[0] * 0.5f, b = box[1] * 0.5f, h = box[2];
     triMesh.SetBounds(qmSphere(P3f(0, 0, h * 0.5f), std::sqrt(a * a + b * b + h * h * 0.25f)),
                       qmBox3f(P3f(-a, -b, 0), P3f(a, b, h)));
+    const std::string path = m_Output + "/" + node.m_Name + ".mesh";
+    if (!WriteFile(path, [&](qkStreamIO& stream) { return triMesh.Serialize(stream); }))
+        return Fail(node, path + " cannot be written");
+    return true;
+}
+
+bool mksWriter::WriteSkinnedMesh(const mksNode& node)
+{
+    qmMatrix meshWorld, rootWorld, inverseMesh, top;
+    top.SetIdentity();
+    const std::string rootName = node.Word("skin", "");
+    const mksNode* root = FindPlaced(*m_Nodes, top, &rootName, nullptr, rootWorld);
+    if (root == nullptr || (root->m_Kind != 1 && root->m_Kind != 24))
+        return Fail(node, "\"skin\" names the plain node at the root of its skeleton, not \"" + rootName + "\"");
+    if (FindPlaced(*m_Nodes, top, nullptr, &node, meshWorld) == nullptr || !inverseMesh.Inverse(meshWorld))
+        return Fail(node, "the skinned mesh's place is no place");
+    std::vector<mksBone> bones;
+    CollectBones(*root, rootWorld, -1, bones);
+    std::vector<qmMatrix> inBoneSpace(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (!inBoneSpace[i].Inverse(bones[i].m_World))
+            return Fail(*bones[i].m_Node, "the bone's place is no place");
+
+    const std::string data = node.m_Name + ".trdt";
+    const std::string skinFile = node.m_Name + ".skin";
+    qgTriMeshdata mesh;
+    mesh.m_Name = data.c_str();
+    mshSkinMdl skin;
+    // The vertices lie in the mesh's space; the bind matrix carries them into the scene where the bones stand.
+    skin.SetBindMatrix(meshWorld);
+    qkVector<mshInfluenceList>& influences = skin.GetInfluences();
+    for (size_t i = 0; i < bones.size(); ++i)
+    {
+        const mksBone& bone = bones[i];
+        skin.GetBones().push_back({qkString(bone.m_Node->m_Name.c_str()), bone.m_World});
+        const bool stands = bone.m_Node->Has("box");
+        if (!stands && !bone.m_Node->Has("hang"))
+            continue;
+        std::vector<float> size;
+        if ((stands && bone.m_Node->Has("hang")) || !bone.m_Node->Floats(stands ? "box" : "hang", size, {}) ||
+            size[0] <= 0 || size[1] <= 0 || size[2] <= 0)
+            return Fail(*bone.m_Node, "a bone's part is one \"box W D H\" (standing on the bone) or \"hang W D H\" "
+                                      "(hanging below it), each above 0");
+        const size_t first = mesh.m_Positions.size();
+        MakeBlock(mesh, size[0], size[1], stands ? 0.0f : -size[2], stands ? size[2] : 0.0f);
+        if (mesh.m_Positions.size() > 65536)
+            return Fail(node, "the skin's parts have more corners than a mesh holds");
+        qmMatrix toMesh;
+        toMesh.SetProduct(inverseMesh, bone.m_World);
+        for (size_t v = first; v < mesh.m_Positions.size(); ++v)
+        {
+            const P3f inBone = mesh.m_Positions[v];
+            mesh.m_Positions[v] = qmTransformPoint(inBone, toMesh);
+            P3f normal = qmTransformDirection(mesh.m_Normals[v], toMesh);
+            const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+            if (length > 0.0f)
+                normal = normal * (1.0f / length);
+            mesh.m_Normals[v] = normal;
+            // The corners at the joint (the bone's own height) are held half and half with the father bone, so
+            // that the body bends there instead of breaking.
+            mshInfluenceList list;
+            const bool joint = inBone.z == 0.0f && bone.m_Father >= 0;
+            list.push_back({joint ? 0.5f : 1.0f, uint32_t(i), nullptr, inBone});
+            if (joint)
+            {
+                const P3f inScene = qmTransformPoint(inBone, bone.m_World);
+                const P3f inFather = qmTransformPoint(inScene, inBoneSpace[size_t(bone.m_Father)]);
+                list.push_back({0.5f, uint32_t(bone.m_Father), nullptr, inFather});
+            }
+            influences.push_back(list);
+        }
+    }
+    if (mesh.m_Positions.empty())
+        return Fail(node, "no bone of the skeleton \"" + rootName + "\" has a part (\"box\" or \"hang\")");
+    // The bounds of the skin in its bound pose.
+    P3f low = mesh.m_Positions[0], high = mesh.m_Positions[0];
+    for (const P3f& p : mesh.m_Positions)
+    {
+        low = P3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = P3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const P3f centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
+    if (!WriteFile(m_Output + "/" + data, [&](qkStreamIO& stream) { return mesh.Serialize(stream); }))
+        return Fail(node, data + " cannot be written");
+    if (!WriteFile(m_Output + "/" + skinFile, [&](qkStreamIO& stream) { return skin.Serialize(stream); }))
+        return Fail(node, skinFile + " cannot be written");
+    mshTriMesh triMesh;
+    triMesh.SetFileNames(data.c_str(), skinFile.c_str(), "");
+    triMesh.AddSubMesh((node.Word("material", "BuildingWall") + ".stdmat").c_str(), 0, uint32_t(mesh.m_Indices.size()));
+    triMesh.SetBounds(qmSphere(centre, std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z)),
+                      qmBox3f(low, high));
     const std::string path = m_Output + "/" + node.m_Name + ".mesh";
     if (!WriteFile(path, [&](qkStreamIO& stream) { return triMesh.Serialize(stream); }))
         return Fail(node, path + " cannot be written");

@@ -29,11 +29,16 @@ public:
 private:
     bool WriteNode(const mksNode& node);
     bool WriteMesh(const mksNode& node);
+    // A mesh with "skin ROOT": one block per bone of the skeleton below the node ROOT that has a part ("box W D
+    // H" standing on the bone, "hang W D H" below it), each corner held by its bone (at the joint half by the
+    // father bone), over its own mesh data "<node>.trdt" and skin model "<node>.skin".
+    bool WriteSkinnedMesh(const mksNode& node);
     bool WriteLod(const mksNode& node);
     bool WriteCamera(const mksNode& node);
     bool WriteByAssetmake(const mksNode& node, const char* extension);
     bool Fail(const mksNode& node, const std::string& message);
 
+    const std::vector<mksNode>* m_Nodes = nullptr;
     std::string m_Output;
     std::string m_Descriptions;
     std::string m_Error;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,6 +254,31 @@ TEST(motActorMotionTest, TheKeptListOfANameFollowsItsTextAndTheRebuiltLists)
     name = "Hat";
     motion.BuildNodeLists(); // rebuilt lists: nothing kept points into the old ones
     EXPECT_EQ(&motion.GetNodeMotionsKept(name), &motion.GetNodeMotions(name));
+}
+
+// Many names kept at once (the table grows past its first slots many times): each keeps its own answer, asked
+// again in another order.
+TEST(motActorMotionTest, ManyKeptNamesKeepTheirOwnLists)
+{
+    motBinderBank binders;
+    motMotionFileData data;
+    data.m_F1.push_back(FloatTrack("Bone7", {Key(0, 1)}));
+    data.m_F2.push_back(FloatTrack("Bone900", {Key(0, 1)}));
+    motActorMotion motion;
+    motion.Build(data, "many.anim");
+    motion.Bind("many.anim", binders);
+    motion.BuildNodeLists();
+    std::vector<qkString> names;
+    for (int i = 0; i < 1000; ++i)
+        names.push_back(qkString(("Bone" + std::to_string(i)).c_str()));
+    for (const qkString& name : names)
+        EXPECT_EQ(&motion.GetNodeMotionsKept(name), &motion.GetNodeMotions(name)) << name.c_str();
+    for (size_t i = names.size(); i-- > 0;)
+        ASSERT_EQ(&motion.GetNodeMotionsKept(names[i]), &motion.GetNodeMotions(names[i])) << i;
+    ASSERT_EQ(motion.GetNodeMotionsKept(names[7]).size(), 1u);
+    EXPECT_EQ(motion.GetNodeMotionsKept(names[7])[0]->GetKind(), motKIND_GRAVITY);
+    EXPECT_EQ(motion.GetNodeMotionsKept(names[900])[0]->GetKind(), motKIND_WIND);
+    EXPECT_TRUE(motion.GetNodeMotionsKept(names[8]).empty());
 }
 
 TEST(motActorMotionTest, AMotionOfALengthAnimatesNothingAndLastsThatLong)

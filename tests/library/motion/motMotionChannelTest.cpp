@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -131,6 +132,34 @@ TEST(motMotionChannel, TransformChannelNeedsEveryCurve)
     EXPECT_EQ(motion.GetStartFrame(), 0.0f);
     EXPECT_EQ(motion.GetEndFrame(), 5.0f);
     EXPECT_FALSE(motion.QueryFlag());
+}
+
+// A frame met again takes the value kept from its first sampling, with its matrix; a key added since is sampled.
+TEST(motMotionChannel, TransformChannelKeepsTheFramesItSampled)
+{
+    motTransformMotion motion;
+    motion.m_Rotation.AddKey({0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+    motion.m_Scale.AddKey({0.0f, 1.0f, 1.0f, 1.0f});
+    motion.m_Position.AddKey({0.0f, 0.0f, 0.0f, 0.0f});
+    motion.m_Position.AddKey({1600.0f, 10.0f, 0.0f, 0.0f});
+    // Many frames in turn, each met again: every answer is the one sampled first.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i <= 100; ++i)
+        {
+            const float frame = float(i) * 0.1f;
+            ASSERT_TRUE(motion.Evaluate(frame));
+            EXPECT_NEAR(motion.m_Value.m_Position.x, frame, 1e-5f) << frame;
+            EXPECT_EQ(motion.GetMatrix()[12], motion.m_Value.m_Position.x) << frame;
+        }
+    // A key added after the frame was kept: the frame is sampled again.
+    motion.m_Position.AddKey({3200.0f, 0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(motion.Evaluate(10.0f));
+    EXPECT_FLOAT_EQ(motion.m_Value.m_Position.x, 10.0f);
+    ASSERT_TRUE(motion.Evaluate(15.0f));
+    EXPECT_FLOAT_EQ(motion.m_Value.m_Position.x, 5.0f);
+    EXPECT_FLOAT_EQ(motion.GetMatrix()[12], 5.0f);
+    // A frame that is no number is never kept: it is sampled (clamped) every time.
+    EXPECT_TRUE(motion.Evaluate(std::numeric_limits<float>::quiet_NaN()));
 }
 
 TEST(motMotionChannel, TransformValueMatrixAndBlend)
