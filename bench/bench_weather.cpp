@@ -1,6 +1,6 @@
 // bench_weather: a frame of the weather module on the null device (its step at the city's time, then the scene's
 // set-up: schedules, fade, clouds, sun light, sky box and fog) with the sample settings, presets and day effects,
-// 16 ms a frame of a city at x30 (a day of the schedule in some 90 frames, the seasons with it), and the heap
+// 16 ms a frame of a city at x30 (a year, with the schedules' days and seasons, in 1500 frames), and the heap
 // allocations the frame makes, which should be none. There is no peer: the figures are a frame's time and
 // allocations.
 #include "cVirtualTable.h"
