@@ -605,8 +605,8 @@ void RequestSettings(const uint8_t* data, size_t size)
                  requests.m_DelayBeforeNoRecruit >= 0);
 }
 
-// The weather module's block: a refused block leaves the weather as it was, a read one holds one preset, and
-// what is written reads back to the same bytes.
+// The weather module's block: a refused block leaves the weather as it was, a read one holds one preset and
+// drives a frame, and what is written reads back to the same bytes.
 void WeatherBlock(const uint8_t* data, size_t size)
 {
     qkStreamBin input;
@@ -618,6 +618,9 @@ void WeatherBlock(const uint8_t* data, size_t size)
     if (!weather.Serialize(input))
         FUZZ_REQUIRE(WrittenBlock(weather) == before);
     FUZZ_REQUIRE(weather.GetPresetCount() == 1);
+    // What was read drives a frame: the schedules, the sun and the scene's set-up.
+    weather.Process();
+    weather.SetupScene();
     const std::vector<uint8_t> first = WrittenBlock(weather);
     envWeatherModule again;
     ReadBlock(again, first);

@@ -2,6 +2,7 @@
 #include "envEnvironmentController.h"
 
 #include "envWeatherModule.h"
+#include "envWorldHooks.h"
 #include "qkMem.h"
 #include "wdProgramHooks.h"
 
@@ -39,6 +40,7 @@ bool envEnvironmentController::Ignite(const char* name)
     wdControllerBase::Ignite(name);
     m_Weather = qkNEW(qkMEM_CAT_DEFAULT, envWeatherModule, this);
     m_Weather->Ignite("");
+    envFillWorldHooks();
     return true;
 }
 
@@ -46,6 +48,7 @@ void envEnvironmentController::Shutdown()
 {
     if (m_Weather != nullptr)
     {
+        envEmptyWorldHooks();
         m_Weather->Shutdown();
         qkDELETE(m_Weather);
         m_Weather = nullptr;

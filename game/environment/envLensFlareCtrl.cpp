@@ -2,6 +2,7 @@
 #include "envLensFlareCtrl.h"
 
 #include "fxLensFlare.h"
+#include "fxLensFlareShader.h"
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
 #include "qmMatrix.h"
@@ -10,6 +11,26 @@
 const char* const envLensFlareCtrl::TEXTURE_FILES[3] = {"../DATA/FxCode/Textures/Lensflare/GreySunFlare3.tga",
                                                         "../DATA/FxCode/Textures/Lensflare/flare01.tga",
                                                         "../DATA/FxCode/Textures/Lensflare/flare02.tga"};
+
+namespace {
+
+qkString& EffectPath()
+{
+    static qkString s_Path(fxLensFlareShader::EFFECT_FILE);
+    return s_Path;
+}
+
+} // namespace
+
+void envLensFlareCtrl::SetEffectPath(const qkString& path)
+{
+    EffectPath() = path;
+}
+
+const qkString& envLensFlareCtrl::GetEffectPath()
+{
+    return EffectPath();
+}
 
 envLensFlareCtrl::~envLensFlareCtrl()
 {
@@ -32,7 +53,7 @@ void envLensFlareCtrl::CreateFlare()
     m_Flare = qkNEW(qkMEM_CAT_PROPERTIES, fxLensFlare);
     for (uint32_t i = 0; i < 3; ++i)
         m_Flare->SetTexture(i, TEXTURE_FILES[i]);
-    m_Flare->Init();
+    m_Flare->Init(EffectPath().c_str());
 }
 
 fxLensFlare& envLensFlareCtrl::GetFlare()

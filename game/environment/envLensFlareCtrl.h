@@ -2,6 +2,7 @@
 #pragma once
 
 #include "envPropertyObject.h"
+#include "qkString.h"
 #include "qpPoint.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class envLensFlareCtrl : public envPropertyObject<envLensFlareCtrl>
 {
 public:
     static const char* const TEXTURE_FILES[3];
+    // The flare's effect file: the effects' own "Data/Shader/LensFlare.fx" until the program names where the
+    // data holds it (a path relative to the program's folder does not find it).
+    static void SetEffectPath(const qkString& path);
+    static const qkString& GetEffectPath();
 
     envLensFlareCtrl() = default;
     ~envLensFlareCtrl() override;

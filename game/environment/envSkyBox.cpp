@@ -138,14 +138,15 @@ void envSkyBox::CreateCubeMap(uint32_t edge)
 void envSkyBox::Init()
 {
     CreateCubeMap(envGetWeatherHooks().m_GetTextureQuality() == s_QualityLow ? s_LowEdge : s_HighEdge);
+    // Without a running device (a headless tool's world) there is nothing to draw with: no effect is loaded.
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted())
+        return;
     m_RenderToCube.reset(new shdFXEnvSkyBox);
     m_RenderToCube->LoadEffect(qkString(shdFXEnvSkyBox::FILE));
     m_SkyShader.reset(new shdFXSkyBox);
     m_SkyShader->LoadEffect(qkString(shdFXSkyBox::FILE));
 
-    qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
-        return;
     qgVBDeclaration declaration;
     declaration.Add(pfD3DDECLTYPE_FLOAT3, pfD3DDECLUSAGE_POSITION);
     declaration.AddIndexed(pfD3DDECLTYPE_FLOAT3, pfD3DDECLUSAGE_TEXCOORD, 0);

@@ -9,17 +9,21 @@
 #include "envSkyBox.h"
 #include "envWeather.h"
 #include "envWeatherHooks.h"
+#include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "pfRenderTypes.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgFog.h"
+#include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
+#include "secGraphModule.h"
+#include "sgLight.h"
 #include "simCity.h"
 
 #include <cmath>
@@ -154,9 +158,37 @@ bool envWeatherModule::Ignite(const char*)
     m_nCurrentDayEffect = 0;
     m_CurrentEffect = &m_DayEffects[0];
     m_Impostors->Init();
+    // The lens flare's effect lies where the data's file table says.
+    if (cVirtualTable* table = cVirtualTable::Get())
+        if (const qkString* effect = table->Find(qkString("LensFlare.fx")))
+            envLensFlareCtrl::SetEffectPath(*effect);
+    CreateSunLight();
+    LoadCloudTextures();
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
         LoadDayEffect(i);
+    EnsureHashPart();
     return true;
+}
+
+void envWeatherModule::LoadCloudTextures()
+{
+    qkString name("Default.tga");
+    if (qkINI* settings = fwkGetGlobalSettings(); settings != nullptr)
+    {
+        settings->GetValue("WEATHER_CLOUD_TEX", "Texture", "Default.tga");
+        name = settings->GetCurrentValue();
+    }
+    qgEngineDx* engine = qgEngineDx::Get();
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* path = table != nullptr ? table->Find(name) : nullptr;
+    for (uint32_t layer = 0; layer < 2; ++layer)
+    {
+        m_CloudTextureNames[layer] = name;
+        qgTextureCtrl::Texture texture;
+        if (engine != nullptr && engine->IsStarted())
+            engine->GetTextureCtrl().LoadTexture(texture, path != nullptr ? *path : name, 0);
+        SetTexture(layer, texture);
+    }
 }
 
 void envWeatherModule::LoadDayEffect(int32_t index)
@@ -174,6 +206,14 @@ void envWeatherModule::LoadDayEffect(int32_t index)
 
 bool envWeatherModule::Shutdown()
 {
+    if (m_SunLight != nullptr)
+        qkDELETE(m_SunLight);
+    m_SunLight = nullptr;
+    if (secGraphModule* graph = secGraphModule::Get())
+        graph->DeleteSunLight();
+    if (simCity* city = simCity::Get(); city != nullptr && city == m_HashedCity)
+        city->UnregisterStateHashPart(STATE_HASH_PART);
+    m_HashedCity = nullptr;
     secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
     secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
     m_Textures.clear();
@@ -201,6 +241,7 @@ void envWeatherModule::SetTexture(uint32_t index, const qgTextureCtrl::Texture& 
 
 void envWeatherModule::Process()
 {
+    EnsureHashPart();
     const genModuleChrono* chrono = genModuleChrono::Get();
     const simCity* city = simCity::Get();
     Step(city != nullptr ? double(city->GetTimeInYears()) : 0.0,
@@ -226,12 +267,15 @@ bool envWeatherModule::m_bPostLinkSituation()
 {
     if (m_SkyBox)
         m_SkyBox->SetFirstRefresh();
+    // A loaded game has a city of its own: its state hash holds the simulation's weather from its first step.
+    EnsureHashPart();
     return true;
 }
 
 void envWeatherModule::SetupScene()
 {
     m_Impostors->PrepareShot();
+    UpdateSunLight();
     if (!m_bIgnited)
         return;
     if (m_bSkyBoxEnabled && m_SkyBox)
@@ -272,8 +316,9 @@ bool envWeatherModule::Serialize(qkStreamIO& stream)
         ok = SerializeDayEffect(stream, i, days[i]);
     uint32_t count = uint32_t(presets.size());
     ok = ok && Transfer(stream, &count);
-    // Each preset takes at least its version word and its name's length.
-    if (ok && reading && count > stream.GetRemaining() / 8)
+    // A block holds at most the four season presets, each taking at least its version word and its name's
+    // length.
+    if (ok && reading && (count > MAX_SAVED_PRESETS || count > stream.GetRemaining() / 8))
         ok = false;
     if (ok && reading)
         presets.resize(count);

@@ -14,8 +14,21 @@
 
 class envSkyBox;
 class qkStreamIO;
+class sgLight;
+class simCity;
+class stCtrl;
 
 class envImpostorModule;
+
+// The weather the simulation reads: the wind's direction on the ground, its strength and the dryness, the
+// same on every machine of a game at the same step.
+struct envSimWeather
+{
+    float m_WindX = 1.0f;
+    float m_WindY = 0.0f;
+    float m_Strength = 0.0f;
+    float m_Dryness = 0.0f;
+};
 
 // Holds the four day effects (0 dawn, 1 day, 2 twilight, 3 night), one of them current, the five-second fade
 // (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
@@ -41,6 +54,8 @@ public:
 
     // The situation block's version, and the day effects' and the first weather preset's files.
     static constexpr uint32_t BLOCK_VERSION = 6;
+    // The most presets a situation block may hold (the four seasons).
+    static constexpr uint32_t MAX_SAVED_PRESETS = 4;
     static const char* const DAY_EFFECT_FILES[DAY_EFFECTS];
     static const char* const DEFAULT_PRESET_FILE;
 
@@ -109,6 +124,25 @@ public:
     void RenderOverlay();
     // At the end of a pass: the impostor module's pending shot.
     void TakeImpostorShot();
+    // The simulation's weather: the weather schedule at the city's step clock over the presets as loaded,
+    // never the forced preset, the frame's blend or the real time (so a game in lock-step agrees on it).
+    envSimWeather GetSimWeather() const;
+    envSimWeather GetSimWeatherAt(double years) const;
+    // The city's step clock in years (0 without a city).
+    static double GetStepYears(const simCity* city);
+    // The state hash's part that holds the simulation's weather.
+    static constexpr uint32_t STATE_HASH_PART = 73;
+    // The sun, made at Ignite under the sector graph's root (null before and after).
+    sgLight* GetSunLight() const { return m_SunLight; }
+    // The device's ambient colour from the current day effect (sent only when it changed), then the frame's
+    // device lights reset and the sun added.
+    void ApplyAmbientAndSun();
+    // The trees' day and night: their low-detail sets 0 and 1 named after the phases of the last and the
+    // current effect ("Dawn", "Day", "Twilight", "Night"; both the forced or the chosen phase when there is one),
+    // told only when the pair changes, and the blend between them as "LowDetailBlend" every call. Process
+    // tells the prototypes' tree controller.
+    void SetTreePhases(stCtrl* trees, const envDayEffect& last, const envDayEffect& current, float blend);
+    static const char* const TREE_PHASE_NAMES[DAY_EFFECTS];
     // The impostors, made at construction and prepared at Ignite.
     envImpostorModule& GetImpostors() { return *m_Impostors; }
     // Whether the sky box is drawn: a switch of the editor's day-effect palette ("SkyBox_Enable").
@@ -140,6 +174,12 @@ public:
 
 private:
     void DestroyPresets();
+    void CreateSunLight();
+    // The cloud texture named in the global settings ("WEATHER_CLOUD_TEX", "Texture"), found through the
+    // virtual file table, for both layers.
+    void LoadCloudTextures();
+    void UpdateSunLight();
+    void EnsureHashPart();
     void ChooseSky(const envScheduleLookup& day, float weatherBlend);
 
     int32_t m_nCurrentDayEffect = 1;
@@ -171,4 +211,10 @@ private:
     float m_fFarValue = 8000.0f;
     std::unique_ptr<envSkyBox> m_SkyBox;
     bool m_bIgnited = false;
+    sgLight* m_SunLight = nullptr;
+    // The pair of effects whose names the trees were told last, and the trees told.
+    const envDayEffect* m_TreesLast[2] = {nullptr, nullptr};
+    const stCtrl* m_TreesTold = nullptr;
+    qkString m_CloudTextureNames[2];
+    const simCity* m_HashedCity = nullptr;
 };

@@ -2,7 +2,9 @@
 #include "envClock.h"
 #include "envImpostorModule.h"
 #include "envWeatherModule.h"
+#include "proPrototypeController.h"
 #include "smoDecorationManager.h"
+#include "stCtrl.h"
 
 #include <cmath>
 
@@ -88,6 +90,35 @@ void envWeatherModule::Step(double years, float gameSeconds, float realSeconds)
     UpdateFade(gameSeconds);
     UpdateClouds(realSeconds);
     ChooseSky(day, weather.m_Blend);
+    const proPrototypeController* prototypes = proPrototypeController::Get();
+    SetTreePhases(prototypes != nullptr ? prototypes->GetTreeController() : nullptr, lastEffect, currentEffect,
+                  day.m_Blend);
+}
+
+const char* const envWeatherModule::TREE_PHASE_NAMES[DAY_EFFECTS] = {"Dawn", "Day", "Twilight", "Night"};
+
+void envWeatherModule::SetTreePhases(stCtrl* trees, const envDayEffect& last, const envDayEffect& current, float blend)
+{
+    const envDayEffect* a = &last;
+    const envDayEffect* c = &current;
+    if (m_nForcedDayEffect >= 0 && m_nForcedDayEffect < DAY_EFFECTS)
+        a = c = &m_DayEffects[m_nForcedDayEffect];
+    else if (m_nChosenDayPhase >= 0 && m_nChosenDayPhase < DAY_EFFECTS)
+        a = c = &m_DayEffects[m_nChosenDayPhase];
+    if (trees == nullptr)
+        return;
+    // New trees (another world's) are told the pair again.
+    if (a != m_TreesLast[0] || c != m_TreesLast[1] || trees != m_TreesTold)
+    {
+        m_TreesLast[0] = a;
+        m_TreesLast[1] = c;
+        m_TreesTold = trees;
+        static const qkString s_Names[DAY_EFFECTS] = {qkString(TREE_PHASE_NAMES[0]), qkString(TREE_PHASE_NAMES[1]),
+                                                      qkString(TREE_PHASE_NAMES[2]), qkString(TREE_PHASE_NAMES[3])};
+        trees->SetLowDetailTextureSet(0, s_Names[a->m_Phase & 3]);
+        trees->SetLowDetailTextureSet(1, s_Names[c->m_Phase & 3]);
+    }
+    trees->SetLowDetailBlend(blend);
 }
 
 void envWeatherModule::UpdateClouds(float seconds)

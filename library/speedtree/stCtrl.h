@@ -168,6 +168,7 @@ public:
     void RenderLowDetail(const qkVector<stTree*>& list, bool shadowPass);
     // The low-detail settings: "LowDetailBlend", "GlobalScale", three quads a tree, the shadow texture matrix.
     void SetLowDetailBlend(float blend) { m_LowDetailBlend = blend; }
+    float GetLowDetailBlend() const { return m_LowDetailBlend; }
     void SetGlobalScale(float scale) { m_GlobalScale = scale; }
     float GetGlobalScale() const { return m_GlobalScale; }
     void SetThreeQuads(bool three) { m_ThreeQuads = three; }

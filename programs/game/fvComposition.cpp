@@ -11,6 +11,7 @@
 #include "WaterDayEffectHooks.h"
 #include "cLinkTable.h"
 #include "entController.h"
+#include "envEnvironmentController.h"
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
@@ -87,72 +88,65 @@ std::unique_ptr<qkClock> MakeFrameStepClock()
     return std::make_unique<FrameStepClock>();
 }
 
-// A controller of the demo world with its one counting module. The environment's also counts the world's
-// frames for the game clock, places the camera of a view, and tells what the run did when the world ends.
-class StandInController : public wdControllerBase
+// The world's environment controller, with the composition's frame duties beside the weather: a counting
+// module (saved and loaded with the situation, so that a save and a load show its block and its relinked
+// reference), the world's frames for the game clock, the camera of a view, and what the run did when the world
+// ends. The weather module runs as the controller runs it.
+class ComposedEnvironment : public envEnvironmentController
 {
 public:
-    explicit StandInController(int kind) : m_Kind(kind) {}
     bool Ignite(const char* name) override
     {
-        wdControllerBase::Ignite(name);
-        m_Module = std::make_unique<fvStandInModule>(this, std::string(s_Names[m_Kind]) + "Demo");
+        envEnvironmentController::Ignite(name);
+        m_Module = std::make_unique<fvStandInModule>(this, std::string(s_Names[wdCTRL_ENVIRONMENT]) + "Demo");
         m_Module->Ignite("");
-        s_Modules[m_Kind] = m_Module.get();
+        s_Modules[wdCTRL_ENVIRONMENT] = m_Module.get();
         return true;
     }
     bool PostIgnite() override
     {
-        if (m_Kind == wdCTRL_ENVIRONMENT)
-            fvEditorFrameWnd::SetDrawsViewItself(s_View);
+        fvEditorFrameWnd::SetDrawsViewItself(s_View);
         return true;
     }
     void Shutdown() override
     {
         // What the run did, told when the world ends: the frames the world processed and the city's steps.
-        if (m_Kind == wdCTRL_ENVIRONMENT && m_Module != nullptr)
+        if (m_Module != nullptr)
         {
             std::printf("%s: the world ended after %u frames, the city after %u steps\n", s_Program, m_Module->m_Frames,
                         m_CitySteps);
             std::fflush(stdout);
             fvEditorFrameWnd::SetDrawsViewItself(false);
         }
-        s_Modules[m_Kind] = nullptr;
+        s_Modules[wdCTRL_ENVIRONMENT] = nullptr;
         if (m_Module != nullptr)
             m_Module->Shutdown();
-        wdControllerBase::Shutdown();
+        envEnvironmentController::Shutdown();
     }
     void Process() override
     {
-        if (m_Kind == wdCTRL_ENVIRONMENT)
+        ++s_WorldFrames;
+        // With a view the frame draws the world itself: once a load has ended, the world is shown (the game
+        // mode's screen would show it), through the camera over the map.
+        if (s_View)
         {
-            ++s_WorldFrames;
-            // With a view the frame draws the world itself: once a load has ended, the world is shown (the
-            // game mode's screen would show it), through the camera over the map.
-            if (s_View)
-            {
-                if (!s_Loading && fvWorldInstance::IsWorldNotReady())
-                    fvWorldInstance::SetWorldNotReady(false);
-                fvPlaceViewCamera();
-            }
-            // The city's steps so far (the game mode and its city end before this controller does).
-            if (const simCity* city = simCity::Get())
-                m_CitySteps = city->m_FrameCounter;
+            if (!s_Loading && fvWorldInstance::IsWorldNotReady())
+                fvWorldInstance::SetWorldNotReady(false);
+            fvPlaceViewCamera();
         }
+        // The city's steps so far (the game mode and its city end before this controller does).
+        if (const simCity* city = simCity::Get())
+            m_CitySteps = city->m_FrameCounter;
         m_Module->Process();
+        envEnvironmentController::Process();
     }
+    // A world reset leaves the weather as it is; the count starts again.
     void Reset() override { m_Module->Reset(); }
 
 private:
-    int m_Kind;
     std::unique_ptr<fvStandInModule> m_Module;
     uint32_t m_CitySteps = 0;
 };
-
-template <int Kind> wdControllerBase* Make()
-{
-    return new StandInController(Kind);
-}
 
 } // namespace
 
@@ -175,7 +169,8 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
     secSectorController::Register();
-    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    // The environment controller is the real one; the composition's adds its frame duties to it.
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = []() -> wdControllerBase* { return new ComposedEnvironment(); };
     gmoGameModeController::Register();
     proPrototypeController::Register();
     // The prototypes read their bridge patterns and light descriptions before the simulation controller exists.

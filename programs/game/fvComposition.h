@@ -39,9 +39,9 @@ public:
 
 // Fills the program hooks: the general, entity, overlay widget, terrain, sector, game-mode, prototype, unit and
 // simulation controllers are the real ones (with the roads, the street furniture and the game shader set; the
-// general controller's game clock reads a clock stepping the fixed frame time a world frame); the environment
-// controller is a stand-in with one counting module, which also counts the world's frames and, with a view,
-// places the current camera.
+// general controller's game clock reads a clock stepping the fixed frame time a world frame); so is the
+// environment controller, which here also holds one counting module, counts the world's frames and, with a
+// view, places the current camera.
 void fvComposeWorld(const fvCompositionSettings& settings);
 // The counting module of a controller kind while its stand-in runs (the environment's), else null.
 fvStandInModule* fvGetStandInModule(int kind);

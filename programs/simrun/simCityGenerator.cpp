@@ -373,9 +373,9 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
     for (int32_t c = 0; c < 6; ++c)
         spreadJobs(c);
     // A house takes a newcomer only so often: rounds of arrivals until one brings nobody, then a step of the
-    // city, until the city is full or a number of steps brought nobody.
-    uint32_t idleSteps = 0;
-    while (city->GetCitizenCount() < citizens && idleSteps < MAX_IDLE_FILL_STEPS)
+    // city, until the city is full, a number of steps brought nobody or more steps brought it no nearer to full.
+    FillProgress progress(citizens, city->GetCitizenCount());
+    while (city->GetCitizenCount() < citizens)
     {
         const int32_t atStep = city->GetCitizenCount();
         if (indexed)
@@ -392,11 +392,25 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
                 break;
         }
         manager->EndArrivalIndex();
-        idleSteps = city->GetCitizenCount() == atStep ? idleSteps + 1 : 0;
-        if (city->GetCitizenCount() < citizens && !step())
+        // The step after the last arrivals runs also when the fill then ends short of full.
+        const bool goesOn = progress.Step(atStep, city->GetCitizenCount());
+        if ((city->GetCitizenCount() < citizens && !step()) || !goesOn)
             break;
     }
     return city->GetCitizenCount();
+}
+
+bool simCityGenerator::FillProgress::Step(int32_t before, int32_t after)
+{
+    m_IdleSteps = after == before ? m_IdleSteps + 1 : 0;
+    if (after > m_Best)
+    {
+        m_Best = after;
+        m_StalledSteps = 0;
+    }
+    else
+        ++m_StalledSteps;
+    return after < m_Target && m_IdleSteps < MAX_IDLE_FILL_STEPS && m_StalledSteps < MAX_STALLED_FILL_STEPS;
 }
 
 namespace {

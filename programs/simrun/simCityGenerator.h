@@ -98,9 +98,25 @@ public:
     static entBase* PlaceOne(const std::string& prototype, float x, float y);
     // Immigration until the city holds that many citizens: each culture in turn tries to immigrate into its
     // best house, drawing from the city's stream, round after round; when a round brings nobody the city steps
-    // through the step function (a house takes a newcomer only so often; false ends the fill), until it is full or that
-    // many steps in a row brought nobody. The citizens counted at the end.
+    // through the step function (a house takes a newcomer only so often; false ends the fill), until it is full, that
+    // many steps in a row brought nobody, or MAX_STALLED_FILL_STEPS in a row brought it no nearer to full (a city
+    // whose citizens come and go, as when its houses burn, empty and fill again). The citizens counted at the end.
     static constexpr uint32_t MAX_IDLE_FILL_STEPS = 60;
+    static constexpr uint32_t MAX_STALLED_FILL_STEPS = 400;
+    // The fill's progress over its steps.
+    class FillProgress
+    {
+    public:
+        FillProgress(int32_t target, int32_t start) : m_Target(target), m_Best(start) {}
+        // The count before and after a step's arrivals; true while the fill goes on.
+        bool Step(int32_t before, int32_t after);
+
+    private:
+        int32_t m_Target;
+        int32_t m_Best;
+        uint32_t m_IdleSteps = 0;
+        uint32_t m_StalledSteps = 0;
+    };
     // Between two steps the best-house search is indexed (the citizen manager's arrival index) unless indexed is
     // false: the answers are the same, the plain search tests every house on every arrival.
     static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step, bool indexed = true);

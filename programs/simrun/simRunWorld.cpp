@@ -6,6 +6,7 @@
 #include "entController.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
+#include "envEnvironmentController.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkGlobalSettings.h"
@@ -120,6 +121,8 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     gmoGameModeController::Register();
     simSimulationController::Register();
     entController::Register();
+    // The weather gives the fires their wind, the same at the same step on every machine.
+    envEnvironmentController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
     program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* { return new smoMobilierManager(c); };
     // A building finds the road at its door through the generator's search while no road search of the game

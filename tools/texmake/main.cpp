@@ -42,6 +42,8 @@ const qkProgramUsage
             "       texmake flare FOLDER [GLOW RING1 RING2]\n"
             "       texmake skyboxes FOLDER\n"
             "       texmake water FOLDER\n"
+            "       texmake clouds FOLDER\n"
+            "       texmake impostors FOLDER\n"
             "       texmake materials FOLDER\n"
             "       texmake buildings FOLDER\n"
             "       texmake overlay FOLDER\n"
@@ -77,6 +79,11 @@ const qkProgramUsage
             "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
             "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
             "over a dim ground, the shore foam's alpha).\n"
+            "clouds writes the weather's cloud layer clouds.tga into FOLDER (256 x 256 white clouds that tile,\n"
+            "their alpha the cover: clear sky between soft patches).\n"
+            "impostors writes the distant hills of the impostor ring into FOLDER: hills_0.tga to hills_3.tga\n"
+            "(512 x 256, one a day phase from dawn to night: a ridge of hills in the phase's light, clear above\n"
+            "the ridge).\n"
             "materials writes the sample standard materials into FOLDER/Shaders (Colour, Diffuse, Opacity (opacity\n"
             "1.0), Cutout (opacity 0.5), Additive (mode 1), LightMap (a light map on channel 2), VertexColour,\n"
             "Reflection (a cube) and Composite (four layers with alpha), each NAME.stdmat) and their pictures\n"
@@ -628,6 +635,77 @@ int Water(const std::string& folder)
     return qkEXIT_DONE;
 }
 
+// 256 x 256 clouds that tile: white, the alpha the cloud cover (clear below a threshold of the noise, soft
+// towards full cover).
+bool MakeClouds(const std::string& path)
+{
+    const uint32_t side = 256;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float cover = Octaves(float(x), float(y), side, 71);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Byte((cover - 0.45f) * 3.0f);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Clouds(const std::string& folder)
+{
+    if (!MakeClouds(folder + "/clouds.tga"))
+        return s_Usage.Fail("cannot write %s/clouds.tga", folder.c_str());
+    std::printf("texmake: %s: clouds.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
+// One day phase of the distant hills, 512 x 256: a ridge whose height wanders along the width (tiling, so the
+// ring's eight pictures meet), the hills' colour of the phase darkening towards their feet, clear above.
+bool MakeHills(const std::string& path, uint32_t phase)
+{
+    static const float s_Light[4][3] = {
+        {0.62f, 0.50f, 0.46f}, {0.36f, 0.52f, 0.34f}, {0.52f, 0.36f, 0.30f}, {0.10f, 0.12f, 0.20f}};
+    const uint32_t width = 512, height = 256;
+    qgImageClass image;
+    if (!image.SetSize(width, height, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    const float* light = s_Light[phase & 3];
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            // The ridge stands between a third and nine tenths of the height above the bottom row.
+            const float ridge = float(height) * (0.35f + 0.55f * Octaves(float(x), 0.0f, width, 73));
+            const float above = float(height - 1 - y);
+            const float grain = 0.85f + 0.3f * Noise(float(x), float(y), 8, width, 79);
+            const float shade = (0.55f + 0.45f * above / ridge) * grain;
+            row[x * 4 + 0] = Byte(light[2] * shade);
+            row[x * 4 + 1] = Byte(light[1] * shade);
+            row[x * 4 + 2] = Byte(light[0] * shade);
+            row[x * 4 + 3] = Byte(ridge - above + 0.5f);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Impostors(const std::string& folder)
+{
+    for (uint32_t phase = 0; phase < 4; ++phase)
+    {
+        const std::string path = folder + "/hills_" + std::to_string(phase) + ".tga";
+        if (!MakeHills(path, phase))
+            return s_Usage.Fail("cannot write %s", path.c_str());
+    }
+    std::printf("texmake: %s: hills_0.tga to hills_3.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 // The road atlas bands of V (the road texture table): 0 to 0.4 skirt, 0.4 to 0.6 carriageway, 0.6 to 0.8
 // crossroads surface, 0.8 to 1 corner fill; the pavement bands are 45/512 high, the last 1/128 of each the kerb
 // face; the median lies above the eight bands.
@@ -930,6 +1008,10 @@ int main(int argc, char** argv)
         return SkyBoxes(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "water") == 0 && cache == nullptr)
         return Water(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "clouds") == 0 && cache == nullptr)
+        return Clouds(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "impostors") == 0 && cache == nullptr)
+        return Impostors(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "materials") == 0 && cache == nullptr)

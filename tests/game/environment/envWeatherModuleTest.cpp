@@ -129,7 +129,11 @@ TEST(envWeatherModule, TheCloudTextureIsANewShareOfReferenceZeroWhileTheModuleRu
     EXPECT_FALSE(weather.GetCloudTexture(5));
 
     EXPECT_FALSE(secGetEnvironmentHooks().m_GetCloudTexture.IsFilled());
+    // Ignite files the cloud layers' own textures (none without a device), letting the stand-in go.
     weather.Ignite("");
+    EXPECT_EQ(cloud.use_count(), 1);
+    EXPECT_EQ(secGetEnvironmentHooks().m_GetCloudTexture(0), nullptr);
+    weather.SetTexture(0, cloud);
     EXPECT_EQ(secGetEnvironmentHooks().m_GetCloudTexture(0), cloud.get());
     EXPECT_EQ(secGetEnvironmentHooks().m_GetCloudTexture(1), nullptr);
     weather.Shutdown();
@@ -335,10 +339,23 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
         std::vector<const char*> presets;
         const char* first;
         const char* dawn;
+        // More presets than the four seasons: the block is refused.
+        bool refused = false;
     };
     const Case cases[] = {
         {"version 6 with two impostors", 6, {"ETE.wthr"}, "ETE.wthr", "aube2.ndfx"},
         {"version 5, two presets", 5, {"ETE.wthr", "HIVER.wthr"}, "ETE.wthr", "aube2.ndfx"},
+        {"version 6, three presets keep one",
+         6,
+         {"AUTOMNE.wthr", "ETE.wthr", "HIVER.wthr"},
+         "AUTOMNE.wthr",
+         "aube2.ndfx"},
+        {"version 6, five presets",
+         6,
+         {"ETE.wthr", "ETE.wthr", "ETE.wthr", "ETE.wthr", "ETE.wthr"},
+         "HIVER.wthr",
+         "aube.ndfx",
+         true},
         {"version 4, no preset", 4, {}, "HIVER.wthr", "aube.ndfx"},
         {"version 3, one preset", 3, {"PRINTEMPS.wthr"}, "PRINTEMPS.wthr", "aube.ndfx"},
     };
@@ -393,6 +410,14 @@ TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersions
         }
         Put32(bytes, 0);
         envWeatherModule weather;
+        if (c.refused)
+        {
+            EXPECT_FALSE(Read(weather, bytes));
+            ASSERT_EQ(weather.GetPresetCount(), 1u);
+            EXPECT_STREQ(weather.GetPreset(0).GetFilename().c_str(), c.first);
+            EXPECT_STREQ(weather.GetDayEffectFile(0).c_str(), c.dawn);
+            continue;
+        }
         ASSERT_TRUE(Read(weather, bytes));
         EXPECT_EQ(weather.GetFadeState(), 2);
         EXPECT_FLOAT_EQ(weather.GetFadeElapsed(), 1.0f);

@@ -22,7 +22,7 @@
 namespace simrunpins {
 
 // One pinned run: the city, its speed factor, the formulas, the ticks that the sanitizer build runs of it (0:
-// none) and the tick after which the save is made (M fills past tick 1500).
+// none) and the tick after which the save is made (M x1 fills past tick 1500).
 struct Pin
 {
     const char* m_City;
@@ -32,8 +32,9 @@ struct Pin
     uint32_t m_SaveTick;
 };
 
-// The fills end at tick 332 (tiny x1), 33 (tiny x30), 1180 (S x1), 60 (S x30) and 1608 and 1653 (M): under the
-// sanitizers the runs go a little past the fill of the small cities; the optimised build runs every tick.
+// The fills end at tick 332 (tiny x1), 33 (tiny x30), 1180 (S x1), 60 (S x30), 1664 (M x1) and 494 (M x30, whose
+// downwind fires keep it short of full): under the sanitizers the runs go a little past the fill of the small
+// cities; the optimised build runs every tick.
 const Pin s_Pins[] = {
     {"tiny", 1, "native", 700, 1500},  {"tiny", 1, "script", 400, 1500}, {"tiny", 30, "native", 200, 1500},
     {"tiny", 30, "script", 100, 1500}, {"S", 1, "native", 0, 1500},      {"S", 1, "script", 0, 1500},
