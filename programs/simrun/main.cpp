@@ -12,6 +12,9 @@
 #include "netNetworkModule.h"
 #include "netSessionStarter.h"
 #include "netaNetworkController.h"
+#include "netbConnection.h"
+#include "netgGame.h"
+#include "netgGameType.h"
 #include "netgSessionManager.h"
 #include "netgSimManager.h"
 #include "pfFile.h"
@@ -50,6 +53,7 @@
 #include "wdMessageCodes.h"
 #include "wdNetworkSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -333,6 +337,9 @@ private:
     // The network game asked: the module started with its request, then the lobby until the simulation runs;
     // false, with a line on stderr, when it did not within the bound.
     bool StartNetworkGame();
+    // The end of a network game once this machine ran its ticks: a client leaves once the server has all it
+    // sent; the host waits until every other player has left, so that none loses a dispatch it still needs.
+    void EndNetworkGame(bool ranAll);
     // The replay of a network game's dispatches: from the built city on, this process plays as a machine of the
     // game that is not its host (its arrivals come with the dispatches) and runs them before their steps.
     void StartReplay();
@@ -837,6 +844,50 @@ bool Run::StartNetworkGame()
     return true;
 }
 
+void Run::EndNetworkGame(bool ranAll)
+{
+    netNetworkController* network = m_Network->GetNetworkController();
+    netgSessionManager* session = network != nullptr ? network->GetSessionManager() : nullptr;
+    if (session == nullptr)
+        return;
+    netgServerGame* server = session->GetServerGame();
+    netgClientGame* client = session->GetClientGame();
+    // A bounded count of rounds of about a millisecond each: a player that never ends is not waited for.
+    auto waitFor = [this](const std::function<bool()>& done) {
+        for (int round = 0; round < 60000 && !done(); ++round)
+        {
+            m_Network->Process();
+            usleep(1000);
+        }
+        return done();
+    };
+    if (server != nullptr)
+    {
+        // A host that could not run its ticks has nothing more for the others.
+        if (ranAll && !waitFor([server] { return server->GetGameType()->GetClients().size() <= 1; }))
+            std::printf("simrun: the other players did not leave the network game\n");
+        return;
+    }
+    if (client == nullptr)
+        return;
+    // A client stays until the host has stepped its last tick too: the host dispatches the frame before it once
+    // it has, and has then sent its last check block, which the server compares with the others'.
+    const int32_t last = int32_t(CurrentTick()) - 1;
+    auto hostEnded = [client, last] {
+        netgGameType* object = client->GetGameType();
+        if (object == nullptr || client->GetConnection() == nullptr)
+            return true;
+        const std::vector<netgFrameBuffer>& dispatches = object->GetReceivedDispatches();
+        return std::any_of(dispatches.begin(), dispatches.end(), [last](const auto& d) { return d.m_Frame >= last; });
+    };
+    if (ranAll)
+        waitFor(hostEnded);
+    // The leave waits until every message this machine sent (its last check blocks) is acknowledged.
+    session->Leave();
+    if (!waitFor([client] { return client->GetHost().GetServerConnection() == nullptr; }))
+        std::printf("simrun: the server did not see this machine leave\n");
+}
+
 void Run::StartReplay()
 {
     wdSetNetworkSession(true);
@@ -961,6 +1012,7 @@ int Run::Main()
         m_View.Stop();
         if (m_Network != nullptr)
         {
+            EndNetworkGame(ok);
             m_Network->Shutdown();
             m_Network.reset();
             s_ExecDispatch = nullptr;

@@ -156,9 +156,9 @@ TEST_F(SimrunNetworkTest, AHostAndTwoClientsPrintTheSameHashEveryTickAndTheServe
         if (at != std::string::npos)
             inStep.insert(std::atoi(line.c_str() + at + 25));
     }
-    // Frames 332 to 474 at least: a client's block of frame F goes before it says frame F + 1, which the host
-    // waits for before its last steps; the last frames' blocks may still be on their way when the host ends.
-    for (int frame = 332; frame <= 474; ++frame)
+    // Frames 332 to 481, the last one each machine stepped from: a client leaves once the server has all it sent,
+    // and the host ends once every other player has left.
+    for (int frame = 332; frame <= 481; ++frame)
         EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 }
 
@@ -242,7 +242,7 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
             inStep.insert(std::atoi(line.c_str() + at + 25));
     }
     EXPECT_EQ(ran, expected);
-    for (int frame = 332; frame <= 924; ++frame)
+    for (int frame = 332; frame <= 931; ++frame)
         EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 
     // One process, no network: the host's dispatches at their ticks give the same lines.
