@@ -76,7 +76,7 @@ const qkProgramUsage s_Usage(
     "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
-    "              [--dispatches FILE]\n"
+    "              [--dispatches FILE] [--change-citizen TICK]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
@@ -102,7 +102,9 @@ const qkProgramUsage s_Usage(
     "game --commands issues the script's commands as this machine's player, and every frame's dispatch that\n"
     "runs prints a line \"dispatch TICK HEX\": the commands that ran before the step of that tick, each after\n"
     "its player's byte. --dispatches replays such lines from a file (other lines are skipped) in a run of\n"
-    "one process that plays as a machine of the network game that is not its host.\n");
+    "one process that plays as a machine of the network game that is not its host. --change-citizen changes the\n"
+    "first citizen's time in its job right after the step of that tick, on this machine alone, as a machine\n"
+    "whose city parts from the others' would (a test of the network game's check).\n");
 
 struct Options
 {
@@ -133,6 +135,8 @@ struct Options
     uint32_t m_Players = 2;
     // The dispatches of a network game replayed by one process.
     std::string m_Dispatches;
+    // The tick after whose step this machine alone changes a citizen; 0: none.
+    uint32_t m_ChangeCitizenTick = 0;
 };
 
 // With --via-stream, what the game commands sent: one record a command.
@@ -337,6 +341,8 @@ private:
     // The network game asked: the module started with its request, then the lobby until the simulation runs;
     // false, with a line on stderr, when it did not within the bound.
     bool StartNetworkGame();
+    // This machine alone changes its first citizen's time in its job.
+    void ChangeCitizen(uint32_t tick);
     // The end of a network game once this machine ran its ticks: a client leaves once the server has all it
     // sent; the host waits until every other player has left, so that none loses a dispatch it still needs.
     void EndNetworkGame(bool ranAll);
@@ -788,6 +794,8 @@ bool Run::RunTo(uint32_t tick, bool report)
         done = now;
         if (report && m_Options.m_HashEvery > 0 && done % m_Options.m_HashEvery == 0)
             Report(done);
+        if (done == m_Options.m_ChangeCitizenTick)
+            ChangeCitizen(done);
         auto save = m_Options.m_Saves.find(done);
         if (report && save != m_Options.m_Saves.end())
         {
@@ -842,6 +850,21 @@ bool Run::StartNetworkGame()
     s_ExecDispatch = callbacks.m_ExecStream;
     callbacks.m_ExecStream = PrintAndExecDispatch;
     return true;
+}
+
+void Run::ChangeCitizen(uint32_t tick)
+{
+    simCity* city = simRunWorld::GetCity();
+    simCitoyenManager* citizens = city != nullptr ? city->GetCitizens() : nullptr;
+    if (citizens == nullptr || citizens->GetCitizenList().empty())
+    {
+        std::printf("simrun: tick %u: no citizen to change\n", tick);
+        return;
+    }
+    simCitoyen* citizen = citizens->GetCitizenList()[0];
+    citizen->m_TimeCurrentJob += 1;
+    std::printf("simrun: tick %u: citizen %u's time in its job changed on this machine alone\n", tick,
+                unsigned(citizen->GetGuid()));
 }
 
 void Run::EndNetworkGame(bool ranAll)
@@ -1157,6 +1180,11 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(option, "--dispatches") == 0 && hasValue)
             options.m_Dispatches = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--change-citizen") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_ChangeCitizenTick, 1))
+                return s_Usage.Wrong("--change-citizen takes a tick from 1");
+        }
         else if (std::strcmp(option, "--work") == 0 && hasValue)
             options.m_Work = Absolute(argv[++i]);
         else

@@ -255,6 +255,56 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
         ASSERT_EQ(replayed[line], ticks[0][line]) << "line " << line + 1;
 }
 
+// A client whose city parts from the host's: right after the step of tick 500 it alone changes a citizen. The
+// server finds every frame before it in step and names the citizens' record from frame 500 on; the two lists
+// agree up to tick 500 and part from the next one.
+TEST_F(SimrunNetworkTest, AClientWhoseCitizenChangedAtFrame500IsFoundOutOfStepThere)
+{
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "505", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "2", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob", "--change-citizen", "500"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 173u) << runs[i].m_Output;
+    }
+    EXPECT_TRUE(Has(runs[1].m_Output, "simrun: tick 500: citizen ")) << runs[1].m_Output;
+    EXPECT_FALSE(Has(runs[0].m_Output, "changed on this machine alone")) << runs[0].m_Output;
+    // Ticks 333 to 500 are lines 1 to 168.
+    for (size_t line = 0; line < 168; ++line)
+        ASSERT_EQ(ticks[1][line], ticks[0][line]) << "line " << line + 1;
+    EXPECT_NE(ticks[1][168], ticks[0][168]);
+
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    ASSERT_TRUE(stats.good());
+    std::set<int> inStep;
+    std::string firstParting;
+    for (std::string line; std::getline(stats, line);)
+    {
+        const size_t at = line.find("SYNCHRO Simu OK Frame = (");
+        if (at != std::string::npos)
+            inStep.insert(std::atoi(line.c_str() + at + 25));
+        const size_t parting = line.find("DESYNCHRO");
+        if (parting != std::string::npos && firstParting.empty())
+            firstParting = line.substr(parting);
+    }
+    for (int frame = 332; frame < 500; ++frame)
+        EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
+    EXPECT_EQ(inStep.count(500), 0u);
+    EXPECT_EQ(firstParting, "DESYNCHRO Simu! Frame = (500) Block = <MODULE/CITOYEN>");
+}
+
 TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
 {
     const struct
@@ -273,6 +323,7 @@ TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
         {{"--host", "4000", "--dispatches", "game.txt"},
          "--dispatches replays a network game in one process, outside a network game"},
         {{"--dispatches", "absent.txt"}, "absent.txt: the file cannot be read"},
+        {{"--change-citizen", "0"}, "--change-citizen takes a tick from 1"},
         {{"--dispatches", "cut.txt"}, "cut.txt: line 2 is not a dispatch of a tick and its bytes"},
         {{"--dispatches", "odd.txt"}, "odd.txt: line 1 is not a dispatch of a tick and its bytes"},
     };
