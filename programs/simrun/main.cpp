@@ -830,10 +830,16 @@ bool Run::StartNetworkGame()
     request.m_Server = m_Options.m_Join;
     request.m_Name.assign(m_Options.m_Name.begin(), m_Options.m_Name.end());
     request.m_Players = m_Options.m_Players;
-    // What the players share: the generated city's size and its seed.
+    // What the players share: the generated city's size and its seed, or the situation loaded (its name and CRC).
     request.m_Situation.m_Text1 = m_Options.m_City;
     request.m_Situation.m_Text2 = std::to_string(m_Options.m_Seed);
     request.m_Situation.m_Value1 = 1;
+    if (!m_Options.m_Load.empty() &&
+        !netSessionStarter::DescribeSituationFile(m_Options.m_Load.c_str(), 1, request.m_Situation))
+    {
+        std::fprintf(stderr, "simrun: %s cannot be read for the network game\n", m_Options.m_Load.c_str());
+        return false;
+    }
     netNetworkModule::SetSessionRequest(request);
     m_Network = std::make_unique<netNetworkModule>(&m_NetworkOwner);
     m_Network->Ignite("");

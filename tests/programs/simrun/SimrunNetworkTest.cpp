@@ -382,6 +382,43 @@ TEST_F(SimrunNetworkTest, TheServerDropsAHostileClientsMessagesAndTheMachinesSta
     EXPECT_EQ(replayed, ticks[0]);
 }
 
+// A network game on a situation: the players load the same saved city, the session compares its name and CRC,
+// and the two print the same lines from the loaded tick on.
+TEST_F(SimrunNetworkTest, TwoPlayersLoadTheSameSituationAndPlayItInStep)
+{
+    const std::string town = (m_Root / "town.vhs").string();
+    const std::vector<vhRunResult> saved =
+        RunAll({{"--city", "tiny", "--ticks", "340", "--hash-every", "340", "--save", "340", town}});
+    ASSERT_EQ(saved[0].m_Exit, 0) << saved[0].m_Output << saved[0].m_Errors;
+    const std::vector<std::string> game = {"--city", "tiny", "--load", town, "--ticks", "400", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), game.begin(), game.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "2", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        EXPECT_TRUE(Has(runs[i].m_Output, "simrun: loaded " + town + " at tick 340")) << runs[i].m_Output;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0 && line.rfind("tick 340 ", 0) != 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 60u) << runs[i].m_Output;
+    }
+    EXPECT_EQ(ticks[1], ticks[0]);
+    EXPECT_TRUE(Has(runs[0].m_Output, "Network: hosting town on port")) << runs[0].m_Output;
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    const std::string log((std::istreambuf_iterator<char>(stats)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(Has(log, "DESYNCHRO"));
+    for (int frame = 340; frame <= 399; ++frame)
+        EXPECT_TRUE(Has(log, "SYNCHRO Simu OK Frame = (" + std::to_string(frame) + ")")) << "frame " << frame;
+}
+
 TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
 {
     const struct
