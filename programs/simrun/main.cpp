@@ -12,6 +12,11 @@
 #include "netNetworkModule.h"
 #include "netSessionStarter.h"
 #include "netaNetworkController.h"
+#include "netbConnection.h"
+#include "netbMessage.h"
+#include "netbRpcRegistry.h"
+#include "netgGame.h"
+#include "netgGameType.h"
 #include "netgSessionManager.h"
 #include "netgSimManager.h"
 #include "pfFile.h"
@@ -50,6 +55,7 @@
 #include "wdMessageCodes.h"
 #include "wdNetworkSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +78,7 @@ const qkProgramUsage s_Usage(
     "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
-    "              [--dispatches FILE]\n"
+    "              [--dispatches FILE] [--change-citizen TICK] [--hostile TICK]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
@@ -98,7 +104,12 @@ const qkProgramUsage s_Usage(
     "game --commands issues the script's commands as this machine's player, and every frame's dispatch that\n"
     "runs prints a line \"dispatch TICK HEX\": the commands that ran before the step of that tick, each after\n"
     "its player's byte. --dispatches replays such lines from a file (other lines are skipped) in a run of\n"
-    "one process that plays as a machine of the network game that is not its host.\n");
+    "one process that plays as a machine of the network game that is not its host. --change-citizen changes the\n"
+    "first citizen's time in its job right after the step of that tick, on this machine alone, as a machine\n"
+    "whose city parts from the others' would (a test of the network game's check). --hostile makes a joining\n"
+    "machine send, right after the step of that tick, what a hostile client might: commands for another player,\n"
+    "at frames -5, 1000000 and 2147483647, 17 commands in a frame, commands 9 and 11, cut commands, two check\n"
+    "blocks for a frame, a block 100000 frames ahead, a block of 1,501 bytes and a dispatch to the server.\n");
 
 struct Options
 {
@@ -129,6 +140,10 @@ struct Options
     uint32_t m_Players = 2;
     // The dispatches of a network game replayed by one process.
     std::string m_Dispatches;
+    // The tick after whose step this machine alone changes a citizen; 0: none.
+    uint32_t m_ChangeCitizenTick = 0;
+    // The tick after whose step a joining machine sends the hostile client's messages; 0: none.
+    uint32_t m_HostileTick = 0;
 };
 
 // With --via-stream, what the game commands sent: one record a command.
@@ -333,6 +348,13 @@ private:
     // The network game asked: the module started with its request, then the lobby until the simulation runs;
     // false, with a line on stderr, when it did not within the bound.
     bool StartNetworkGame();
+    // This machine alone changes its first citizen's time in its job.
+    void ChangeCitizen(uint32_t tick);
+    // A joining machine sends the server what a hostile client might, through its own connection.
+    void SendHostileMessages(uint32_t tick);
+    // The end of a network game once this machine ran its ticks: a client leaves once the server has all it
+    // sent; the host waits until every other player has left, so that none loses a dispatch it still needs.
+    void EndNetworkGame(bool ranAll);
     // The replay of a network game's dispatches: from the built city on, this process plays as a machine of the
     // game that is not its host (its arrivals come with the dispatches) and runs them before their steps.
     void StartReplay();
@@ -781,6 +803,10 @@ bool Run::RunTo(uint32_t tick, bool report)
         done = now;
         if (report && m_Options.m_HashEvery > 0 && done % m_Options.m_HashEvery == 0)
             Report(done);
+        if (done == m_Options.m_ChangeCitizenTick)
+            ChangeCitizen(done);
+        if (done == m_Options.m_HostileTick)
+            SendHostileMessages(done);
         auto save = m_Options.m_Saves.find(done);
         if (report && save != m_Options.m_Saves.end())
         {
@@ -804,10 +830,16 @@ bool Run::StartNetworkGame()
     request.m_Server = m_Options.m_Join;
     request.m_Name.assign(m_Options.m_Name.begin(), m_Options.m_Name.end());
     request.m_Players = m_Options.m_Players;
-    // What the players share: the generated city's size and its seed.
+    // What the players share: the generated city's size and its seed, or the situation loaded (its name and CRC).
     request.m_Situation.m_Text1 = m_Options.m_City;
     request.m_Situation.m_Text2 = std::to_string(m_Options.m_Seed);
     request.m_Situation.m_Value1 = 1;
+    if (!m_Options.m_Load.empty() &&
+        !netSessionStarter::DescribeSituationFile(m_Options.m_Load.c_str(), 1, request.m_Situation))
+    {
+        std::fprintf(stderr, "simrun: %s cannot be read for the network game\n", m_Options.m_Load.c_str());
+        return false;
+    }
     netNetworkModule::SetSessionRequest(request);
     m_Network = std::make_unique<netNetworkModule>(&m_NetworkOwner);
     m_Network->Ignite("");
@@ -835,6 +867,144 @@ bool Run::StartNetworkGame()
     s_ExecDispatch = callbacks.m_ExecStream;
     callbacks.m_ExecStream = PrintAndExecDispatch;
     return true;
+}
+
+void Run::ChangeCitizen(uint32_t tick)
+{
+    simCity* city = simRunWorld::GetCity();
+    simCitoyenManager* citizens = city != nullptr ? city->GetCitizens() : nullptr;
+    if (citizens == nullptr || citizens->GetCitizenList().empty())
+    {
+        std::printf("simrun: tick %u: no citizen to change\n", tick);
+        return;
+    }
+    simCitoyen* citizen = citizens->GetCitizenList()[0];
+    citizen->m_TimeCurrentJob += 1;
+    std::printf("simrun: tick %u: citizen %u's time in its job changed on this machine alone\n", tick,
+                unsigned(citizen->GetGuid()));
+}
+
+void Run::SendHostileMessages(uint32_t tick)
+{
+    netNetworkController* network = m_Network != nullptr ? m_Network->GetNetworkController() : nullptr;
+    netgSessionManager* session = network != nullptr ? network->GetSessionManager() : nullptr;
+    netgClientGame* client = session != nullptr && !session->IsHosting() ? session->GetClientGame() : nullptr;
+    netgGameType* object = client != nullptr ? client->GetGameType() : nullptr;
+    netbConnection* server = client != nullptr ? client->GetConnection() : nullptr;
+    if (object == nullptr || server == nullptr || object->GetClients().empty())
+    {
+        std::printf("simrun: tick %u: no server to send the hostile messages to\n", tick);
+        return;
+    }
+    // A speed command as this machine records it: the bytes of an honest command.
+    s_Recorded.clear();
+    m_Commands->SetSendCallback(RecordCommand);
+    m_Commands->SetRecording(true);
+    m_Commands->SetSpeed(1);
+    m_Commands->SetRecording(false);
+    m_Commands->SetSendCallback(nullptr);
+    if (s_Recorded.size() != 1)
+        return;
+    const std::vector<uint8_t> speed = s_Recorded[0];
+    s_Recorded.clear();
+    const int32_t frame = netgSimManager::GetCurrentFrame();
+    const std::vector<uint8_t>& mine = server->m_NameBuffer;
+    const std::vector<uint8_t>& host = object->GetClients()[0].m_NameBuffer;
+    uint32_t sent = 0;
+    auto command = [&](const std::vector<uint8_t>& bytes, int64_t at, const std::vector<uint8_t>& name) {
+        sent += object->c2sSendCommand(bytes, int32_t(at), name) ? 1 : 0;
+    };
+    // A command for another player, and at frames far behind and far ahead.
+    command(speed, frame, host);
+    for (int64_t at : {int64_t(-5), int64_t(1000000), int64_t(2147483647)})
+        command(speed, at, mine);
+    // 17 commands in one frame: the last is one too many.
+    for (int i = 0; i < 17; ++i)
+        command(speed, frame + 1, mine);
+    // The host's own commands, and cut ones.
+    for (uint8_t id :
+         {uint8_t(appGameCommandsManager::CMD_SAVE_SITUATION), uint8_t(appGameCommandsManager::CMD_MOVE_CITIZEN)})
+        command({id, 0, 0, 0, 1, 0, 0, 0}, frame + 1, mine);
+    command(std::vector<uint8_t>(speed.begin(), speed.end() - 1), frame + 1, mine);
+    command(std::vector<uint8_t>(speed.begin(), speed.begin() + 2), frame + 1, mine);
+    // Two check blocks for a frame this machine has sent its own of, one far ahead, one too long.
+    const std::vector<uint8_t> block(64, 0x5A);
+    for (int i = 0; i < 2; ++i)
+        sent += object->c2sSendSimuInfos(block, frame - 1) ? 1 : 0;
+    sent += object->c2sSendSimuInfos(block, frame + 100000) ? 1 : 0;
+    netbRpcMessage longBlock;
+    longBlock.m_Id = netbRpcRegistry::C2S_SEND_SIMU_INFOS;
+    longBlock.m_Args.resize(2);
+    longBlock.m_Args[0].m_Bytes.assign(netbMAX_BUFFER, 0x5A);
+    longBlock.m_Args[1].m_Word = uint32_t(frame + 2);
+    std::vector<uint8_t> bytes;
+    if (netbMessage::Write(longBlock, bytes))
+    {
+        // The buffer's length (after the id) grows by one, and so does the buffer.
+        const uint32_t length = netbMAX_BUFFER + 1;
+        bytes[2] = uint8_t(length & 0xFF);
+        bytes[3] = uint8_t(length >> 8);
+        bytes.insert(bytes.begin() + 4, 0x5A);
+        sent += client->GetHost().SendRaw(*server, bytes) ? 1 : 0;
+    }
+    // A dispatch, which only the server sends.
+    netbRpcMessage dispatch;
+    dispatch.m_Id = netbRpcRegistry::S2C_DISPATCH_COMMANDS;
+    dispatch.m_Args.resize(2);
+    dispatch.m_Args[0].m_Bytes = speed;
+    dispatch.m_Args[1].m_Word = uint32_t(frame + 1);
+    sent += client->GetHost().Send(*server, dispatch) ? 1 : 0;
+    std::printf("simrun: tick %u: %u hostile messages sent at frame %d\n", tick, sent, frame);
+}
+
+void Run::EndNetworkGame(bool ranAll)
+{
+    netNetworkController* network = m_Network->GetNetworkController();
+    netgSessionManager* session = network != nullptr ? network->GetSessionManager() : nullptr;
+    if (session == nullptr)
+        return;
+    netgServerGame* server = session->GetServerGame();
+    netgClientGame* client = session->GetClientGame();
+    // A bounded count of rounds of about a millisecond each: a player that never ends is not waited for.
+    auto waitFor = [this](const std::function<bool()>& done) {
+        for (int round = 0; round < 60000 && !done(); ++round)
+        {
+            m_Network->Process();
+            usleep(1000);
+        }
+        return done();
+    };
+    if (server != nullptr)
+    {
+        // A host that could not run its ticks has nothing more for the others.
+        if (ranAll && !waitFor([server] { return server->GetGameType()->GetClients().size() <= 1; }))
+            std::printf("simrun: the other players did not leave the network game\n");
+        // The messages the server could not read, by what was wrong with them.
+        const netbReadCounts& dropped = server->GetHost().GetDropCounts();
+        for (size_t result = 1; result < dropped.m_Count.size(); ++result)
+            if (dropped.m_Count[result] != 0)
+                std::printf("simrun: the server dropped %u messages: %s\n", dropped.m_Count[result],
+                            netbReadResultName(netbReadResult(result)));
+        return;
+    }
+    if (client == nullptr)
+        return;
+    // A client stays until the host has stepped its last tick too: the host dispatches the frame before it once
+    // it has, and has then sent its last check block, which the server compares with the others'.
+    const int32_t last = int32_t(CurrentTick()) - 1;
+    auto hostEnded = [client, last] {
+        netgGameType* object = client->GetGameType();
+        if (object == nullptr || client->GetConnection() == nullptr)
+            return true;
+        const std::vector<netgFrameBuffer>& dispatches = object->GetReceivedDispatches();
+        return std::any_of(dispatches.begin(), dispatches.end(), [last](const auto& d) { return d.m_Frame >= last; });
+    };
+    if (ranAll)
+        waitFor(hostEnded);
+    // The leave waits until every message this machine sent (its last check blocks) is acknowledged.
+    session->Leave();
+    if (!waitFor([client] { return client->GetHost().GetServerConnection() == nullptr; }))
+        std::printf("simrun: the server did not see this machine leave\n");
 }
 
 void Run::StartReplay()
@@ -961,6 +1131,7 @@ int Run::Main()
         m_View.Stop();
         if (m_Network != nullptr)
         {
+            EndNetworkGame(ok);
             m_Network->Shutdown();
             m_Network.reset();
             s_ExecDispatch = nullptr;
@@ -1105,6 +1276,16 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(option, "--dispatches") == 0 && hasValue)
             options.m_Dispatches = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--change-citizen") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_ChangeCitizenTick, 1))
+                return s_Usage.Wrong("--change-citizen takes a tick from 1");
+        }
+        else if (std::strcmp(option, "--hostile") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_HostileTick, 1))
+                return s_Usage.Wrong("--hostile takes a tick from 1");
+        }
         else if (std::strcmp(option, "--work") == 0 && hasValue)
             options.m_Work = Absolute(argv[++i]);
         else

@@ -219,6 +219,17 @@ void netbConnectionHost::Process()
     for (auto& connection : m_Connections)
         if (connection->m_State == netbConnection::State::Pending && now >= connection->m_HelloDeadline)
             Drop(*connection, netbREASON_DROPPED, "no hello in time");
+    // The hellos held for the first player are heard again once it is there (in the order they came).
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        netbConnection& connection = *m_Connections[i];
+        if (connection.m_State == netbConnection::State::Pending && !connection.m_HeldHello.empty() &&
+            !WaitsForFirstPlayer(connection.m_PlayerName))
+        {
+            const std::vector<uint8_t> hello = connection.m_HeldHello;
+            OnHello(connection, hello);
+        }
+    }
 }
 
 void netbConnectionHost::OnConnect(pfNetPeer* peer)
@@ -325,8 +336,25 @@ void netbConnectionHost::OnHello(netbConnection& connection, const std::vector<u
         return;
     }
     connection.m_PlayerName = name;
+    // The hosting machine's own player comes first in every machine's table: another one waits for it.
+    if (WaitsForFirstPlayer(name))
+    {
+        connection.m_HeldHello = bytes;
+        return;
+    }
+    connection.m_HeldHello.clear();
     m_Host.Send(connection.m_Peer, s_Welcome, sizeof(s_Welcome));
     Establish(connection);
+}
+
+bool netbConnectionHost::WaitsForFirstPlayer(const qkUniString& name) const
+{
+    if (!m_IsServer || m_FirstPlayer.IsEmpty() || name == m_FirstPlayer)
+        return false;
+    for (const auto& other : m_Connections)
+        if (other->m_State == netbConnection::State::Established && other->m_PlayerName == m_FirstPlayer)
+            return false;
+    return true;
 }
 
 uint32_t netbConnectionHost::JudgeHello(const netbHello& hello, qkUniString& name) const

@@ -55,6 +55,8 @@ public:
     std::vector<uint8_t> m_NameBuffer;
     uint32_t m_Address = 0;
     uint64_t m_HelloDeadline = 0;
+    // Server: a hello read whole and held until the first player is established (empty: none held).
+    std::vector<uint8_t> m_HeldHello;
     uint32_t m_BadMessages = 0;
     uint64_t m_RateWindowStart = 0;
     uint32_t m_RateCount = 0;
@@ -118,6 +120,9 @@ public:
     uint16_t GetPort() const { return m_Host.GetPort(); }
     // The server accepts no new client once the game left the lobby.
     void SetLobbyOpen(bool open) { m_LobbyOpen = open; }
+    // Server: the player that must be the first of the table (the hosting machine's own); until a connection of
+    // that name is established, every other hello waits (still within its hello delay). Empty: none.
+    void SetFirstPlayer(const qkUniString& name) { m_FirstPlayer = name; }
     // Established connections (the client's one connection to the server, or the server's clients).
     uint32_t GetClientCount() const;
     netbConnection* GetServerConnection();
@@ -153,6 +158,8 @@ private:
     void OnConnect(pfNetPeer* peer);
     void OnReceive(netbConnection& connection, const std::vector<uint8_t>& bytes);
     void OnHello(netbConnection& connection, const std::vector<uint8_t>& bytes);
+    // Whether another player's hello waits for the first player.
+    bool WaitsForFirstPlayer(const qkUniString& name) const;
     void OnCall(netbConnection& connection, const netbRpcMessage& message);
     void OnEnded(pfNetPeer* peer, bool timedOut, uint32_t reason);
     void Establish(netbConnection& connection);
@@ -171,4 +178,5 @@ private:
     bool m_IsServer = false;
     bool m_LobbyOpen = true;
     bool m_Leaving = false;
+    qkUniString m_FirstPlayer;
 };

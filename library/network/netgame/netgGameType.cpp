@@ -154,6 +154,9 @@ void netgGameType::RemoveClient(netbConnection& connection)
     for (auto& command : m_PendingCommands)
         if (command.m_Player > index)
             --command.m_Player;
+    // The frames the one that left held back are compared now, with the blocks of the others.
+    if (m_IsServer)
+        CompareCompleteFrames();
     SendToAll(Message(netbRpcRegistry::S2C_REMOVE_CLIENT, {Bytes(name)}));
 }
 
@@ -538,6 +541,20 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame,
     // A block of a frame already checked is not kept; the walk below still removes the older ones.
     if (frame >= m_NextFrameToCheck)
         m_CheckBlocks.push_back({std::vector<uint8_t>(block, block + size), frame, sender});
+    CompareCompleteFrames();
+}
+
+void netgGameType::CompareCompleteFrames()
+{
+    // Every frame that holds a block of each client is compared, in order: a frame may be complete before the
+    // block that arrives (a client that left took its own with it).
+    while (CompareNextFrame())
+    {
+    }
+}
+
+bool netgGameType::CompareNextFrame()
+{
     std::vector<const std::vector<uint8_t>*> blocks;
     for (auto it = m_CheckBlocks.begin(); it != m_CheckBlocks.end();)
     {
@@ -552,7 +569,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame,
         if (entry.m_Frame == m_NextFrameToCheck)
             blocks.push_back(&entry.m_Bytes);
     if (blocks.size() <= 1 || blocks.size() != m_Clients.size())
-        return;
+        return false;
     int32_t checked = m_NextFrameToCheck;
     m_NextFrameToCheck += GetCheckPeriod();
     const std::vector<uint8_t>& reference = *blocks[0];
@@ -563,7 +580,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame,
     if (other == nullptr)
     {
         netaUtils::AddLineFormat("SYNCHRO Simu OK Frame = (%d)", checked);
-        return;
+        return true;
     }
     if (other->size() != reference.size())
         netaUtils::AddLineFormat("BAD Size!");
@@ -593,7 +610,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame,
                 text.Sprintf("DESYNCHRO Simu! Block = <%s>", name.c_str());
                 lines->Add(text, 2000);
             }
-            return;
+            return true;
         }
         if (count > common - at - 8)
             break;
@@ -602,6 +619,7 @@ void netgGameType::CheckBlocks(const uint8_t* block, size_t size, int32_t frame,
     netaUtils::AddLineFormat("UNKNOWN DESYNCHRO! Frame = (%d)", checked);
     if (qgScreenMessages* lines = qgScreenMessages::Get())
         lines->Add(qkString("UNKNOWN DESYNCHRO!"), 5000);
+    return true;
 }
 
 bool netgGameType::c2sSendCommand(const std::vector<uint8_t>& commands, int32_t frame, const std::vector<uint8_t>& name)

@@ -151,6 +151,9 @@ private:
     void OnAddClient(const netbRpcMessage& message);
     void OnRemoveClient(const netbRpcMessage& message);
     bool WriteUpdate(uint8_t flags, std::vector<uint8_t>& out) const;
+    // The check: the frames that hold a block of every client, in order; one of them, false when it is not whole.
+    void CompareCompleteFrames();
+    bool CompareNextFrame();
     netgClientRecord* FindRecord(const std::vector<uint8_t>& nameBuffer);
 
     netbConnectionHost& m_Host;

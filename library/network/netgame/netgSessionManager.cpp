@@ -265,6 +265,9 @@ bool netgSessionManager::Join(const pfNetAddress& server, const char16_t* player
 {
     if (!m_ClientGame)
         CreateGameClient();
+    // The hosting machine's own player is the first of the session: its server welcomes no other before it.
+    if (m_ServerGame)
+        m_ServerGame->GetHost().SetFirstPlayer(qkUniString(playerName));
     return m_ClientGame->Connect(server, playerName);
 }
 

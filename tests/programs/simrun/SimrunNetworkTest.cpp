@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -156,9 +157,9 @@ TEST_F(SimrunNetworkTest, AHostAndTwoClientsPrintTheSameHashEveryTickAndTheServe
         if (at != std::string::npos)
             inStep.insert(std::atoi(line.c_str() + at + 25));
     }
-    // Frames 332 to 474 at least: a client's block of frame F goes before it says frame F + 1, which the host
-    // waits for before its last steps; the last frames' blocks may still be on their way when the host ends.
-    for (int frame = 332; frame <= 474; ++frame)
+    // Frames 332 to 481, the last one each machine stepped from: a client leaves once the server has all it sent,
+    // and the host ends once every other player has left.
+    for (int frame = 332; frame <= 481; ++frame)
         EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 }
 
@@ -242,7 +243,7 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
             inStep.insert(std::atoi(line.c_str() + at + 25));
     }
     EXPECT_EQ(ran, expected);
-    for (int frame = 332; frame <= 924; ++frame)
+    for (int frame = 332; frame <= 931; ++frame)
         EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
 
     // One process, no network: the host's dispatches at their ticks give the same lines.
@@ -253,6 +254,169 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
     ASSERT_EQ(replayed.size(), ticks[0].size()) << replay[0].m_Output;
     for (size_t line = 0; line < replayed.size(); ++line)
         ASSERT_EQ(replayed[line], ticks[0][line]) << "line " << line + 1;
+}
+
+// A client whose city parts from the host's: right after the step of tick 500 it alone changes a citizen. The
+// server finds every frame before it in step and names the citizens' record from frame 500 on; the two lists
+// agree up to tick 500 and part from the next one.
+TEST_F(SimrunNetworkTest, AClientWhoseCitizenChangedAtFrame500IsFoundOutOfStepThere)
+{
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "505", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "2", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob", "--change-citizen", "500"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 173u) << runs[i].m_Output;
+    }
+    EXPECT_TRUE(Has(runs[1].m_Output, "simrun: tick 500: citizen ")) << runs[1].m_Output;
+    EXPECT_FALSE(Has(runs[0].m_Output, "changed on this machine alone")) << runs[0].m_Output;
+    // Ticks 333 to 500 are lines 1 to 168.
+    for (size_t line = 0; line < 168; ++line)
+        ASSERT_EQ(ticks[1][line], ticks[0][line]) << "line " << line + 1;
+    EXPECT_NE(ticks[1][168], ticks[0][168]);
+
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    ASSERT_TRUE(stats.good());
+    std::set<int> inStep;
+    std::string firstParting;
+    for (std::string line; std::getline(stats, line);)
+    {
+        const size_t at = line.find("SYNCHRO Simu OK Frame = (");
+        if (at != std::string::npos)
+            inStep.insert(std::atoi(line.c_str() + at + 25));
+        const size_t parting = line.find("DESYNCHRO");
+        if (parting != std::string::npos && firstParting.empty())
+            firstParting = line.substr(parting);
+    }
+    for (int frame = 332; frame < 500; ++frame)
+        EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
+    EXPECT_EQ(inStep.count(500), 0u);
+    EXPECT_EQ(firstParting, "DESYNCHRO Simu! Frame = (500) Block = <MODULE/CITOYEN>");
+}
+
+// A hostile client among two honest machines: right after the step of tick 400 it sends commands for another
+// player, at frames far behind and ahead, 17 in a frame, the host's own commands 9 and 11, cut commands, two
+// check blocks for a frame, a block far ahead, one too long and a dispatch. The server drops each; the 16
+// commands of the frame it may send run on every machine; the three stay in step, and one process replaying the
+// host's dispatches (only the commands the server took) prints the same lines.
+TEST_F(SimrunNetworkTest, TheServerDropsAHostileClientsMessagesAndTheMachinesStayInStep)
+{
+    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "420", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), city.begin(), city.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs = RunAll(
+        {with({"--host", std::to_string(m_Port), "--players", "3", "--name", "Ada"}),
+         with({"--join", Join(), "--name", "Bob"}), with({"--join", Join(), "--name", "Cyd", "--hostile", "400"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 88u) << runs[i].m_Output;
+    }
+    EXPECT_TRUE(Has(runs[2].m_Output, "simrun: tick 400: 30 hostile messages sent at frame 399")) << runs[2].m_Output;
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t line = 0; line < ticks[0].size(); ++line)
+            ASSERT_EQ(ticks[i][line], ticks[0][line]) << "player " << i + 1 << ", line " << line + 1;
+    // The messages the server could not read at all.
+    EXPECT_TRUE(Has(runs[0].m_Output, "simrun: the server dropped 1 messages: wrong direction")) << runs[0].m_Output;
+    EXPECT_TRUE(Has(runs[0].m_Output, "simrun: the server dropped 1 messages: buffer too long")) << runs[0].m_Output;
+
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    ASSERT_TRUE(stats.good());
+    std::string log((std::istreambuf_iterator<char>(stats)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(Has(log, "DESYNCHRO")) << "the server took none of the hostile blocks";
+    // Cyd joined second or third: the drop lines name its place.
+    const std::string cyd = Has(log, "SERVER DROP Command 1 from client n°1 (-5)") ? "n°1" : "n°2";
+    for (const std::string& line : {"SERVER DROP Command 1 from client " + cyd + " (-5)",
+                                    "SERVER DROP Command 1 from client " + cyd + " (1000000)",
+                                    "SERVER DROP Command 1 from client " + cyd + " (2147483647)",
+                                    "SERVER DROP Command 9 from client " + cyd + " (400): not a command it may send",
+                                    "SERVER DROP Command 11 from client " + cyd + " (400): not a command it may send",
+                                    "SERVER DROP Command 1 from client " + cyd + " (400): not a command it may send",
+                                    std::string("SERVER DROP Simu Infos (100399)")})
+        EXPECT_TRUE(Has(log, line)) << line;
+    // The second block of frame 398 is dropped, or both are when the frame was checked already.
+    EXPECT_FALSE(Has(log, "Simu Infos (398) from client " + std::string(cyd == "n°1" ? "n°2" : "n°1")));
+    size_t speeds = 0;
+    for (size_t at = log.find("EXEC Command 1\n"); at != std::string::npos; at = log.find("EXEC Command 1\n", at + 1))
+        ++speeds;
+    EXPECT_EQ(speeds, 16u) << "16 commands of the frame, not the 17th nor the one for another player";
+    std::set<int> inStep;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t at = line.find("SYNCHRO Simu OK Frame = (");
+        if (at != std::string::npos)
+            inStep.insert(std::atoi(line.c_str() + at + 25));
+    }
+    for (int frame = 332; frame <= 419; ++frame)
+        EXPECT_EQ(inStep.count(frame), 1u) << "frame " << frame;
+
+    std::ofstream(m_Root / "game.txt") << runs[0].m_Output;
+    const std::vector<vhRunResult> replay = RunAll({with({"--dispatches", (m_Root / "game.txt").string()})});
+    ASSERT_EQ(replay[0].m_Exit, 0) << replay[0].m_Output << replay[0].m_Errors;
+    std::vector<std::string> replayed;
+    std::istringstream replayLines(replay[0].m_Output);
+    for (std::string line; std::getline(replayLines, line);)
+        if (line.rfind("tick ", 0) == 0)
+            replayed.push_back(line);
+    EXPECT_EQ(replayed, ticks[0]);
+}
+
+// A network game on a situation: the players load the same saved city, the session compares its name and CRC,
+// and the two print the same lines from the loaded tick on.
+TEST_F(SimrunNetworkTest, TwoPlayersLoadTheSameSituationAndPlayItInStep)
+{
+    const std::string town = (m_Root / "town.vhs").string();
+    const std::vector<vhRunResult> saved =
+        RunAll({{"--city", "tiny", "--ticks", "340", "--hash-every", "340", "--save", "340", town}});
+    ASSERT_EQ(saved[0].m_Exit, 0) << saved[0].m_Output << saved[0].m_Errors;
+    const std::vector<std::string> game = {"--city", "tiny", "--load", town, "--ticks", "400", "--hash-every", "1"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), game.begin(), game.end());
+        return extra;
+    };
+    const std::vector<vhRunResult> runs =
+        RunAll({with({"--host", std::to_string(m_Port), "--players", "2", "--name", "Ada"}),
+                with({"--join", Join(), "--name", "Bob"})});
+    std::vector<std::vector<std::string>> ticks(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("player " + std::to_string(i + 1));
+        ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        EXPECT_TRUE(Has(runs[i].m_Output, "simrun: loaded " + town + " at tick 340")) << runs[i].m_Output;
+        std::istringstream lines(runs[i].m_Output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("tick ", 0) == 0 && line.rfind("tick 340 ", 0) != 0)
+                ticks[i].push_back(line);
+        ASSERT_EQ(ticks[i].size(), 60u) << runs[i].m_Output;
+    }
+    EXPECT_EQ(ticks[1], ticks[0]);
+    EXPECT_TRUE(Has(runs[0].m_Output, "Network: hosting town on port")) << runs[0].m_Output;
+    std::ifstream stats(m_Root / "work0" / "bin" / "NetworkStats.txt");
+    const std::string log((std::istreambuf_iterator<char>(stats)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(Has(log, "DESYNCHRO"));
+    for (int frame = 340; frame <= 399; ++frame)
+        EXPECT_TRUE(Has(log, "SYNCHRO Simu OK Frame = (" + std::to_string(frame) + ")")) << "frame " << frame;
 }
 
 TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
@@ -273,6 +437,8 @@ TEST_F(SimrunNetworkTest, WrongNetworkOptionsAreRefused)
         {{"--host", "4000", "--dispatches", "game.txt"},
          "--dispatches replays a network game in one process, outside a network game"},
         {{"--dispatches", "absent.txt"}, "absent.txt: the file cannot be read"},
+        {{"--change-citizen", "0"}, "--change-citizen takes a tick from 1"},
+        {{"--hostile", "x"}, "--hostile takes a tick from 1"},
         {{"--dispatches", "cut.txt"}, "cut.txt: line 2 is not a dispatch of a tick and its bytes"},
         {{"--dispatches", "odd.txt"}, "odd.txt: line 1 is not a dispatch of a tick and its bytes"},
     };

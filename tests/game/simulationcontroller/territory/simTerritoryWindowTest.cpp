@@ -1,5 +1,5 @@
-// Tests of the territory window and the district palette on the headless desktop: territories made, chosen,
-// typed, coloured through the colour chooser, named and removed; the district controls; the palette's fields.
+// Tests of the territory window on the headless desktop: territories made, chosen, typed, coloured through the
+// colour chooser, named and removed; the district controls. (The editor's district palette has its own tests.)
 #include "simTerritoryWindow.h"
 #include "genModuleEvent.h"
 #include "pfDesktopApp.h"
@@ -8,7 +8,6 @@
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfDesktopPushButton.h"
-#include "simDistrictPalette.h"
 #include "simTerritoryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,34 +143,6 @@ TEST_F(simTerritoryWindowTest, TheDistrictControlsFollowTheSelectedDistrict)
     EXPECT_EQ(m_Module.GetSelectedCell(), nullptr);
     EXPECT_EQ(m_Events.GetBoundAction(genModuleEvent::EVENT_CLICDOWNLEFT, 0, 3), nullptr);
     EXPECT_FALSE(blocked->IsEnabled());
-}
-
-TEST_F(simTerritoryWindowTest, ThePaletteEditsTheSelectedDistrictAndRaisesTheEditorView)
-{
-    simDistrictPalette palette(m_Module);
-    EXPECT_FALSE(m_Module.IsEditorView());
-    palette.Show(true);
-    EXPECT_TRUE(m_Module.IsEditorView());
-    EXPECT_TRUE(m_Module.IsEditorDisplayOn());
-    EXPECT_EQ(palette.Control<pfDesktopWindow>(simDistrictPalette::ID_PARCEL_COUNT)->GetText(), "2");
-    ASSERT_TRUE(palette.Control<pfDesktopPushButton>(simDistrictPalette::ID_PICK_PARCEL)->Click());
-    EXPECT_STREQ(m_Events.GetBoundAction(genModuleEvent::EVENT_CLICDOWNRIGHT, 0, 3), "Ed_OnMouseRightClickCell");
-    m_Module.SelectCellAt(P2f(1000.0f, 1000.0f));
-    palette.Refresh();
-    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_LEVEL)->Type("7");
-    EXPECT_EQ(m_Module.GetSelectedCell()->m_RequiredLevel, 3u);
-    EXPECT_EQ(palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_LEVEL)->GetText(), "3");
-    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_NAME)->Type("Harbour");
-    EXPECT_STREQ(m_Module.GetSelectedCell()->m_Name.c_str(), "Harbour");
-    palette.Control<pfDesktopCheckBox>(simDistrictPalette::ID_PLAYER_OWNED)->Click();
-    EXPECT_TRUE(m_Module.GetSelectedCell()->IsPlayerOwned());
-    EXPECT_TRUE(palette.Control<pfDesktopCheckBox>(simDistrictPalette::ID_PLAYER_OWNED)->IsChecked());
-    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_COST)->Type("12");
-    EXPECT_EQ(m_Module.GetSelectedCell()->m_Cost, 12.0f);
-    ASSERT_TRUE(palette.Control<pfDesktopPushButton>(simDistrictPalette::ID_DEFAULT)->Click());
-    EXPECT_NE(m_Module.GetSelectedCell()->m_Cost, 12.0f);
-    palette.Show(false);
-    EXPECT_FALSE(m_Module.IsEditorView());
 }
 
 } // namespace

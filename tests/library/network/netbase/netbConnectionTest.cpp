@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -354,4 +356,27 @@ TEST_F(NetConnections, AHundredSocketsConnectingLeaveRoomForAnHonestClient)
     m_Now += netbConnectionHost::HELLO_DELAY_MS;
     ASSERT_TRUE(Pump([&] { return m_Server.GetConnections().empty(); }));
     HonestClientGoesOn(u"Ada");
+}
+
+// The hosting machine's own player is the first of the table even when another client's hello comes first: the
+// other one waits until the first player is established, then joins behind it.
+TEST_F(NetConnections, AClientThatComesBeforeTheFirstPlayerWaitsForIt)
+{
+    std::vector<std::string> order;
+    m_Server.Callbacks().m_Established = [&order](netbConnection& connection) {
+        order.push_back(qkToNarrow(connection.m_PlayerName).c_str());
+    };
+    m_Server.SetFirstPlayer(qkUniString(u"Ada"));
+    Client& bob = Join(u"Bob");
+    ASSERT_TRUE(Pump([&] {
+        return std::any_of(m_Server.GetConnections().begin(), m_Server.GetConnections().end(),
+                           [](const auto& c) { return !c->m_HeldHello.empty(); });
+    }));
+    // A while of servicing every side: Bob is still held.
+    EXPECT_FALSE(Pump([&] { return bob.m_Up; }));
+    EXPECT_FALSE(bob.m_Up);
+    EXPECT_EQ(m_Server.GetClientCount(), 0u);
+    Client& ada = Join(u"Ada");
+    ASSERT_TRUE(Pump([&] { return ada.m_Up && bob.m_Up; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"Ada", "Bob"}));
 }

@@ -121,13 +121,14 @@ TEST_F(CheckBlocks, ALaterFrameWaitsForTheFrameBeforeIt)
     Receive(Block(20), 1);
     EXPECT_FALSE(Logged("Frame = (1)")) << "frame 1 is held while frame 0 is incomplete";
     Receive(Block(10), 0);
+    EXPECT_FALSE(Logged("Frame = (0)"));
     Receive(Block(10), 0);
     EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (0)"));
-    EXPECT_EQ(m_Server.GetNextFrameToCheck(), 1);
-    // The held blocks of frame 1 are compared when the next block arrives (of any frame).
-    Receive(Block(30), 2);
+    // The held blocks of frame 1 are compared at once: a check that fell behind would stay behind for good.
     EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (1)"));
     EXPECT_EQ(m_Server.GetNextFrameToCheck(), 2);
+    Receive(Block(30), 2);
+    EXPECT_FALSE(Logged("Frame = (2)"));
 }
 
 TEST_F(CheckBlocks, ABlockOfAFrameAlreadyCheckedIsRemovedUnchecked)
@@ -135,7 +136,7 @@ TEST_F(CheckBlocks, ABlockOfAFrameAlreadyCheckedIsRemovedUnchecked)
     Players(2);
     Receive(Block(10), 0);
     Receive(Block(10), 0);
-    EXPECT_EQ(m_Server.GetCheckBlockCount(), 2u) << "compared blocks stay until a later walk";
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u) << "compared blocks go once the next frame is looked for";
     Receive(Block(10, "MODULE/PLAYER", 1), 0);
     EXPECT_FALSE(Logged("DESYNCHRO"));
     EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u);
@@ -268,4 +269,24 @@ TEST_F(CheckBlocks, AClientThatLeavesTakesItsBlocksAndTheNextOneMovesUp)
     Receive(Block(20), 1, 0);
     Receive(Block(20, "MODULE/PLAYER", 3), 1, 1);
     EXPECT_TRUE(Logged("DESYNCHRO Simu! Frame = (1) Block = <MODULE/PLAYER>"));
+}
+
+// A client that leaves before its blocks of the last frames arrived held their check; the frames the others
+// completed are compared when it goes, a difference among them named.
+TEST_F(CheckBlocks, TheFramesAClientThatLeavesHeldBackAreComparedWhenItGoes)
+{
+    Players(3);
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        Receive(Block(10 + frame), frame, 0);
+        Receive(frame == 2 ? Block(12, "MODULE/CITOYEN", 7) : Block(10 + frame), frame, 2);
+    }
+    Receive(Block(10), 0, 1);
+    EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (0)")) << Log();
+    EXPECT_FALSE(Logged("Frame = (1)")) << "Bob's block of frame 1 holds the check";
+    m_Server.RemoveClient(*m_Connections[1]);
+    EXPECT_TRUE(Logged("SYNCHRO Simu OK Frame = (1)")) << Log();
+    EXPECT_TRUE(Logged("DESYNCHRO Simu! Frame = (2) Block = <MODULE/CITOYEN>")) << Log();
+    EXPECT_EQ(m_Server.GetNextFrameToCheck(), 3);
+    EXPECT_EQ(m_Server.GetCheckBlockCount(), 0u);
 }
