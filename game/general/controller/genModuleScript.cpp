@@ -1,6 +1,7 @@
 // genModuleScript: starting the script runtime and the script project, the processes, and the pausing message.
 #include "genModuleScript.h"
 
+#include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
@@ -39,14 +40,6 @@ const char* const s_UsersIni = "users.ini";
 const char* const s_UsersIniBackup = "users.ini.bak";
 const char* const s_EditorSection = "SCRIPT_EDITOR";
 
-// The native of the script function "StopAllFunctions".
-void StopAllFunctionsNative(qscStackEntry* P)
-{
-    if (genModuleScript* script = genModuleScript::GetInstance())
-        script->StopAllFunctions();
-    *static_cast<int32_t*>(P[-1]) = 0;
-}
-
 // A text key's localised text (the key itself without a widget manager).
 qkUniString Localised(const qkString& key)
 {
@@ -83,14 +76,10 @@ bool genModuleScript::Ignite(const char* name)
     wdModuleBase::Ignite(name);
     wdGetOverlayHooks().m_CheckWidgetScript = CheckWidgetScript;
     m_Runtime = &qscInit();
+    // The game functions, with the city's natives (the variation, the date, the objectives and the events).
+    RegisterGameScriptFunctions(m_Runtime->m_Functions);
     // The scripts call the widget functions too (the console script's PrintConsole among them).
     qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
-    // And the city's: the date, the objectives and the events.
-    simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
-    // And the module's own.
-    const int32_t stopAll = m_Runtime->m_Functions.DeclareFunction("StopAllFunctions", "s32", qkVString(), 0, -1);
-    if (stopAll >= 0)
-        m_Runtime->m_Functions.SetNativeFunction(stopAll, StopAllFunctionsNative);
     // The game loads its project through the script editor whether the editor window is shown or not.
     qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
     const std::string programFolder = pfGetCurrentFolder();
