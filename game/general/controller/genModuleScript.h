@@ -163,6 +163,23 @@ public:
     // How many compiles after a load have run.
     uint32_t GetCompileCount() const { return m_CompileCount; }
 
+    // The editor's script projects: every "*.spj" of the script folder, sorted, without its extension; the
+    // current project's files (their lines of the project file, and their names without folder or extension);
+    // selecting another project lists its files; the compile list becomes the current project alone (InitGame
+    // and InitObjectifs then due), or loses a project's entry.
+    void ListProjects();
+    void ListProjectFiles();
+    void SelectProject(int32_t project);
+    void SelectFile(int32_t file) { m_CurrentFile = file; }
+    void SetCompiledProject();
+    void RemoveProjectFromCompileList(const qkString& name);
+    const qkVString& GetProjectNames() const { return m_ProjectNames; }
+    const qkVString& GetProjectFileNames() const { return m_ProjectFileNames; }
+    const qkVString& GetProjectFilePaths() const { return m_ProjectFilePaths; }
+    int32_t GetCurrentProject() const { return m_CurrentProject; }
+    bool AreProjectsListed() const { return m_ProjectsListed; }
+    bool AreFilesListed() const { return m_FilesListed; }
+
     // The index selected in the list of the editor's script palette (-1: none).
     void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
     int32_t GetEditorSelection() const { return m_EditorSelection; }
@@ -207,4 +224,11 @@ private:
     qkVString m_SavedS32Names;
     qkVector<int32_t> m_SavedS32Values;
     uint32_t m_CompileCount = 0;
+    qkVString m_ProjectNames;
+    qkVString m_ProjectFileNames;
+    qkVString m_ProjectFilePaths;
+    int32_t m_CurrentProject = -1;
+    int32_t m_CurrentFile = -1;
+    bool m_ProjectsListed = false;
+    bool m_FilesListed = false;
 };

@@ -364,3 +364,31 @@ TEST(genModuleScriptProjectTest, AProjectLineIsAPathInsideTheScriptFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(genModuleScriptLoadTest, TheEditorListsTheProjectsAndTheCurrentProjectsFilesAndSetsTheCompileList)
+{
+    const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "scripts";
+    std::ofstream(scripts / "Another.spj", std::ios::binary) << "x.scp\n";
+    std::ofstream(scripts / "notes.txt", std::ios::binary) << "x";
+    m_Script.ListProjects();
+    EXPECT_TRUE(m_Script.AreProjectsListed());
+    ASSERT_EQ(m_Script.GetProjectNames().size(), 2u);
+    EXPECT_STREQ(m_Script.GetProjectNames()[0].c_str(), "Another");
+    EXPECT_STREQ(m_Script.GetProjectNames()[1].c_str(), "Sample");
+    m_Script.SelectProject(1);
+    EXPECT_TRUE(m_Script.AreFilesListed());
+    // The blank, the two-character and the climbing lines are left out.
+    ASSERT_EQ(m_Script.GetProjectFilePaths().size(), 1u);
+    EXPECT_STREQ(m_Script.GetProjectFilePaths()[0].c_str(), "Sample\\Sample.scp");
+    EXPECT_STREQ(m_Script.GetProjectFileNames()[0].c_str(), "Sample");
+    m_Script.SetCompiledProject();
+    ASSERT_EQ(m_Script.GetCompileList().size(), 1u);
+    EXPECT_STREQ(m_Script.GetCompileList()[0].c_str(), "Sample.spj");
+    EXPECT_TRUE(m_Script.IsRunInitScripts());
+    m_Script.RemoveProjectFromCompileList(qkString("SAMPLE"));
+    EXPECT_TRUE(m_Script.GetCompileList().empty());
+}
+
+} // namespace
