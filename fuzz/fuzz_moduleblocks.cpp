@@ -16,7 +16,9 @@
 // times that do not run backwards, and is written and read back to the same bytes); a first byte from 0xC0 to
 // 0xC7 picks the camera module's block with its two controllers' blocks (a refused block changes nothing; a read
 // one holds at most 66 cameras with finite places, the default camera current and controlled, and is written,
-// read and written again to the same bytes).
+// read and written again to the same bytes); a first byte from 0xB0 to 0xB7 picks the script module's block
+// (versions 0 to 9: a read one holds only compile list entries of the script folder and no negative period, and
+// is written and read back to the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -32,6 +34,7 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "genModuleScript.h"
 #include "genModuleSound.h"
 #include "qkClock.h"
 #include "qkINI.h"
@@ -658,6 +661,26 @@ void ClockBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+// The script module's block: a read one keeps only projects of the script folder in its compile list and no
+// timed call of a negative period, and reads back from what it writes to the same bytes.
+void ScriptBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    genModuleScript script(nullptr);
+    if (!script.Serialize(input))
+        return;
+    for (const qkString& entry : script.GetCompileList())
+        FUZZ_REQUIRE(genModuleScript::IsCompileListEntry(entry));
+    for (const genScriptTimedCall& call : script.GetTimedCalls())
+        FUZZ_REQUIRE(call.m_Period >= 0);
+    const std::vector<uint8_t> first = WrittenBlock(script);
+    genModuleScript again(nullptr);
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
 // The sound engine of the sound block, on the null runtime, with two music entries of a small database.
 qsSoundEngine* SoundEngine()
 {
@@ -759,6 +782,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xB0 to 0xB7: the script module's block.
+    if (data[0] >= 0xB0 && data[0] < 0xB8)
+    {
+        ScriptBlock(data + 1, size - 1);
         return 0;
     }
     // 0xB8 to 0xBF: the sound module's block.

@@ -17,6 +17,7 @@
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simCulture.h"
+#include "simCultureCodePure.h"
 #include "simCultureFormulas.h"
 #include "simCultureInfo.h"
 #include "simCultureState.h"
@@ -177,6 +178,8 @@ bool simCultureManager::LoadCultures()
 
 bool simCultureManager::LoadCultures(qkINI& ini, const char* fileName)
 {
+    // The formulas find the program's routines of their names through the code-pure table.
+    simInstallCodePureFormulas();
     DeleteCultures();
     m_LoadFailed = true;
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)

@@ -1,11 +1,14 @@
 // genModuleScript: starting the script runtime and the script project, the processes, and the pausing message.
 #include "genModuleScript.h"
 
+#include "genFuncScript.h"
+#include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
+#include "qkReportError.h"
 #include "qkUniString.h"
 #include "qkVector.h"
 #include "qoOverlayScript.h"
@@ -21,6 +24,7 @@
 #include "wdOverlayHooks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,14 +42,10 @@ const char* const s_ConsoleScript = "scripts\\console.scp";
 const char* const s_UsersIni = "users.ini";
 const char* const s_UsersIniBackup = "users.ini.bak";
 const char* const s_EditorSection = "SCRIPT_EDITOR";
-
-// The native of the script function "StopAllFunctions".
-void StopAllFunctionsNative(qscStackEntry* P)
-{
-    if (genModuleScript* script = genModuleScript::GetInstance())
-        script->StopAllFunctions();
-    *static_cast<int32_t*>(P[-1]) = 0;
-}
+// The folder of the scenario projects, in the data folder.
+const char* const s_ScriptFolder = "scripts";
+// The in-game screen's save flag (the map being edited): the init scripts wait while it is set.
+bool s_EditMap = false;
 
 // A text key's localised text (the key itself without a widget manager).
 qkUniString Localised(const qkString& key)
@@ -83,14 +83,10 @@ bool genModuleScript::Ignite(const char* name)
     wdModuleBase::Ignite(name);
     wdGetOverlayHooks().m_CheckWidgetScript = CheckWidgetScript;
     m_Runtime = &qscInit();
+    // The game functions, with the city's natives (the variation, the date, the objectives and the events).
+    RegisterGameScriptFunctions(m_Runtime->m_Functions);
     // The scripts call the widget functions too (the console script's PrintConsole among them).
     qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
-    // And the city's: the date, the objectives and the events.
-    simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
-    // And the module's own.
-    const int32_t stopAll = m_Runtime->m_Functions.DeclareFunction("StopAllFunctions", "s32", qkVString(), 0, -1);
-    if (stopAll >= 0)
-        m_Runtime->m_Functions.SetNativeFunction(stopAll, StopAllFunctionsNative);
     // The game loads its project through the script editor whether the editor window is shown or not.
     qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
     const std::string programFolder = pfGetCurrentFolder();
@@ -147,6 +143,11 @@ void genModuleScript::Process()
 {
     if (m_Runtime == nullptr)
         return;
+    // The frame after a load: the situation's scenario projects are compiled, its globals restored and, when it
+    // asks for them, InitGame and InitObjectifs run once.
+    if (m_CompilePending && m_JustLoaded)
+        CompileAfterLoad();
+    m_JustLoaded = false;
     // The processes wait on real time, which runs while the game is paused and outside a game.
     m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
     if (genModuleChrono* chrono = genModuleChrono::Get())
@@ -310,4 +311,104 @@ void genModuleScript::FillObjectiveList(qoWidgetListBox& list) const
         }
         list.InsertText(line);
     }
+}
+
+bool genModuleScript::IsProjectLine(const qkString& line)
+{
+    const char* text = line.c_str();
+    const uint32_t length = line.GetLength();
+    if (length <= 2 || text[0] == '/' || text[0] == '\\' || std::strchr(text, ':') != nullptr)
+        return false;
+    // No part of the path may climb out of the folder.
+    uint32_t start = 0;
+    for (uint32_t i = 0; i <= length; ++i)
+        if (i == length || text[i] == '/' || text[i] == '\\')
+        {
+            if (i - start == 2 && text[start] == '.' && text[start + 1] == '.')
+                return false;
+            start = i + 1;
+        }
+    return true;
+}
+
+bool genModuleScript::ReadProjectLines(const char* path, qkVString& lines)
+{
+    lines.clear();
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20))
+        text.append(buffer, got);
+    std::fclose(file);
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        // Only lines longer than two characters count.
+        if (line.size() <= 2)
+            continue;
+        const qkString entry(line.c_str());
+        if (IsProjectLine(entry))
+            lines.push_back(entry);
+        else
+            qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the project line %s is refused", line.c_str());
+    }
+    return true;
+}
+
+void genModuleScript::CompileAfterLoad()
+{
+    qscScriptRunner& runner = m_Runtime->m_Runner;
+    // Every running script stops before the code is replaced.
+    runner.SetStopRequested(true);
+    runner.RunLatents(int32_t(m_Time));
+    runner.StopAllLatents();
+    runner.SetStopRequested(false);
+    const std::string programFolder = pfGetCurrentFolder();
+    if (pfSetCurrentFolder(s_DataFolder))
+    {
+        for (const qkString& entry : m_CompileList)
+        {
+            if (!IsCompileListEntry(entry))
+                continue;
+            qkVString files;
+            const std::string project = std::string(s_ScriptFolder) + "/" + entry.c_str();
+            if (!ReadProjectLines(project.c_str(), files))
+            {
+                std::fprintf(stderr, "%s: the script project %s cannot be read\n", s_Program.c_str(), project.c_str());
+                continue;
+            }
+            for (const qkString& file : files)
+            {
+                const std::string path = std::string(s_ScriptFolder) + "/" + file.c_str();
+                if (!m_Runtime->m_Compiler.Compile(path.c_str()))
+                    std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(), path.c_str());
+            }
+        }
+        pfSetCurrentFolder(programFolder.c_str());
+    }
+    RestoreScriptGlobals();
+    if (m_RunInitScripts && !s_EditMap)
+    {
+        ExecScriptFunctionByName("InitGame");
+        ExecScriptFunctionByName("InitObjectifs");
+        runner.RunLatents(int32_t(m_Time));
+        m_RunInitScripts = false;
+    }
+    m_CompilePending = false;
+    ++m_CompileCount;
+}
+
+void genModuleScript::SetEditMap(bool editing)
+{
+    s_EditMap = editing;
 }

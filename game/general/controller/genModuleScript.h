@@ -4,16 +4,20 @@
 
 #include "genScriptTimedCall.h"
 #include "qkString.h"
+#include "qkVString.h"
 #include "qkVector.h"
 #include "qseEditorHost.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 class qoWidget;
 class qoWidgetListBox;
+class qkStreamIO;
 class qscRuntime;
 
 // At Ignite it starts the script runtime with the widget and city functions and loads the data folder's script
@@ -109,11 +113,86 @@ public:
     // The overlay's call, through its hooks table, into the program's module.
     static void CheckWidgetScript(const char* widget);
 
+    // The module's block of the situation (version 7; versions 1 to 7 are read, a higher one fails). Reading
+    // forgets the forbidden prototypes, the click registrations, the blink and the camera hooks first, checks
+    // every count against the bytes left, drops unequal name and value lists, refuses a negative period and a
+    // compile list entry that is not a project of the script folder, and adds ForbidProto.ini's prototypes last.
+    bool Serialize(qkStreamIO& stream) override;
+    enum : int32_t
+    {
+        BLOCK_VERSION = 7,
+    };
+    // The f32 and s32 script globals of the compiled scripts, by name, into the lists a save carries (the lists
+    // are kept as they are without a script runtime).
+    void CollectScriptGlobals();
+    // Each saved global whose script global exists takes its saved value; the saved lists are emptied.
+    void RestoreScriptGlobals();
+    // Whether a compile list entry names a project of the script folder: a bare "[A-Za-z0-9_-]+.spj".
+    static bool IsCompileListEntry(const qkString& entry);
+
+    // The prototypes that may not be built (names compared in lower case).
+    void AddForbiddenPrototype(const qkString& name);
+    void RemoveForbiddenPrototype(const qkString& name);
+    bool IsPrototypeForbidden(const qkString& name) const;
+    size_t GetForbiddenPrototypeCount() const { return m_ForbiddenPrototypes.size(); }
+    // The projects compiled after a situation is loaded, and whether InitGame and InitObjectifs are due then.
+    const qkVString& GetCompileList() const { return m_CompileList; }
+    void SetCompileList(const qkVString& list) { m_CompileList = list; }
+    bool IsRunInitScripts() const { return m_RunInitScripts; }
+    void SetRunInitScripts(bool run) { m_RunInitScripts = run; }
+    bool IsCompilePending() const { return m_CompilePending; }
+    bool IsJustLoaded() const { return m_JustLoaded; }
+    const qkString& GetPendingPrototypeName() const { return m_PendingPrototypeName; }
+    void SetPendingPrototypeName(const qkString& name) { m_PendingPrototypeName = name; }
+    const qkString& GetObjectiveText(int32_t objective) const;
+    qkVString& GetSavedF32Names() { return m_SavedF32Names; }
+    qkVector<float>& GetSavedF32Values() { return m_SavedF32Values; }
+    qkVString& GetSavedS32Names() { return m_SavedS32Names; }
+    qkVector<int32_t>& GetSavedS32Values() { return m_SavedS32Values; }
+    // The click registration run once when the widget of that name is clicked: removed, then run by name.
+    void OnWidgetClicked(const char* widget) { CheckWidget(widget); }
+
+    // A project file's line: a path relative to the script folder without a part "..", a drive or a leading
+    // separator.
+    static bool IsProjectLine(const qkString& line);
+    // The lines of a project file longer than two characters, CR dropped, each a project line (others are
+    // reported and left out); false when the file cannot be read.
+    static bool ReadProjectLines(const char* path, qkVString& lines);
+    // The in-game screen's save flag (the map being edited): InitGame and InitObjectifs wait while it is set.
+    static void SetEditMap(bool editing);
+    // How many compiles after a load have run.
+    uint32_t GetCompileCount() const { return m_CompileCount; }
+
+    // The editor's script projects: every "*.spj" of the script folder, sorted, without its extension; the
+    // current project's files (their lines of the project file, and their names without folder or extension);
+    // selecting another project lists its files; the compile list becomes the current project alone (InitGame
+    // and InitObjectifs then due), or loses a project's entry.
+    void ListProjects();
+    void ListProjectFiles();
+    void SelectProject(int32_t project);
+    void SelectFile(int32_t file) { m_CurrentFile = file; }
+    void SetCompiledProject();
+    void RemoveProjectFromCompileList(const qkString& name);
+    const qkVString& GetProjectNames() const { return m_ProjectNames; }
+    const qkVString& GetProjectFileNames() const { return m_ProjectFileNames; }
+    const qkVString& GetProjectFilePaths() const { return m_ProjectFilePaths; }
+    int32_t GetCurrentProject() const { return m_CurrentProject; }
+    bool AreProjectsListed() const { return m_ProjectsListed; }
+    bool AreFilesListed() const { return m_FilesListed; }
+
     // The index selected in the list of the editor's script palette (-1: none).
     void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
     int32_t GetEditorSelection() const { return m_EditorSelection; }
 
 private:
+    // The objective widgets "BOX_OBJECTIVES_TEXT_IMPACT1" to 5 take the five texts.
+    void ShowObjectiveTexts();
+    // ForbidProto.ini's [FORBIDDEN_PROTO] proto0, proto1, ... up to the first empty value (of 100).
+    void LoadForbiddenPrototypes();
+    // Stops the running scripts, compiles the compile list's projects, restores the saved globals and runs the
+    // init scripts when they are due.
+    void CompileAfterLoad();
+
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
     qoWidget* m_PauseBox = nullptr;
@@ -134,4 +213,22 @@ private:
     bool m_KeyPressed = false;
     qkString m_CameraHooks[3];
     std::vector<std::pair<qkString, qkString>> m_WidgetScripts;
+    std::set<std::string> m_ForbiddenPrototypes;
+    qkString m_PendingPrototypeName;
+    qkVString m_CompileList;
+    bool m_RunInitScripts = false;
+    bool m_CompilePending = false;
+    bool m_JustLoaded = false;
+    qkVString m_SavedF32Names;
+    qkVector<float> m_SavedF32Values;
+    qkVString m_SavedS32Names;
+    qkVector<int32_t> m_SavedS32Values;
+    uint32_t m_CompileCount = 0;
+    qkVString m_ProjectNames;
+    qkVString m_ProjectFileNames;
+    qkVString m_ProjectFilePaths;
+    int32_t m_CurrentProject = -1;
+    int32_t m_CurrentFile = -1;
+    bool m_ProjectsListed = false;
+    bool m_FilesListed = false;
 };

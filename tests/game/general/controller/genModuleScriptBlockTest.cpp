@@ -1,0 +1,394 @@
+// Tests of the script module's situation block: the round trip of version 7, older versions' fields, the compile
+// list's entries, the checks of a damaged block and ForbidProto.ini.
+#include "genFuncScript.h"
+#include "genModuleScript.h"
+#include "genScriptTimedCall.h"
+#include "pfFile.h"
+#include "qkSerializeTag.h"
+#include "qkStreamBin.h"
+#include "qkVString.h"
+#include "qscRuntime.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Written(genModuleScript& script)
+{
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    EXPECT_TRUE(script.Serialize(out));
+    return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+}
+
+bool Read(genModuleScript& script, const std::vector<uint8_t>& bytes)
+{
+    qkStreamBin in;
+    if (!in.CreateCopy(bytes.data(), uint32_t(bytes.size())))
+        return false;
+    in.SetMode(qkSTREAM_MODE_READ);
+    return script.Serialize(in);
+}
+
+// Writes the fields of an older block by hand, as that version's program wrote them.
+class OldBlock
+{
+public:
+    explicit OldBlock(uint32_t version)
+    {
+        m_Out.SetMode(qkSTREAM_MODE_WRITE);
+        m_Tag = std::make_unique<qkSerializeTag>(m_Out, version);
+    }
+    void Strings(std::initializer_list<const char*> items)
+    {
+        qkVString list;
+        for (const char* item : items)
+            list.emplace_back(item);
+        list.Serialize(m_Out);
+    }
+    template <typename T> void Value(T value) { m_Out.Write(&value, sizeof(T), 1); }
+    void String(const char* text)
+    {
+        qkString value(text);
+        value.Serialize(m_Out);
+    }
+    std::vector<uint8_t> Bytes()
+    {
+        m_Tag.reset();
+        return std::vector<uint8_t>(m_Out.GetBuffer(), m_Out.GetBuffer() + m_Out.GetLength());
+    }
+
+private:
+    qkStreamBin m_Out;
+    std::unique_ptr<qkSerializeTag> m_Tag;
+};
+
+TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsBackWhole)
+{
+    genModuleScript written(nullptr);
+    qkVString list;
+    list.emplace_back("Sample.spj");
+    written.SetCompileList(list);
+    written.SetRunInitScripts(true);
+    written.SetObjectiveText(0, qkString("OBJ_ONE"), qkString());
+    written.SetObjectiveText(4, qkString("OBJ_FIVE"), qkString());
+    written.SetPendingPrototypeName(qkString("CityHall"));
+    written.AddForbiddenPrototype(qkString("Stadium"));
+    written.BindWidgetScript(qkString("BUT_OK"), qkString("OnOk"));
+    genScriptTimedCall call;
+    call.m_DueTime = 5000;
+    call.m_Period = 1000;
+    call.m_FunctionName = "Tick";
+    call.m_Counting = 0;
+    written.AddTimedCall(call);
+    written.GetSavedF32Names().emplace_back("Ratio");
+    written.GetSavedF32Values().push_back(0.75f);
+    written.GetSavedS32Names().emplace_back("Step");
+    written.GetSavedS32Values().push_back(12);
+    const std::vector<uint8_t> bytes = Written(written);
+
+    genModuleScript read(nullptr);
+    ASSERT_TRUE(Read(read, bytes));
+    ASSERT_EQ(read.GetCompileList().size(), 1u);
+    EXPECT_STREQ(read.GetCompileList()[0].c_str(), "Sample.spj");
+    EXPECT_TRUE(read.IsCompilePending());
+    EXPECT_TRUE(read.IsJustLoaded());
+    EXPECT_TRUE(read.IsRunInitScripts());
+    EXPECT_STREQ(read.GetObjectiveText(0).c_str(), "OBJ_ONE");
+    EXPECT_STREQ(read.GetObjectiveText(4).c_str(), "OBJ_FIVE");
+    EXPECT_STREQ(read.GetPendingPrototypeName().c_str(), "CityHall");
+    EXPECT_TRUE(read.IsPrototypeForbidden(qkString("STADIUM")));
+    EXPECT_EQ(read.GetWidgetScriptCount(), 1u);
+    ASSERT_EQ(read.GetTimedCalls().size(), 1u);
+    EXPECT_EQ(read.GetTimedCalls()[0].m_DueTime, 5000);
+    EXPECT_EQ(read.GetTimedCalls()[0].m_Period, 1000);
+    EXPECT_EQ(read.GetTimedCalls()[0].m_Counting, 0);
+    EXPECT_STREQ(read.GetTimedCalls()[0].m_FunctionName.c_str(), "Tick");
+    ASSERT_EQ(read.GetSavedF32Values().size(), 1u);
+    EXPECT_FLOAT_EQ(read.GetSavedF32Values()[0], 0.75f);
+    ASSERT_EQ(read.GetSavedS32Values().size(), 1u);
+    EXPECT_EQ(read.GetSavedS32Values()[0], 12);
+    EXPECT_EQ(Written(read), bytes);
+}
+
+// Version 4: the globals, the prototype name, the objectives and the timed calls, but no forbidden prototypes
+// and no click registrations (a block of version 3 carries two further lists, read and dropped).
+TEST(genModuleScriptBlockTest, OlderVersionsReadTheFieldsTheyHold)
+{
+    for (uint32_t version : {3u, 4u})
+    {
+        OldBlock block(version);
+        block.Strings({"Ratio"});
+        block.Value<uint32_t>(1);
+        block.Value<float>(2.5f);
+        block.Strings({"Step", "Count"});
+        block.Value<uint32_t>(2);
+        block.Value<int32_t>(7);
+        block.Value<int32_t>(-3);
+        if (version == 3)
+        {
+            block.Strings({"old", "lists"});
+            block.Strings({"dropped"});
+        }
+        block.String("Farm");
+        block.Strings({"Sample.spj"});
+        block.Strings({"OBJ_A", "OBJ_B"});
+        block.Value<uint32_t>(1);
+        block.Value<int64_t>(9000);
+        block.Value<int64_t>(0);
+        block.Value<int32_t>(0);
+        block.Value<int32_t>(0);
+        block.String("Once");
+        block.Value<uint8_t>(1);
+        genModuleScript read(nullptr);
+        read.AddForbiddenPrototype(qkString("before"));
+        read.BindWidgetScript(qkString("W"), qkString("F"));
+        ASSERT_TRUE(Read(read, block.Bytes())) << version;
+        EXPECT_EQ(read.GetForbiddenPrototypeCount(), 0u) << version;
+        EXPECT_EQ(read.GetWidgetScriptCount(), 0u) << version;
+        ASSERT_EQ(read.GetSavedS32Values().size(), 2u) << version;
+        EXPECT_EQ(read.GetSavedS32Values()[1], -3) << version;
+        EXPECT_FLOAT_EQ(read.GetSavedF32Values()[0], 2.5f) << version;
+        EXPECT_STREQ(read.GetPendingPrototypeName().c_str(), "Farm") << version;
+        EXPECT_STREQ(read.GetObjectiveText(1).c_str(), "OBJ_B") << version;
+        ASSERT_EQ(read.GetTimedCalls().size(), 1u) << version;
+        EXPECT_EQ(read.GetTimedCalls()[0].m_Counting, 1) << version;
+        EXPECT_TRUE(read.IsRunInitScripts()) << version;
+        EXPECT_TRUE(read.IsCompilePending()) << version;
+    }
+}
+
+TEST(genModuleScriptBlockTest, OnlyBareProjectsOfTheScriptFolderAreCompileListEntries)
+{
+    const struct
+    {
+        const char* m_Entry;
+        bool m_Kept;
+    } cases[] = {
+        {"Sample.spj", true},  {"Sample-2_b.SPJ", true}, {"..\\x.spj", false}, {"../x.spj", false},
+        {"a\\b.spj", false},   {"a/b.spj", false},       {"c:x.spj", false},   {".spj", false},
+        {"Sample.scp", false}, {"Sample.spj\r", false},  {"", false},          {"x y.spj", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(genModuleScript::IsCompileListEntry(qkString(c.m_Entry)), c.m_Kept) << c.m_Entry;
+    // A block naming files elsewhere compiles only what the folder holds.
+    OldBlock block(1);
+    block.Strings({"..\\x.spj", "Sample.spj", "/etc/x.spj"});
+    block.Strings({});
+    block.Value<uint32_t>(0);
+    block.Value<uint8_t>(0);
+    genModuleScript read(nullptr);
+    ASSERT_TRUE(Read(read, block.Bytes()));
+    ASSERT_EQ(read.GetCompileList().size(), 1u);
+    EXPECT_STREQ(read.GetCompileList()[0].c_str(), "Sample.spj");
+}
+
+TEST(genModuleScriptBlockTest, ADamagedBlockIsRefusedAndKeepsNothingToRun)
+{
+    // A version above 7 fails.
+    {
+        OldBlock block(8);
+        block.Strings({});
+        genModuleScript read(nullptr);
+        EXPECT_FALSE(Read(read, block.Bytes()));
+    }
+    // A count of values longer than the block.
+    {
+        OldBlock block(4);
+        block.Strings({"Ratio"});
+        block.Value<uint32_t>(0x40000000u);
+        genModuleScript read(nullptr);
+        EXPECT_FALSE(Read(read, block.Bytes()));
+        EXPECT_TRUE(read.GetSavedF32Values().empty());
+    }
+    // Unequal names and values are dropped; a negative period is refused.
+    {
+        OldBlock block(4);
+        block.Strings({"A", "B"});
+        block.Value<uint32_t>(1);
+        block.Value<float>(1.0f);
+        block.Strings({});
+        block.Value<uint32_t>(0);
+        block.String("");
+        block.Strings({"Sample.spj"});
+        block.Strings({});
+        block.Value<uint32_t>(2);
+        for (int64_t period : {int64_t(-5), int64_t(100)})
+        {
+            block.Value<int64_t>(10);
+            block.Value<int64_t>(period);
+            block.Value<int32_t>(0);
+            block.Value<int32_t>(0);
+            block.String("Call");
+        }
+        block.Value<uint8_t>(0);
+        genModuleScript read(nullptr);
+        ASSERT_TRUE(Read(read, block.Bytes()));
+        EXPECT_TRUE(read.GetSavedF32Names().empty());
+        EXPECT_TRUE(read.GetSavedF32Values().empty());
+        ASSERT_EQ(read.GetTimedCalls().size(), 1u);
+        EXPECT_EQ(read.GetTimedCalls()[0].m_Period, 100);
+    }
+    // A block cut inside the timed calls keeps no compile to run.
+    {
+        OldBlock block(2);
+        block.String("");
+        block.Strings({"Sample.spj"});
+        block.Strings({});
+        block.Value<uint32_t>(1);
+        block.Value<int64_t>(10);
+        std::vector<uint8_t> bytes = block.Bytes();
+        genModuleScript read(nullptr);
+        EXPECT_FALSE(Read(read, bytes));
+        EXPECT_FALSE(read.IsCompilePending());
+        EXPECT_TRUE(read.GetTimedCalls().empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The compile after a load, in a program folder beside a data folder with the scenario project Sample.spj.
+class genModuleScriptLoadTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.Make("genModuleScriptLoadTest"));
+        const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "scripts";
+        std::filesystem::create_directories(scripts / "Sample");
+        std::filesystem::create_directories(m_Folder.Path() / "program");
+        std::ofstream(scripts / "Sample.spj", std::ios::binary) << "Sample\\Sample.scp\r\n\n..\\outside.scp\nab\n";
+        std::ofstream(scripts / "Sample" / "Sample.scp", std::ios::binary)
+            << "s32 Step;\nf32 Ratio;\ns32 InitCount;\ns32 ObjectiveCount;\ns32 SeenStep;\n"
+               "s32 InitGame() { InitCount = InitCount + 1; SeenStep = Step; return 0; }\n"
+               "s32 InitObjectifs() { ObjectiveCount = ObjectiveCount + 1; return 0; }\n";
+        std::ofstream(m_Folder.Path() / "DATA" / "outside.scp", std::ios::binary)
+            << "s32 Outside;\ns32 InitGame() { Outside = 1; return 0; }\n";
+        // Made before the scripts start: a module with a runtime collects its own globals when it writes.
+        m_Block = Block(true);
+        m_Previous = pfGetCurrentFolder();
+        ASSERT_TRUE(pfSetCurrentFolder((m_Folder.Path() / "program").c_str()));
+        m_Script.Ignite("");
+    }
+    void TearDown() override
+    {
+        genModuleScript::SetEditMap(false);
+        m_Script.Shutdown();
+        pfSetCurrentFolder(m_Previous.c_str());
+    }
+    // A version 7 block that names Sample.spj and carries the two globals.
+    static std::vector<uint8_t> Block(bool runInit)
+    {
+        genModuleScript saved(nullptr);
+        qkVString list;
+        list.emplace_back("Sample.spj");
+        saved.SetCompileList(list);
+        saved.SetRunInitScripts(runInit);
+        saved.GetSavedF32Names().emplace_back("Ratio");
+        saved.GetSavedF32Values().push_back(0.75f);
+        saved.GetSavedS32Names().emplace_back("step");
+        saved.GetSavedS32Values().push_back(12);
+        return Written(saved);
+    }
+    template <typename T> static T Global(const char* name)
+    {
+        const qscRuntime* runtime = qscGetRuntime();
+        const int32_t index = runtime->m_Globals.FindGlobal(name);
+        EXPECT_GE(index, 0) << name;
+        return index >= 0 ? *static_cast<const T*>(runtime->m_Globals.GetStorage(index)) : T();
+    }
+
+    vhTempFolder m_Folder;
+    std::string m_Previous;
+    std::vector<uint8_t> m_Block;
+    genModuleScript m_Script{nullptr};
+};
+
+TEST_F(genModuleScriptLoadTest, ALoadedBlockCompilesItsProjectNextFrameAndRunsTheInitScriptsOnce)
+{
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    EXPECT_TRUE(m_Script.IsCompilePending());
+    EXPECT_EQ(FindScriptFunction("InitObjectifs"), -1);
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 1u);
+    EXPECT_FALSE(m_Script.IsCompilePending());
+    EXPECT_FALSE(m_Script.IsRunInitScripts());
+    EXPECT_EQ(Global<int32_t>("Step"), 12);
+    EXPECT_FLOAT_EQ(Global<float>("Ratio"), 0.75f);
+    EXPECT_EQ(Global<int32_t>("InitCount"), 1);
+    EXPECT_EQ(Global<int32_t>("ObjectiveCount"), 1);
+    // The globals were restored before InitGame ran.
+    EXPECT_EQ(Global<int32_t>("SeenStep"), 12);
+    // The line climbing out of the script folder was not compiled.
+    EXPECT_EQ(qscGetRuntime()->m_Globals.FindGlobal("Outside"), -1);
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 1u);
+    EXPECT_EQ(Global<int32_t>("InitCount"), 1);
+}
+
+TEST_F(genModuleScriptLoadTest, TheInitScriptsWaitWhileTheMapIsEdited)
+{
+    genModuleScript::SetEditMap(true);
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 1u);
+    EXPECT_EQ(Global<int32_t>("InitCount"), 0);
+    EXPECT_EQ(Global<int32_t>("Step"), 12);
+    EXPECT_TRUE(m_Script.IsRunInitScripts());
+}
+
+TEST(genModuleScriptProjectTest, AProjectLineIsAPathInsideTheScriptFolder)
+{
+    const struct
+    {
+        const char* m_Line;
+        bool m_Kept;
+    } cases[] = {
+        {"Sample\\Sample.scp", true}, {"a/b/c.scp", true},         {"x.scp", true},
+        {"..\\x.scp", false},         {"a\\..\\..\\x.scp", false}, {"/etc/passwd", false},
+        {"\\x.scp", false},           {"c:\\x.scp", false},        {"ab", false},
+        {"a..b.scp", true},           {"a/../b.scp", false},       {"..", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(genModuleScript::IsProjectLine(qkString(c.m_Line)), c.m_Kept) << c.m_Line;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(genModuleScriptLoadTest, TheEditorListsTheProjectsAndTheCurrentProjectsFilesAndSetsTheCompileList)
+{
+    const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "scripts";
+    std::ofstream(scripts / "Another.spj", std::ios::binary) << "x.scp\n";
+    std::ofstream(scripts / "notes.txt", std::ios::binary) << "x";
+    m_Script.ListProjects();
+    EXPECT_TRUE(m_Script.AreProjectsListed());
+    ASSERT_EQ(m_Script.GetProjectNames().size(), 2u);
+    EXPECT_STREQ(m_Script.GetProjectNames()[0].c_str(), "Another");
+    EXPECT_STREQ(m_Script.GetProjectNames()[1].c_str(), "Sample");
+    m_Script.SelectProject(1);
+    EXPECT_TRUE(m_Script.AreFilesListed());
+    // The blank, the two-character and the climbing lines are left out.
+    ASSERT_EQ(m_Script.GetProjectFilePaths().size(), 1u);
+    EXPECT_STREQ(m_Script.GetProjectFilePaths()[0].c_str(), "Sample\\Sample.scp");
+    EXPECT_STREQ(m_Script.GetProjectFileNames()[0].c_str(), "Sample");
+    m_Script.SetCompiledProject();
+    ASSERT_EQ(m_Script.GetCompileList().size(), 1u);
+    EXPECT_STREQ(m_Script.GetCompileList()[0].c_str(), "Sample.spj");
+    EXPECT_TRUE(m_Script.IsRunInitScripts());
+    m_Script.RemoveProjectFromCompileList(qkString("SAMPLE"));
+    EXPECT_TRUE(m_Script.GetCompileList().empty());
+}
+
+} // namespace
