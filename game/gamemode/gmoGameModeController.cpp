@@ -342,8 +342,9 @@ void gmoGameModeController::Process()
             photo->Close();
         photo->m_RefreshPending = false;
     }
-    // A world that is processed but not drawn (headless runs) still shows the screen of a state written
-    // directly: the change is applied at the first processed frame as well as at the first rendered one.
+    // A world that is processed but not drawn (headless runs) still shows the screen of a state written before
+    // the controller started: a pending change is applied at the first processed frame as well as at the first
+    // rendered one, and only once.
     if (g_GameStateChanged)
         ApplyGameState();
 }
@@ -411,4 +412,8 @@ void gmoGameModeController::WriteGameState(int state)
 {
     g_GameState = state;
     g_GameStateChanged = true;
+    // With the screens made the state's screen is shown at once, and only once: what the program shows or hides
+    // after the write stays so at the first frame. Before the controller starts, its first frame shows it.
+    if (s_Instance != nullptr && s_Instance->m_Modules[0] != nullptr)
+        ApplyGameState();
 }
