@@ -16,9 +16,9 @@
 // times that do not run backwards, and is written and read back to the same bytes); a first byte from 0xC0 to
 // 0xC7 picks the camera module's block with its two controllers' blocks (a refused block changes nothing; a read
 // one holds at most 66 cameras with finite places, the default camera current and controlled, and is written,
-// read and written again to the same bytes); a first byte from 0xB0 to 0xB7 picks the script module's block
+// read and written again to the same bytes); a first byte from 0xB0 to 0xB3 picks the script module's block
 // (versions 0 to 9: a read one holds only compile list entries of the script folder and no negative period, and
-// is written and read back to the same bytes).
+// is written and read back to the same bytes), one from 0xB4 to 0xB7 the in-game screen's block.
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -36,6 +36,7 @@
 #include "genModuleChrono.h"
 #include "genModuleScript.h"
 #include "genModuleSound.h"
+#include "gmoInGameScreenModule.h"
 #include "qkClock.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -368,6 +369,34 @@ void ReadBlock(wdModuleBase& module, const std::vector<uint8_t>& bytes)
 
 // The scoring block: whatever it holds, the medal stays within -1 to 3, every pack keeps three victories of ten
 // objectives whose parameter fits their category, the figures go in, and what is written reads back the same.
+// The in-game screen's block: the word 0, then the whole city. Another word fails before the city is read; a
+// block that reads writes again and reads back as the same bytes.
+void InGameScreenBlock(const uint8_t* data, size_t size)
+{
+    simCity& city = City();
+    static gmoInGameScreenModule* s_Screen = new gmoInGameScreenModule(nullptr);
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    const bool zero = size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 0;
+    const bool read = s_Screen->Serialize(input);
+    FUZZ_REQUIRE(zero || !read);
+    if (!read)
+        return;
+    qkStreamBin first;
+    first.SetMode(qkSTREAM_MODE_WRITE);
+    FUZZ_REQUIRE(s_Screen->Serialize(first));
+    qkStreamBin again;
+    FUZZ_REQUIRE(FuzzAttachInput(again, first.GetBuffer(), first.GetLength(), 1u << 20));
+    FUZZ_REQUIRE(s_Screen->Serialize(again));
+    qkStreamBin second;
+    second.SetMode(qkSTREAM_MODE_WRITE);
+    FUZZ_REQUIRE(s_Screen->Serialize(second));
+    FUZZ_REQUIRE(second.GetLength() == first.GetLength() &&
+                 std::memcmp(second.GetBuffer(), first.GetBuffer(), first.GetLength()) == 0);
+    (void)city;
+}
+
 void ScoringBlock(const uint8_t* data, size_t size)
 {
     qkStreamBin input;
@@ -784,10 +813,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             HelicoBlock(data + 1, size - 1);
         return 0;
     }
-    // 0xB0 to 0xB7: the script module's block.
+    // 0xB0 to 0xB3: the script module's block; 0xB4 to 0xB7: the in-game screen's block.
     if (data[0] >= 0xB0 && data[0] < 0xB8)
     {
-        ScriptBlock(data + 1, size - 1);
+        if (data[0] < 0xB4)
+            ScriptBlock(data + 1, size - 1);
+        else
+            InGameScreenBlock(data + 1, size - 1);
         return 0;
     }
     // 0xB8 to 0xBF: the sound module's block.

@@ -17,6 +17,7 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoIntroBriefScreen.h"
 #include "gmoKeyShortcutModule.h"
+#include "gmoMainPanel.h"
 #include "gmoMainScreenModule.h"
 #include "gmoOptionsScreen.h"
 #include "gmoPannelManager.h"
@@ -38,6 +39,7 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "simArbreTechnoModule.h"
+#include "simBuildingColorHooks.h"
 #include "simCitoyenManager.h"
 #include "simConstructionConditions.h"
 #include "simMapHooks.h"
@@ -193,6 +195,38 @@ bool PrototypeDisplayName(const qkString& name, qkUniString& out)
     return true;
 }
 
+// The load's steps on the in-game screen's loading screen.
+void PrepareLoad()
+{
+    if (gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get())
+        inGame->SetLoading(true);
+}
+
+void ShowLoadProgress(float percent)
+{
+    if (gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get())
+        inGame->SetLoadProgress(percent);
+}
+
+void ClearLoadingFlag()
+{
+    if (gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get())
+        inGame->SetLoading(false);
+}
+
+// The loading screen's backdrop, made see-through while the loading picture is drawn under it.
+qoWidget* LoadingWidget()
+{
+    return gmoFindWidget("SAUVEGARDE_ECRAN_BLACK", "gmoGameModeController");
+}
+
+// The building colouring tells whether its overlay is on: the alert toggle is shown with it.
+void ShowOverlayState(bool on)
+{
+    if (gmoMainPanel* panel = gmoMainPanel::Get())
+        panel->ShowAlertButton(on);
+}
+
 } // namespace
 
 gmoGameModeController::gmoGameModeController()
@@ -245,7 +279,13 @@ bool gmoGameModeController::Ignite(const char* name)
     gameMode.m_StartGameModeInterface = StartGameModeInterface;
     gameMode.m_EnterGame = EnterGame;
     gameMode.m_UpdateGameModeScreen = UpdateGameModeScreen;
+    gameMode.m_PrepareGameModeLoad = PrepareLoad;
+    gameMode.m_ShowLoadingProgress = ShowLoadProgress;
+    gameMode.m_ClearLoadingScreenFlag = ClearLoadingFlag;
+    gameMode.m_GetLoadingWidget = LoadingWidget;
     uniGetUnitHooks().m_SetGameState = SetGameStateUnit;
+    uniGetUnitHooks().m_CloseOtherPanels = CloseSidePanel;
+    simGetBuildingColorHooks().m_ShowOverlayState = ShowOverlayState;
     entPosingHooks& posing = entGetPosingHooks();
     posing.m_CloseSidePanel = CloseSidePanel;
     posing.m_ShowMainInterface = ShowMainInterface;
@@ -308,7 +348,13 @@ void gmoGameModeController::Shutdown()
     gameMode.m_StartGameModeInterface = nullptr;
     gameMode.m_EnterGame = nullptr;
     gameMode.m_UpdateGameModeScreen = nullptr;
+    gameMode.m_PrepareGameModeLoad = nullptr;
+    gameMode.m_ShowLoadingProgress = nullptr;
+    gameMode.m_ClearLoadingScreenFlag = nullptr;
+    gameMode.m_GetLoadingWidget = nullptr;
     uniGetUnitHooks().m_SetGameState = nullptr;
+    uniGetUnitHooks().m_CloseOtherPanels = nullptr;
+    simGetBuildingColorHooks().m_ShowOverlayState = nullptr;
     entPosingHooks& posing = entGetPosingHooks();
     posing.m_CloseSidePanel = nullptr;
     posing.m_ShowMainInterface = nullptr;
@@ -342,8 +388,9 @@ void gmoGameModeController::Process()
             photo->Close();
         photo->m_RefreshPending = false;
     }
-    // A world that is processed but not drawn (headless runs) still shows the screen of a state written
-    // directly: the change is applied at the first processed frame as well as at the first rendered one.
+    // A world that is processed but not drawn (headless runs) still shows the screen of a state written before
+    // the controller started: a pending change is applied at the first processed frame as well as at the first
+    // rendered one, and only once.
     if (g_GameStateChanged)
         ApplyGameState();
 }
@@ -411,4 +458,8 @@ void gmoGameModeController::WriteGameState(int state)
 {
     g_GameState = state;
     g_GameStateChanged = true;
+    // With the screens made the state's screen is shown at once, and only once: what the program shows or hides
+    // after the write stays so at the first frame. Before the controller starts, its first frame shows it.
+    if (s_Instance != nullptr && s_Instance->m_Modules[0] != nullptr)
+        ApplyGameState();
 }

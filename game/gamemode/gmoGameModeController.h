@@ -48,8 +48,9 @@ public:
 
     static int GetGameState();
     static void SetGameState(int state);
-    // Writes the state without switching a screen (the programs' "in game" start); the first rendered frame
-    // applies it.
+    // Writes the state without the setter's switches (the programs' "in game" start). A running controller
+    // shows the state's screen at once; before it runs, its first frame does. Either way the state is applied
+    // once.
     static void WriteGameState(int state);
     // The time stamp of the pending user message; -1 while none is pending.
     static int64_t GetUserMessageStamp() { return s_UserMessageStamp; }

@@ -1,28 +1,307 @@
-// gmoInGameScreenModule: the in-game screen, the owner of the city, the panel manager and photo mode.
+// gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
 #include "fvEditorFrameWnd.h"
+#include "fvSituationFile.h"
 #include "fvWorldInstance.h"
+#include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
 #include "gmoCameraScreen.h"
+#include "gmoDistrictLabelSet.h"
 #include "gmoFindWidget.h"
 #include "gmoGameModeController.h"
+#include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
+#include "gmoStartGameBox.h"
+#include "lcDataHandlerL.h"
+#include "ovwYesNoBoxModule.h"
+#include "qkINI.h"
 #include "qkMem.h"
+#include "qkRandom.h"
 #include "qkStreamHelpers.h"
 #include "qkStreamIO.h"
 #include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
+#include "qoWidgetProgressBar.h"
 #include "simCity.h"
 #include "simCityHooks.h"
+#include "simPlayerManager.h"
+#include "simScriptCall.h"
 #include "simSimulationController.h"
+#include "uniShowInfo.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
+constexpr int32_t s_IgsStateInGame = 13;
+constexpr int32_t s_IgsStateCutscene = 10;
+// The design screen of the loading widgets.
+constexpr float s_DesignWidth = 1024.0f;
+constexpr float s_DesignHeight = 768.0f;
+// A tip count or a picture count above this counts as this.
+constexpr int32_t s_MostTips = 99;
+
+const char* const s_LoadingNames[gmoInGameScreenModule::LOADING_WIDGETS] = {
+    "LOAD_SAVE_PROGRESSBAR", "WID_LOADING_INPROGRESS_TITLE", "WID_LOADING_3POINTS_ANIM", "ANI_LOADING_3POINTS"};
+// The screens whose black backdrop makes a box modal.
+const char* const s_ModalScreens[] = {"OPTION_ECRAN_BLACK", "SAUVEGARDE_ECRAN_BLACK", "BOX_OBJECTIVES_BLACK",
+                                      "MS_BOXYESNO_BACK", "MENUINGAME_BLACK"};
+// The boxes under which Escape does nothing.
+const char* const s_BlockingBoxes[] = {
+    "OPTION_ECRAN_BLACK",         "SAUVEGARDE_ECRAN_BLACK",        "BOX_OBJECTIVES_BLACK",
+    "MS_BOXYESNO_BACK",           "BOX_USERMESSAGE_VICTORY_BLACK", "BOX_USERMESSAGE_DEFEAT_BLACK",
+    "BOX_USERMESSAGE_PAUSE_BLACK"};
+// The boxes the menu puts aside while it is open.
+const char* const s_MenuHidden[3] = {"BOXTUTORIAL_BACK", "BOX_FREEPLAYER_MSG", "BOX_FREEPLAYER_VALID_MSG"};
+
+qoWidget* IgsFind(const char* name)
+{
+    return gmoFindWidget(name, "gmoInGameScreenModule");
+}
+
+bool IgsIsShown(const char* name)
+{
+    const qoWidget* widget = IgsFind(name);
+    return widget != nullptr && widget->IsVisible();
+}
+
+void IgsSetShown(const char* name, bool on)
+{
+    if (qoWidget* widget = IgsFind(name))
+        widget->SetVisibleAndEnable(on);
+}
+
+qkUniString IgsText(const char* key)
+{
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr ? widgets->GetTextTable().GetText(key) : qkUniString();
+}
+
+qoWidgetCallbacks* IgsCallbacks(const char* name)
+{
+    qoWidget* widget = IgsFind(name);
+    return widget != nullptr ? widget->CreateCallbackTable() : nullptr;
+}
+
+using Handler = bool (*)(qoWidget*, int32_t, const qoMouseState*);
+
+void IgsBindClick(const char* name, Handler handler)
+{
+    if (qoWidgetCallbacks* callbacks = IgsCallbacks(name))
+        callbacks->m_OnButtonUp = handler;
+}
+
+void IgsBindPress(const char* name, Handler handler)
+{
+    if (qoWidgetCallbacks* callbacks = IgsCallbacks(name))
+        callbacks->m_OnButtonDown = handler;
+}
+
+gmoInGameScreenModule* IgsScreen()
+{
+    return gmoInGameScreenModule::Get();
+}
+
+void IgsSetToggleState(int32_t state)
+{
+    gmoInterfacePanel::SetButtonState(IgsFind("BUT_NP_TOGGLEMAININTERFACE"), state);
+}
+
+bool IgsConsumed(qoWidget*, int32_t, const qoMouseState*)
+{
+    return true;
+}
+
+bool IgsOnBack(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->ToggleMenu();
+    return true;
+}
+
+bool OnToggleMainInterface(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    gmoInGameScreenModule* screen = IgsScreen();
+    if (screen == nullptr)
+        return true;
+    if (gmoInterfacePanel::GetButtonState(widget) == 1)
+        screen->ShowMainInterface();
+    else
+        screen->HideMainInterface();
+    return true;
+}
+
+bool IgsOnContinue(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->Continue();
+    return true;
+}
+
+bool IgsOnRestart(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->RestartMission();
+    return true;
+}
+
+bool IgsOnObjectives(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->ShowObjectives();
+    return true;
+}
+
+bool IgsOnQuit(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->Quit();
+    return true;
+}
+
+bool OnTutorialScreen(qoWidget*, int32_t, const qoMouseState*)
+{
+    SetGameState(22);
+    return true;
+}
+
+bool OnOptionsExit(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("OPTION_ECRAN_BLACK", false);
+    return true;
+}
+
+bool OnObjectivesClose(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("BOX_OBJECTIVES_BLACK", false);
+    IgsSetShown("MENUINGAME_BLACK", true);
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->Continue();
+    return true;
+}
+
+bool OnUserMessageClose(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("BOX_USERMESSAGE_BLACK", false);
+    return true;
+}
+
+bool OnPauseMessageClose(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("BOX_USERMESSAGE_PAUSE_BLACK", false);
+    if (genModuleChrono* clock = genModuleChrono::Get())
+        clock->ClosePausingBox();
+    return true;
+}
+
+bool OnDefeatContinue(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("BOX_USERMESSAGE_DEFEAT_BLACK", false);
+    if (genModuleChrono* clock = genModuleChrono::Get())
+        clock->ClosePausingBox();
+    SetGameState(7);
+    return true;
+}
+
+bool OnNewLandscapeBack(qoWidget*, int32_t, const qoMouseState*)
+{
+    IgsSetShown("MENU_NEWLANDSCAPE_BACK", false);
+    IgsSetShown("MENUINGAME_BLACK", true);
+    return true;
+}
+
+bool OnFreePlayerValid(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->HideFreePlayerBoxes();
+    return true;
+}
+
+bool OnFreePlayerBack(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->ShowTutorialBox();
+    return true;
+}
+
+bool OnFreePlayerValidBack(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+    {
+        screen->HideFreePlayerBoxes();
+        screen->ShowTutorialBox();
+    }
+    return true;
+}
+
+bool OnTutorialChoice(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    gmoInGameScreenModule* screen = IgsScreen();
+    if (screen == nullptr || widget == nullptr)
+        return true;
+    const qkString& name = widget->GetName();
+    if (name == qkString("BOXTUTORIAL_QUIT"))
+        screen->TutorialChoice(8);
+    else
+    {
+        const char last = name.GetLength() > 0 ? name.c_str()[name.GetLength() - 1] : '0';
+        if (last >= '1' && last <= '7')
+            screen->TutorialChoice(last - '0');
+    }
+    return true;
+}
+
+bool OnTutorialReturn(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->TutorialReturn();
+    return true;
+}
+
+// The action "MenuToExit" of the input bindings (Escape).
+bool OnMenuToExit(const void*, void*)
+{
+    if (gmoInGameScreenModule* screen = IgsScreen(); screen != nullptr && g_GameState == s_IgsStateInGame)
+    {
+        screen->ToggleMenu();
+        return true;
+    }
+    return false;
+}
+
+void OnQuitYes()
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->QuitConfirmed();
+}
+
+void OnMenuAgain()
+{
+    IgsSetShown("MENUINGAME_BLACK", true);
+}
+
+void OnRestartYes()
+{
+    if (gmoInGameScreenModule* screen = IgsScreen())
+        screen->RestartConfirmed();
+}
+
+void IgsAsk(const char* key, ovwYesNoBoxModule::Action yes)
+{
+    if (ovwYesNoBoxModule* box = ovwYesNoBoxModule::Get())
+        box->AskWithActions(IgsText(key), yes, OnMenuAgain);
+}
+
 // The situation last saved or loaded is the world's; the city takes its file title for a scenario's name.
-bool GetSituationName(qkUniString& name)
+bool IgsGetSituationName(qkUniString& name)
 {
     const fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
     if (world == nullptr || world->GetSituationName().GetLength() == 0)
@@ -31,7 +310,21 @@ bool GetSituationName(qkUniString& name)
     return true;
 }
 
+// A count read from the global settings' section, at most 99; 0 when the key is missing.
+int32_t IgsReadCount(qkINI& ini, const char* section, const char* key)
+{
+    return std::clamp(ini.GetInt(section, key, 0), 0, s_MostTips);
+}
+
 } // namespace
+
+bool IsNoModalScreenVisible()
+{
+    for (const char* name : s_ModalScreens)
+        if (IgsIsShown(name))
+            return false;
+    return true;
+}
 
 gmoInGameScreenModule::gmoInGameScreenModule(wdControllerBase* controller) : gmoScreenModule(controller)
 {
@@ -40,53 +333,35 @@ gmoInGameScreenModule::gmoInGameScreenModule(wdControllerBase* controller) : gmo
 
 gmoInGameScreenModule::~gmoInGameScreenModule()
 {
-    qkDELETE(m_CameraScreen);
-    qkDELETE(m_Panels);
+    qkDELETE(m_MainPanel);
     DeleteCity();
     if (s_Instance == this)
         s_Instance = nullptr;
 }
 
-bool gmoInGameScreenModule::InitScreen()
+gmoPannelManager* gmoInGameScreenModule::GetPannelManager() const
 {
-    FindRoot("INGAMESCREEN");
-    // The panel manager and photo mode are made once; a second Ignite finds the widgets again.
-    if (m_Panels == nullptr)
-        m_Panels = qkNEW(qkMEM_CAT_DEFAULT, gmoPannelManager);
-    if (m_CameraScreen == nullptr)
-        m_CameraScreen = qkNEW(qkMEM_CAT_DEFAULT, gmoCameraScreen);
-    m_Panels->Init();
-    return true;
+    return m_MainPanel != nullptr ? m_MainPanel->GetPannelManager() : nullptr;
 }
 
-void gmoInGameScreenModule::HideMainInterface()
+gmoCameraScreen* gmoInGameScreenModule::GetCameraScreen() const
 {
-    if (m_Panels != nullptr)
-        m_Panels->HideLowInterface();
-}
-
-void gmoInGameScreenModule::ShowMainInterface()
-{
-    if (m_Panels != nullptr)
-        m_Panels->ShowLowInterface();
-}
-
-void gmoInGameScreenModule::CloseStartGameBox()
-{
-    if (qoWidget* box = gmoFindWidget("BOX_START_GAME", GetName()); box != nullptr && box->IsVisible())
-        box->SetVisibleAndEnable(false);
-}
-
-void gmoInGameScreenModule::CloseMenuIfOpen()
-{
-    if (qoWidget* menu = gmoFindWidget("MENUINGAME_BLACK", GetName()); menu != nullptr && menu->IsVisible())
-        menu->SetVisibleAndEnable(false);
+    return m_MainPanel != nullptr ? m_MainPanel->GetCameraScreen() : nullptr;
 }
 
 bool gmoInGameScreenModule::Ignite(const char* name)
 {
-    // There is at most one city and one registration: a second Ignite keeps both.
-    gmoScreenModule::Ignite(name);
+    // There is at most one city, one main panel and one registration: a second Ignite (a newly loaded overlay)
+    // keeps them and finds the widgets again.
+    const bool result = gmoScreenModule::Ignite(name);
+    if (m_MainPanel == nullptr)
+    {
+        if (genModuleEvent* bindings = genModuleEvent::Get())
+            bindings->SetActionCallback("MenuToExit", OnMenuToExit, this);
+        m_MainPanel = qkNEW(qkMEM_CAT_DEFAULT, gmoMainPanel);
+        m_MainPanel->Init();
+    }
+    m_MainPanel->InitWidgets();
     if (simCity::Get() == nullptr)
     {
         new simCity();
@@ -94,15 +369,426 @@ bool gmoInGameScreenModule::Ignite(const char* name)
         if (genModuleChrono* clock = genModuleChrono::Get())
             clock->SetSpeed(1, true);
     }
-    simGetCityHooks().m_GetSituationName = GetSituationName;
+    simGetCityHooks().m_GetSituationName = IgsGetSituationName;
+    FindWidgets();
+    return result;
+}
+
+void gmoInGameScreenModule::FindWidgets()
+{
+    for (int32_t i = 0; i < LOADING_WIDGETS; ++i)
+    {
+        m_Loading4[i] = IgsFind(s_LoadingNames[i]);
+        if (m_Loading4[i] == nullptr)
+            continue;
+        // The design places are read once: a second Ignite finds the widgets where the last loading put them.
+        if (!m_DesignKnown)
+        {
+            m_DesignX[i] = m_Loading4[i]->GetX();
+            m_DesignY[i] = m_Loading4[i]->GetY();
+        }
+        m_Loading4[i]->SetColor(0, 0, 0, 0);
+    }
+    m_DesignKnown = true;
+    // The main menu's film belongs to the main screen's widgets: looked up without a word when they lack it.
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        if (qoWidget* film = widgets->FindWidget(qkString("ANIMATION_VIDEOMENU")))
+            film->SetVisibleAndEnable(true);
+    for (int32_t i = 1; i <= 4; ++i)
+    {
+        char name[24];
+        std::snprintf(name, sizeof(name), "LOADING_NAME%d", i);
+        IgsSetShown(name, false);
+    }
+}
+
+bool gmoInGameScreenModule::InitScreen()
+{
+    // The screen lies over the 3-D view: the keys that reach it go to the input bindings, as the view's would.
+    if (qoWidget* root = FindRoot("INGAMESCREEN"))
+        root->CreateCallbackTable()->m_OnStateChange = fvEditorFrameWnd::ViewportKey;
+    IgsBindPress("IGS_BACK_MS", IgsOnBack);
+    IgsBindClick("BUT_NP_TOGGLEMAININTERFACE", OnToggleMainInterface);
+    IgsBindClick("MENUINGAME_CONTINUER", IgsOnContinue);
+    IgsBindClick("MENUINGAME_RECOMMENCER_MISSION", IgsOnRestart);
+    IgsBindClick("MENUINGAME_OBJECTIVES", IgsOnObjectives);
+    IgsSetShown("MENUINGAME_OBJECTIVES", true);
+    IgsBindClick("MENUINGAME_ABANDONNER", IgsOnQuit);
+    IgsBindClick("MENUINGAME_TUTORIAL", OnTutorialScreen);
+    IgsBindClick("BUT_OPTIONS_EXIT", OnOptionsExit);
+    IgsBindClick("BOX_OBJECTIVES_CLOSE_BUTTON", OnObjectivesClose);
+    IgsBindClick("BOX_USERMESSAGE_CLOSE_BUTTON", OnUserMessageClose);
+    IgsBindClick("BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON", OnPauseMessageClose);
+    IgsBindClick("BOX_USERMESSAGE_DEFEAT_CONTINUE_BUTTON", OnDefeatContinue);
+    IgsBindClick("BOX_USERMESSAGE_VICTORY_NEXT_BUTTON", IgsConsumed);
+    IgsBindClick("BOX_USERMESSAGE_DEFEAT_NEXT_BUTTON", IgsConsumed);
+    for (const char* box : {"BOX_USERMESSAGE_PAUSE_BLACK", "BOX_USERMESSAGE_VICTORY_BLACK",
+                            "BOX_USERMESSAGE_DEFEAT_BLACK", "BOX_USERMESSAGE_BLACK"})
+        IgsBindPress(box, IgsConsumed);
+    IgsBindClick("MENU_NEWLANDSCAPE_BACK", OnNewLandscapeBack);
+    IgsBindClick("BOX_FREEPLAYER_VALID_MSG_VALID_BUTTON", OnFreePlayerValid);
+    IgsBindPress("BOX_FREEPLAYER_VALID_MSG", IgsConsumed);
+    IgsBindClick("BOX_FREEPLAYER_VALID_MSG", IgsConsumed);
+    IgsBindClick("BOX_FREEPLAYER_MSG_RETOUR_MENU_BUTTON", OnFreePlayerBack);
+    IgsBindClick("BOX_FREEPLAYER_VALID_MSG_RETOUR_MENU_BUTTON", OnFreePlayerValidBack);
+    for (int32_t i = 1; i <= 7; ++i)
+    {
+        char name[24];
+        std::snprintf(name, sizeof(name), "BOXTUTORIAL_CHOICE%d", i);
+        IgsBindClick(name, OnTutorialChoice);
+    }
+    IgsBindClick("BOXTUTORIAL_QUIT", OnTutorialChoice);
+    IgsBindClick("BOXTUTORIAL_RETURN", OnTutorialReturn);
+    if (qoWidgetListBox* list = dynamic_cast<qoWidgetListBox*>(IgsFind("LIST_SAUVEGARDE_FOR_DISPLAY")))
+        for (int32_t i = 0; i < 23 && list->GetNbLines() < 23; ++i)
+            list->InsertText(qkUniString());
     return true;
+}
+
+bool gmoInGameScreenModule::IsMenuOpen() const
+{
+    return IgsIsShown("MENUINGAME_BLACK");
+}
+
+void gmoInGameScreenModule::ToggleMenu()
+{
+    for (const char* name : s_BlockingBoxes)
+        if (IgsIsShown(name))
+            return;
+    if (g_GameState == s_IgsStateCutscene)
+        return;
+    qoWidget* menu = IgsFind("MENUINGAME_BLACK");
+    if (menu == nullptr)
+        return;
+    const bool open = !menu->IsVisible();
+    menu->SetVisibleAndEnable(open);
+    gmoCameraScreen* photo = GetCameraScreen();
+    if (open)
+    {
+        m_SpeedBeforeMenu = g_GameState == s_IgsStateInGame ? gmoGetSpeedMode() : 0;
+        if (!gmoIsNetworkGame())
+            gmoSetSpeed(0, true);
+        if (photo != nullptr && photo->IsOpen())
+        {
+            photo->Close();
+            m_CameraScreenHidden = true;
+            return;
+        }
+        for (int32_t i = 0; i < 3; ++i)
+            if (IgsIsShown(s_MenuHidden[i]))
+            {
+                IgsSetShown(s_MenuHidden[i], false);
+                m_HiddenByMenu[i] = true;
+            }
+        if (const gmoPannelManager* panels = GetPannelManager())
+        {
+            m_PanelStates[0] = panels->IsBudgetOpen();
+            m_PanelStates[1] = panels->IsPopulationOpen();
+            m_PanelStates[2] = panels->IsBookmarksOpen();
+            m_PanelStates[3] = panels->IsCityOpen();
+        }
+        if (qoWidget* save = IgsFind("MENUINGAME_SAUVEGARDER"))
+        {
+            save->SetEnable(!m_SaveLocked);
+            save->SetInfoString(m_SaveLocked ? IgsText("BOX_MAIN_BUTTON_CANT_SAVE_BEFORE_START") : qkUniString());
+        }
+        if (g_GameState == s_IgsStateInGame)
+        {
+            IgsSetToggleState(2);
+            HideMainInterface();
+        }
+        return;
+    }
+    gmoSetSpeed(m_SpeedBeforeMenu, true);
+    if (m_CameraScreenHidden)
+    {
+        m_CameraScreenHidden = false;
+        if (photo != nullptr)
+            photo->Open();
+        return;
+    }
+    ShowHiddenBoxes(false);
+    RestorePanelState();
+    if (g_GameState == s_IgsStateInGame)
+    {
+        IgsSetToggleState(1);
+        ShowMainInterface();
+        if (m_HiddenByMenu[0])
+        {
+            m_HiddenByMenu[0] = false;
+            ShowTutorialBox();
+        }
+    }
+    if (m_SaveLocked && m_MainPanel != nullptr && m_MainPanel->GetStartGameBox() != nullptr)
+        m_MainPanel->GetStartGameBox()->Open();
+}
+
+void gmoInGameScreenModule::ShowHiddenBoxes(bool tutorialToo)
+{
+    for (int32_t i = tutorialToo ? 0 : 1; i < 3; ++i)
+        if (m_HiddenByMenu[i])
+        {
+            m_HiddenByMenu[i] = false;
+            if (i == 0)
+                ShowTutorialBox();
+            else
+                IgsSetShown(s_MenuHidden[i], true);
+        }
+}
+
+void gmoInGameScreenModule::RestorePanelState()
+{
+    gmoPannelManager* panels = GetPannelManager();
+    if (panels != nullptr)
+    {
+        if (m_PanelStates[0])
+            panels->ReopenBudget();
+        else if (m_PanelStates[1])
+            panels->ReopenPopulation();
+        else if (m_PanelStates[2])
+            panels->ReopenBookmarks();
+        else if (m_PanelStates[3])
+            panels->ReopenCity();
+    }
+    for (bool& state : m_PanelStates)
+        state = false;
+}
+
+void gmoInGameScreenModule::Continue()
+{
+    if (g_GameState == s_IgsStateInGame)
+    {
+        IgsSetToggleState(1);
+        ShowMainInterface();
+        ShowHiddenBoxes(true);
+        RestorePanelState();
+    }
+    IgsSetShown("MENUINGAME_BLACK", false);
+    gmoSetSpeed(m_SpeedBeforeMenu, true);
+    if (m_SaveLocked && m_MainPanel != nullptr && m_MainPanel->GetStartGameBox() != nullptr)
+        m_MainPanel->GetStartGameBox()->Open();
+}
+
+void gmoInGameScreenModule::Quit()
+{
+    IgsSetShown("MENUINGAME_BLACK", false);
+    IgsAsk("DOYOUQUITGAME", OnQuitYes);
+    IgsSetShown("BOX_USERMESSAGE_PAUSE_BLACK", false);
+    IgsSetShown("BOX_PAUSE", false);
+}
+
+void gmoInGameScreenModule::QuitConfirmed()
+{
+    m_SaveLocked = false;
+    IgsSetShown("MENUINGAME_BLACK", false);
+    m_PopupCopy.clear();
+    // The tutorial box and the free player's box come back at the next return to the game.
+    m_HiddenByMenu[0] = IgsIsShown("BOXTUTORIAL_BACK") || m_HiddenByMenu[0];
+    m_HiddenByMenu[1] = IgsIsShown("BOX_FREEPLAYER_MSG") || m_HiddenByMenu[1];
+    if (gmoPannelManager* panels = GetPannelManager())
+        panels->CloseAllPanels();
+    if (genModuleEvent* bindings = genModuleEvent::Get())
+        bindings->RestoreDefaultBindings();
+    const simPlayerManager* players = simPlayerManager::Get();
+    SetGameState(players != nullptr && players->m_Sandbox ? 23 : 16);
+    if (m_MainPanel != nullptr)
+        m_MainPanel->SetLowerInterfaceHidden(true);
+    if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
+        world->Reset();
+    if (uniShowInfo* labels = uniShowInfo::Get())
+        labels->ClearAll();
+}
+
+void gmoInGameScreenModule::RestartMission()
+{
+    IgsAsk("DOYOUQUITGAME", OnRestartYes);
+    IgsSetShown("BOX_USERMESSAGE_PAUSE_BLACK", false);
+}
+
+void gmoInGameScreenModule::RestartConfirmed()
+{
+    // Only the situation being played is loaded again; without one nothing happens.
+    const fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
+    if (world == nullptr || world->GetSituationName().GetLength() == 0)
+        return;
+    const qkString path = qkToNarrow(world->GetSituationName());
+    ShowLoadingScreen();
+    fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+    SetGameState(s_IgsStateInGame);
+    gmoSetSpeed(1, true);
+}
+
+void gmoInGameScreenModule::ShowObjectives()
+{
+    SetGameState(15);
+}
+
+void gmoInGameScreenModule::HideMainInterface()
+{
+    if (m_MainPanel != nullptr)
+    {
+        m_MainPanel->Hide();
+        m_MainPanel->SetLowerInterfaceHidden(true);
+    }
+    IgsSetShown("LOW_INFORMATIONS", false);
+}
+
+void gmoInGameScreenModule::ShowMainInterface()
+{
+    if (m_MainPanel != nullptr)
+    {
+        m_MainPanel->Show();
+        m_MainPanel->SetLowerInterfaceHidden(false);
+    }
+    gmoSetSpeed(gmoGetSpeedMode(), true);
+}
+
+void gmoInGameScreenModule::CloseStartGameBox()
+{
+    if (m_MainPanel != nullptr && m_MainPanel->GetStartGameBox() != nullptr)
+    {
+        if (m_MainPanel->GetStartGameBox()->IsOpen())
+            m_MainPanel->GetStartGameBox()->Close();
+        return;
+    }
+    if (qoWidget* box = IgsFind("BOX_START_GAME"); box != nullptr && box->IsVisible())
+        box->SetVisibleAndEnable(false);
+}
+
+void gmoInGameScreenModule::CloseMenuIfOpen()
+{
+    if (qoWidget* menu = IgsFind("MENUINGAME_BLACK"); menu != nullptr && menu->IsVisible())
+        menu->SetVisibleAndEnable(false);
+}
+
+void gmoInGameScreenModule::ShowTutorialBox()
+{
+    if (IgsIsShown("BOXTUTORIAL_BACK"))
+        return;
+    IgsSetShown("BOXTUTORIAL_BACK", true);
+    m_PopupCopy.clear();
+    IgsSetShown("BOXTUTORIAL_RETURN", true);
+}
+
+void gmoInGameScreenModule::TutorialChoice(int32_t choice)
+{
+    if (choice < 1 || choice > 8)
+        return;
+    IgsSetShown("BOXTUTORIAL_BACK", false);
+    char function[32];
+    std::snprintf(function, sizeof(function), "TutorialPlayerChoose%d", choice);
+    simRunScriptFunction(function);
+}
+
+void gmoInGameScreenModule::TutorialReturn()
+{
+    IgsSetShown("BOXTUTORIAL_BACK", false);
+}
+
+void gmoInGameScreenModule::HideFreePlayerBoxes()
+{
+    for (const char* box : {"BOX_FREEPLAYER_VALID_MSG", "BOX_FREEPLAYER_MSG"})
+        if (IgsIsShown(box))
+            IgsSetShown(box, false);
+    for (const char* list : {"BOX_FREEPLAYER_MSG_LISTBOX1", "BOX_FREEPLAYER_VALID_MSG_LISTBOX1"})
+        if (qoWidgetListBox* box = dynamic_cast<qoWidgetListBox*>(IgsFind(list)))
+            box->Reset();
+}
+
+void gmoInGameScreenModule::GetDesignPosition(int32_t index, float& x, float& y) const
+{
+    x = index >= 0 && index < LOADING_WIDGETS ? m_DesignX[index] : 0.0f;
+    y = index >= 0 && index < LOADING_WIDGETS ? m_DesignY[index] : 0.0f;
+}
+
+void gmoInGameScreenModule::ShowLoadingScreen()
+{
+    m_Loading = true;
+    IgsSetShown("WID_LOADING_INPROGRESS_TITLE", true);
+    IgsSetShown("SAUVEGARDE_ECRAN_BLACK", true);
+    if (qoWidgetProgressBar* bar = dynamic_cast<qoWidgetProgressBar*>(m_Loading4[0]))
+    {
+        bar->SetMinMax(0.0f, 0.0f, 100.0f);
+        bar->SetVisibleAndEnable(true);
+    }
+    // Signed offsets: a screen smaller than the design one moves the widgets up and left.
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    const float width = widgets != nullptr ? widgets->GetScreenWidth() : s_DesignWidth;
+    const float height = widgets != nullptr ? widgets->GetScreenHeight() : s_DesignHeight;
+    const float dx = float(int32_t(width - s_DesignWidth) / 2);
+    const float dy = float(int32_t(height - s_DesignHeight) / 2);
+    for (int32_t i = 0; i < LOADING_WIDGETS; ++i)
+        if (m_Loading4[i] != nullptr)
+            m_Loading4[i]->SetPositionAndUpdate(m_DesignX[i] + dx, m_DesignY[i] + dy);
+    if (qoWidget* backdrop = IgsFind("SAUVEGARDE_ECRAN_BLACK"))
+        backdrop->SetColor(0, 0, 0, 255);
+    IgsSetShown("SAUVEGARDE_ECRAN", false);
+    IgsSetShown("SAUVEGARDE_ECRAN_LOADING", true);
+    IgsSetShown("BUT_NP_TOGGLEMAININTERFACE", false);
+    qkINI* settings = fwkGetGlobalSettings();
+    const bool read = settings != nullptr;
+    m_TipKey = qkString();
+    const int32_t tips = read ? IgsReadCount(*settings, "TIPS", "CountTips") : 0;
+    if (tips > 0)
+    {
+        m_TipKey.Sprintf("TIP_%02d", qkGetRandom().Next() % tips + 1);
+        if (qoWidgetListBox* list = dynamic_cast<qoWidgetListBox*>(IgsFind("LOADING_LISTBOX2")))
+        {
+            list->Reset();
+            list->SetVisibleAndEnable(true);
+            list->InsertText(IgsText(m_TipKey.c_str()));
+        }
+    }
+    m_Picture = qkString();
+    const int32_t pictures = read ? IgsReadCount(*settings, "SCREEN", "PictureCount") : 0;
+    if (pictures > 0)
+    {
+        qkString key;
+        key.Sprintf("Picture%d", qkGetRandom().Next() % pictures);
+        settings->GetValueIn("SCREEN", key.c_str(), m_Picture);
+    }
+}
+
+void gmoInGameScreenModule::SetLoadProgress(float value)
+{
+    qoWidgetProgressBar* bar = dynamic_cast<qoWidgetProgressBar*>(m_Loading4[0]);
+    if (bar == nullptr)
+        return;
+    const float shown = std::min(value, 100.0f);
+    bar->SetMinMax(shown, 0.0f, 100.0f);
+    if (qoWidgetProgressBar* mission =
+            dynamic_cast<qoWidgetProgressBar*>(IgsFind("PANEL_SELECTION_MISSION_PROGRESSBAR"));
+        mission != nullptr && mission->IsVisible())
+        mission->SetMinMax(shown, 0.0f, 100.0f);
+}
+
+float gmoInGameScreenModule::GetLoadProgress() const
+{
+    const qoWidgetProgressBar* bar = dynamic_cast<const qoWidgetProgressBar*>(m_Loading4[0]);
+    return bar != nullptr ? bar->GetCurrent() : 0.0f;
+}
+
+void gmoInGameScreenModule::ShowBuildingInConstruction(const char* key)
+{
+    if (qoWidget* text = IgsFind("WID_BUILDING_IN_CONSTRUCTION_TEXT"))
+        text->SetText(IgsText(key));
+    IgsSetShown("WID_BUILDING_IN_CONSTRUCTION", true);
+    m_NoticeMs = 1000.0f;
 }
 
 bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
     DeleteCity();
+    qkDELETE(m_MainPanel);
+    m_MainPanel = nullptr;
     return gmoScreenModule::Shutdown();
+}
+
+void gmoInGameScreenModule::Reset()
+{
+    if (gmoDistrictLabelSet* labels = gmoDistrictLabelSet::Get(); labels != nullptr && labels->IsOpen())
+        labels->Close(true);
 }
 
 void gmoInGameScreenModule::DeleteCity()
@@ -116,26 +802,63 @@ void gmoInGameScreenModule::DeleteCity()
 
 void gmoInGameScreenModule::Process()
 {
-    // The information bar is written from here, once a frame of play, rather than as a widget's update
-    // handler: the scoring it feeds never waits on the widgets' drawing.
-    const bool playing = g_GameState == simSimulationController::IN_GAME_STATE || g_GameState == 11;
-    if (playing && m_Panels != nullptr)
+    const bool playing = g_GameState == s_IgsStateInGame || g_GameState == 11;
+    if (playing)
     {
-        m_Panels->UpdateInfoBar();
-        ++m_InfoBarUpdates;
+        // The information bar is written from here, once a frame of play, rather than as a widget's update
+        // handler: the scoring it feeds never waits on the widgets' drawing.
+        if (gmoPannelManager* panels = GetPannelManager())
+        {
+            panels->UpdateInfoBar();
+            ++m_InfoBarUpdates;
+        }
+        if (m_SaveCountdown >= 0 && --m_SaveCountdown == 0)
+            ++m_SavesRun;
+        if (m_SaveCountdown < 0)
+            m_SaveCountdown = -1;
     }
-    if (g_GameState != simSimulationController::IN_GAME_STATE)
+    if (g_GameState != s_IgsStateInGame)
         return;
+    if (qoWidget* objectives = IgsFind("MENUINGAME_OBJECTIVES"))
+    {
+        const simPlayerManager* players = simPlayerManager::Get();
+        objectives->SetEnable(players == nullptr || !players->m_Sandbox);
+    }
     simCity* city = simCity::Get();
     const genModuleChrono* clock = genModuleChrono::Get();
-    if (city == nullptr || clock == nullptr)
-        return;
-    city->Update(clock->GetGameModeTime(), clock->GetTimeFactor(), clock->IsPaused());
-    ++m_Updates;
+    if (city != nullptr && clock != nullptr)
+    {
+        city->Update(clock->GetGameModeTime(), clock->GetTimeFactor(), clock->IsPaused());
+        ++m_Updates;
+    }
+    if (m_MainPanel != nullptr)
+        m_MainPanel->Update();
+    if (m_NoticeMs > 0.0f)
+    {
+        m_NoticeMs -= clock != nullptr ? float(clock->GetGameModeFrameTime()) : 0.0f;
+        if (m_NoticeMs <= 0.0f)
+            IgsSetShown("WID_BUILDING_IN_CONSTRUCTION", false);
+    }
+}
+
+bool gmoInGameScreenModule::m_bLinkSituation()
+{
+    if (simCity* city = simCity::Get())
+        city->RelinkCitizens();
+    if (m_MainPanel != nullptr)
+        m_MainPanel->RefreshSpeedButtons();
+    return true;
 }
 
 bool gmoInGameScreenModule::Serialize(qkStreamIO& stream)
 {
+    if (stream.GetMode() != qkSTREAM_MODE_WRITE)
+    {
+        HideFreePlayerBoxes();
+        IgsSetShown("BOXTUTORIAL_BACK", false);
+        for (bool& hidden : m_HiddenByMenu)
+            hidden = false;
+    }
     uint32_t word = 0;
     if (stream.Serialize(&word, 4, 1) != 1 || word != 0)
         return false;

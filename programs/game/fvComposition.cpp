@@ -1,6 +1,7 @@
 // fvComposition: the programs' composition: the real controllers, and stand-ins for those not built yet.
 #include "fvComposition.h"
 
+#include "GameModeHooks.h"
 #include "GraphicsOptionsHooks.h"
 #include "SceneImportHooks.h"
 #include "ShaderSetHooks.h"
@@ -186,6 +187,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     FillTrafficMeshHooks();
     FillWaterDayEffectHooks();
     FillSceneImportHooks();
+    FillGameModeHooks();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);
     };

@@ -7,7 +7,7 @@
 #include "entPosing.h"
 #include "entPosingCommand.h"
 #include "entSimulationHooks.h"
-#include "gmoGameModeController.h"
+#include "gmoGameState.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
 #include "qkRandom.h"
@@ -126,8 +126,9 @@ DemoTown::Placed DemoTown::Lay()
         roads->AddStraightRoad(piece, false, false, false);
     placed.m_Roads = uint32_t(roads->GetSegments().size());
 
-    const int previousState = gmoGameModeController::GetGameState();
-    gmoGameModeController::WriteGameState(s_StateWithoutSites);
+    // The placement reads the state only: the value is set aside and put back, no screen is shown for it.
+    const int32_t previousState = g_GameState;
+    g_GameState = s_StateWithoutSites;
     const int32_t player = entGetSimulationHooks().m_GetCurrentPlayer();
     std::vector<entBuilding*> buildings;
     for (const Lot& lot : s_Lots)
@@ -178,7 +179,7 @@ DemoTown::Placed DemoTown::Lay()
         if (entity->IsKindOf(entCLASS_BUILDING))
             buildings.push_back(static_cast<entBuilding*>(entity));
     }
-    gmoGameModeController::WriteGameState(previousState);
+    g_GameState = previousState;
     for (entBuilding* building : buildings)
     {
         if (building->GetRoadSegment() == nullptr)

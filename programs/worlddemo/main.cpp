@@ -768,10 +768,6 @@ int main(int argc, char** argv)
             if (i == censusFrame)
                 DrawCensus::Begin();
             frame.Update();
-            // The game mode applies the state at the first processed frame and shows that state's screen again:
-            // the widgets named on the command line are shown or hidden once more after it.
-            if (i == 0 && (!ShowWidgets(shownWidgets, true) || !ShowWidgets(hiddenWidgets, false)))
-                result = 1;
             if (i == censusFrame)
                 DrawCensus::End(i);
             ++s_FramesRun;

@@ -1,11 +1,13 @@
 // vhUiDriver: the game-mode interface driven by widget names over the sample overlay, headless, on a test clock.
 #pragma once
 
+#include "genModuleChrono.h"
 #include "gmoGameModeController.h"
 #include "gmoGameState.h"
 #include "gmoPannelManager.h"
 #include "gmoScreenModule.h"
 #include "lcDataHandlerL.h"
+#include "ovwYesNoBoxModule.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -13,6 +15,7 @@
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
 #include "vhKeptHooks.h"
+#include "wdControllerBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,9 +49,14 @@ public:
         m_Widgets->GetTextTable().LoadFile((overlayFolder + "/texts/overlay_uk.loc").c_str());
         gmoPannelManager::SetClock(Clock);
         gmoGameModeController::WriteGameState(4);
+        m_General = std::make_unique<wdControllerBase>();
+        m_Clock = std::make_unique<genModuleChrono>(m_General.get());
+        m_Clock->SetSpeed(1, true);
         m_Controller = std::make_unique<gmoGameModeController>();
         if (!m_Controller->Ignite(""))
             return false;
+        m_YesNo = std::make_unique<ovwYesNoBoxModule>(m_General.get());
+        m_YesNo->Ignite("");
         m_Controller->PostIgnite();
         m_Started = true;
         Frames(1, 0);
@@ -57,9 +65,14 @@ public:
 
     void Stop()
     {
+        if (m_YesNo != nullptr)
+            m_YesNo->Shutdown();
+        m_YesNo.reset();
         if (m_Controller != nullptr)
             m_Controller->Shutdown();
         m_Controller.reset();
+        m_Clock.reset();
+        m_General.reset();
         m_Widgets.reset();
         gmoPannelManager::SetClock(nullptr);
         gmoGameModeController::WriteGameState(4);
@@ -73,6 +86,7 @@ public:
         for (uint32_t i = 0; i < count && m_Started; ++i)
         {
             s_Now += milliseconds;
+            m_Clock->Advance(milliseconds);
             m_Widgets->Process();
             m_Controller->Process();
             m_Controller->PrepareRender();
@@ -140,7 +154,31 @@ public:
         return shown;
     }
 
+    // The left button held down over the widget (one frame), and let go (one frame).
+    bool Hold(const char* name)
+    {
+        if (!Hover(name))
+            return false;
+        m_Widgets->OnButtonDown(0);
+        Frames(1, 0);
+        return true;
+    }
+    void Release()
+    {
+        m_Widgets->OnButtonUp(0);
+        Frames(1, 0);
+    }
+    // The left button pressed only, without its release (a press handler runs).
+    bool Press(const char* name)
+    {
+        if (!Hover(name))
+            return false;
+        m_Widgets->OnButtonDown(0);
+        return true;
+    }
+
     qoWidgetManager* GetWidgets() const { return m_Widgets.get(); }
+    genModuleChrono* GetClock() const { return m_Clock.get(); }
     gmoGameModeController* GetController() const { return m_Controller.get(); }
     static int64_t Now() { return s_Now; }
 
@@ -149,7 +187,10 @@ private:
 
     std::unique_ptr<vhKeptHooks> m_Kept;
     std::unique_ptr<qoWidgetManager> m_Widgets;
+    std::unique_ptr<wdControllerBase> m_General;
+    std::unique_ptr<genModuleChrono> m_Clock;
     std::unique_ptr<gmoGameModeController> m_Controller;
+    std::unique_ptr<ovwYesNoBoxModule> m_YesNo;
     bool m_Started = false;
     static inline int64_t s_Now = 0;
 };

@@ -69,3 +69,17 @@ TEST_F(gmoUiDriverTest, TheTreasuryHintShowsAfterTheDelayOfTheSampleTree)
     m_Ui.Frames(1);
     EXPECT_FALSE(m_Ui.IsVisible("WID_LOW_INFO_TREASURE_HINTDETAIL"));
 }
+
+// A state written directly while the controller runs shows its screen at once and only once: a widget hidden
+// after the write stays hidden through the following frames.
+TEST_F(gmoUiDriverTest, AStateWrittenDirectlyIsAppliedOnce)
+{
+    gmoGameModeController::WriteGameState(13);
+    EXPECT_TRUE(m_Ui.IsVisible("INGAMESCREEN"));
+    EXPECT_FALSE(m_Ui.IsVisible("MAINSCREEN"));
+    EXPECT_FALSE(g_GameStateChanged);
+    m_Ui.Find("INGAMESCREEN")->SetVisibleAndEnable(false);
+    m_Ui.Frames(3);
+    EXPECT_FALSE(m_Ui.IsVisible("INGAMESCREEN"));
+    EXPECT_EQ(m_Ui.ShownScreens(), 1u);
+}

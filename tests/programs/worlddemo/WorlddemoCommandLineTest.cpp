@@ -62,7 +62,8 @@ TEST_F(WorlddemoCommandLine, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
 }
 
 // A key pressed on the headless window reaches the bindings through the overlay's 3-D view widget and runs the
-// action bound to it; a key bound to nothing runs none. The bindings serve the game itself (state 13); the sample's
+// action bound to it; a key bound to nothing runs none. Escape runs two: going down it puts the default bindings
+// back, on its way up it toggles the game menu. The bindings serve the game itself (state 13); the sample's
 // in-game screen lies in front of the view over the whole screen and would take the keys: it is hidden.
 TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
 {
@@ -71,7 +72,7 @@ TEST_F(WorlddemoCommandLine, AHeadlessKeyPressRunsItsBoundAction)
         const char* m_Key;
         const char* m_Says;
     } cases[] = {
-        {"ESCAPE", "bound actions run: 1, the last: ResetEventDefault\n"},
+        {"ESCAPE", "bound actions run: 2, the last: MenuToExit\n"},
         {"A", "bound actions run: 0, the last: (none)\n"},
     };
     for (const Case& c : cases)

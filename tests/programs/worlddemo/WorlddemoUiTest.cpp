@@ -40,6 +40,26 @@ TEST_F(WorlddemoUi, TheCommandsSeeTheMainScreenThenTheLowerInterfaceInGame)
         EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
 }
 
+// In game Escape opens the game menu over the view and closes it again, through the input bindings of the
+// headless window.
+TEST_F(WorlddemoUi, EscapeOpensAndClosesTheGameMenu)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 expect-hidden MENUINGAME_BLACK\n"
+                                        "3 expect-visible MENUINGAME_BLACK\n"
+                                        "3 expect-hidden LOW_INFORMATIONS\n"
+                                        "6 expect-hidden MENUINGAME_BLACK\n"
+                                        "6 expect-visible LOW_INFORMATIONS\n";
+    const vhRunResult run = Worlddemo(
+        {"--frames", "7", "--game-state", "13", "--key", "1", "ESCAPE", "--key", "4", "ESCAPE", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: expect-hidden MENUINGAME_BLACK ok",
+                             "worlddemo: ui frame 3: expect-visible MENUINGAME_BLACK ok",
+                             "worlddemo: ui frame 3: expect-hidden LOW_INFORMATIONS ok",
+                             "worlddemo: ui frame 6: expect-hidden MENUINGAME_BLACK ok",
+                             "worlddemo: ui frame 6: expect-visible LOW_INFORMATIONS ok"})
+        EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
+}
+
 TEST_F(WorlddemoUi, AFailedExpectationOrABadLineFailsTheRun)
 {
     std::ofstream(m_Root / "ui.txt") << "1 expect-visible NO_SUCH_WIDGET\n";

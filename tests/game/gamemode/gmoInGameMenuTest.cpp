@@ -1,0 +1,294 @@
+// Tests of the in-game screen over the sample overlay, driven by widget names: the menu and the boxes that block
+// it, the speed it pauses and gives back, photo mode, the quit, the loading screen, the start-game box and the
+// main panel's speed and rotation buttons.
+#include "appGameCommandsManager.h"
+#include "gmoCameraScreen.h"
+#include "gmoInGameScreenModule.h"
+#include "gmoMainPanel.h"
+#include "gmoStartGameBox.h"
+#include "qkStreamBin.h"
+#include "qscRuntime.h"
+#include "simCity.h"
+#include "simCityVar.h"
+#include "simPlayerManager.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class gmoInGameMenuTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+        m_Ui.SetGameState(13);
+        m_Ui.Frames(1);
+        m_Screen = gmoInGameScreenModule::Get();
+        ASSERT_NE(m_Screen, nullptr);
+        ASSERT_NE(m_Screen->GetMainPanel(), nullptr);
+    }
+    void TearDown() override { gmoMainPanel::SetCameraAction(m_CameraAction); }
+    int32_t Speed() const { return m_Ui.GetClock()->GetSpeedMode(); }
+    // Escape, as the input binding "MenuToExit" runs it.
+    void Escape()
+    {
+        m_Screen->ToggleMenu();
+        m_Ui.Frames(1, 0);
+    }
+
+    vhUiDriver m_Ui;
+    gmoInGameScreenModule* m_Screen = nullptr;
+    gmoMainPanel::CameraAction m_CameraAction = gmoMainPanel::GetCameraAction();
+};
+
+} // namespace
+
+TEST_F(gmoInGameMenuTest, TheMenuPausesTheGameAndGivesItsSpeedBack)
+{
+    m_Ui.GetClock()->SetSpeed(2, true);
+    // The screen's back button opens it; the open menu lies over it, and Escape closes it.
+    ASSERT_TRUE(m_Ui.Press("IGS_BACK_MS"));
+    m_Ui.GetWidgets()->OnButtonUp(0);
+    m_Ui.Frames(1, 0);
+    EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_TRUE(m_Ui.GetClock()->IsPaused());
+    EXPECT_EQ(Speed(), 0);
+    EXPECT_FALSE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    EXPECT_EQ(m_Ui.ButtonState("BUT_NP_TOGGLEMAININTERFACE"), 2);
+    Escape();
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_EQ(Speed(), 2);
+    EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    // Continue closes it as well.
+    Escape();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CONTINUER"));
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_EQ(Speed(), 2);
+}
+
+TEST_F(gmoInGameMenuTest, EscapeIsRefusedUnderEveryBlockingBoxAndInTheCutScene)
+{
+    for (const char* box :
+         {"OPTION_ECRAN_BLACK", "SAUVEGARDE_ECRAN_BLACK", "BOX_OBJECTIVES_BLACK", "MS_BOXYESNO_BACK",
+          "BOX_USERMESSAGE_VICTORY_BLACK", "BOX_USERMESSAGE_DEFEAT_BLACK", "BOX_USERMESSAGE_PAUSE_BLACK"})
+    {
+        SCOPED_TRACE(box);
+        m_Ui.Find(box)->SetVisibleAndEnable(true);
+        m_Screen->ToggleMenu();
+        EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+        EXPECT_EQ(Speed(), 1);
+        m_Ui.Find(box)->SetVisibleAndEnable(false);
+    }
+    m_Ui.SetGameState(10);
+    m_Screen->ToggleMenu();
+    EXPECT_FALSE(m_Ui.Find("MENUINGAME_BLACK")->IsVisible());
+    // The modal screens are what the camera commands ask about.
+    EXPECT_TRUE(IsNoModalScreenVisible());
+    m_Ui.Find("OPTION_ECRAN_BLACK")->SetVisibleAndEnable(true);
+    EXPECT_FALSE(IsNoModalScreenVisible());
+}
+
+TEST_F(gmoInGameMenuTest, ANetworkGameIsNotPausedByTheMenu)
+{
+    appGameCommandsManager commands;
+    static uint32_t s_Sent = 0;
+    s_Sent = 0;
+    commands.SetSendCallback([](qkStreamBin&) { ++s_Sent; });
+    commands.SetRecording(true);
+    Escape();
+    EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_EQ(Speed(), 1);
+    EXPECT_EQ(s_Sent, 0u);
+    // Closing gives back the speed it found and the main interface applies it again, both as game commands.
+    Escape();
+    EXPECT_EQ(s_Sent, 2u);
+    // The speed buttons send their mode as a command; the mode already current sends nothing.
+    m_Screen->GetMainPanel()->PressSpeed(1);
+    EXPECT_EQ(s_Sent, 2u);
+    m_Screen->GetMainPanel()->PressSpeed(2);
+    EXPECT_EQ(s_Sent, 3u);
+    commands.SetRecording(false);
+}
+
+TEST_F(gmoInGameMenuTest, OverPhotoModeTheMenuOnlyHidesAndBringsItBack)
+{
+    gmoCameraScreen* photo = m_Screen->GetCameraScreen();
+    ASSERT_NE(photo, nullptr);
+    photo->Open();
+    ASSERT_TRUE(photo->IsOpen());
+    m_Screen->ToggleMenu();
+    EXPECT_FALSE(photo->IsOpen());
+    EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    m_Screen->ToggleMenu();
+    EXPECT_TRUE(photo->IsOpen());
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+}
+
+TEST_F(gmoInGameMenuTest, BeforeTheStartSavingIsLockedAndTheStartGameBoxComesBack)
+{
+    gmoStartGameBox* box = m_Screen->GetMainPanel()->GetStartGameBox();
+    ASSERT_NE(box, nullptr);
+    box->Open();
+    EXPECT_TRUE(m_Screen->IsSaveLocked());
+    m_Screen->ToggleMenu();
+    const qoWidget* save = m_Ui.Find("MENUINGAME_SAUVEGARDER");
+    EXPECT_FALSE(save->IsEnabled());
+    EXPECT_EQ(qkToNarrow(save->GetHint()), qkString("The game cannot be saved before it has started"));
+    m_Screen->ToggleMenu();
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_START_GAME"));
+    box->Start();
+    m_Screen->ToggleMenu();
+    EXPECT_TRUE(save->IsEnabled());
+    m_Screen->ToggleMenu();
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_START_GAME"));
+}
+
+TEST_F(gmoInGameMenuTest, QuitLeavesForTheSandboxOrTheRegionScreen)
+{
+    wdControllerBase owner;
+    simPlayerManager players(&owner);
+    for (const bool sandbox : {true, false})
+    {
+        SCOPED_TRACE(sandbox);
+        m_Ui.SetGameState(13);
+        players.m_Sandbox = sandbox;
+        m_Screen->ToggleMenu();
+        ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
+        EXPECT_TRUE(m_Ui.IsVisible("MS_BOXYESNO_BACK"));
+        EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+        ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_YES"));
+        EXPECT_EQ(g_GameState, sandbox ? 23 : 16);
+        EXPECT_FALSE(m_Ui.IsVisible("MS_BOXYESNO_BACK"));
+    }
+    // No gives the menu back.
+    m_Ui.SetGameState(13);
+    m_Screen->ToggleMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
+    ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_NO"));
+    EXPECT_EQ(g_GameState, 13);
+    EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+}
+
+TEST_F(gmoInGameMenuTest, TheLoadingScreenCentresItsWidgetsAndHoldsTheBarTo100)
+{
+    struct Case
+    {
+        float m_Width, m_Height;
+        float m_Dx, m_Dy;
+    } cases[] = {{1024, 768, 0, 0}, {1280, 1024, 128, 128}, {800, 600, -112, -84}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_Width << " x " << c.m_Height);
+        m_Ui.GetWidgets()->SetScreenSize(c.m_Width, c.m_Height, true);
+        m_Screen->ShowLoadingScreen();
+        const char* names[] = {"LOAD_SAVE_PROGRESSBAR", "WID_LOADING_INPROGRESS_TITLE", "WID_LOADING_3POINTS_ANIM",
+                               "ANI_LOADING_3POINTS"};
+        for (int32_t i = 0; i < gmoInGameScreenModule::LOADING_WIDGETS; ++i)
+        {
+            float x = 0.0f, y = 0.0f;
+            m_Screen->GetDesignPosition(i, x, y);
+            EXPECT_FLOAT_EQ(m_Ui.Find(names[i])->GetX(), x + c.m_Dx) << names[i];
+            EXPECT_FLOAT_EQ(m_Ui.Find(names[i])->GetY(), y + c.m_Dy) << names[i];
+        }
+    }
+    EXPECT_TRUE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_LOADING"));
+    const struct
+    {
+        float m_Value, m_Shown;
+    } values[] = {{0.0f, 0.0f}, {42.5f, 42.5f}, {100.0f, 100.0f}, {150.0f, 100.0f}};
+    for (const auto& v : values)
+    {
+        m_Screen->SetLoadProgress(v.m_Value);
+        EXPECT_FLOAT_EQ(m_Screen->GetLoadProgress(), v.m_Shown) << v.m_Value;
+    }
+}
+
+TEST_F(gmoInGameMenuTest, TheStartGameBoxHidesTheControlsAndStartsTheGameOnce)
+{
+    qscRuntime& runtime = qscInit();
+    const char* script = "s32 g_Starts;\nf32 StartGame()\n{\n    g_Starts = g_Starts + 1;\n    return 0.0;\n}\n";
+    ASSERT_TRUE(runtime.m_Compiler.CompileText("c:\\scripts\\start.scp", script, uint32_t(std::strlen(script))));
+    gmoStartGameBox* box = m_Screen->GetMainPanel()->GetStartGameBox();
+    box->Open();
+    EXPECT_EQ(Speed(), 0);
+    for (const char* name :
+         {"LOW_INFORMATIONS", "IGS_BACK_MS", "BUT_NP_TOGGLEMAININTERFACE", "GRO_TIME_FREQUENCE", "BUT_TIME_PAUSE",
+          "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3", "LOW_LIST_ADVISERS"})
+        EXPECT_FALSE(m_Ui.IsVisible(name)) << name;
+    // The territory comes first; the map buttons are exclusive.
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_TERRITORY"), 2);
+    ASSERT_TRUE(m_Ui.Click("BOX_START_GAME_MAP_WATER"));
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_WATER"), 2);
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_TERRITORY"), 1);
+    ASSERT_TRUE(m_Ui.Click("BOX_START_GAME_MAP_FAITH"));
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_FAITH"), 2);
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_WATER"), 1);
+    ASSERT_TRUE(m_Ui.Click("BOX_START_GAME_MAP_FAITH"));
+    EXPECT_EQ(m_Ui.ButtonState("BOX_START_GAME_MAP_FAITH"), 1);
+
+    m_Ui.GetClock()->SetGameTime(5000);
+    ASSERT_TRUE(m_Ui.Click("BOX_START_GAME_START_BUTTON"));
+    EXPECT_EQ(Speed(), 1);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_START_GAME"));
+    EXPECT_TRUE(m_Ui.IsVisible("BUT_TIME_PLAY"));
+    EXPECT_FALSE(m_Screen->IsSaveLocked());
+    EXPECT_EQ(m_Ui.GetClock()->GetStartTime(), 5000);
+    const int32_t global = runtime.m_Globals.FindGlobal("g_Starts");
+    ASSERT_GE(global, 0);
+    EXPECT_EQ(*static_cast<int32_t*>(runtime.m_Globals.GetStorage(global)), 1);
+    if (const simCityVar* variation = simCity::Get()->GetCityVar())
+    {
+        EXPECT_EQ(variation->m_GraceEnd, 5000 + simCityVar::GRACE_PERIOD);
+    }
+    qscShutdown();
+}
+
+TEST_F(gmoInGameMenuTest, TheSpeedButtonsFollowTheClockAndALinkShowsTheRestoredSpeed)
+{
+    gmoMainPanel* panel = m_Screen->GetMainPanel();
+    const char* buttons[] = {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"};
+    for (int32_t mode = 0; mode < gmoMainPanel::SPEED_COUNT; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(m_Ui.Click(buttons[mode]));
+        EXPECT_EQ(Speed(), mode);
+        for (int32_t other = 0; other < gmoMainPanel::SPEED_COUNT; ++other)
+            EXPECT_EQ(m_Ui.ButtonState(buttons[other]), other == mode ? 2 : 1) << buttons[other];
+    }
+    // A situation saved at speed 3 comes back with its button pushed once linked.
+    m_Ui.GetClock()->SetSpeed(3, true);
+    panel->ReleaseSpeedButtons();
+    EXPECT_TRUE(m_Screen->m_bLinkSituation());
+    EXPECT_EQ(m_Ui.ButtonState("BUT_TIME_PLAY_3"), 2);
+    EXPECT_EQ(m_Ui.ButtonState("BUT_TIME_PLAY"), 1);
+}
+
+TEST_F(gmoInGameMenuTest, AHeldRotationButtonTurnsTheCameraEachFrame)
+{
+    static uint32_t s_Left = 0, s_Right = 0, s_ZoomIn = 0;
+    s_Left = s_Right = s_ZoomIn = 0;
+    gmoMainPanel::SetCameraAction([](const char* name) {
+        const std::string action(name);
+        s_Left += action == "CameraRotateLeft" ? 1 : 0;
+        s_Right += action == "CameraRotateRight" ? 1 : 0;
+        s_ZoomIn += action == "CameraZoomIn" ? 1 : 0;
+        return 1;
+    });
+    ASSERT_TRUE(m_Ui.Hold("BUT_NP_CAMERALEFT"));
+    const uint32_t afterPress = s_Left;
+    m_Ui.Frames(5);
+    EXPECT_EQ(s_Left - afterPress, 5u);
+    m_Ui.Release();
+    const uint32_t released = s_Left;
+    m_Ui.Frames(5);
+    EXPECT_EQ(s_Left, released);
+    EXPECT_EQ(s_Right, 0u);
+    ASSERT_TRUE(m_Ui.Click("BUT_NP_ZOOMIN"));
+    EXPECT_EQ(s_ZoomIn, 1u);
+}
