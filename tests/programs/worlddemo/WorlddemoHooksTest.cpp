@@ -41,7 +41,6 @@ const struct
     {"genCameraCommandHooks.CloseConstructionPanel", "game mode"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
-    {"simScoringHooks.IsSaveScreenShown", "game mode"},
     {"simMediaReportHooks.IsSuppressed", "game mode"},
     {"simMediaReportHooks.IsVideoPlaying", "overlay: media report panel"},
     {"simMediaReportHooks.StopVideo", "overlay: media report panel"},
@@ -50,7 +49,6 @@ const struct
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.ShowAdvisorPopUp", "overlay"},
-    {"simRuleHooks.GetSuspendFlag", "game mode"},
     {"simRuleHooks.GetSituationName", "framework"},
     {"simRuleHooks.FindKnownMap", "game mode"},
     {"simRuleHooks.DrawDebugSphere", "render"},
@@ -59,7 +57,6 @@ const struct
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"simBuildingColorHooks.ShowOverlayState", "game mode"},
     {"simTerritoryHooks.IsDistrictViewShown", "game mode"},
-    {"simTerritoryHooks.IsSaveFlagRaised", "game mode"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
     {"simMapHooks.SetLandAlphaTexture", "terrain"},
@@ -94,7 +91,6 @@ const struct
     {"simCitizenHooks.DrawLabelAtBuilding", "render"},
     {"simCitizenHooks.MarkUtilityBalance", "scoring"},
     {"simCitizenHooks.RefreshConstructionPanel", "game mode"},
-    {"simCitizenHooks.RefreshProfileScreen", "game mode"},
     {"uniUnitHooks.IsDemolitionMode", "game mode"},
     {"uniUnitHooks.IsFreePlay", "game mode"},
     {"uniUnitHooks.ShowSelection", "game mode"},
