@@ -1,6 +1,7 @@
 // gmoSaveScreen: the save and load screen of the game, and the load and deferred save of a situation file.
 #include "gmoSaveScreen.h"
 
+#include "appGameCommandsHooks.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "gmoGameState.h"
@@ -119,6 +120,16 @@ bool SaveFlagRaised()
     return screen != nullptr && screen->IsSaving();
 }
 
+// Game command 9 on every machine: the situation saved under the command's name, already checked to be a plain
+// name; no other save is deleted.
+bool SaveFromCommand(const char* name)
+{
+    gmoSaveScreen* screen = gmoSaveScreen::Get();
+    if (screen == nullptr || name == nullptr)
+        return false;
+    return screen->SaveUnder(qkToWideString(qkString(name)));
+}
+
 } // namespace
 
 gmoSaveScreen::gmoSaveScreen() : m_Preview(new qgImageClass())
@@ -127,6 +138,7 @@ gmoSaveScreen::gmoSaveScreen() : m_Preview(new qgImageClass())
     simGetScoringHooks().m_IsSaveScreenShown = SaveScreenShown;
     simGetRuleHooks().m_GetSuspendFlag = SaveScreenShown;
     simGetTerritoryHooks().m_IsSaveFlagRaised = SaveFlagRaised;
+    appGetGameCommandsHooks().m_SaveSituation = SaveFromCommand;
 }
 
 gmoSaveScreen::~gmoSaveScreen()
@@ -137,6 +149,7 @@ gmoSaveScreen::~gmoSaveScreen()
         simGetScoringHooks().m_IsSaveScreenShown = nullptr;
         simGetRuleHooks().m_GetSuspendFlag = nullptr;
         simGetTerritoryHooks().m_IsSaveFlagRaised = nullptr;
+        appGetGameCommandsHooks().m_SaveSituation = nullptr;
         s_Instance = nullptr;
     }
 }
@@ -514,6 +527,13 @@ bool gmoSaveScreen::SaveNow()
     }
     m_Message = qkString();
     return true;
+}
+
+bool gmoSaveScreen::SaveUnder(const qkUniString& name)
+{
+    m_Typed = name;
+    m_Replace = qkString();
+    return SaveNow();
 }
 
 void gmoSaveScreen::ProcessCountdown(int32_t gameState)

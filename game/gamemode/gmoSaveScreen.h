@@ -106,6 +106,8 @@ public:
     // Writes the situation under the typed name; an older save of the same shown name is deleted only after
     // the new one is whole. A failure shows "SAVE_FAILED". False when nothing was written.
     bool SaveNow();
+    // Game command 9: saves at once under the name, deleting no other save.
+    bool SaveUnder(const qkUniString& name);
     // The frame's step in the game states 13 and 11: the save countdown, and the save when it runs out.
     void ProcessCountdown(int32_t gameState);
 

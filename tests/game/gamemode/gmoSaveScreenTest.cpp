@@ -2,6 +2,7 @@
 // in a temporary save folder.
 #include "gmoSaveScreen.h"
 
+#include "appGameCommandsManager.h"
 #include "fvSituationFile.h"
 #include "fwkTestSupport.h"
 #include "gmoGameState.h"
@@ -310,6 +311,18 @@ TEST_F(gmoSaveScreenTest, DeleteAsksAndYesRemovesTheSelectedSave)
     m_Screen.Answer(true);
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(m_Screen.GetLines().empty());
+}
+
+TEST_F(gmoSaveScreenTest, CommandNineSavesUnderItsCheckedNameAndDeletesNoOtherSave)
+{
+    Touch("S_TESTNETWORK_0054004500530054004E004500540057004F0052004B.vhs", 1141455930);
+    appGameCommandsManager commands;
+    commands.SaveSituation(qkString("TESTNETWORK"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"S_TESTNETWORK_0054004500530054004E004500540057004F0052004B.vhs",
+                                                 "_TESTNETWORK_0054004500530054004E004500540057004F0052004B.vhs"}));
+    // A name that is not plain saves nothing.
+    commands.SaveSituation(qkString("../x"));
+    EXPECT_EQ(Files().size(), 2u);
 }
 
 TEST_F(gmoSaveScreenTest, ARefusedCharacterIsTakenOutOfTheName)

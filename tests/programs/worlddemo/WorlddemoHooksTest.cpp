@@ -106,7 +106,6 @@ const struct
     {"uniUnitHooks.ColourBuildingsByKind", "overlay widget"},
     {"uniUnitHooks.EndGame", "game mode"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
-    {"appGameCommandsHooks.SaveSituation", "game mode"},
     {"entInterfaceHooks.ClearTownPanelRefresh", "game mode"},
     {"entInterfaceHooks.ShowAdvisorPopup", "game mode"},
     {"entInterfaceHooks.HasSelectedBuildingPrototype", "game mode"},
