@@ -2,7 +2,6 @@
 #include "gmoMainScreenModule.h"
 
 #include "fwkFrameWnd.h"
-#include "gmoFindWidget.h"
 #include "gmoGameState.h"
 #include "gmoSaveScreen.h"
 #include "pfFile.h"
@@ -10,7 +9,6 @@
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qkRunProcess.h"
-#include "qoWidget.h"
 #include "simCitizenHooks.h"
 #include "simPlayerManager.h"
 #include "wdMessageCodes.h"
@@ -102,8 +100,6 @@ gmoMainScreenModule::~gmoMainScreenModule()
 bool gmoMainScreenModule::InitScreen()
 {
     FindRoot("MAINSCREEN");
-    m_ProfileName = gmoFindWidget("WID_MAINSCREENCREEN_PROFIL_EN_COURS", GetName());
-    m_ProfileBox = gmoFindWidget("BOX_SET_CURRENT_PROFIL", GetName());
     return true;
 }
 
@@ -128,10 +124,6 @@ void gmoMainScreenModule::RefreshCurrentProfile()
         name = qkUniString();
     m_CurrentProfile = name;
     m_ProfileBoxShown = !name.IsEmpty();
-    if (m_ProfileName != nullptr)
-        m_ProfileName->SetText(name);
-    if (m_ProfileBox != nullptr)
-        m_ProfileBox->SetVisible(m_ProfileBoxShown);
 }
 
 gmoMainScreenModule::NewProfile gmoMainScreenModule::ValidateNewProfile(const qkUniString& name)

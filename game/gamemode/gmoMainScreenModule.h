@@ -6,7 +6,6 @@
 #include "qkUniString.h"
 
 class gmoSaveScreen;
-class qoWidget;
 
 // The reset marker of a campaign map (its level file's title) for the current profile: "../SAVE/%s/%s.reset";
 // false, and nothing written, without a current profile.
@@ -74,8 +73,6 @@ public:
 
 private:
     gmoSaveScreen* m_OwnedSaveScreen = nullptr;
-    qoWidget* m_ProfileName = nullptr;
-    qoWidget* m_ProfileBox = nullptr;
     qkUniString m_CurrentProfile;
     qkString m_Message;
     bool m_ProfileBoxShown = false;
