@@ -143,5 +143,10 @@ bool fvLoadSituationFile(wdWorldInstanceBase& world, const char* path)
                  pfDisplayPath(path).c_str());
         return false;
     }
-    return world.m_bLoadSituation(archive);
+    if (world.m_bLoadSituation(archive))
+        return true;
+    // A cut or damaged archive leaves nothing half-read behind.
+    world.Reset();
+    qkREPORT(wdMSG_ERROR, "[fvLoadSituationFile] %s can not be read; the world is reset", pfDisplayPath(path).c_str());
+    return false;
 }

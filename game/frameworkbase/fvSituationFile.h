@@ -9,6 +9,6 @@ class wdWorldInstanceBase;
 // save left behind is removed by the next save or load of the same file. False, with a report, when the save
 // failed; the old file is then as it was.
 bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path);
-// Loads the situation at the path; a file that cannot be opened or read leaves the world reset, reports it
-// and gives false.
+// Loads the situation at the path; a file that cannot be opened or read (a cut or damaged archive, a block
+// that fails) leaves the world reset, reports it and gives false.
 bool fvLoadSituationFile(wdWorldInstanceBase& world, const char* path);

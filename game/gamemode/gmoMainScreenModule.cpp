@@ -1,19 +1,268 @@
-// gmoMainScreenModule: the main screen and player profiles, so far its root widget.
+// gmoMainScreenModule: the main screen and player profiles, the campaign maps' start files and the editor launch.
 #include "gmoMainScreenModule.h"
+
+#include "fwkFrameWnd.h"
+#include "gmoGameState.h"
+#include "gmoSaveScreen.h"
+#include "pfFile.h"
+#include "qkINI.h"
+#include "qkPath.h"
+#include "qkReportError.h"
+#include "qkRunProcess.h"
+#include "simCitizenHooks.h"
+#include "simPlayerManager.h"
+#include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+std::string s_ProgramFolder;
+
+std::string MapTitleOf(const std::string& path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The last-write time of a file, false when it has none.
+bool MapLastWrite(const std::string& path, std::filesystem::file_time_type& out)
+{
+    std::error_code error;
+    out = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+void RefreshProfileScreen()
+{
+    if (gmoMainScreenModule* screen = gmoMainScreenModule::Get())
+        screen->RefreshCurrentProfile();
+}
+
+} // namespace
+
+bool gmoGetResetMarkerPath(const qkString& levelFile, qkString& out)
+{
+    simPlayerManager* players = simPlayerManager::Get();
+    qkUniString profile;
+    if (players == nullptr || !players->GetCurrentProfileName(profile) ||
+        !simPlayerManager::IsValidProfileName(profile))
+        return false;
+    std::string title = MapTitleOf(levelFile.c_str());
+    for (char& c : title)
+        if (!qkIsFileNameChar(static_cast<unsigned char>(c)))
+            c = '_';
+    if (title.empty() || title == "." || title == "..")
+        return false;
+    out.Assign(("../SAVE/" + std::string(qkToNarrow(profile).c_str()) + "/" + title + ".reset").c_str());
+    return true;
+}
+
+bool gmoTouchFile(const qkString& path)
+{
+    pfFileInfo info;
+    if (!pfGetFileInfo(path.c_str(), &info) || info.m_IsFolder)
+        return false;
+    if (info.m_IsReadOnly)
+        pfSetReadOnly(path.c_str(), false);
+    std::error_code error;
+    std::filesystem::last_write_time(path.c_str(), std::filesystem::file_time_type::clock::now(), error);
+    return !error;
+}
 
 gmoMainScreenModule::gmoMainScreenModule(wdControllerBase* controller) : gmoScreenModule(controller)
 {
     s_Instance = this;
+    simGetCitizenHooks().m_RefreshProfileScreen = RefreshProfileScreen;
+    // The save and load screen serves the campaign's loads from here and the in-game menu; the main screen,
+    // made first and kept for the whole game, owns it unless one exists already.
+    if (gmoSaveScreen::Get() == nullptr)
+        m_OwnedSaveScreen = new gmoSaveScreen();
 }
 
 gmoMainScreenModule::~gmoMainScreenModule()
 {
     if (s_Instance == this)
+    {
+        simGetCitizenHooks().m_RefreshProfileScreen = nullptr;
         s_Instance = nullptr;
+    }
+    delete m_OwnedSaveScreen;
 }
 
 bool gmoMainScreenModule::InitScreen()
 {
     FindRoot("MAINSCREEN");
     return true;
+}
+
+void gmoMainScreenModule::Show()
+{
+    gmoScreenModule::Show();
+    RefreshCurrentProfile();
+}
+
+void gmoMainScreenModule::SetProgramFolder(const char* folder)
+{
+    s_ProgramFolder = folder != nullptr ? folder : "";
+}
+
+void gmoMainScreenModule::RefreshCurrentProfile()
+{
+    simPlayerManager* players = simPlayerManager::Get();
+    if (players == nullptr)
+        return;
+    qkUniString name;
+    if (!players->ReadCurrentProfileFile(name) || !players->ProfileExists(name))
+        name = qkUniString();
+    m_CurrentProfile = name;
+    m_ProfileBoxShown = !name.IsEmpty();
+}
+
+gmoMainScreenModule::NewProfile gmoMainScreenModule::ValidateNewProfile(const qkUniString& name)
+{
+    simPlayerManager* players = simPlayerManager::Get();
+    if (name.IsEmpty() || players == nullptr)
+    {
+        RefreshCurrentProfile();
+        return NewProfile::CLOSED;
+    }
+    if (players->ProfileExists(name))
+        return NewProfile::ASKED;
+    if (!players->CreateProfile(name))
+        return NewProfile::REFUSED;
+    players->SelectProfile(name);
+    SetGameState(4);
+    RefreshCurrentProfile();
+    return NewProfile::CREATED;
+}
+
+void gmoMainScreenModule::ChooseExistingProfile(const qkUniString& name)
+{
+    if (simPlayerManager* players = simPlayerManager::Get())
+        players->SelectProfile(name);
+    SetGameState(4);
+    RefreshCurrentProfile();
+}
+
+bool gmoMainScreenModule::GetMapStartFile(const qkString& levelFile, qkString& out) const
+{
+    const std::string level = levelFile.c_str();
+    out.Assign(("..//DATA//LEVELS//" + level).c_str());
+    simPlayerManager* players = simPlayerManager::Get();
+    if (players == nullptr)
+        return false;
+    const std::string shown = MapTitleOf(qkToNarrow(qkDecodeSaveFileName(qkString(MapTitleOf(level).c_str()))).c_str());
+    qkString title;
+    if (shown.empty() || !players->FindSave(qkString(shown.c_str()), title))
+        return false;
+    qkString folder;
+    players->GetSaveFolder(folder);
+    const std::string save = std::string(folder.c_str()) + title.c_str() + ".vhs";
+    std::filesystem::file_time_type saved, reset;
+    if (!MapLastWrite(save, saved))
+        return false;
+    qkString marker;
+    if (gmoGetResetMarkerPath(levelFile, marker) && MapLastWrite(marker.c_str(), reset) && saved < reset)
+        return false;
+    out.Assign(save.c_str());
+    return true;
+}
+
+bool gmoMainScreenModule::IsFreshStart(const qkString& levelFile) const
+{
+    qkString path;
+    return !GetMapStartFile(levelFile, path);
+}
+
+bool gmoMainScreenModule::ResetMap(const qkString& levelFile)
+{
+    qkString marker;
+    if (!gmoGetResetMarkerPath(levelFile, marker))
+        return false;
+    if (gmoTouchFile(marker))
+        return true;
+    std::FILE* file = std::fopen(marker.c_str(), "wt");
+    if (file == nullptr)
+    {
+        qkREPORT(wdMSG_WARNING, "[gmoMainScreenModule] the reset marker %s can not be made", marker.c_str());
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool gmoMainScreenModule::StartMap(const qkString& levelFile)
+{
+    qkString path;
+    GetMapStartFile(levelFile, path);
+    pfFileInfo info;
+    gmoSaveScreen* saves = gmoSaveScreen::Get();
+    if (saves == nullptr || !pfGetFileInfo(path.c_str(), &info) || info.m_IsFolder)
+        return false;
+    saves->SetPendingPath(qkToWideString(path));
+    saves->StartLoadOrSave(true);
+    return g_GameState == gmoSaveScreen::STATE_IN_GAME;
+}
+
+bool gmoMainScreenModule::LaunchEditor()
+{
+    if (wdGetProgramHooks().m_IsWorldEditor())
+        return false;
+    qkINI settings;
+    qkString line("VarnholmEditor");
+    if (settings.Load(qkString("../Data/DefaultGlobal.INI"), false, false))
+        settings.GetValueIn("LAUNCH_EDITOR", "CommandLine", line);
+    std::string command = line.c_str();
+    if (command.empty())
+        return false;
+    // Only the program's file name is taken from the setting: the program is the one beside the game's.
+    const size_t blank = command.find(' ');
+    std::string program = command.substr(0, blank);
+    const std::string arguments = blank == std::string::npos ? std::string() : command.substr(blank);
+    const size_t cut = program.find_last_of("\\/");
+    if (cut != std::string::npos)
+        program = program.substr(cut + 1);
+    if (program.size() > 4)
+    {
+        std::string ending = program.substr(program.size() - 4);
+        for (char& c : ending)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ending == ".exe")
+            program.resize(program.size() - 4);
+    }
+    const std::string folder = s_ProgramFolder.empty() ? pfGetProgramFolder() : s_ProgramFolder;
+    const std::string path = folder + "/" + program;
+    pfFileInfo info;
+    bool started = false;
+    if (!program.empty() && program != "." && program != ".." && program.find('"') == std::string::npos &&
+        pfGetFileInfo(path.c_str(), &info) && !info.m_IsFolder)
+        started = qkRunProcess(("\"" + path + "\"" + arguments).c_str(), nullptr, 0) == 0;
+    if (!started)
+    {
+        m_Message.Assign("EDITOR_NOT_STARTED");
+        qkREPORT(wdMSG_WARNING, "[gmoMainScreenModule] EDITOR_NOT_STARTED: %s", program.c_str());
+        return false;
+    }
+    m_Message = qkString();
+    fwkFrameWnd::PostFrameMessage(2, 0, nullptr);
+    return true;
+}
+
+bool gmoMainScreenModule::Exit(bool fullScreen)
+{
+    if (fullScreen)
+    {
+        m_QuitAsked = true;
+        return true;
+    }
+    fwkFrameWnd::PostFrameMessage(2, 0, nullptr);
+    return false;
 }

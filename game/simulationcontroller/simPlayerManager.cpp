@@ -10,6 +10,7 @@
 #include "pfFile.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
+#include "qkPath.h"
 #include "qkProbase.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
@@ -474,7 +475,8 @@ void simPlayerManager::ListSaves()
     for (const Save& save : saves)
     {
         m_SaveTitles.push_back(save.m_Title);
-        m_SaveNames.push_back(qkToWideString(save.m_Title));
+        // The name a save shows is its title read back, never joined into a path.
+        m_SaveNames.push_back(qkDecodeSaveFileName(save.m_Title));
     }
 }
 

@@ -343,17 +343,18 @@ bool qkRestoreCurrentDir()
     return true;
 }
 
-qkString qkEncodeWideFileName(const qkUniString& path)
+namespace {
+
+// The readable part takes each character's low byte when it may stand in a file name and lies below 0x7F
+// (so that the name stays valid UTF-8), else '_'; the hexadecimal part keeps the character's code, a refused
+// low byte counting as '_' (005F).
+std::string EncodeName(const std::u16string& name)
 {
-    if (path.IsEmpty())
-        return qkString("new file");
-    std::u16string drive, folder, name, extension;
-    SplitPath(drive, folder, name, extension, ToText(path));
     std::string encoded = "_";
     for (char16_t c : name)
     {
         const uint32_t low = c & 0xFFu;
-        encoded += qkIsFileNameChar(low) ? static_cast<char>(low) : '_';
+        encoded += low < 0x7Fu && qkIsFileNameChar(low) ? static_cast<char>(low) : '_';
     }
     encoded += '_';
     for (char16_t c : name)
@@ -362,15 +363,11 @@ qkString qkEncodeWideFileName(const qkUniString& path)
         for (int shift = 12; shift >= 0; shift -= 4)
             encoded += static_cast<char>(HexDigit((code >> shift) & 0xF));
     }
-    return qkString((Narrow(drive) + Narrow(folder) + encoded + Narrow(extension)).c_str());
+    return encoded;
 }
 
-qkUniString qkDecodeWideFileName(const qkString& path)
+std::u16string DecodeName(const std::string& name)
 {
-    if (path.IsEmpty())
-        return qkUniString(u"new file");
-    std::string drive, folder, name, extension;
-    SplitPath(drive, folder, name, extension, ToText(path));
     const size_t underscore = name.rfind('_');
     const std::string digits = underscore == std::string::npos ? name : name.substr(underscore + 1);
     // Whole groups of four valid digits only: a short or damaged group ends the name.
@@ -389,7 +386,41 @@ qkUniString qkDecodeWideFileName(const qkString& path)
             break;
         decoded += static_cast<char16_t>(code);
     }
-    return qkUniString((Widen(drive) + Widen(folder) + decoded + Widen(extension)).c_str());
+    return decoded;
+}
+
+} // namespace
+
+qkString qkEncodeWideFileName(const qkUniString& path)
+{
+    if (path.IsEmpty())
+        return qkString("new file");
+    std::u16string drive, folder, name, extension;
+    SplitPath(drive, folder, name, extension, ToText(path));
+    return qkString((Narrow(drive) + Narrow(folder) + EncodeName(name) + Narrow(extension)).c_str());
+}
+
+qkString qkEncodeSaveFileName(const qkUniString& name)
+{
+    if (name.IsEmpty())
+        return qkString("new file");
+    return qkString(EncodeName(ToText(name)).c_str());
+}
+
+qkUniString qkDecodeSaveFileName(const qkString& title)
+{
+    if (title.IsEmpty())
+        return qkUniString(u"new file");
+    return qkUniString(DecodeName(ToText(title)).c_str());
+}
+
+qkUniString qkDecodeWideFileName(const qkString& path)
+{
+    if (path.IsEmpty())
+        return qkUniString(u"new file");
+    std::string drive, folder, name, extension;
+    SplitPath(drive, folder, name, extension, ToText(path));
+    return qkUniString((Widen(drive) + Widen(folder) + DecodeName(name) + Widen(extension)).c_str());
 }
 
 void qkGetFolderW(qkUniString& out, const qkUniString& path)

@@ -63,6 +63,12 @@ bool qkRestoreCurrentDir();
 // empty path gives "new file". qkDecodeWideFileName reads the hexadecimal part back.
 qkString qkEncodeWideFileName(const qkUniString& path);
 qkUniString qkDecodeWideFileName(const qkString& path);
+// A typed save name encoded whole as one file title (no part of it is taken as a folder or an extension):
+// "new file" for an empty name. The title never holds a separator or a NUL and never is "." or "..".
+qkString qkEncodeSaveFileName(const qkUniString& name);
+// The name a save's file title shows: its hexadecimal part read back ("new file" for an empty title; a title
+// without hexadecimal part, as "new file" itself, shows as the empty name).
+qkUniString qkDecodeSaveFileName(const qkString& title);
 
 // The 16-bit forms behave as the 8-bit ones.
 void qkGetFolderW(qkUniString& out, const qkUniString& path);

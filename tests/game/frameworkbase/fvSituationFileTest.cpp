@@ -206,4 +206,23 @@ TEST_F(fvSituationFileTest, AMissingFileResetsTheWorldAndFails)
     EXPECT_EQ(m_Reports.CountContaining("] saves/missing.vhs can not be opened"), 1u);
 }
 
+TEST_F(fvSituationFileTest, ACutArchiveOrAFailingBlockResetsTheWorldAndFails)
+{
+    World world;
+    world.m_First->m_Payload = std::string(4000, 'c');
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "cut.vhs"));
+    std::filesystem::resize_file(PathOf("cut.vhs"), std::filesystem::file_size(PathOf("cut.vhs")) - 30);
+    wdTestLog().clear();
+    EXPECT_FALSE(fvLoadSituationFile(world.m_World.m_World, "cut.vhs"));
+    EXPECT_GE(std::count(wdTestLog().begin(), wdTestLog().end(), "city.Reset"), 1);
+    // A whole archive whose block does not read back.
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "whole.vhs"));
+    world.m_First->m_Mode = wdTestModule::Mode::Fails;
+    wdTestLog().clear();
+    m_Reports.Clear();
+    EXPECT_FALSE(fvLoadSituationFile(world.m_World.m_World, "whole.vhs"));
+    EXPECT_EQ(m_Reports.CountContaining("whole.vhs can not be read; the world is reset"), 1u);
+    EXPECT_EQ(std::count(wdTestLog().begin(), wdTestLog().end(), "city.Reset"), 1);
+}
+
 } // namespace

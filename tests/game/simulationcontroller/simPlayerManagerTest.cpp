@@ -310,7 +310,11 @@ TEST_F(simPlayerManagerTest, SavesAreListedNewestFirstAndEqualTimesByName)
     {
         const char* m_Name;
         int64_t m_Time;
-    } files[] = {{"old.vhs", 1000000}, {"b.vhs", 3000000}, {"a.vhs", 3000000}, {"new.vhs", 5000000}};
+    } files[] = {{"old.vhs", 1000000},
+                 {"b.vhs", 3000000},
+                 {"a.vhs", 3000000},
+                 {"new.vhs", 5000000},
+                 {"S_Paris_00500061007200690073.vhs", 6000000}};
     for (const auto& f : files)
     {
         std::ofstream(folder / f.m_Name) << "x";
@@ -321,7 +325,10 @@ TEST_F(simPlayerManagerTest, SavesAreListedNewestFirstAndEqualTimesByName)
     std::vector<std::string> titles;
     for (const qkString& title : m_Players.GetSaveTitles())
         titles.push_back(title.c_str());
-    EXPECT_EQ(titles, (std::vector<std::string>{"new", "a", "b", "old"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"S_Paris_00500061007200690073", "new", "a", "b", "old"}));
+    // The names shown are the titles read back.
+    ASSERT_EQ(m_Players.GetSaveNames().size(), 5u);
+    EXPECT_EQ(std::u16string(m_Players.GetSaveNames()[0].c_str()), u"Paris");
     qkString found;
     EXPECT_TRUE(m_Players.FindSave(qkString("ld"), found));
     EXPECT_STREQ(found.c_str(), "old");

@@ -182,6 +182,33 @@ TEST(qkPath, SplitPathGivesDriveFolderNameAndDottedExtension)
     EXPECT_STREQ(kept.c_str(), "kept");
 }
 
+TEST(qkPath, SaveNamesAreEncodedWholeAndReadBack)
+{
+    struct Case
+    {
+        const char16_t* m_Name;
+        const char* m_Title;
+        const char16_t* m_Shown;
+    };
+    const Case cases[] = {
+        {u"Paris", "_Paris_00500061007200690073", u"Paris"},
+        {u"", "new file", u""},
+        // A separator stays in the title as '_': the save stays in its folder.
+        {u"\u012E\u012E\u012F/x", "_..__x_012E012E005F005F0078", u"\u012E\u012E__x"},
+        // Bytes of 0x7F and up never reach the readable part; the hexadecimal part keeps the character.
+        {u"\u00E9", "___00E9", u"\u00E9"},
+        {u"a.b c", "_a.b c_0061002E006200200063", u"a.b c"},
+    };
+    for (const Case& c : cases)
+    {
+        const qkString title = qkEncodeSaveFileName(qkUniString(c.m_Name));
+        EXPECT_STREQ(title.c_str(), c.m_Title);
+        EXPECT_EQ(PathText(qkDecodeSaveFileName(title)), c.m_Shown);
+        for (const char* p = title.c_str(); *p != 0; ++p)
+            EXPECT_LT(static_cast<unsigned char>(*p), 0x7Fu) << c.m_Title;
+    }
+}
+
 TEST(qkPath, FullPathStartsFromTheCurrentFolder)
 {
     qkString path("sub/../file.txt");

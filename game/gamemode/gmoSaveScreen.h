@@ -1,0 +1,150 @@
+// gmoSaveScreen: the save and load screen of the game, and the load and deferred save of a situation file.
+#pragma once
+
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class qgImageClass;
+
+// The one save and load screen ("SAUVEGARDE_ECRAN"): it lists the saves of the current profile's save folder,
+// newest first, with their dates, shows a save's snapshot, builds the file name of a typed name, asks before
+// overwriting or deleting, loads the pending situation and runs the deferred save. Other screens load a
+// situation by setting the pending path and calling StartLoadOrSave(true). The situation files themselves are
+// written whole or not at all and a failed load resets the world (fvSaveSituationFile, fvLoadSituationFile).
+// While it lives it answers the simulation's questions: whether the screen is up (no medal is checked then, and
+// the difficulty record's suspend flag) and whether a save is being written (the placement queries wait).
+class gmoSaveScreen
+{
+public:
+    // The frames a requested save waits, so that the screen has left the picture the save stores.
+    static constexpr int32_t SAVE_DELAY_FRAMES = 15;
+    // A snapshot is read only from an entry or file of at most 4 MiB and decoded only up to 1024 x 1024.
+    static constexpr uint32_t MAX_SNAPSHOT_BYTES = 4u * 1024u * 1024u;
+    static constexpr uint32_t MAX_SNAPSHOT_SIDE = 1024;
+    // The game states this screen returns to: in game, and the map and sandbox screens a load starts from.
+    static constexpr int32_t STATE_IN_GAME = 13;
+    static constexpr int32_t STATE_MAIN_SCREEN = 4;
+
+    enum class Mode
+    {
+        LOAD,
+        SAVE
+    };
+    enum class Question
+    {
+        NONE,
+        OVERWRITE,
+        DELETE
+    };
+    // A line of the save list: the decoded title shown, the date " yyyy/mm/dd hh:mm" and the file title.
+    struct Line
+    {
+        qkUniString m_Name;
+        qkString m_Date;
+        qkString m_Title;
+        int64_t m_LastWrite = 0;
+    };
+
+    gmoSaveScreen();
+    ~gmoSaveScreen();
+    gmoSaveScreen(const gmoSaveScreen&) = delete;
+    gmoSaveScreen& operator=(const gmoSaveScreen&) = delete;
+
+    // The one screen, or null.
+    static gmoSaveScreen* Get() { return s_Instance; }
+
+    // The save name builder: the folder, the map prefix taken from the title of the situation being played
+    // (none with the edit-map flag), then the encoded typed name and ".vhs".
+    static void BuildSaveFileName(qkUniString& out, const qkUniString& folder, const qkString& situationTitle,
+                                  const qkUniString& typed, bool editMap);
+    // The list date of a last-write time (seconds since 1970, UTC) in the local zone: " %d/%02d/%02d %02d:%02d".
+    static qkString FormatSaveDate(int64_t lastWrite);
+    // True when a file exists at the path. Its snapshot (the archive's first "bmp" entry, else the picture
+    // beside the save) goes into the holder when it is within the size limits; else the holder stays empty.
+    static bool LoadSnapshot(const qkUniString& path, qgImageClass& holder);
+
+    // The current save folder: the player manager's, or "..//SAVE//" without one.
+    qkUniString GetSaveFolder() const;
+    // The title of the world's situation name (the map or save being played), empty without a world.
+    static qkString GetSituationTitle();
+
+    // "MENUINGAME_CHARGER_JEU" and "MENUINGAME_SAUVEGARDER": the screen opened in load or save mode. In save
+    // mode the typed name starts as the decoded title of the situation being played.
+    void OpenLoadScreen();
+    void OpenSaveScreen();
+    // Rebuilds the list from the folder's "*.vhs" files, newest first; equal times in the order of the titles.
+    void FillSaveList(const qkUniString& folder);
+    // The list's line pressed: its save selected and its name typed; a line outside the list selects nothing.
+    void OnSaveListPress(int32_t line);
+    // The save shown under that name (ignoring case) becomes the pending path and its snapshot the preview.
+    void SelectSave(const qkUniString& name);
+    // "SAUVEGARDE_VALID" and Enter: loads the selected save, or asks before overwriting, or requests the save.
+    // False when it stopped (nothing selected, or the question asked).
+    bool Validate();
+    // "SAUVEGARDE_EDIT": Validate, then the edit-map flag set (the deferred save reads it).
+    bool ValidateEdit();
+    // A character typed into the name: one a file name refuses (above 31) is taken out again.
+    void TypeCharacter(char16_t c);
+    void SetTypedName(const qkUniString& name) { m_Typed = name; }
+    const qkUniString& GetTypedName() const { return m_Typed; }
+    // The questions' answers: yes overwrites (starts the save) or deletes the pending save; no forgets the save
+    // to replace.
+    void Answer(bool yes);
+    // "SAUVEGARDE_DELETE": asks when a save is pending.
+    void AskDelete();
+    // "SAUVEGARDE_EXIT": the screen closed, the pending path forgotten.
+    void Exit();
+    // Loads the pending path (load mode or forced) or requests the deferred save.
+    void StartLoadOrSave(bool forceLoad);
+    // Loads the pending situation into the current world and goes to the game; a failed load shows
+    // "LOAD_FAILED" and goes back to the screen that asked (the main screen when the game itself asked, its
+    // city being gone with the world's reset). False when nothing was loaded.
+    bool LoadPendingSituation();
+    // Writes the situation under the typed name; an older save of the same shown name is deleted only after
+    // the new one is whole. A failure shows "SAVE_FAILED". False when nothing was written.
+    bool SaveNow();
+    // Game command 9: saves at once under the name, deleting no other save.
+    bool SaveUnder(const qkUniString& name);
+    // The frame's step in the game states 13 and 11: the save countdown, and the save when it runs out.
+    void ProcessCountdown(int32_t gameState);
+
+    void SetPendingPath(const qkUniString& path) { m_Pending = path; }
+    const qkUniString& GetPendingPath() const { return m_Pending; }
+    bool IsEditMap() const { return m_EditMap; }
+    void SetEditMap(bool on) { m_EditMap = on; }
+    Mode GetMode() const { return m_Mode; }
+    bool IsOpen() const { return m_Open; }
+    // True while SaveNow writes the situation.
+    bool IsSaving() const { return m_Saving; }
+    Question GetQuestion() const { return m_Question; }
+    const qkString& GetReplacedTitle() const { return m_Replace; }
+    int32_t GetSaveCountdown() const { return m_Countdown; }
+    // The key of the last failure text shown ("LOAD_FAILED", "SAVE_FAILED"), empty after a success.
+    const qkString& GetMessage() const { return m_Message; }
+    const qkVector<Line>& GetLines() const { return m_Lines; }
+    int32_t GetSelectedLine() const { return m_Selected; }
+    const qgImageClass& GetPreview() const { return *m_Preview; }
+
+private:
+    void ListFolder(const qkUniString& folder, qkVector<Line>& lines) const;
+    void ShowMessage(const char* key);
+
+    qkVector<Line> m_Lines;
+    qkUniString m_Pending;
+    qkUniString m_Typed;
+    qkString m_Replace;
+    qkString m_Message;
+    qgImageClass* m_Preview = nullptr;
+    Mode m_Mode = Mode::LOAD;
+    Question m_Question = Question::NONE;
+    int32_t m_Selected = -1;
+    int32_t m_Countdown = -1;
+    int32_t m_CallerState = -1;
+    bool m_EditMap = false;
+    bool m_Open = false;
+    bool m_Saving = false;
+    static inline gmoSaveScreen* s_Instance = nullptr;
+};
