@@ -5,6 +5,8 @@
 #include "genModuleChrono.h"
 #include "ovwCursor.h"
 #include "ovwModuleConsole.h"
+#include "ovwOrderModule.h"
+#include "ovwOverlaySceneList.h"
 #include "ovwOverlayWidgetManager.h"
 #include "ovwYesNoBoxModule.h"
 #include "pfRenderDevice.h"
@@ -119,6 +121,7 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
 {
     // A controller that was not shut down still gives back what its Ignite made.
+    DeleteOrderAndSceneList();
     if (m_YesNoBox != nullptr)
     {
         m_YesNoBox->Shutdown();
@@ -162,6 +165,11 @@ void ovwOverlayWidgetController::SetOverlayFolder(const qkString& folder)
     Folder() = folder;
 }
 
+const qkString& ovwOverlayWidgetController::GetOverlayFolder()
+{
+    return Folder();
+}
+
 ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
 {
     return s_Controller;
@@ -191,6 +199,13 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_Console = new ovwModuleConsole(this);
         m_Console->Ignite("");
     }
+    if (m_Order == nullptr)
+    {
+        m_Order = new ovwOrderModule(this);
+        m_Order->Ignite("");
+    }
+    if (m_SceneList == nullptr)
+        m_SceneList = new ovwOverlaySceneList();
     if (m_YesNoBox == nullptr)
     {
         m_YesNoBox = new ovwYesNoBoxModule(this);
@@ -227,6 +242,7 @@ void ovwOverlayWidgetController::Shutdown()
 {
     if (s_Controller == this)
         EmptyHooks();
+    DeleteOrderAndSceneList();
     // An open question gives the clock its speed back while its widgets still exist.
     if (m_YesNoBox != nullptr)
     {
@@ -258,6 +274,18 @@ void ovwOverlayWidgetController::Shutdown()
 }
 
 void ovwOverlayWidgetController::Reset() {}
+
+void ovwOverlayWidgetController::DeleteOrderAndSceneList()
+{
+    if (m_Order != nullptr)
+    {
+        m_Order->Shutdown();
+        delete m_Order;
+        m_Order = nullptr;
+    }
+    delete m_SceneList;
+    m_SceneList = nullptr;
+}
 
 void ovwOverlayWidgetController::EmptyHooks()
 {
@@ -366,6 +394,9 @@ bool ovwOverlayWidgetController::PrepareRender()
         qoGraphicCtrl& graphics = m_Manager->GetGraphicCtrl();
         graphics.BeginFrame();
         m_Manager->Render();
+        // A cursor drawn by the overlay lies over every widget.
+        if (m_Cursor != nullptr)
+            m_Cursor->Draw(graphics);
         graphics.EndFrame();
         if (video != nullptr && !filmsUnder)
             video->RenderAll();

@@ -10,6 +10,8 @@
 
 class ovwCursor;
 class ovwModuleConsole;
+class ovwOrderModule;
+class ovwOverlaySceneList;
 class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
 class qkFileZipDir;
@@ -41,6 +43,7 @@ public:
     static void Register();
     // The overlay folder of the next controllers (the tests' copy of the data; the game's by default).
     static void SetOverlayFolder(const qkString& folder);
+    static const qkString& GetOverlayFolder();
 
     // The manager with the overlay loaded, the console, the static button callbacks, the pause box and the
     // black screen; its calls into the hooks table. Shutdown deletes what Ignite made and takes them out.
@@ -62,6 +65,8 @@ public:
     ovwOverlayWidgetManager* GetManager() const { return m_Manager; }
     ovwModuleConsole* GetConsole() const { return m_Console; }
     ovwYesNoBoxModule* GetYesNoBox() const { return m_YesNoBox; }
+    ovwOrderModule* GetOrder() const { return m_Order; }
+    ovwOverlaySceneList* GetSceneList() const { return m_SceneList; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -131,4 +136,8 @@ private:
     qkVector<uint8_t> m_ListenerClicked;
     ovwCursor* m_Cursor = nullptr;
     int32_t m_SelectedCursor = 0;
+    // The order module (scripts' clicks and the cursor) and the screens' scene list.
+    ovwOrderModule* m_Order = nullptr;
+    ovwOverlaySceneList* m_SceneList = nullptr;
+    void DeleteOrderAndSceneList();
 };
