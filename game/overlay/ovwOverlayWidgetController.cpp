@@ -4,6 +4,7 @@
 #include "fvWorldInstance.h"
 #include "genModuleChrono.h"
 #include "ovwCursor.h"
+#include "ovwMediaReportPanelModule.h"
 #include "ovwModuleConsole.h"
 #include "ovwOrderModule.h"
 #include "ovwOverlaySceneList.h"
@@ -211,6 +212,11 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_YesNoBox = new ovwYesNoBoxModule(this);
         m_YesNoBox->Ignite("");
     }
+    if (m_MediaReport == nullptr)
+    {
+        m_MediaReport = new ovwMediaReportPanelModule(this);
+        m_MediaReport->Ignite("");
+    }
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     statics.m_OnButtonDown = OnStaticButtonDown;
     statics.m_OnButtonUp = OnStaticButtonUp;
@@ -228,8 +234,7 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     hooks.m_HideCursor = HideCursor;
     hooks.m_SetUpTexturePages = SetUpTexturePages;
     hooks.m_GiveWidgetsDefaultHandlers = GiveWidgetsDefaultHandlers;
-    // The snapshots of the saves and the bookmarks: the world's scene drawn into an offscreen picture.
-    hooks.m_RenderSnapshot = fvWorldInstance::RenderCurrentSnapshot;
+    // The snapshots of the saves and the bookmarks are the media report panel's (filled by its Ignite).
     return true;
 }
 
@@ -277,6 +282,12 @@ void ovwOverlayWidgetController::Reset() {}
 
 void ovwOverlayWidgetController::DeleteOrderAndSceneList()
 {
+    if (m_MediaReport != nullptr)
+    {
+        m_MediaReport->Shutdown();
+        delete m_MediaReport;
+        m_MediaReport = nullptr;
+    }
     if (m_Order != nullptr)
     {
         m_Order->Shutdown();
@@ -334,6 +345,8 @@ void ovwOverlayWidgetController::Process()
         video->UpdateAll();
     if (m_Console != nullptr)
         m_Console->Process();
+    if (m_MediaReport != nullptr)
+        m_MediaReport->Process();
     ApplyPauseBoxRule();
 }
 

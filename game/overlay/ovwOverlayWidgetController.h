@@ -11,6 +11,7 @@
 class ovwCursor;
 class ovwModuleConsole;
 class ovwOrderModule;
+class ovwMediaReportPanelModule;
 class ovwOverlaySceneList;
 class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
@@ -67,6 +68,7 @@ public:
     ovwYesNoBoxModule* GetYesNoBox() const { return m_YesNoBox; }
     ovwOrderModule* GetOrder() const { return m_Order; }
     ovwOverlaySceneList* GetSceneList() const { return m_SceneList; }
+    ovwMediaReportPanelModule* GetMediaReportPanel() const { return m_MediaReport; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -139,5 +141,6 @@ private:
     // The order module (scripts' clicks and the cursor) and the screens' scene list.
     ovwOrderModule* m_Order = nullptr;
     ovwOverlaySceneList* m_SceneList = nullptr;
+    ovwMediaReportPanelModule* m_MediaReport = nullptr;
     void DeleteOrderAndSceneList();
 };

@@ -43,10 +43,6 @@ const struct
     // there before, unseen.
     {"simScoringHooks.IsSaveScreenShown", "game mode"},
     {"simMediaReportHooks.IsSuppressed", "game mode"},
-    {"simMediaReportHooks.IsVideoPlaying", "overlay: media report panel"},
-    {"simMediaReportHooks.StopVideo", "overlay: media report panel"},
-    {"simMediaReportHooks.HidePanel", "overlay: media report panel"},
-    {"simMediaReportHooks.GetMediaLength", "overlay: media report panel"},
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.ShowAdvisorPopUp", "overlay"},
