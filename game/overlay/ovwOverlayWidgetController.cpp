@@ -5,6 +5,7 @@
 #include "genModuleChrono.h"
 #include "ovwCursor.h"
 #include "ovwMediaReportPanelModule.h"
+#include "ovwMinimapModule.h"
 #include "ovwModuleConsole.h"
 #include "ovwOrderModule.h"
 #include "ovwOverlaySceneList.h"
@@ -207,6 +208,11 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     }
     if (m_SceneList == nullptr)
         m_SceneList = new ovwOverlaySceneList();
+    if (m_Minimap == nullptr)
+    {
+        m_Minimap = new ovwMinimapModule(this);
+        m_Minimap->Ignite("");
+    }
     if (m_YesNoBox == nullptr)
     {
         m_YesNoBox = new ovwYesNoBoxModule(this);
@@ -278,7 +284,11 @@ void ovwOverlayWidgetController::Shutdown()
     wdControllerBase::Shutdown();
 }
 
-void ovwOverlayWidgetController::Reset() {}
+void ovwOverlayWidgetController::Reset()
+{
+    if (m_Minimap != nullptr)
+        m_Minimap->Reset();
+}
 
 void ovwOverlayWidgetController::DeleteOrderAndSceneList()
 {
@@ -287,6 +297,12 @@ void ovwOverlayWidgetController::DeleteOrderAndSceneList()
         m_MediaReport->Shutdown();
         delete m_MediaReport;
         m_MediaReport = nullptr;
+    }
+    if (m_Minimap != nullptr)
+    {
+        m_Minimap->Shutdown();
+        delete m_Minimap;
+        m_Minimap = nullptr;
     }
     if (m_Order != nullptr)
     {
@@ -345,6 +361,8 @@ void ovwOverlayWidgetController::Process()
         video->UpdateAll();
     if (m_Console != nullptr)
         m_Console->Process();
+    if (m_Minimap != nullptr)
+        m_Minimap->Process();
     if (m_MediaReport != nullptr)
         m_MediaReport->Process();
     ApplyPauseBoxRule();

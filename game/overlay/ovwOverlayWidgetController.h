@@ -12,6 +12,7 @@ class ovwCursor;
 class ovwModuleConsole;
 class ovwOrderModule;
 class ovwMediaReportPanelModule;
+class ovwMinimapModule;
 class ovwOverlaySceneList;
 class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
@@ -69,6 +70,7 @@ public:
     ovwOrderModule* GetOrder() const { return m_Order; }
     ovwOverlaySceneList* GetSceneList() const { return m_SceneList; }
     ovwMediaReportPanelModule* GetMediaReportPanel() const { return m_MediaReport; }
+    ovwMinimapModule* GetMinimap() const { return m_Minimap; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -142,5 +144,6 @@ private:
     ovwOrderModule* m_Order = nullptr;
     ovwOverlaySceneList* m_SceneList = nullptr;
     ovwMediaReportPanelModule* m_MediaReport = nullptr;
+    ovwMinimapModule* m_Minimap = nullptr;
     void DeleteOrderAndSceneList();
 };
