@@ -108,8 +108,7 @@ bool ovwMinimapModule::Ignite(const char* name)
     }
     RefreshMapSize();
     BuildQuad();
-    wdGetMinimapHooks().m_LoadMinimapShaders();
-    m_ShadersLoaded = true;
+    LoadShaders();
     return true;
 }
 
@@ -121,6 +120,16 @@ bool ovwMinimapModule::Shutdown()
     m_ShadersLoaded = false;
     m_Widget = nullptr;
     return result;
+}
+
+void ovwMinimapModule::LoadShaders()
+{
+    // The terrain fills its table after the overlay starts: the effects are loaded at the first draw then.
+    wdMinimapHooks& hooks = wdGetMinimapHooks();
+    if (m_ShadersLoaded || hooks.m_LoadMinimapShaders.Get() == nullptr)
+        return;
+    hooks.m_LoadMinimapShaders();
+    m_ShadersLoaded = true;
 }
 
 void ovwMinimapModule::Reset()
@@ -424,6 +433,7 @@ void ovwMinimapModule::Draw()
     // A map of size 0 is not drawn.
     if (m_Widget == nullptr || !hooks.m_HasMinimapTextures() || !(m_MapWidth > 0.0f) || !(m_MapHeight > 0.0f))
         return;
+    LoadShaders();
     static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsDeviceReady())
         engine->GetDevice().SetTransform(pfD3DTS_WORLD, s_Identity);

@@ -116,6 +116,7 @@ public:
 private:
     void RefreshMapSize();
     void BuildQuad();
+    void LoadShaders();
     void DrawCameraArea(float depth);
 
     qoWidget* m_Widget = nullptr;

@@ -2,6 +2,7 @@
 #include "tcMinimapHooks.h"
 
 #include "P3f.h"
+#include "cVirtualTable.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
@@ -51,12 +52,16 @@ void MinimapReleaseShadersHook()
 void MinimapLoadShadersHook()
 {
     MinimapReleaseShadersHook();
+    // The effects are found by name in the virtual file table, as the terrain's own; the flash texture of the
+    // data is the flash effect's own name for it.
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* minimap = files != nullptr ? files->Find(shdFXMinimap::FILE) : nullptr;
     s_MinimapEffect = shdFXMinimap::Create();
     if (s_MinimapEffect != nullptr)
-        s_MinimapEffect->Load("../Data/FxCode/Shaders/Minimap.fx");
+        s_MinimapEffect->Load(minimap != nullptr ? minimap->c_str() : nullptr);
     s_FlashEffect = shdFXMinimapFlash::Create();
     if (s_FlashEffect != nullptr)
-        s_FlashEffect->Load(shdFXMinimapFlash::FILE, "FlashMinimap.tga");
+        s_FlashEffect->Load(shdFXMinimapFlash::FILE, shdFXMinimapFlash::TEXTURE);
 }
 
 const void* MinimapDeviceTexture(const qgTextureCtrl::Texture& texture)
