@@ -6,6 +6,7 @@
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
+#include "qkMem.h"
 #include "shdFXMinimap.h"
 #include "shdFXMinimapFlash.h"
 #include "tcTerrainController.h"
@@ -43,9 +44,10 @@ bool MinimapHasTexturesHook()
 
 void MinimapReleaseShadersHook()
 {
-    delete s_MinimapEffect;
+    // Made by the effects' Create in the core's memory, given back there.
+    qkDELETE(s_MinimapEffect);
     s_MinimapEffect = nullptr;
-    delete s_FlashEffect;
+    qkDELETE(s_FlashEffect);
     s_FlashEffect = nullptr;
 }
 
