@@ -54,6 +54,7 @@ struct FrameState
     bool m_MouseInside = false;
     bool m_QuitRequested = false;
     bool m_HardwareCursor = true;
+    bool m_CustomCursor = false;
     qkINI* m_GlobalSettings = nullptr;
     fvWin32Manager* m_Manager = nullptr;
     qkString m_StartArchive;
@@ -374,6 +375,7 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     qkINI mouse;
     mouse.Load("..\\data\\system\\mouse.ini", false, false);
     s_Frame.m_HardwareCursor = mouse.GetBool("MOUSE", "Hardware", true);
+    s_Frame.m_CustomCursor = true;
     s_Frame.m_Ignited = true;
     return 0;
 }
@@ -900,6 +902,16 @@ bool fwkFrameWnd::IsHardwareCursor()
 void fwkFrameWnd::SetHardwareCursor(bool on)
 {
     s_Frame.m_HardwareCursor = on;
+}
+
+bool fwkFrameWnd::IsCustomCursor()
+{
+    return s_Frame.m_CustomCursor;
+}
+
+void fwkFrameWnd::SetCustomCursor(bool on)
+{
+    s_Frame.m_CustomCursor = on;
 }
 
 int fwkFrameWnd::GetLastPercent()

@@ -147,6 +147,9 @@ public:
     static void SetQuitRequested(bool quit);
     static bool IsHardwareCursor();
     static void SetHardwareCursor(bool on);
+    // Whether the game shows its own cursor images (turned on by the static start-up).
+    static bool IsCustomCursor();
+    static void SetCustomCursor(bool on);
     static int GetLastPercent();
     static const char* GetStartArchivePath();
     // The loading picture "CID.bmp" as the start-up decoded and sized it to the screen; null until then.

@@ -5,7 +5,11 @@
 #include "genModuleChrono.h"
 #include "ovwCursor.h"
 #include "ovwLightmessageModule.h"
+#include "ovwMediaReportPanelModule.h"
+#include "ovwMinimapModule.h"
 #include "ovwModuleConsole.h"
+#include "ovwOrderModule.h"
+#include "ovwOverlaySceneList.h"
 #include "ovwOverlayWidgetManager.h"
 #include "ovwYesNoBoxModule.h"
 #include "pfRenderDevice.h"
@@ -126,6 +130,7 @@ ovwOverlayWidgetController::~ovwOverlayWidgetController()
         delete m_LightMessages;
         m_LightMessages = nullptr;
     }
+    DeleteOrderAndSceneList();
     if (m_YesNoBox != nullptr)
     {
         m_YesNoBox->Shutdown();
@@ -169,6 +174,11 @@ void ovwOverlayWidgetController::SetOverlayFolder(const qkString& folder)
     Folder() = folder;
 }
 
+const qkString& ovwOverlayWidgetController::GetOverlayFolder()
+{
+    return Folder();
+}
+
 ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
 {
     return s_Controller;
@@ -203,10 +213,27 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_LightMessages = new ovwLightmessageModule(this);
         m_LightMessages->Ignite("");
     }
+    if (m_Order == nullptr)
+    {
+        m_Order = new ovwOrderModule(this);
+        m_Order->Ignite("");
+    }
+    if (m_SceneList == nullptr)
+        m_SceneList = new ovwOverlaySceneList();
+    if (m_Minimap == nullptr)
+    {
+        m_Minimap = new ovwMinimapModule(this);
+        m_Minimap->Ignite("");
+    }
     if (m_YesNoBox == nullptr)
     {
         m_YesNoBox = new ovwYesNoBoxModule(this);
         m_YesNoBox->Ignite("");
+    }
+    if (m_MediaReport == nullptr)
+    {
+        m_MediaReport = new ovwMediaReportPanelModule(this);
+        m_MediaReport->Ignite("");
     }
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     statics.m_OnButtonDown = OnStaticButtonDown;
@@ -225,8 +252,7 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     hooks.m_HideCursor = HideCursor;
     hooks.m_SetUpTexturePages = SetUpTexturePages;
     hooks.m_GiveWidgetsDefaultHandlers = GiveWidgetsDefaultHandlers;
-    // The snapshots of the saves and the bookmarks: the world's scene drawn into an offscreen picture.
-    hooks.m_RenderSnapshot = fvWorldInstance::RenderCurrentSnapshot;
+    // The snapshots of the saves and the bookmarks are the media report panel's (filled by its Ignite).
     return true;
 }
 
@@ -246,6 +272,7 @@ void ovwOverlayWidgetController::Shutdown()
         delete m_LightMessages;
         m_LightMessages = nullptr;
     }
+    DeleteOrderAndSceneList();
     // An open question gives the clock its speed back while its widgets still exist.
     if (m_YesNoBox != nullptr)
     {
@@ -276,7 +303,35 @@ void ovwOverlayWidgetController::Shutdown()
     wdControllerBase::Shutdown();
 }
 
-void ovwOverlayWidgetController::Reset() {}
+void ovwOverlayWidgetController::Reset()
+{
+    if (m_Minimap != nullptr)
+        m_Minimap->Reset();
+}
+
+void ovwOverlayWidgetController::DeleteOrderAndSceneList()
+{
+    if (m_MediaReport != nullptr)
+    {
+        m_MediaReport->Shutdown();
+        delete m_MediaReport;
+        m_MediaReport = nullptr;
+    }
+    if (m_Minimap != nullptr)
+    {
+        m_Minimap->Shutdown();
+        delete m_Minimap;
+        m_Minimap = nullptr;
+    }
+    if (m_Order != nullptr)
+    {
+        m_Order->Shutdown();
+        delete m_Order;
+        m_Order = nullptr;
+    }
+    delete m_SceneList;
+    m_SceneList = nullptr;
+}
 
 void ovwOverlayWidgetController::EmptyHooks()
 {
@@ -327,6 +382,10 @@ void ovwOverlayWidgetController::Process()
         m_Console->Process();
     if (m_LightMessages != nullptr)
         m_LightMessages->Process();
+    if (m_Minimap != nullptr)
+        m_Minimap->Process();
+    if (m_MediaReport != nullptr)
+        m_MediaReport->Process();
     ApplyPauseBoxRule();
 }
 
@@ -387,6 +446,9 @@ bool ovwOverlayWidgetController::PrepareRender()
         qoGraphicCtrl& graphics = m_Manager->GetGraphicCtrl();
         graphics.BeginFrame();
         m_Manager->Render();
+        // A cursor drawn by the overlay lies over every widget.
+        if (m_Cursor != nullptr)
+            m_Cursor->Draw(graphics);
         graphics.EndFrame();
         if (video != nullptr && !filmsUnder)
             video->RenderAll();

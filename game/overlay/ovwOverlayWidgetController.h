@@ -11,6 +11,10 @@
 class ovwCursor;
 class ovwLightmessageModule;
 class ovwModuleConsole;
+class ovwOrderModule;
+class ovwMediaReportPanelModule;
+class ovwMinimapModule;
+class ovwOverlaySceneList;
 class ovwYesNoBoxModule;
 class ovwOverlayWidgetManager;
 class qkFileZipDir;
@@ -42,6 +46,7 @@ public:
     static void Register();
     // The overlay folder of the next controllers (the tests' copy of the data; the game's by default).
     static void SetOverlayFolder(const qkString& folder);
+    static const qkString& GetOverlayFolder();
 
     // The manager with the overlay loaded, the console, the static button callbacks, the pause box and the
     // black screen; its calls into the hooks table. Shutdown deletes what Ignite made and takes them out.
@@ -64,6 +69,10 @@ public:
     ovwModuleConsole* GetConsole() const { return m_Console; }
     ovwLightmessageModule* GetLightMessages() const { return m_LightMessages; }
     ovwYesNoBoxModule* GetYesNoBox() const { return m_YesNoBox; }
+    ovwOrderModule* GetOrder() const { return m_Order; }
+    ovwOverlaySceneList* GetSceneList() const { return m_SceneList; }
+    ovwMediaReportPanelModule* GetMediaReportPanel() const { return m_MediaReport; }
+    ovwMinimapModule* GetMinimap() const { return m_Minimap; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -134,4 +143,10 @@ private:
     qkVector<uint8_t> m_ListenerClicked;
     ovwCursor* m_Cursor = nullptr;
     int32_t m_SelectedCursor = 0;
+    // The order module (scripts' clicks and the cursor) and the screens' scene list.
+    ovwOrderModule* m_Order = nullptr;
+    ovwOverlaySceneList* m_SceneList = nullptr;
+    ovwMediaReportPanelModule* m_MediaReport = nullptr;
+    ovwMinimapModule* m_Minimap = nullptr;
+    void DeleteOrderAndSceneList();
 };

@@ -19,6 +19,7 @@
 #include "qmRay.h"
 #include "tcBrushModule.h"
 #include "tcHeightField.h"
+#include "tcMinimapHooks.h"
 #include "tcTerrainModule.h"
 #include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
@@ -324,10 +325,13 @@ void tcTerrainController::FillHooks()
     wdGetTerrainHooks().m_GetTerrainCells = &TerrainCellsHook;
     // The drawing's own table exists from the start, so that the entries still empty are listed.
     tcGetTerrainShaderHooks();
+    // The overlay's minimap draws the shader module's pictures.
+    tcFillMinimapHooks();
 }
 
 void tcTerrainController::ClearHooks()
 {
+    tcClearMinimapHooks();
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
     if (overlay.m_SnapToGround.Get() == &SnapToGroundHook)
         overlay.m_SnapToGround = nullptr;

@@ -89,11 +89,77 @@ int32_t pfShowCursor(bool show)
     State& state = Get();
     state.m_CursorCount += show ? 1 : -1;
     if (!pfWindowIsHeadless() && state.m_SdlVideo)
-        SDL_ShowCursor(state.m_CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+        SDL_ShowCursor(state.m_CursorCount >= 0 && !state.m_CursorHidden ? SDL_ENABLE : SDL_DISABLE);
     return state.m_CursorCount;
 }
 
 bool pfIsCursorShown()
 {
     return Get().m_CursorCount >= 0;
+}
+
+bool pfHasColorCursor()
+{
+    return pfWindowIsHeadless() || Get().m_SdlVideo;
+}
+
+bool pfSetColorCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > 256 || height > 256)
+        return false;
+    State& state = Get();
+    pfColorCursorImage image;
+    image.m_Set = true;
+    image.m_Width = width;
+    image.m_Height = height;
+    image.m_HotX = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);
+    image.m_HotY = hotY < 0 ? 0 : (hotY >= height ? height - 1 : hotY);
+    image.m_Pixels.assign(pixels, pixels + size_t(width) * size_t(height));
+    if (!pfWindowIsHeadless() && state.m_SdlVideo)
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(image.m_Pixels.data(), width, height, 32, width * 4,
+                                                        0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+        if (surface == nullptr)
+            return false;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.m_HotX, image.m_HotY);
+        SDL_FreeSurface(surface);
+        if (cursor == nullptr)
+            return false;
+        SDL_SetCursor(cursor);
+        if (state.m_SdlColorCursor != nullptr)
+            SDL_FreeCursor(state.m_SdlColorCursor);
+        state.m_SdlColorCursor = cursor;
+    }
+    state.m_ColorCursor = std::move(image);
+    return true;
+}
+
+void pfClearColorCursor()
+{
+    State& state = Get();
+    if (state.m_SdlColorCursor != nullptr)
+    {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(state.m_SdlColorCursor);
+        state.m_SdlColorCursor = nullptr;
+    }
+    state.m_ColorCursor = pfColorCursorImage();
+}
+
+const pfColorCursorImage& pfGetColorCursor()
+{
+    return Get().m_ColorCursor;
+}
+
+void pfSetCursorHidden(bool hidden)
+{
+    State& state = Get();
+    state.m_CursorHidden = hidden;
+    if (!pfWindowIsHeadless() && state.m_SdlVideo)
+        SDL_ShowCursor(state.m_CursorCount >= 0 && !hidden ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool pfIsCursorHidden()
+{
+    return Get().m_CursorHidden;
 }

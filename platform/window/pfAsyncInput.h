@@ -5,6 +5,7 @@
 #include "pfWindowTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // Whether the virtual key is physically down now, as the high bit of a 16-bit value: read from SDL's keyboard
 // state in the SDL form and from the headless keys otherwise, whatever messages still wait in the queue. The
@@ -22,3 +23,28 @@ bool pfGetCursorPos(pfPoint& out);
 int32_t pfShowCursor(bool show);
 // Whether the count lets the cursor be seen.
 bool pfIsCursorShown();
+
+// A colour cursor: its 32-bit pixels (0xAARRGGBB words, the top row first), size and hotspot.
+struct pfColorCursorImage
+{
+    bool m_Set = false;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_HotX = 0;
+    int32_t m_HotY = 0;
+    std::vector<uint32_t> m_Pixels;
+};
+// Whether the layer can show a colour cursor: the SDL form with its video running, and the headless form (which
+// keeps the image for its callers to read).
+bool pfHasColorCursor();
+// Makes the image the system cursor (the SDL form makes a colour cursor of it and frees the one before); false,
+// with nothing changed, for an image of no pixels or of fewer pixels than its size, or when SDL refuses it.
+bool pfSetColorCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY);
+// Gives the system its own arrow back and frees the colour cursor.
+void pfClearColorCursor();
+// The colour cursor last set (m_Set false when there is none).
+const pfColorCursorImage& pfGetColorCursor();
+// The window's own hiding of the system cursor, apart from the display count: while hidden, the cursor is not
+// seen whatever the count (the game draws its own).
+void pfSetCursorHidden(bool hidden);
+bool pfIsCursorHidden();

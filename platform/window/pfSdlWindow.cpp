@@ -129,6 +129,11 @@ static void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         FocusEvent(id, true);
+        // SDL sends no set-cursor message: the window asks for its cursor when it gets the focus or the pointer.
+        PostTo(id, pfWM_SETCURSOR, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        PostTo(id, pfWM_SETCURSOR, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         FocusEvent(id, false);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pfAccelerator.h"
+#include "pfAsyncInput.h"
 #include "pfDisplayMode.h"
 #include "pfInputDevice.h"
 #include "pfResource.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Cursor;
 class pfWindowHost;
 
 namespace pfWindowInternal {
@@ -118,6 +120,11 @@ struct State
     uint8_t m_MouseButtons[4] = {};
     // The system cursor's display count (shown at 0 or more).
     int32_t m_CursorCount = 0;
+    // The program's colour cursor (its image and hotspot; the SDL cursor made of it in the SDL form) and whether
+    // the window hides the system cursor by itself, whatever the count says.
+    pfColorCursorImage m_ColorCursor;
+    SDL_Cursor* m_SdlColorCursor = nullptr;
+    bool m_CursorHidden = false;
 };
 
 State& Get();

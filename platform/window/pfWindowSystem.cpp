@@ -1,6 +1,7 @@
 // pfWindowSystem: the choice of form, the layer's state, clock, last error, instance and main window.
 #include "pfWindowSystem.h"
 
+#include "pfAsyncInput.h"
 #include "pfSettings.h"
 #include "pfWindow.h"
 #include "pfWindowInternal.h"
@@ -111,6 +112,7 @@ void pfWindowShutdown()
         if (!pfDestroyWindow(HandleOf<pfWnd>(id)))
             state.m_Windows.erase(id);
     }
+    pfClearColorCursor();
     if (state.m_SdlVideo)
         SdlStopVideo();
     const uintptr_t nextId = state.m_NextId;

@@ -96,8 +96,9 @@ const qkProgramUsage
             "shine.tga and sky_rt.png to sky_dn.png.\n"
             "overlay writes the overlay's graphics file FOLDER/overlay_graphics.ini and its pictures into\n"
             "FOLDER/graphics: hint.tga (the nine pieces HINT_TEXTURE_0 to 8 of the hint frame), buttons.tga (the\n"
-            "eight behaviour states of BUTTON_STANDARD in one row, each coloured and numbered), panel.tga (PANEL)\n"
-            "and scroll.tga (SCROLL_UP, SCROLL_DOWN, SCROLL_TRACK, SCROLL_THUMB).\n");
+            "eight behaviour states of BUTTON_STANDARD in one row, each coloured and numbered), panel.tga (PANEL)"
+            ", scroll.tga (SCROLL_UP, SCROLL_DOWN, SCROLL_TRACK, SCROLL_THUMB) and curseur01.tga (the nine\n"
+            "numbered cursor arrows of the mouse cursor).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 

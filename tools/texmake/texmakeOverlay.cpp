@@ -114,6 +114,38 @@ Colour ScrollPixel(uint32_t x, uint32_t y)
     }
 }
 
+// The cursor sheet: 224 x 128, nine 32 x 32 arrows with their tip at the square's top-left pixel, each of its own
+// colour and with the image's number written beside its stem; the rest is clear.
+const uint32_t s_CursorSquares[9][2] = {{0, 0},  {32, 0},   {160, 0},  {64, 32}, {64, 64},
+                                        {0, 96}, {128, 32}, {128, 64}, {192, 32}};
+const Colour s_CursorColours[9] = {{255, 255, 255, 255}, {0, 200, 255, 255}, {0, 220, 0, 255},
+                                   {255, 128, 0, 255},   {200, 0, 200, 255}, {0, 128, 255, 255},
+                                   {0, 0, 255, 255},     {255, 255, 0, 255}, {128, 255, 128, 255}};
+
+Colour CursorPixel(uint32_t x, uint32_t y)
+{
+    for (uint32_t i = 0; i < 9; ++i)
+    {
+        const int32_t cx = int32_t(x) - int32_t(s_CursorSquares[i][0]);
+        const int32_t cy = int32_t(y) - int32_t(s_CursorSquares[i][1]);
+        if (cx < 0 || cy < 0 || cx >= 32 || cy >= 32)
+            continue;
+        // The head: the triangle below the tip; its two long edges are outlined in black.
+        const bool head = cy < 18 && cx <= cy * 2 / 3;
+        const bool edge = head && (cx == 0 || cx == cy * 2 / 3 || cy == 17);
+        // The stem, down and to the right of the head.
+        const bool stem = cy >= 12 && cy < 26 && cx >= cy / 2 && cx < cy / 2 + 4;
+        if (edge)
+            return {0, 0, 0, 255};
+        if (head || stem)
+            return s_CursorColours[i];
+        if (DigitInk(i, 20, 4, cx, cy))
+            return s_CursorColours[i];
+        return {0, 0, 0, 0};
+    }
+    return {0, 0, 0, 0};
+}
+
 } // namespace
 
 bool texmakeOverlay(const std::string& folder)
@@ -124,7 +156,8 @@ bool texmakeOverlay(const std::string& folder)
     if (!Save((root / "graphics" / "hint.tga").string(), 24, 24, HintPixel) ||
         !Save((root / "graphics" / "buttons.tga").string(), 8 * 48, 20, ButtonPixel) ||
         !Save((root / "graphics" / "panel.tga").string(), 64, 64, PanelPixel) ||
-        !Save((root / "graphics" / "scroll.tga").string(), 64, 16, ScrollPixel))
+        !Save((root / "graphics" / "scroll.tga").string(), 64, 16, ScrollPixel) ||
+        !Save((root / "graphics" / "curseur01.tga").string(), 224, 128, CursorPixel))
         return false;
 
     const std::string where = "..\\Data\\Overlay\\graphics\\";

@@ -1,4 +1,4 @@
-// texmakeOverlay: the overlay's sample graphics file and its pictures (hint frame, button strip, panel, scroll bar).
+// texmakeOverlay: the overlay's sample graphics file and its pictures (hint frame, buttons, panel, scrolls, cursors).
 #pragma once
 
 #include <string>

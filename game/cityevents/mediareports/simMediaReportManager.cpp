@@ -13,10 +13,13 @@
 #include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
+#include "simMapManagerModule.h"
 #include "simMediaReportHooks.h"
 #include "simMediaReportRequest.h"
+#include "simRawSimulationMap.h"
 #include "simScoringObjectiveParam.h"
 #include "simTourismHooks.h"
+#include "wdMediaReportPanelHooks.h"
 #include "wdNetworkSession.h"
 
 #include <cmath>
@@ -186,6 +189,7 @@ bool simMediaReportManager::Ignite(const char*)
     if (path != nullptr)
         LoadKinds(path->c_str());
     m_Requests->Init();
+    FillPanelHooks();
     // The simulation's passes ask for their reports through the citizens' table.
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_RequestMediaReport = &simMediaReportRequest::RequestByName;
@@ -199,6 +203,7 @@ bool simMediaReportManager::Ignite(const char*)
 
 bool simMediaReportManager::Shutdown()
 {
+    EmptyPanelHooks();
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_RequestMediaReport = nullptr;
     citizens.m_ReportCultureUpgrade = nullptr;
@@ -651,4 +656,156 @@ uint32_t simMediaReportManager::GetArrivals(int32_t culture) const
 uint32_t simMediaReportManager::GetNoHousing(int32_t culture) const
 {
     return culture >= 0 && culture < 6 ? m_NoHousing[culture] : 0u;
+}
+
+namespace {
+
+simMediaReportManager* PanelManager()
+{
+    return simMediaReportManager::Get();
+}
+
+bool PanelGetCurrent(wdMediaReportInfo& info)
+{
+    simMediaReportManager* manager = PanelManager();
+    const simMediaReport* report = manager != nullptr ? manager->GetCurrent() : nullptr;
+    if (report == nullptr)
+        return false;
+    info = wdMediaReportInfo();
+    info.m_Key = report->m_Key;
+    if (const simMediaReportKind* kind = report->m_Kind)
+    {
+        info.m_Title = simMediaReportManager::ExpandCultureWords(kind->m_Title, report->m_CultureA, report->m_CultureD);
+        info.m_Text = simMediaReportManager::ExpandCultureWords(kind->m_Text, report->m_CultureA, report->m_CultureD);
+        info.m_TitleColour = kind->m_TitleColour;
+    }
+    manager->GetVideoName(info.m_VideoName);
+    manager->GetTargetPoint(info.m_Place);
+    return true;
+}
+
+bool PanelTakeNewReport()
+{
+    simMediaReportManager* manager = PanelManager();
+    if (manager == nullptr || !manager->m_NewReport)
+        return false;
+    manager->m_NewReport = false;
+    return true;
+}
+
+void PanelSetNewReport()
+{
+    if (simMediaReportManager* manager = PanelManager())
+        manager->m_NewReport = true;
+}
+
+bool PanelTakeListsChanged()
+{
+    simMediaReportManager* manager = PanelManager();
+    if (manager == nullptr || !manager->m_Changed)
+        return false;
+    manager->m_Changed = false;
+    return true;
+}
+
+void PanelListReports(bool archive, qkVector<qkUniString>& titles, qkVector<int32_t>& keys)
+{
+    simMediaReportManager* manager = PanelManager();
+    if (manager == nullptr)
+        return;
+    qkVector<qkUniString> second;
+    if (archive)
+        manager->ListSaved(titles, second, keys);
+    else
+        manager->ListRecent(titles, second, keys);
+}
+
+void PanelCloseCurrent()
+{
+    if (simMediaReportManager* manager = PanelManager())
+        manager->EndCurrent();
+}
+
+void PanelReplay(bool archive, int32_t key)
+{
+    simMediaReportManager* manager = PanelManager();
+    if (manager == nullptr)
+        return;
+    if (archive)
+        manager->ReplaySaved(key);
+    else
+        manager->ReplayRecent(key);
+}
+
+void PanelArchive(int32_t key)
+{
+    if (simMediaReportManager* manager = PanelManager())
+        manager->SaveRecent(key);
+}
+
+void PanelDelete(int32_t key)
+{
+    if (simMediaReportManager* manager = PanelManager())
+        manager->RemoveSaved(key);
+}
+
+void PanelSetShownTime(int64_t time)
+{
+    simMediaReportManager* manager = PanelManager();
+    if (manager != nullptr && manager->GetCurrent() != nullptr)
+        const_cast<simMediaReport*>(manager->GetCurrent())->m_ShownAt = time;
+}
+
+bool PanelHideShownMap(qkString& name)
+{
+    simMapManagerModule* maps = simMapManagerModule::Get();
+    if (maps == nullptr || !maps->IsDisplayOn() || maps->GetShownMap() == nullptr)
+        return false;
+    name = maps->GetShownMap()->m_Name;
+    maps->HideMap();
+    return true;
+}
+
+void PanelShowMap(const qkString& name)
+{
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->ShowMap(name);
+}
+
+} // namespace
+
+void simMediaReportManager::FillPanelHooks()
+{
+    wdMediaReportPanelHooks& hooks = wdGetMediaReportPanelHooks();
+    hooks.m_GetCurrent = PanelGetCurrent;
+    hooks.m_TakeNewReport = PanelTakeNewReport;
+    hooks.m_SetNewReport = PanelSetNewReport;
+    hooks.m_TakeListsChanged = PanelTakeListsChanged;
+    hooks.m_ListReports = PanelListReports;
+    hooks.m_CloseCurrent = PanelCloseCurrent;
+    hooks.m_Replay = PanelReplay;
+    hooks.m_Archive = PanelArchive;
+    hooks.m_Delete = PanelDelete;
+    hooks.m_SetShownTime = PanelSetShownTime;
+    hooks.m_HideShownMap = PanelHideShownMap;
+    hooks.m_ShowMap = PanelShowMap;
+}
+
+void simMediaReportManager::EmptyPanelHooks()
+{
+    wdMediaReportPanelHooks& hooks = wdGetMediaReportPanelHooks();
+    if (hooks.m_GetCurrent.Get() != PanelGetCurrent)
+        return;
+    hooks.m_GetCurrent = nullptr;
+    hooks.m_TakeNewReport = nullptr;
+    hooks.m_SetNewReport = nullptr;
+    hooks.m_TakeListsChanged = nullptr;
+    hooks.m_ListReports = nullptr;
+    hooks.m_CloseCurrent = nullptr;
+    hooks.m_Replay = nullptr;
+    hooks.m_Archive = nullptr;
+    hooks.m_Delete = nullptr;
+    hooks.m_SetShownTime = nullptr;
+    hooks.m_HideShownMap = nullptr;
+    hooks.m_ShowMap = nullptr;
 }

@@ -39,6 +39,10 @@ public:
 
     bool Ignite(const char* name) override;
     bool Shutdown() override;
+    // The overlay panel's calls into the published manager (wdMediaReportPanelHooks), filled at Ignite and
+    // emptied at Shutdown.
+    static void FillPanelHooks();
+    static void EmptyPanelHooks();
     void Reset() override;
     void Process() override;
     bool Serialize(qkStreamIO& stream) override;

@@ -35,10 +35,6 @@ const struct
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simMediaReportHooks.IsSuppressed", "game mode"},
-    {"simMediaReportHooks.IsVideoPlaying", "overlay: media report panel"},
-    {"simMediaReportHooks.StopVideo", "overlay: media report panel"},
-    {"simMediaReportHooks.HidePanel", "overlay: media report panel"},
-    {"simMediaReportHooks.GetMediaLength", "overlay: media report panel"},
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.GetSituationName", "framework"},
