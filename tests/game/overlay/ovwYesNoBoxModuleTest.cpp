@@ -6,6 +6,7 @@
 #include "qgEngineDx.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
+#include "qoWidgetCreators.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
 #include "qoWidgetVScrollBar.h"
@@ -44,6 +45,8 @@ protected:
                "LB_VSCROLL_WIDTH = 16\nLB_LINE_HEIGHT = 20\nLB_NB_COLUMNS = 1\n"
                "[MS_BOXYESNO_BUTTON_YES]\nTYPE = BUTTON\nPARENT = MS_BOXYESNO_BACK\nSIZE = 50 150 100 30\n"
                "[MS_BOXYESNO_BUTTON_NO]\nTYPE = BUTTON\nPARENT = MS_BOXYESNO_BACK\nSIZE = 250 150 100 30\n";
+        // The box's widgets are of the kinds the widget library makes (lists, buttons, scroll bars).
+        qoRegisterWidgetCreators();
         ovwOverlayWidgetController::SetOverlayFolder((m_Folder.Path().string() + "/").c_str());
         m_Controller = std::make_unique<ovwOverlayWidgetController>();
         m_Controller->Ignite("");
