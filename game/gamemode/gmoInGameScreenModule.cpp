@@ -16,7 +16,9 @@
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
 #include "gmoStartGameBox.h"
+#include "entInterfaceHooks.h"
 #include "lcDataHandlerL.h"
+#include "ovwLightmessageModule.h"
 #include "ovwYesNoBoxModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -310,6 +312,14 @@ bool IgsGetSituationName(qkUniString& name)
     return true;
 }
 
+// The entities' advisor messages (a bridge that cannot be destroyed, a hut without resources) go to the overlay's
+// light messages; nothing shows while the overlay has none.
+void IgsShowAdvisorPopup(const char* text, const char* graphic, uint32_t shown, uint32_t fading)
+{
+    if (ovwLightmessageModule* messages = ovwLightmessageModule::Get(); messages != nullptr && text != nullptr)
+        messages->AddMessageByKey(qkString(text), qkString(graphic != nullptr ? graphic : ""), shown, fading);
+}
+
 // A count read from the global settings' section, at most 99; 0 when the key is missing.
 int32_t IgsReadCount(qkINI& ini, const char* section, const char* key)
 {
@@ -370,6 +380,7 @@ bool gmoInGameScreenModule::Ignite(const char* name)
             clock->SetSpeed(1, true);
     }
     simGetCityHooks().m_GetSituationName = IgsGetSituationName;
+    entGetInterfaceHooks().m_ShowAdvisorPopup = IgsShowAdvisorPopup;
     FindWidgets();
     return result;
 }
@@ -779,6 +790,7 @@ void gmoInGameScreenModule::ShowBuildingInConstruction(const char* key)
 bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
+    entGetInterfaceHooks().m_ShowAdvisorPopup = nullptr;
     DeleteCity();
     qkDELETE(m_MainPanel);
     m_MainPanel = nullptr;

@@ -88,7 +88,6 @@ const struct
     {"uniUnitHooks.EndGame", "game mode"},
     {"entInterfaceHooks.RefreshConstructionPanel", "game mode"},
     {"entInterfaceHooks.ClearTownPanelRefresh", "game mode"},
-    {"entInterfaceHooks.ShowAdvisorPopup", "game mode"},
     {"entInterfaceHooks.HasSelectedBuildingPrototype", "game mode"},
     {"entInterfaceHooks.IsGameUnrestricted", "game mode"},
     {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
