@@ -1,6 +1,7 @@
 // gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
+#include "entInterfaceHooks.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -16,7 +17,6 @@
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
 #include "gmoStartGameBox.h"
-#include "entInterfaceHooks.h"
 #include "lcDataHandlerL.h"
 #include "ovwLightmessageModule.h"
 #include "ovwYesNoBoxModule.h"
