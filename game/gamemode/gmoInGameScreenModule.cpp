@@ -16,6 +16,7 @@
 #include "gmoGameState.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
+#include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
 #include "ovwLightmessageModule.h"
@@ -828,6 +829,9 @@ void gmoInGameScreenModule::Process()
             ++m_SavesRun;
         if (m_SaveCountdown < 0)
             m_SaveCountdown = -1;
+        // The save screen's requested save is written once its frames of play have passed.
+        if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+            saves->ProcessCountdown(g_GameState);
     }
     if (g_GameState != s_IgsStateInGame)
         return;

@@ -6,6 +6,7 @@
 #include "fvSituationFile.h"
 #include "fwkTestSupport.h"
 #include "gmoGameState.h"
+#include "gmoInGameScreenModule.h"
 #include "qgImageClass.h"
 #include "qkFileZipDir.h"
 #include "qkPath.h"
@@ -217,6 +218,31 @@ TEST_F(gmoSaveScreenTest, ASaveLoadsBackAndASecondSaveWritesTheSameBlocks)
             << name;
     }
     EXPECT_GT(blocks, 0u);
+}
+
+// The in-game screen's frame runs the save screen's countdown: the save is written on the last of its frames
+// of play, and a frame in another state does not count.
+TEST_F(gmoSaveScreenTest, TheInGameScreenWritesTheRequestedSaveAfterItsFramesOfPlay)
+{
+    gmoInGameScreenModule inGame(nullptr);
+    m_Screen.OpenSaveScreen();
+    m_Screen.SetTypedName(qkUniString(u"berlin"));
+    ASSERT_TRUE(m_Screen.Validate());
+    g_GameState = 15;
+    inGame.Process();
+    EXPECT_EQ(m_Screen.GetSaveCountdown(), gmoSaveScreen::SAVE_DELAY_FRAMES);
+    for (int i = 1; i < gmoSaveScreen::SAVE_DELAY_FRAMES; ++i)
+    {
+        g_GameState = i % 2 == 0 ? 13 : 11;
+        inGame.Process();
+    }
+    EXPECT_EQ(m_Screen.GetSaveCountdown(), 1);
+    EXPECT_TRUE(Files().empty());
+    g_GameState = 13;
+    inGame.Process();
+    EXPECT_EQ(m_Screen.GetSaveCountdown(), -1);
+    EXPECT_TRUE(m_Screen.GetMessage().IsEmpty());
+    EXPECT_EQ(Files(), std::vector<std::string>{"_berlin_006200650072006C0069006E.vhs"});
 }
 
 TEST_F(gmoSaveScreenTest, TheSameShownNameAsksAndYesReplacesTheOldSaveOnlyAfterTheNewOne)
