@@ -59,12 +59,16 @@ ovwOrderModule* ovwOrderModule::Get()
 void ovwOrderModule::RegisterScriptFunctions(qscFunctionCtrl& functions)
 {
     const qkVString arguments{qkString("qkString")};
-    const int32_t listen = functions.DeclareFunction("ovw_ListenWidgetEventClic", "s32", arguments, 0, -1);
-    if (listen >= 0)
-        functions.SetNativeFunction(listen, ListenWidgetEventClicNative);
-    const int32_t clicked = functions.DeclareFunction("ovw_IsWidgetClicked", "s32", arguments, 0, -1);
-    if (clicked >= 0)
-        functions.SetNativeFunction(clicked, IsWidgetClickedNative);
+    // Declared once: the script module declares them before its project compiles, the module again at its Ignite.
+    const auto declare = [&functions, &arguments](const char* name, qscNativeFunction native) {
+        int32_t index = functions.FindFunctionByTypeNames(name, arguments);
+        if (index < 0)
+            index = functions.DeclareFunction(name, "s32", arguments, 0, -1);
+        if (index >= 0)
+            functions.SetNativeFunction(index, native);
+    };
+    declare("ovw_ListenWidgetEventClic", ListenWidgetEventClicNative);
+    declare("ovw_IsWidgetClicked", IsWidgetClickedNative);
 }
 
 int32_t ovwOrderModule::ListenWidgetEventClic(const char* name)

@@ -5,6 +5,7 @@
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
+#include "ovwOrderModule.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
@@ -87,6 +88,9 @@ bool genModuleScript::Ignite(const char* name)
     RegisterGameScriptFunctions(m_Runtime->m_Functions);
     // The scripts call the widget functions too (the console script's PrintConsole among them).
     qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
+    // The overlay's click functions are declared before the project compiles, so that its scripts may call them;
+    // the overlay's order module, ignited later, finds them declared.
+    ovwOrderModule::RegisterScriptFunctions(m_Runtime->m_Functions);
     // The game loads its project through the script editor whether the editor window is shown or not.
     qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
     const std::string programFolder = pfGetCurrentFolder();

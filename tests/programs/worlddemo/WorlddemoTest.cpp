@@ -168,6 +168,18 @@ TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
     EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
+// The overlay's click functions are there when the project compiles: a script of the project may call them.
+TEST_F(WorlddemoScripts, AProjectScriptCallingTheOverlaysClickFunctionsCompiles)
+{
+    std::ofstream(m_Root / "DATA" / "scripts" / "game.scp", std::ios::app)
+        << "\ns32 WaitForDone()\n{\n    ovw_ListenWidgetEventClic(\"WID_DONE\");\n"
+           "    return ovw_IsWidgetClicked(\"WID_DONE\");\n}\n";
+    const vhRunResult run = Worlddemo({"--frames", "2"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 7 files\n")) << run.m_Output;
+    EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+}
+
 // A script run that ends on a fault of the interpreter, in InitGame or in a process it starts, is told on the
 // error output and fails the run.
 TEST_F(WorlddemoScripts, AScriptRunThatEndsOnAnErrorFailsTheRun)
