@@ -121,28 +121,34 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
     s_Controller = this;
 }
 
+namespace {
+
+// A module of the controller, made and started once.
+template <class Module> void StartModule(Module*& module, ovwOverlayWidgetController* owner)
+{
+    if (module != nullptr)
+        return;
+    module = new Module(owner);
+    module->Ignite("");
+}
+
+// A module stopped and given back; its slot is emptied.
+template <class Module> void StopModule(Module*& module)
+{
+    if (module == nullptr)
+        return;
+    module->Shutdown();
+    delete module;
+    module = nullptr;
+}
+
+} // namespace
+
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
 {
     // A controller that was not shut down still gives back what its Ignite made.
-    if (m_LightMessages != nullptr)
-    {
-        m_LightMessages->Shutdown();
-        delete m_LightMessages;
-        m_LightMessages = nullptr;
-    }
-    DeleteOrderAndSceneList();
-    if (m_YesNoBox != nullptr)
-    {
-        m_YesNoBox->Shutdown();
-        delete m_YesNoBox;
-        m_YesNoBox = nullptr;
-    }
-    if (m_Console != nullptr)
-    {
-        m_Console->Shutdown();
-        delete m_Console;
-        m_Console = nullptr;
-    }
+    StopModules();
+    StopModule(m_Console);
     if (m_Manager != nullptr)
     {
         m_Manager->m_bGlobalReset();
@@ -203,38 +209,14 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_Manager = new ovwOverlayWidgetManager();
         m_Manager->Init(Folder());
     }
-    if (m_Console == nullptr)
-    {
-        m_Console = new ovwModuleConsole(this);
-        m_Console->Ignite("");
-    }
-    if (m_LightMessages == nullptr)
-    {
-        m_LightMessages = new ovwLightmessageModule(this);
-        m_LightMessages->Ignite("");
-    }
-    if (m_Order == nullptr)
-    {
-        m_Order = new ovwOrderModule(this);
-        m_Order->Ignite("");
-    }
+    StartModule(m_Console, this);
+    StartModule(m_LightMessages, this);
+    StartModule(m_Order, this);
     if (m_SceneList == nullptr)
         m_SceneList = new ovwOverlaySceneList();
-    if (m_Minimap == nullptr)
-    {
-        m_Minimap = new ovwMinimapModule(this);
-        m_Minimap->Ignite("");
-    }
-    if (m_YesNoBox == nullptr)
-    {
-        m_YesNoBox = new ovwYesNoBoxModule(this);
-        m_YesNoBox->Ignite("");
-    }
-    if (m_MediaReport == nullptr)
-    {
-        m_MediaReport = new ovwMediaReportPanelModule(this);
-        m_MediaReport->Ignite("");
-    }
+    StartModule(m_Minimap, this);
+    StartModule(m_YesNoBox, this);
+    StartModule(m_MediaReport, this);
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     statics.m_OnButtonDown = OnStaticButtonDown;
     statics.m_OnButtonUp = OnStaticButtonUp;
@@ -265,33 +247,16 @@ void ovwOverlayWidgetController::Shutdown()
 {
     if (s_Controller == this)
         EmptyHooks();
-    // The light messages' slots are the manager's widgets: the module lets them go before the manager goes.
-    if (m_LightMessages != nullptr)
-    {
-        m_LightMessages->Shutdown();
-        delete m_LightMessages;
-        m_LightMessages = nullptr;
-    }
-    DeleteOrderAndSceneList();
-    // An open question gives the clock its speed back while its widgets still exist.
-    if (m_YesNoBox != nullptr)
-    {
-        m_YesNoBox->Shutdown();
-        delete m_YesNoBox;
-        m_YesNoBox = nullptr;
-    }
+    // The modules let the manager's widgets go before the manager goes; an open question gives the clock its
+    // speed back while its widgets still exist.
+    StopModules();
     if (m_Manager != nullptr)
     {
         m_Manager->m_bGlobalReset();
         delete m_Manager;
         m_Manager = nullptr;
     }
-    if (m_Console != nullptr)
-    {
-        m_Console->Shutdown();
-        delete m_Console;
-        m_Console = nullptr;
-    }
+    StopModule(m_Console);
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     if (statics.m_OnButtonDown == OnStaticButtonDown)
         statics.m_OnButtonDown = nullptr;
@@ -309,28 +274,15 @@ void ovwOverlayWidgetController::Reset()
         m_Minimap->Reset();
 }
 
-void ovwOverlayWidgetController::DeleteOrderAndSceneList()
+void ovwOverlayWidgetController::StopModules()
 {
-    if (m_MediaReport != nullptr)
-    {
-        m_MediaReport->Shutdown();
-        delete m_MediaReport;
-        m_MediaReport = nullptr;
-    }
-    if (m_Minimap != nullptr)
-    {
-        m_Minimap->Shutdown();
-        delete m_Minimap;
-        m_Minimap = nullptr;
-    }
-    if (m_Order != nullptr)
-    {
-        m_Order->Shutdown();
-        delete m_Order;
-        m_Order = nullptr;
-    }
+    StopModule(m_LightMessages);
+    StopModule(m_MediaReport);
+    StopModule(m_Minimap);
+    StopModule(m_Order);
     delete m_SceneList;
     m_SceneList = nullptr;
+    StopModule(m_YesNoBox);
 }
 
 void ovwOverlayWidgetController::EmptyHooks()

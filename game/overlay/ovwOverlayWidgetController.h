@@ -148,5 +148,6 @@ private:
     ovwOverlaySceneList* m_SceneList = nullptr;
     ovwMediaReportPanelModule* m_MediaReport = nullptr;
     ovwMinimapModule* m_Minimap = nullptr;
-    void DeleteOrderAndSceneList();
+    // The modules stopped and given back, the console's and the manager's aside.
+    void StopModules();
 };
