@@ -3,6 +3,7 @@
 #include "envWeatherModule.h"
 
 #include "cVirtualTable.h"
+#include "coDebugMenu.h"
 #include "dispDev.h"
 #include "envDayEffect.h"
 #include "envImpostorModule.h"
@@ -11,10 +12,12 @@
 #include "envWeatherHooks.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
+#include "mshMesh.h"
 #include "pfRenderTypes.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgFog.h"
+#include "qgFontDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -25,6 +28,7 @@
 #include "secGraphModule.h"
 #include "sgLight.h"
 #include "simCity.h"
+#include "wdProgramHooks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -162,6 +166,13 @@ bool envWeatherModule::Ignite(const char*)
     if (cVirtualTable* table = cVirtualTable::Get())
         if (const qkString* effect = table->Find(qkString("LensFlare.fx")))
             envLensFlareCtrl::SetEffectPath(*effect);
+    // The debug menu's weather lines (not in the world editor).
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu != nullptr && !wdGetProgramHooks().m_IsWorldEditor())
+    {
+        menu->AddView2ToggleGroup("Weather");
+        menu->AddView2Toggle("Weather", "Weather debug info", &DebugInfo(), nullptr);
+    }
     CreateSunLight();
     LoadCloudTextures();
     for (int32_t i = 0; i < DAY_EFFECTS; ++i)
@@ -289,6 +300,7 @@ void envWeatherModule::SetupScene()
         fog.m_Color = envPackARGB(m_ActiveWeather->m_Fog.m_FogColor);
         engine->GetDispDev().SetFog(fog);
     }
+    mshMesh::SetNightLighting(m_CurrentEffect->m_Phase != 1);
 }
 
 bool envWeatherModule::Serialize(qkStreamIO& stream)
@@ -403,6 +415,18 @@ void envWeatherModule::RenderLensFlare()
 
 void envWeatherModule::RenderOverlay()
 {
+    if (DebugInfo())
+    {
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (qgFontDx* font = engine != nullptr ? engine->GetDebugFont() : nullptr)
+        {
+            qkString weather;
+            qkString dayEffect;
+            GetDebugTexts(weather, dayEffect);
+            font->DrawTxt(150.0f, 150.0f, 0.0f, 0xFFFFFFFFu, weather.c_str(), 0);
+            font->DrawTxt(150.0f, 200.0f, 0.0f, 0xFFFFFFFFu, dayEffect.c_str(), 0);
+        }
+    }
     m_Impostors->Draw();
     if (qgEngineDx* engine = qgEngineDx::Get())
     {

@@ -124,6 +124,18 @@ public:
     void RenderOverlay();
     // At the end of a pass: the impostor module's pending shot.
     void TakeImpostorShot();
+    // The "Weather debug info" toggle of the debug menu's "Weather" group (off at start), and its two lines:
+    // the type names of the presets at the last lookup's current and last weather index, and the phase names
+    // ("AUBE", "DAY", "CREPUSCULE", "NIGHT") of its current and last day index.
+    static bool& DebugInfo();
+    void GetDebugTexts(qkString& weather, qkString& dayEffect) const;
+    static const char* const DEBUG_PHASE_NAMES[DAY_EFFECTS];
+    // The game shader set's shared weather constants, as every frame leaves them: the shadow alpha, the two
+    // cloud textures, the cloud shadow tint (1 in the map view, else 1 - the cloud alpha), the second colour
+    // and each layer's (offset u, offset v, cloud scale, 1).
+    void WriteShaderConstants() const;
+    // The value copied every frame into the sector render context's pointer attribute (0: no pointer).
+    int32_t GetRenderContextValue() const { return m_nRenderContextValue; }
     // The simulation's weather: the weather schedule at the city's step clock over the presets as loaded,
     // never the forced preset, the frame's blend or the real time (so a game in lock-step agrees on it).
     envSimWeather GetSimWeather() const;
@@ -217,4 +229,5 @@ private:
     const stCtrl* m_TreesTold = nullptr;
     qkString m_CloudTextureNames[2];
     const simCity* m_HashedCity = nullptr;
+    int32_t m_nRenderContextValue = 0;
 };

@@ -2,7 +2,13 @@
 #include "envClock.h"
 #include "envImpostorModule.h"
 #include "envWeatherModule.h"
+#include "genCameraModule.h"
+#include "genCameraParams.h"
 #include "proPrototypeController.h"
+#include "qgPointerAttribute.h"
+#include "qgRenderContext.h"
+#include "secGraphModule.h"
+#include "shdQKLoader.h"
 #include "smoDecorationManager.h"
 #include "stCtrl.h"
 
@@ -89,6 +95,7 @@ void envWeatherModule::Step(double years, float gameSeconds, float realSeconds)
 
     UpdateFade(gameSeconds);
     UpdateClouds(realSeconds);
+    WriteShaderConstants();
     ChooseSky(day, weather.m_Blend);
     const proPrototypeController* prototypes = proPrototypeController::Get();
     SetTreePhases(prototypes != nullptr ? prototypes->GetTreeController() : nullptr, lastEffect, currentEffect,
@@ -105,6 +112,14 @@ void envWeatherModule::SetTreePhases(stCtrl* trees, const envDayEffect& last, co
         a = c = &m_DayEffects[m_nForcedDayEffect];
     else if (m_nChosenDayPhase >= 0 && m_nChosenDayPhase < DAY_EFFECTS)
         a = c = &m_DayEffects[m_nChosenDayPhase];
+    // The sector render context's pointer attribute takes the module's value (0: no pointer) every call.
+    if (secGraphModule* graph = secGraphModule::Get())
+    {
+        qgRenderAttribute* attribute = graph->GetRenderContext().GetAttribute(qgPointerAttribute::Kind);
+        if (attribute != nullptr && attribute->GetKind() == qgPointerAttribute::Kind)
+            static_cast<qgPointerAttribute*>(attribute)->m_Pointer =
+                reinterpret_cast<void*>(static_cast<intptr_t>(m_nRenderContextValue));
+    }
     if (trees == nullptr)
         return;
     // New trees (another world's) are told the pair again.
@@ -133,6 +148,58 @@ void envWeatherModule::UpdateClouds(float seconds)
         m_CloudOffsets[layer][1] =
             Scrolled(m_CloudOffsets[layer][1], strength * active.m_Wind.m_Direction[1] * m * seconds);
     }
+}
+
+void envWeatherModule::WriteShaderConstants() const
+{
+    shdQKLoader* loader = shdQKLoader::GetRegistered();
+    if (loader == nullptr)
+        return;
+    const envWeather& active = *m_ActiveWeather;
+    shdQKSettings& settings = loader->GetSettings();
+    settings.m_WeatherFactor = active.m_Shadow.m_Alpha;
+    if (m_Textures.size() > 0)
+    {
+        // Both layers show the cloud texture (one share each).
+        settings.m_CloudTextures[0].Set(m_Textures[0]);
+        settings.m_CloudTextures[1].Set(m_Textures[0]);
+    }
+    const genCameraModule* cameras = genCameraModule::Get();
+    const bool mappy = cameras != nullptr && cameras->GetCurrentCameraType() == GCM_CAMERA_MAPPY;
+    const float tint = mappy ? 1.0f : 1.0f - active.m_Clouds.m_Alpha;
+    const float scale = active.GetCloudScale();
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        settings.m_CloudColor0[i] = tint;
+        settings.m_CloudColor1[i] = 1.0f;
+    }
+    const float layer0[4] = {m_CloudOffsets[0][0], m_CloudOffsets[0][1], scale, 1.0f};
+    const float layer1[4] = {m_CloudOffsets[1][0], m_CloudOffsets[1][1], scale, 1.0f};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        settings.m_CloudTransform0[i] = layer0[i];
+        settings.m_CloudTransform1[i] = layer1[i];
+    }
+}
+
+bool& envWeatherModule::DebugInfo()
+{
+    static bool s_DebugInfo = false;
+    return s_DebugInfo;
+}
+
+const char* const envWeatherModule::DEBUG_PHASE_NAMES[DAY_EFFECTS] = {"AUBE", "DAY", "CREPUSCULE", "NIGHT"};
+
+void envWeatherModule::GetDebugTexts(qkString& weather, qkString& dayEffect) const
+{
+    const uint32_t presets = uint32_t(m_Presets.size());
+    auto typeName = [&](int32_t index) {
+        return presets == 0 ? "" : m_Presets[uint32_t(index) < presets ? uint32_t(index) : 0]->GetTypeName();
+    };
+    weather.Sprintf("Current Weather: %s - Last Weather: %s", typeName(m_WeatherLookup.m_Current),
+                    typeName(m_WeatherLookup.m_Last));
+    dayEffect.Sprintf("Current DayEffect: %s - Last DayEffect: %s", DEBUG_PHASE_NAMES[m_DayLookup.m_Current & 3],
+                      DEBUG_PHASE_NAMES[m_DayLookup.m_Last & 3]);
 }
 
 void envWeatherModule::ChooseSky(const envScheduleLookup& day, float weatherBlend)

@@ -142,6 +142,10 @@ void envFillWorldHooks()
 
     tcTerrainShaderHooks& terrain = tcGetTerrainShaderHooks();
     terrain.m_GetLight = TerrainLight;
+    terrain.m_ApplyAmbientAndSun = []() {
+        if (envWeatherModule* weather = Weather())
+            weather->ApplyAmbientAndSun();
+    };
     terrain.m_GetSkyTexture = []() -> qgTextureDx* {
         envWeatherModule* weather = Weather();
         envSkyBox* sky = weather != nullptr ? weather->GetSkyBox() : nullptr;
@@ -187,6 +191,7 @@ void envEmptyWorldHooks()
     proGetEnvironmentHooks().m_GetWindVector = nullptr;
     tcTerrainShaderHooks& terrain = tcGetTerrainShaderHooks();
     terrain.m_GetLight = nullptr;
+    terrain.m_ApplyAmbientAndSun = nullptr;
     terrain.m_GetSkyTexture = nullptr;
     terrain.m_GetWaterColour = nullptr;
     simGetFireHooks().m_GetWind = nullptr;

@@ -432,13 +432,13 @@ void tcTerrainController::Render()
         m_FirstFrame = false;
         return;
     }
-    // The environment's ambient colour and sun light are applied before the ground and again at the end, once
-    // the environment controller offers them.
+    // The environment's ambient colour and sun light are applied before the ground and again at the end.
     if (m_TerrainRender && m_TerrainModule != nullptr)
     {
         static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->SetWorldMatrix(s_Identity);
+        tcGetTerrainShaderHooks().m_ApplyAmbientAndSun();
         m_FrontiersModule->Render();
         m_BrushModule->Render();
         // The shader module's two main steps: the visibility of its patches, then the splatting passes.
@@ -447,6 +447,7 @@ void tcTerrainController::Render()
         m_TerrainModule->Render();
         m_ShaderModule->RenderClosingSteps();
     }
+    tcGetTerrainShaderHooks().m_ApplyAmbientAndSun();
 }
 
 void tcTerrainController::RenderReflection()

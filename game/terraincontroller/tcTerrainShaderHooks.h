@@ -38,6 +38,8 @@ struct tcTerrainShaderHooks
 
     // The weather's light; false keeps the defaults of the record.
     qkHook<bool(tcTerrainLight& light)> m_GetLight{TABLE, "GetLight", false};
+    // The environment's device ambient colour and sun light for the ground's drawing (the weather module).
+    qkHook<void()> m_ApplyAmbientAndSun{TABLE, "ApplyAmbientAndSun"};
     // A float of the current camera parameter set ("Terrain/UV_Scale_Factor"); false keeps the default.
     qkHook<bool(const char* name, float& value)> m_GetCameraParameter{TABLE, "GetCameraParameter", false};
     // The street furniture's light map, bound on stage 3 of the splatting passes (null: none).

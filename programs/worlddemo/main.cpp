@@ -9,6 +9,7 @@
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
+#include "envWeatherModule.h"
 #include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
@@ -471,6 +472,7 @@ const qkProgramUsage s_Usage(
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
+    "                 [--day-phase N]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -494,7 +496,9 @@ const qkProgramUsage s_Usage(
     "every kind), --hide hides it; each may be given more than once. --no-pages draws every overlay picture\n"
     "from its own image rather than from the texture pages. --key presses the key of that name (a name of\n"
     "the binding file: ESCAPE, F12, UP, ...) at the start of that frame and lets it go a frame later, as a\n"
-    "person would, and tells how many bound actions the bindings ran, and the last one.\n");
+    "person would, and tells how many bound actions the bindings ran, and the last one.\n"
+    "--day-phase chooses the phase of the day the player would choose (0 dawn, 1 day, 2 twilight, 3 night)\n"
+    "once the world is built, in place of the city clock's.\n");
 
 } // namespace
 
@@ -523,6 +527,8 @@ int main(int argc, char** argv)
     std::vector<std::string> hiddenWidgets;
     bool noPages = false;
     std::vector<std::pair<int, std::string>> keys;
+    // --day-phase: the chosen phase of the day (-1: the city clock's).
+    int dayPhase = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -579,6 +585,12 @@ int main(int argc, char** argv)
         {
             const int at = std::atoi(argv[++i]);
             keys.emplace_back(at, argv[++i]);
+        }
+        else if (std::strcmp(argv[i], "--day-phase") == 0 && i + 1 < argc)
+        {
+            dayPhase = std::atoi(argv[++i]);
+            if (dayPhase < 0 || dayPhase > 3 || std::strcmp(argv[i], std::to_string(dayPhase).c_str()) != 0)
+                return s_Usage.Wrong("the day phase is 0, 1, 2 or 3, not %s", argv[i]);
         }
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
@@ -707,6 +719,20 @@ int main(int argc, char** argv)
             if (forest.m_Refused != 0 || forest.m_Trees == 0)
             {
                 std::fprintf(stderr, "worlddemo: %u of the forest's trees could not be planted\n", forest.m_Refused);
+                result = 1;
+            }
+        }
+        if (dayPhase >= 0)
+        {
+            envWeatherModule* weather = envWeatherModule::Get();
+            if (weather != nullptr)
+            {
+                weather->SetDayPhase(dayPhase);
+                std::printf("worlddemo: the chosen day phase is %d\n", dayPhase);
+            }
+            else
+            {
+                std::fprintf(stderr, "worlddemo: there is no weather module to choose the day phase\n");
                 result = 1;
             }
         }

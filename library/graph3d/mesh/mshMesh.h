@@ -78,7 +78,14 @@ public:
     const mshMorph* GetMorph() const { return m_Morph; }
     const mshSkinInstance* GetSkinInstance() const { return m_SkinInstance; }
 
+    // The program-wide night lighting: on while the day effect in force is not the day (the weather module
+    // sets it before the scene is drawn); off at start.
+    static void SetNightLighting(bool on) { s_NightLighting = on; }
+    static bool GetNightLighting() { return s_NightLighting; }
+
 private:
+    static inline bool s_NightLighting = false;
+
     void Clear();
 
     qkString m_Folder;

@@ -76,6 +76,7 @@ std::vector<Entry> Entries()
         {"GetCloudTexture", [&] { return sectors.m_GetCloudTexture.IsFilled(); }},
         {"GetWindVector", [] { return proGetEnvironmentHooks().m_GetWindVector.IsFilled(); }},
         {"GetLight", [&] { return terrain.m_GetLight.IsFilled(); }},
+        {"ApplyAmbientAndSun", [&] { return terrain.m_ApplyAmbientAndSun.IsFilled(); }},
         {"GetSkyTexture", [&] { return terrain.m_GetSkyTexture.IsFilled(); }},
         {"GetWaterColour", [&] { return terrain.m_GetWaterColour.IsFilled(); }},
         {"GetWind", [] { return simGetFireHooks().m_GetWind.IsFilled(); }},
@@ -194,6 +195,15 @@ TEST_F(envWorldHooksTest, TheAmbientAndTheSunGoToTheDevice)
     EXPECT_EQ(engine->GetDispDev().GetLitLight(0), &weather.GetSunLight()->GetModel());
     weather.ApplyAmbientAndSun();
     EXPECT_EQ(engine->GetDispDev().GetLitLightCount(), 1u) << "the lights are reset first";
+    // The terrain's drawing asks for the same through its table.
+    engine->GetDispDev().ResetLights(true);
+    weather.GetCurrentDayEffect().m_Ambient = envColor{{0.0f, 1.0f, 0.0f, 1.0f}};
+    tcGetTerrainShaderHooks().m_ApplyAmbientAndSun();
+    engine->GetDispDev().GetAmbient(ambient);
+    EXPECT_NEAR(ambient[0], 0.0f, 0.01f);
+    EXPECT_NEAR(ambient[1], 1.0f, 0.01f);
+    ASSERT_EQ(engine->GetDispDev().GetLitLightCount(), 1u);
+    EXPECT_EQ(engine->GetDispDev().GetLitLight(0), &weather.GetSunLight()->GetModel());
     controller.Shutdown();
 }
 
