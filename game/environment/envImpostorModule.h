@@ -63,6 +63,15 @@ public:
     // A ring of eight impostors "<base>_nord" .. "<base>_nordouest" around the map's centre, each filling 45
     // degrees of view from it; it replaces the ring members only.
     void CreateOctagon(const qkString& textureBase, float widthScale, float heightScale, float height);
+    // The ring's pictures: for each day phase (forced, with one weather frame) and each of the eight directions,
+    // the world seen from the map's centre at height 0 with the postal-card camera, the field of view and the
+    // picture's shape, drawn into a target of width x height, read back and saved as the 24-bit TGA
+    // "<base>_<direction>_<phase>.tga". The first picture that cannot be saved stops it (false); the camera,
+    // the engine's view and the weather come back as they were in every case. False at once without a
+    // started engine or a world, or for a size outside 1 to 4096.
+    bool ShootImpostors(const qkString& base, int32_t width, int32_t height, float fieldOfView, float cameraParameter);
+    // The camera parameter value of the last shooting (the camera module has no such value to give it yet).
+    float GetLastCameraParameter() const { return m_LastCameraParameter; }
     void ListImpostorNames(qkVString& names) const;
     // The distinct base names of the pictures in the folder: each file's title without its "_N", lower case.
     void ListTextureNames(qkVString& names) const;
@@ -99,6 +108,7 @@ private:
     bool m_Modified = false;
     envImpostor* m_LastFound = nullptr;
     bool m_Shooting = false;
+    float m_LastCameraParameter = 0.0f;
     boost::shared_ptr<shdPass> m_Pass;
     qkVector<envImpostor*> m_Impostors;
 };

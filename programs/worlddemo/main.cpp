@@ -9,6 +9,7 @@
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
+#include "envImpostorModule.h"
 #include "envWeatherModule.h"
 #include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
@@ -472,7 +473,7 @@ const qkProgramUsage s_Usage(
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
-    "                 [--day-phase N]\n"
+    "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -498,7 +499,8 @@ const qkProgramUsage s_Usage(
     "the binding file: ESCAPE, F12, UP, ...) at the start of that frame and lets it go a frame later, as a\n"
     "person would, and tells how many bound actions the bindings ran, and the last one.\n"
     "--day-phase chooses the phase of the day the player would choose (0 dawn, 1 day, 2 twilight, 3 night)\n"
-    "once the world is built, in place of the city clock's.\n");
+    "once the world is built, in place of the city clock's. --shoot-impostors shoots the impostor ring's\n"
+    "pictures after the frames: BASE_DIRECTION_PHASE.tga of that size, four day phases in eight directions.\n");
 
 } // namespace
 
@@ -529,6 +531,10 @@ int main(int argc, char** argv)
     std::vector<std::pair<int, std::string>> keys;
     // --day-phase: the chosen phase of the day (-1: the city clock's).
     int dayPhase = -1;
+    // --shoot-impostors: the pictures' base name and size.
+    const char* impostorBase = nullptr;
+    int impostorWidth = 0;
+    int impostorHeight = 0;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -592,6 +598,12 @@ int main(int argc, char** argv)
             if (dayPhase < 0 || dayPhase > 3 || std::strcmp(argv[i], std::to_string(dayPhase).c_str()) != 0)
                 return s_Usage.Wrong("the day phase is 0, 1, 2 or 3, not %s", argv[i]);
         }
+        else if (std::strcmp(argv[i], "--shoot-impostors") == 0 && i + 3 < argc)
+        {
+            impostorBase = argv[++i];
+            impostorWidth = std::atoi(argv[++i]);
+            impostorHeight = std::atoi(argv[++i]);
+        }
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -600,6 +612,7 @@ int main(int argc, char** argv)
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
     const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
+    const std::string impostorPath = impostorBase != nullptr ? Absolute(start, impostorBase) : std::string();
     DemoUi ui;
     if (uiPath != nullptr && !ui.Load(Absolute(start, uiPath)))
         return 1;
@@ -802,6 +815,20 @@ int main(int argc, char** argv)
                 frame.OnMessage(posted.m_Id, posted.m_Type, 0);
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!impostorPath.empty())
+        {
+            envWeatherModule* weather = envWeatherModule::Get();
+            // The camera's field of view, 60 degrees.
+            if (weather != nullptr &&
+                weather->GetImpostors().ShootImpostors(qkString(impostorPath.c_str()), impostorWidth, impostorHeight,
+                                                       1.0471976f, 0.0f))
+                std::printf("worlddemo: shot the impostor pictures %s_*.tga\n", impostorBase);
+            else
+            {
+                std::fprintf(stderr, "worlddemo: the impostor pictures %s_*.tga were not shot\n", impostorBase);
+                result = 1;
+            }
         }
         if (playSound && !sound.Stop())
             result = 1;
