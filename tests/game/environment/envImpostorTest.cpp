@@ -207,6 +207,29 @@ TEST_F(envImpostorTest, ASingleShotSavesPhasesThreeToZeroWithTheSkyHidden)
     EXPECT_TRUE(m_Weather->IsSkyBoxEnabled());
 }
 
+// Without a world to draw, or for a size the target cannot take, the shooting writes nothing and leaves the camera,
+// the forced day effect and the shooting flag as they were.
+TEST_F(envImpostorTest, ShootingWithoutAWorldOrWithABadSizeWritesNothing)
+{
+    m_Cameras->SetCurrentCameraPosition(P3f(1.0f, 2.0f, 3.0f));
+    const struct
+    {
+        int32_t m_Width;
+        int32_t m_Height;
+    } sizes[] = {{64, 32}, {0, 32}, {64, -1}, {4097, 32}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.m_Width << " x " << size.m_Height);
+        EXPECT_FALSE(Impostors().ShootImpostors(qkString((m_Folder.Path() / "ring").string().c_str()), size.m_Width,
+                                                size.m_Height, 1.0f, 0.0f));
+        EXPECT_FALSE(Impostors().IsShooting());
+        EXPECT_EQ(m_Weather->GetForcedDayEffect(), -1);
+        EXPECT_EQ(m_Cameras->GetCurrentCameraType(), GCM_CAMERA_FREE);
+        EXPECT_EQ(m_Cameras->GetCurrentCameraPosition().x, 1.0f);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "ring_nord_0.tga"));
+}
+
 TEST_F(envImpostorTest, ThePictureListGivesEachBaseOnceInLowerCase)
 {
     const std::filesystem::path root = m_Folder.Path();
