@@ -20,6 +20,7 @@
 #include "qgFontDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
@@ -207,7 +208,11 @@ void envWeatherModule::LoadDayEffect(int32_t index)
     envDayEffect& effect = m_DayEffects[index & 3];
     effect.SetFilename(m_DayEffectFiles[index & 3]);
     cVirtualTable* table = cVirtualTable::Get();
-    const qkString* path = table != nullptr ? table->Find(effect.GetFilename()) : nullptr;
+    // The file is found by its name in the file table: a saved name may carry the data's folders
+    // ("\DATA\SYSTEM\NIGHTDAYEFFECT\aube.ndfx"), which are no path on the disk.
+    qkString name;
+    qkGetFileName(name, effect.GetFilename());
+    const qkString* path = table != nullptr ? table->Find(name) : nullptr;
     if (path == nullptr)
         return;
     const qkString kept(effect.GetFilename());

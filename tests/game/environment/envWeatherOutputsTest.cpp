@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,41 @@ TEST_F(envWeatherOutputsTest, TheDebugLinesNameTheLastLookupsWeatherAndPhases)
         EXPECT_EQ(std::string(weather.c_str()), "Current Weather: " + type + " - Last Weather: " + type);
         EXPECT_EQ(std::string(day.c_str()), c.m_Day);
     }
+}
+
+// A situation may name a day effect's file with the data's folders; the file is found by its name all the same.
+TEST_F(envWeatherOutputsTest, ADayEffectNamedWithTheDataFoldersIsFoundByItsName)
+{
+    Write("jour.ndfx", "<Multiplier>1.75</Multiplier>");
+    Mount((std::filesystem::path(vhTestPath("VH_DATA_DIR")) / "system" / "weather").string().c_str());
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(m_Weather.Serialize(out));
+    std::vector<uint8_t> bytes(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+    // The day's file name as the stream holds it (count with the zero, characters, zero), then the longer one.
+    auto record = [](const std::string& text) {
+        std::vector<uint8_t> r;
+        envPut32(r, uint32_t(text.size() + 1));
+        r.insert(r.end(), text.begin(), text.end());
+        r.push_back(0);
+        return r;
+    };
+    const std::vector<uint8_t> shortName = record("jour.ndfx");
+    const std::string longText = "\\DATA\\SYSTEM\\NIGHTDAYEFFECT\\jour.ndfx";
+    const auto at = std::search(bytes.begin(), bytes.end(), shortName.begin(), shortName.end());
+    ASSERT_NE(at, bytes.end());
+    const std::vector<uint8_t> longName = record(longText);
+    const auto offset = at - bytes.begin();
+    bytes.erase(bytes.begin() + offset, bytes.begin() + offset + std::ptrdiff_t(shortName.size()));
+    bytes.insert(bytes.begin() + offset, longName.begin(), longName.end());
+
+    envWeatherModule loaded;
+    qkStreamBin in;
+    in.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+    in.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(loaded.Serialize(in));
+    EXPECT_EQ(std::string(loaded.GetDayEffectFile(1).c_str()), longText);
+    EXPECT_FLOAT_EQ(loaded.GetDayEffect(1).m_Multiplier, 1.75f);
 }
 
 } // namespace
