@@ -63,6 +63,7 @@ namespace {
 
 const char* s_Program = "Varnholm";
 bool s_View = false;
+bool s_Weather = true;
 bool s_Loading = false;
 // The map and the camera that the frame's view last opened on: a new map or a new camera opens again.
 const void* s_ViewPlacedOver = nullptr;
@@ -98,7 +99,10 @@ class ComposedEnvironment : public envEnvironmentController
 public:
     bool Ignite(const char* name) override
     {
-        envEnvironmentController::Ignite(name);
+        if (s_Weather)
+            envEnvironmentController::Ignite(name);
+        else
+            wdControllerBase::Ignite(name);
         m_Module = std::make_unique<fvStandInModule>(this, std::string(s_Names[wdCTRL_ENVIRONMENT]) + "Demo");
         m_Module->Ignite("");
         s_Modules[wdCTRL_ENVIRONMENT] = m_Module.get();
@@ -159,6 +163,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     s_ViewPlacedFor = nullptr;
     s_Program = settings.m_Program != nullptr ? settings.m_Program : "Varnholm";
     s_View = settings.m_View;
+    s_Weather = settings.m_Weather;
     s_Loading = false;
     wdProgramHooks& program = wdGetProgramHooks();
     genGeneralController::Register();

@@ -16,6 +16,9 @@ struct fvCompositionSettings
     // The frame draws the world's 3-D view itself through a camera over the map's centre, which the general
     // stand-in places once a frame; the loading screen stands only while a situation loads.
     bool m_View = false;
+    // False: the environment controller runs without its weather module (the world's frame measured without
+    // the weather: no sky, fog, clouds, sun or impostors).
+    bool m_Weather = true;
 };
 
 // A module that counts the frames it was processed in and keeps a reference to a module, so that a save and

@@ -473,7 +473,8 @@ const qkProgramUsage s_Usage(
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
-    "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT]\n"
+    "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
+    "                 [--time-frames FROM]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -500,7 +501,9 @@ const qkProgramUsage s_Usage(
     "person would, and tells how many bound actions the bindings ran, and the last one.\n"
     "--day-phase chooses the phase of the day the player would choose (0 dawn, 1 day, 2 twilight, 3 night)\n"
     "once the world is built, in place of the city clock's. --shoot-impostors shoots the impostor ring's\n"
-    "pictures after the frames: BASE_DIRECTION_PHASE.tga of that size, four day phases in eight directions.\n");
+    "pictures after the frames: BASE_DIRECTION_PHASE.tga of that size, four day phases in eight directions.\n"
+    "--without-weather runs the environment controller without its weather module; --time-frames tells how\n"
+    "long the frames from that one on took on the wall clock, on average.\n");
 
 } // namespace
 
@@ -535,6 +538,9 @@ int main(int argc, char** argv)
     const char* impostorBase = nullptr;
     int impostorWidth = 0;
     int impostorHeight = 0;
+    // --without-weather, --time-frames.
+    bool withoutWeather = false;
+    int timedFrom = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -604,6 +610,10 @@ int main(int argc, char** argv)
             impostorWidth = std::atoi(argv[++i]);
             impostorHeight = std::atoi(argv[++i]);
         }
+        else if (std::strcmp(argv[i], "--without-weather") == 0)
+            withoutWeather = true;
+        else if (std::strcmp(argv[i], "--time-frames") == 0 && i + 1 < argc)
+            timedFrom = std::atoi(argv[++i]);
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -632,6 +642,7 @@ int main(int argc, char** argv)
     fvCompositionSettings composition;
     composition.m_Program = "worlddemo";
     composition.m_View = s_View;
+    composition.m_Weather = !withoutWeather;
     fvComposeWorld(composition);
     // The data archives, the virtual file table, the situation work folder and the link table.
     if (!coRegister::StartLibrary())
@@ -772,8 +783,12 @@ int main(int argc, char** argv)
             result = 1;
         if (playIntro && !StartMenuFilm())
             result = 1;
+        std::chrono::steady_clock::time_point timedStart;
+        int timedFrames = 0;
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
+            if (i == timedFrom)
+                timedStart = std::chrono::steady_clock::now();
             if (playSound)
                 sound.Frame();
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
@@ -810,12 +825,19 @@ int main(int argc, char** argv)
             if (i == censusFrame)
                 DrawCensus::End(i);
             ++s_FramesRun;
+            if (timedFrom >= 0 && i >= timedFrom)
+                ++timedFrames;
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
                 frame.OnMessage(posted.m_Id, posted.m_Type, 0);
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (timedFrom >= 0 && timedFrames > 0)
+            std::printf(
+                "worlddemo: the frames from %d on took %.2f ms each\n", timedFrom,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - timedStart).count() /
+                    timedFrames);
         if (!impostorPath.empty())
         {
             envWeatherModule* weather = envWeatherModule::Get();

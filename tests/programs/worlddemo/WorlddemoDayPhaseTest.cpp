@@ -1,7 +1,8 @@
 // Tests of worlddemo's day phases and impostor pictures: the chosen phase (dawn, day, twilight, night) lights the
 // sample map's roads and forest as the committed pictures show them, in a window of the test's own Xvfb; the
 // impostor ring's shooting writes its 32 TGA pictures, on the null device and on the GL device, where the sky
-// and the fog of each phase are its own; a bad phase or an unwritable base fails the run.
+// and the fog of each phase are its own; a bad phase or an unwritable base fails the run; the frames are timed
+// with and without the weather module.
 #include "vhBmpFile.h"
 #include "vhProgramCopy.h"
 #include "vhRunProgram.h"
@@ -202,6 +203,27 @@ TEST_F(WorlddemoDayPhaseTest, APhaseOutsideZeroToThreeFailsTheRun)
     }
 }
 
+// The frame is timed with and without the weather module; without it the world has no weather to choose a
+// phase of, and the run says so.
+TEST_F(WorlddemoDayPhaseTest, TheFramesAreTimedWithAndWithoutTheWeather)
+{
+    setenv("VH_RENDER", "null", 1);
+    for (const bool weather : {true, false})
+    {
+        SCOPED_TRACE(weather ? "with the weather" : "without the weather");
+        std::vector<std::string> args = {"--headless", "--frames", "6", "--view", "--time-frames", "2"};
+        if (!weather)
+            args.push_back("--without-weather");
+        const vhRunResult run = Run(args);
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Output.find("worlddemo: the frames from 2 on took "), std::string::npos) << run.m_Output;
+    }
+    const vhRunResult chosen = Run({"--headless", "--frames", "2", "--without-weather", "--day-phase", "3"});
+    EXPECT_NE(chosen.m_Exit, 0);
+    EXPECT_NE(chosen.m_Errors.find("there is no weather module to choose the day phase"), std::string::npos)
+        << chosen.m_Errors;
+}
+
 // On the null device the 32 pictures are written, each 24 bits of the asked size; a base in a folder that does
 // not exist stops at the first picture and fails the run.
 TEST_F(WorlddemoDayPhaseTest, TheImpostorRingsPicturesOnTheNullDevice)
@@ -235,9 +257,15 @@ TEST_F(WorlddemoDayPhaseTest, TheImpostorRingsPicturesOnTheNullDevice)
     EXPECT_FALSE(fs::exists(m_Root / "missing"));
 }
 
+// The GL runs, each its own entry of the test list: a world started four times over under Xvfb takes its time on a
+// loaded machine.
+class WorlddemoDayPhasePictureTest : public WorlddemoDayPhaseTest
+{
+};
+
 // The sample map's roads and forest at the four phases, seen from above: each picture matches its committed
 // picture block by block, the day is the brightest and the night the darkest and bluest.
-TEST_F(WorlddemoDayPhaseTest, TheFourPhasesOfTheForestInAWindowOnXvfb)
+TEST_F(WorlddemoDayPhasePictureTest, TheFourPhasesOfTheForestInAWindowOnXvfb)
 {
     if (!StartWindow())
         GTEST_SKIP() << "Xvfb is not installed or did not start (tools/install-deps installs the package xvfb)";
@@ -286,7 +314,7 @@ TEST_F(WorlddemoDayPhaseTest, TheFourPhasesOfTheForestInAWindowOnXvfb)
 
 // The ring's pictures on the GL device: the upper rows (the sky, and the trees and houses near the map's centre
 // before it, in the phase's light and fog) are the phase's own, the night's the darkest.
-TEST_F(WorlddemoDayPhaseTest, TheImpostorRingsPicturesOfEachPhaseInAWindowOnXvfb)
+TEST_F(WorlddemoDayPhasePictureTest, TheImpostorRingsPicturesOfEachPhaseInAWindowOnXvfb)
 {
     if (!StartWindow())
         GTEST_SKIP() << "Xvfb is not installed or did not start (tools/install-deps installs the package xvfb)";
