@@ -1,5 +1,6 @@
-// Benchmarks of the entity manager: one frame's deferred destruction of 1,000 of 20,000 entities, and saving and
-// loading 20,000 entities against fwrite/fread and zlib's deflate of the same bytes.
+// Benchmarks of the entity manager: one frame's deferred destruction of 1,000 of 20,000 entities, saving and
+// loading 20,000 entities against fwrite/fread and zlib's deflate of the same bytes, and the city hall looked for
+// among their buildings against the walk over every building's prototype.
 #include "cLinkTable.h"
 #include "entBase.h"
 #include "entClassRegister.h"
@@ -203,5 +204,34 @@ void BM_ZlibDeflateSameBytes(benchmark::State& state)
 BENCHMARK(BM_ZlibDeflateSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The city without a city hall, as the generated cities are: the manager's answer from its kept prototypes.
+void BM_CityHallKept(benchmark::State& state)
+{
+    City& city = GetCity();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(city.m_Manager.GetCityHall());
+    state.counters["buildings"] = double(city.m_Manager.GetList(entLIST_BUILDINGS).size());
+}
+BENCHMARK(BM_CityHallKept)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same answer by reading every building's prototype.
+void BM_CityHallPlainWalk(benchmark::State& state)
+{
+    City& city = GetCity();
+    for (auto _ : state)
+    {
+        entBase* found = nullptr;
+        for (entBase* entity : city.m_Manager.GetList(entLIST_BUILDINGS))
+            if (entity->GetPrototype() != nullptr && entity->GetPrototype()->m_IsCityHall)
+            {
+                found = entity;
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["buildings"] = double(city.m_Manager.GetList(entLIST_BUILDINGS).size());
+}
+BENCHMARK(BM_CityHallPlainWalk)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -44,6 +44,8 @@
 #include <cmath>
 #include <cstring>
 
+uint64_t entBase::s_PrototypeAssignments = 0;
+
 namespace {
 
 // The game state of a running game, in which undemolishable prototypes offer no demolition.
@@ -172,6 +174,7 @@ void entBase::SetPrototype(proPrototype* prototype, bool makeRecords)
     if (m_InWorld && !m_Ghost && m_Prototype != nullptr)
         sim.m_UnregisterTownServices(this);
     m_Prototype = prototype;
+    ++s_PrototypeAssignments;
     if (prototype != nullptr)
     {
         m_HitPoints = prototype->m_DamagePoints;
@@ -1182,6 +1185,7 @@ bool entBase::SerializeFields(qkStreamIO& stream, uint32_t version)
     if (reading)
     {
         m_Prototype = proFindPrototype(prototypeName.c_str());
+        ++s_PrototypeAssignments;
         if (m_Prototype != nullptr)
             CreateGraphicAt(matrix);
         else

@@ -105,7 +105,14 @@ public:
     virtual float GetRepairCost() const { return -1.0f; }
     proPrototype* GetPrototype() const { return m_Prototype; }
     // Stores the prototype without binding it (the record reader does so).
-    void StorePrototype(proPrototype* prototype) { m_Prototype = prototype; }
+    void StorePrototype(proPrototype* prototype)
+    {
+        m_Prototype = prototype;
+        ++s_PrototypeAssignments;
+    }
+    // Advances whenever any entity's prototype is set, so that what is kept of the entities' prototypes knows
+    // when to be taken again.
+    static uint64_t GetPrototypeAssignments() { return s_PrototypeAssignments; }
 
     // The graphic object for a variant: "No prototype defined." without prototype. In the world the variant
     // is drawn from the simulation's stream, for a preview from the cosmetic one.
@@ -451,6 +458,7 @@ protected:
 private:
     sgNode* m_Graphic = nullptr;
     proPrototype* m_Prototype = nullptr;
+    static uint64_t s_PrototypeAssignments;
     float m_BoundingBox[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_CurrentState = 0;
     bool m_InWorld = true;

@@ -198,6 +198,7 @@ void entManager::AddJobEntity(entBase* entity)
 
 void entManager::AddToKindLists(entBase* entity)
 {
+    ++m_BuildingsStamp;
     auto add = [&](entList list) { m_Lists[list].push_back(entity); };
     switch (entity->GetClassID())
     {
@@ -345,6 +346,7 @@ void entManager::RemoveFromLists(entBase* entity, bool fromAllList)
     if (fromAllList)
         EraseOne(m_Lists[entLIST_ALL], entity);
     ++m_ChangeCount;
+    ++m_BuildingsStamp;
 }
 
 void entManager::RemoveEntity(entBase* entity, bool fromAllList)
@@ -377,6 +379,7 @@ void entManager::ProcessDestructions()
     // Entities queued while this batch goes wait for the next frame.
     qkVector<entBase*> batch;
     batch.swap(m_Lists[entLIST_PENDING_DESTRUCTION]);
+    ++m_BuildingsStamp;
     for (entBase* entity : batch)
         UnregisterOutside(entity);
     // One pass over every list and map takes the whole batch out, keeping the order of what stays.
@@ -401,6 +404,7 @@ void entManager::DeleteAll()
 {
     m_Notify = true;
     ++m_ChangeCount;
+    ++m_BuildingsStamp;
     // The street scenes keep spots on the buildings and roof scenes on their graphics' dummies: they go first.
     if (saySayneteController* saynetes = saySayneteController::Get())
         saynetes->Reset();
@@ -567,9 +571,29 @@ entBase* entManager::FindByName(const char* name) const
 
 entBase* entManager::GetCityHall() const
 {
-    for (entBase* entity : m_Lists[entLIST_BUILDINGS])
-        if (entity->GetPrototype() != nullptr && entity->GetPrototype()->m_IsCityHall)
-            return entity;
+    // The first building whose prototype is a city hall. The flag is read from the prototypes each time; only
+    // which prototype each building has is kept, in one array, rather than read from every building.
+    const qkVector<entBase*>& buildings = m_Lists[entLIST_BUILDINGS];
+    const uint64_t assignments = entBase::GetPrototypeAssignments();
+    if (m_BuildingPrototypesStamp != m_BuildingsStamp || m_BuildingPrototypesAssignments != assignments ||
+        m_BuildingPrototypes.size() != buildings.size())
+    {
+        m_BuildingPrototypes.resize(buildings.size());
+        for (size_t i = 0; i < buildings.size(); ++i)
+            m_BuildingPrototypes[i] = buildings[i]->GetPrototype();
+        m_BuildingPrototypeSet = m_BuildingPrototypes;
+        std::sort(m_BuildingPrototypeSet.begin(), m_BuildingPrototypeSet.end());
+        m_BuildingPrototypeSet.erase(std::unique(m_BuildingPrototypeSet.begin(), m_BuildingPrototypeSet.end()),
+                                     m_BuildingPrototypeSet.end());
+        m_BuildingPrototypesStamp = m_BuildingsStamp;
+        m_BuildingPrototypesAssignments = assignments;
+    }
+    if (std::none_of(m_BuildingPrototypeSet.begin(), m_BuildingPrototypeSet.end(),
+                     [](const proPrototype* prototype) { return prototype != nullptr && prototype->m_IsCityHall; }))
+        return nullptr;
+    for (size_t i = 0; i < m_BuildingPrototypes.size(); ++i)
+        if (m_BuildingPrototypes[i] != nullptr && m_BuildingPrototypes[i]->m_IsCityHall)
+            return buildings[i];
     return nullptr;
 }
 

@@ -192,6 +192,15 @@ private:
     entGhostManager* m_Ghosts = nullptr;
     uint32_t m_LoadCounter = 0;
     uint64_t m_ChangeCount = 0;
+    // Advances whenever the buildings list changes.
+    uint64_t m_BuildingsStamp = 0;
+    // The prototypes of the buildings list, in its order, as GetCityHall last took them, with the list's stamp
+    // and the entities' prototype assignments then: taken again when either has moved since.
+    mutable qkVector<const proPrototype*> m_BuildingPrototypes;
+    // The same prototypes once each: when none has the flag, no building is the city hall.
+    mutable qkVector<const proPrototype*> m_BuildingPrototypeSet;
+    mutable uint64_t m_BuildingPrototypesStamp = ~uint64_t(0);
+    mutable uint64_t m_BuildingPrototypesAssignments = ~uint64_t(0);
     uint32_t m_ProgressSteps = 0;
     float m_ProgressValue = 0.0f;
     size_t m_NextCustomGraphic = 0;

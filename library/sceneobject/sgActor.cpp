@@ -332,6 +332,14 @@ void sgActor::BakeRootOffset()
     m_OffsetPending = false;
 }
 
+void sgActor::KeepRootInPlace()
+{
+    if (m_BlendingNode == nullptr || m_SkeletonRoot == nullptr)
+        return;
+    const P3f root = m_SkeletonRoot->GetLocalPosition();
+    m_BlendingNode->SetLocalPosition(-root.x, -root.y, m_BlendingNode->GetLocalPosition().z);
+}
+
 void sgActor::UpdateMotions(int64_t time)
 {
     UpdateChannel(time);

@@ -132,6 +132,10 @@ public:
     bool IsOffsetPending() const { return m_OffsetPending; }
     // Moves the distance the motion carried the skeleton into the actor's own place (with root compensation).
     void BakeRootOffset();
+    // Holds the skeleton root above the actor's place: the blending node takes the opposite of the root's
+    // travel along x and y, its height kept, so that a body carried by something else (a pedestrian on its
+    // pavement) walks on the spot. Nothing without a skeleton.
+    void KeepRootInPlace();
 
     // The skeleton's current bone matrices, one per bone in the order of the skin the actor wears: what a skin
     // instance reads as its bone source.

@@ -1,12 +1,17 @@
 // simTrafficGfxBank: the traffic graphics bank: identifiers, models, registrations, batched drawing and picks.
 #include "simTrafficGfxBank.h"
 
+#include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "motActorMotion.h"
+#include "motActorMotionBank.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
+#include "qkMem.h"
 #include "qkRandom.h"
+#include "sgActor.h"
 #include "sgMesh.h"
 #include "sgNode.h"
 #include "simCarShop.h"
@@ -80,10 +85,72 @@ void Record(qgDrawRecord::Kind kind, const qkString& name, uint32_t count, const
     engine->RecordDraw(record);
 }
 
+// The data file of that name through the virtual file table; null when there is no table or no such file.
+const qkString* FindDataFile(const qkString& name)
+{
+    cVirtualTable* files = cVirtualTable::Get();
+    return files != nullptr && !name.IsEmpty() ? files->Find(name) : nullptr;
+}
+
+// A motion the car shop names, from the engine's motion bank; empty without an engine or a file.
+boost::shared_ptr<motActorMotion> LoadMotion(const qkString& name)
+{
+    boost::shared_ptr<motActorMotion> motion;
+    const qkString* path = FindDataFile(name);
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (path != nullptr && engine != nullptr)
+        engine->GetMotionBank().Get(motion, *path, false);
+    return motion;
+}
+
+// Every mesh below the node, on a work list.
+void CollectMeshes(sgNode* root, qkVector<sgMesh*>& out)
+{
+    qkVector<sgNode*> work{root};
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        if (node->IsType(sgNode::Type_Mesh))
+            out.push_back(static_cast<sgMesh*>(node));
+        for (uint32_t i = node->GetNbSons(); i-- > 0;)
+            work.push_back(node->GetSon(i));
+    }
+}
+
+void DeletePedestrianNode(simTrafficGfxBank::PedestrianNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (node->m_Actor != nullptr)
+    {
+        node->m_Actor->SetFather(nullptr);
+        qkDELETE(node->m_Actor);
+    }
+    delete node;
+}
+
 } // namespace
 
-simTrafficGfxBank::simTrafficGfxBank() : m_Random(&qkGetRandom())
+struct simTrafficGfxBank::KeptMotions
 {
+    qkVector<boost::shared_ptr<motActorMotion>> m_Motions;
+
+    // The motion kept for the bank's life; null when there is none.
+    const motActorMotion* Keep(const boost::shared_ptr<motActorMotion>& motion)
+    {
+        if (!motion)
+            return nullptr;
+        m_Motions.push_back(motion);
+        return motion.get();
+    }
+};
+
+simTrafficGfxBank::simTrafficGfxBank()
+    : m_Random(&qkGetRandom()), m_ActorContext(std::make_unique<qgRenderContext>()),
+      m_KeptMotions(std::make_unique<KeptMotions>())
+{
+    m_ActorContext->SetNbAttributes(qgRenderContext::AttributeKinds);
     s_Bank = this;
     m_MarkerBatch.m_DepthWrite = true;
     m_GroundBatch.m_DepthWrite = false;
@@ -94,7 +161,7 @@ simTrafficGfxBank::~simTrafficGfxBank()
     for (auto& rows : m_PedestrianNodes)
         for (auto& nodes : rows)
             for (PedestrianNode* node : nodes)
-                delete node;
+                DeletePedestrianNode(node);
     delete m_QuadDevice;
     if (s_Bank == this)
         s_Bank = nullptr;
@@ -117,7 +184,7 @@ void simTrafficGfxBank::Init(const simCarShop& carShop)
         for (auto& rows : m_PedestrianNodes)
         {
             for (PedestrianNode* node : rows[c])
-                delete node;
+                DeletePedestrianNode(node);
             rows[c].assign(people, nullptr);
         }
         m_PedestrianLists[c].assign(size_t(people) * WALK_KINDS, qkVector<Instance*>());
@@ -204,10 +271,21 @@ TrafficObjectId simTrafficGfxBank::ChoosePedestrianModel(int32_t category)
 void simTrafficGfxBank::LoadPedestrianModel(int32_t category, int32_t model)
 {
     const qkString graph = m_CarShop != nullptr ? m_CarShop->GetMesh(category, model) : qkString();
+    const qkString* graphPath = FindDataFile(graph);
     for (int32_t row = 0; row < PEDESTRIAN_ROWS; ++row)
     {
         PedestrianNode* node = new PedestrianNode();
         node->m_Graph = graph;
+        // A free actor of the model's scene, which the bank owns and draws itself.
+        if (graphPath != nullptr)
+        {
+            node->m_Actor = qkNEW(sgNode::s_MemCategory, sgActor, *graphPath, nullptr, nullptr, nullptr);
+            CollectMeshes(node->m_Actor, node->m_Meshes);
+            for (sgMesh* mesh : node->m_Meshes)
+                if (!mesh->HasAlphaAttribute())
+                    mesh->CreateAlphaAttribute(1.0f);
+            PrepareActorNode(node->m_Actor);
+        }
         if (row < WALK_KINDS && m_CarShop != nullptr)
         {
             node->m_Motion = m_CarShop->GetAnim(row, category, model);
@@ -215,7 +293,14 @@ void simTrafficGfxBank::LoadPedestrianModel(int32_t category, int32_t model)
             qkString linkTo;
             if (m_CarShop->GetAnimLink(row, category, model, link, linkTo))
                 node->m_Texture = linkTo;
+            const boost::shared_ptr<motActorMotion> motion = LoadMotion(node->m_Motion);
+            node->m_MotionData = m_KeptMotions->Keep(motion);
+            if (node->m_Actor != nullptr && motion)
+                node->m_Actor->SetMotion(motion);
         }
+        else if (m_CarShop != nullptr)
+            for (uint32_t n = 0; n < m_CarShop->GetWaitCount(category, model); ++n)
+                node->m_Waits.push_back(m_KeptMotions->Keep(LoadMotion(m_CarShop->GetWait(category, model, n))));
         node->m_Flag = 1;
         m_PedestrianNodes[row][category][size_t(model)] = node;
     }
@@ -489,7 +574,15 @@ void simTrafficGfxBank::RenderPedestrians(int32_t camera, int64_t timeMs)
                 if (m_PedestrianNodes[0][c][m] == nullptr)
                     LoadPedestrianModel(c, int32_t(m));
                 PedestrianNode* node = m_PedestrianNodes[kind][c][m];
-                node->m_AnimTime = float(timeMs + 100 * (int64_t(c) + int64_t(m)));
+                const int64_t animTime = timeMs + 100 * (int64_t(c) + int64_t(m));
+                node->m_AnimTime = float(animTime);
+                // Every pedestrian of the node takes the same pose; its pavement carries it, so the motion's
+                // root travel is held on the spot.
+                if (node->m_Actor != nullptr && camera != GCM_CAMERA_NEIGHBOUR)
+                {
+                    node->m_Actor->UpdateMotions(animTime);
+                    node->m_Actor->KeepRootInPlace();
+                }
                 for (const Instance* person : list)
                 {
                     const P3f position = person->m_Transform.GetTranslation();
@@ -506,6 +599,7 @@ void simTrafficGfxBank::RenderPedestrians(int32_t camera, int64_t timeMs)
                     if (person->m_Id == m_PickedId)
                         m_PickedPosition = position;
                     Record(qgDrawRecord::Kind_Mesh, node->m_Graph, 1, &position, 1, person->m_Opacity);
+                    DrawActorNode(*node, person->m_Transform, person->m_Opacity);
                     ++m_Stats.m_MeshDraws;
                 }
             }
@@ -547,9 +641,48 @@ void simTrafficGfxBank::RenderActors(int32_t camera, int64_t stepMs)
                 }
                 MarkOrGround(*actor, false);
                 Record(qgDrawRecord::Kind_Mesh, node != nullptr ? node->m_Graph : qkString(), 1, &position, 1, 1.0f);
+                // The idle motion it plays, at its own time, poses the shared node for this one.
+                if (node != nullptr && node->m_Actor != nullptr && actor->m_Anim != nullptr)
+                {
+                    const simTrafficActorAnim& anim = *actor->m_Anim;
+                    if (anim.m_Motion >= 0 && size_t(anim.m_Motion) < node->m_Waits.size())
+                        if (const motActorMotion* motion = node->m_Waits[size_t(anim.m_Motion)])
+                        {
+                            if (motion->GetDuration() > 0.0f)
+                                actor->m_Anim->m_MotionLength = motion->GetDuration();
+                            node->m_Actor->ApplyMotion(*motion, anim.m_AnimTime);
+                            node->m_Actor->KeepRootInPlace();
+                        }
+                    DrawActorNode(*node, actor->m_Transform, 1.0f);
+                }
                 ++m_Stats.m_MeshDraws;
             }
         }
+}
+
+void simTrafficGfxBank::DrawActorNode(PedestrianNode& node, const qmMatrix& transform, float opacity)
+{
+    if (node.m_Actor == nullptr)
+        return;
+    node.m_Actor->SetLocalMatrix(transform);
+    for (sgMesh* mesh : node.m_Meshes)
+        mesh->SetAlpha(opacity);
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted())
+        return;
+    qgRenderContext& context = *m_ActorContext;
+    for (sgMesh* mesh : node.m_Meshes)
+    {
+        if (mesh->IsHidden() || mesh->IsHiddenByMotion())
+            continue;
+        mesh->UpdateWorldMatrix();
+        for (const uint32_t pass : {1u, 2u})
+            if ((mesh->GetPassMask() & pass) != 0)
+            {
+                context.m_PassKind = pass;
+                mesh->Draw(context);
+            }
+    }
 }
 
 void simTrafficGfxBank::AddSceneActor(const sgNode* node, float opacity)

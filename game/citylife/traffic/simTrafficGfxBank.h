@@ -13,7 +13,11 @@
 #include <cstdint>
 #include <memory>
 
+class motActorMotion;
+class qgRenderContext;
 class qkRandom;
+class sgActor;
+class sgMesh;
 class sgNode;
 class simCarShop;
 class simTrafficQuadDevice;
@@ -75,7 +79,9 @@ public:
         const void* m_SimpleMesh = nullptr;
     };
     // The shared node of a pedestrian model in one row: the graph it is built from, the motion and texture the
-    // car shop names for the row, and its animation time.
+    // car shop names for the row, and its animation time. The actor is built from the graph's scene file (none
+    // when the data has no such file or no scene reader is installed), with its meshes; the walking rows play
+    // their motion, the standing row poses each stopped pedestrian with one of the model's idle motions.
     struct PedestrianNode
     {
         qkString m_Graph;
@@ -83,6 +89,11 @@ public:
         qkString m_Texture;
         float m_AnimTime = 0.0f;
         uint8_t m_Flag = 0;
+        sgActor* m_Actor = nullptr;
+        qkVector<sgMesh*> m_Meshes;
+        // The motions, which the bank keeps (null: none named, or no such file).
+        const motActorMotion* m_MotionData = nullptr;
+        qkVector<const motActorMotion*> m_Waits;
     };
     // A flat-quad batch: four vertices (position, texture coordinate) and six indices a quad.
     struct QuadVertex
@@ -206,6 +217,8 @@ private:
     void RenderPedestrians(int32_t camera, int64_t timeMs);
     void RenderActors(int32_t camera, int64_t stepMs);
     void RenderSceneActors(int32_t camera);
+    // The node takes the person's transform, its meshes the opacity, and on a started engine its meshes draw.
+    void DrawActorNode(PedestrianNode& node, const qmMatrix& transform, float opacity);
     void MarkOrGround(const Instance& instance, bool car);
     void AddQuad(QuadBatch& batch, const P3f& centre, const P3f& a, const P3f& b, float u0, float v0, float u1,
                  float v1);
@@ -233,5 +246,9 @@ private:
     simTrafficQuadDevice* m_QuadDevice = nullptr;
     // The frame's cars by mesh, each mesh's cars drawn at once.
     simTrafficCarBatchList m_CarBatches;
+    // The context the people's meshes draw in, and the motions their nodes play.
+    std::unique_ptr<qgRenderContext> m_ActorContext;
+    struct KeptMotions;
+    std::unique_ptr<KeptMotions> m_KeptMotions;
     Stats m_Stats;
 };

@@ -10,6 +10,7 @@
 #include "qkMem.h"
 #include "secGraphEngine.h"
 #include "sgActor.h"
+#include "simTransmitterJob.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -98,4 +99,48 @@ TEST_F(entHelicoActorTest, TheActorPlaysTheHelicoptersMotionWhereItFlies)
     // Removing the helicopter takes its actor out of the graph.
     m_Helicos.RemoveHelico(helico);
     EXPECT_EQ(sectors->GetGraph()->GetNbSons(), 0u);
+}
+
+// A media helicopter takes the television model and motion of its home's culture, the culture of the media
+// building's prototype; a home of no culture leaves it the plain model.
+TEST_F(entHelicoActorTest, AMediaHelicopterFliesTheTelevisionModelOfItsHomesCulture)
+{
+    secGraphEngine::Create();
+    const struct
+    {
+        int32_t m_Culture;
+        const char* m_Actor;
+        const char* m_Motion;
+    } cases[] = {{0, "Veh_Helico_TV_Sui#", "VEH_HELICO_TV_SUI"},
+                 {1, "Veh_Helico_TV_pre#", "VEH_HELICO_TV_PRE"},
+                 {2, "Veh_Helico_TV_All#", "VEH_HELICO_TV_ALL"},
+                 {3, "Veh_Helico_TV_low#", "VEH_HELICO_TV_LOW"},
+                 {4, "Veh_Helico_TV_fri#", "VEH_HELICO_TV_FRI"},
+                 {5, "Veh_Helico_TV_Bob#", "VEH_HELICO_TV_BOB"},
+                 {-1, "helico01#", "HELICO01"}};
+    simTransmitterJob job;
+    proPrototype* station = Prototype("school");
+    ASSERT_NE(station, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Culture);
+        job.m_DominantCulture = c.m_Culture;
+        station->m_TransmitterJob = c.m_Culture >= 0 ? &job : nullptr;
+        entBuilding* home = static_cast<entBuilding*>(Make(entCLASS_BUILDING, "school", 0, 3000.0f, 0.0f));
+        entHelicoInst* helico = m_Helicos.AddHelico(entHelicoInst::KIND_MEDIA, home);
+        ASSERT_NE(helico, nullptr);
+        home->SetHelico(helico);
+        EXPECT_EQ(helico->GetKind(), entHelicoInst::KIND_MEDIA);
+        const sgActor* actor = helico->GetActor();
+        ASSERT_NE(actor, nullptr);
+        EXPECT_STREQ(actor->GetName().c_str(), c.m_Actor);
+        ASSERT_TRUE(actor->GetMotion());
+        EXPECT_STREQ(actor->GetMotion()->GetName().c_str(), c.m_Motion);
+        EXPECT_NEAR(actor->GetMotion()->GetDuration(), 400.0f, 0.01f);
+        helico->Update(100);
+        EXPECT_FLOAT_EQ(actor->GetMotionTime(), 100.0f);
+        home->SetHelico(nullptr);
+        m_Helicos.RemoveHelico(helico);
+    }
+    station->m_TransmitterJob = nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -447,4 +448,70 @@ TEST_F(entManagerTest, ANewCityHashesTheEntitiesFromItsFirstOne)
     Make(entCLASS_BUILDING, "villa", 1);
     EXPECT_TRUE(second.GetStateHashParts().IsRegistered(entManager::HASH_PART));
     m_Manager.Reset();
+}
+
+// The city hall is the first building, in the buildings list's order, whose prototype has the flag: the kept
+// prototypes of the list give the plain walk's answer after every change of the list, of a building's prototype
+// and of a prototype's flag.
+TEST_F(entManagerTest, TheCityHallIsThePlainWalksAnswerAfterEveryChange)
+{
+    auto plain = [&]() -> entBase* {
+        for (entBase* entity : m_Manager.GetList(entLIST_BUILDINGS))
+            if (entity->GetPrototype() != nullptr && entity->GetPrototype()->m_IsCityHall)
+                return entity;
+        return nullptr;
+    };
+    proPrototype* school = Prototype("school");
+    proPrototype* villa = Prototype("villa");
+    entBase* villa1 = nullptr;
+    entBase* school1 = nullptr;
+    entBase* school2 = nullptr;
+    const struct
+    {
+        const char* m_Step;
+        std::function<void()> m_Do;
+        std::function<entBase*()> m_Expected;
+    } steps[] = {
+        {"no building", [] {}, [] { return nullptr; }},
+        {"buildings without the flag",
+         [&] {
+             villa1 = Make(entCLASS_BUILDING, "villa");
+             school1 = Make(entCLASS_BUILDING, "school");
+             Make(entCLASS_STANDING, "house");
+         },
+         [] { return nullptr; }},
+        {"the school's prototype flagged", [&] { school->m_IsCityHall = true; }, [&] { return school1; }},
+        {"a second school added after it", [&] { school2 = Make(entCLASS_BUILDING, "school"); },
+         [&] { return school1; }},
+        {"the first school made a villa", [&] { school1->SetPrototype(villa, false); }, [&] { return school2; }},
+        {"the villas flagged too", [&] { villa->m_IsCityHall = true; }, [&] { return villa1; }},
+        {"the first villa destroyed",
+         [&] {
+             m_Manager.QueueDestruction(villa1);
+             m_Manager.ProcessDestructions();
+         },
+         [&] { return school1; }},
+        {"the former school stored back as a school", [&] { school1->StorePrototype(school); },
+         [&] { return school1; }},
+        {"no flag left",
+         [&] {
+             school->m_IsCityHall = false;
+             villa->m_IsCityHall = false;
+         },
+         [] { return nullptr; }},
+        {"the flag again, and the second school without a prototype",
+         [&] {
+             school->m_IsCityHall = true;
+             school2->StorePrototype(nullptr);
+         },
+         [&] { return school1; }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_Step);
+        step.m_Do();
+        EXPECT_EQ(m_Manager.GetCityHall(), step.m_Expected());
+        EXPECT_EQ(m_Manager.GetCityHall(), plain()) << "asked again";
+    }
+    school->m_IsCityHall = false;
 }
