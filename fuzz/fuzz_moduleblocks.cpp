@@ -18,7 +18,8 @@
 // one holds at most 66 cameras with finite places, the default camera current and controlled, and is written,
 // read and written again to the same bytes); a first byte from 0xB0 to 0xB3 picks the script module's block
 // (versions 0 to 9: a read one holds only compile list entries of the script folder and no negative period, and
-// is written and read back to the same bytes), one from 0xB4 to 0xB7 the in-game screen's block.
+// is written and read back to the same bytes), one from 0xB4 to 0xB7 the in-game screen's block; the byte 0xAF
+// picks an overlay module's block by the next byte (0: the second viewport's).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -37,6 +38,7 @@
 #include "genModuleScript.h"
 #include "genModuleSound.h"
 #include "gmoInGameScreenModule.h"
+#include "ovw2ndViewportModule.h"
 #include "qkClock.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -797,6 +799,43 @@ void CameraBlock(const uint8_t* data, size_t size)
     cameras.Shutdown();
 }
 
+// The second viewport's block: a refused block changes nothing; a read one is written and read back to the same
+// bytes, five of them.
+void SecondViewportBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    ovw2ndViewportModule view(nullptr);
+    view.SetEnabled(false);
+    const std::vector<uint8_t> before = WrittenBlock(view);
+    if (!view.Serialize(input))
+    {
+        FUZZ_REQUIRE(WrittenBlock(view) == before && !view.IsEnabled());
+        return;
+    }
+    const std::vector<uint8_t> first = WrittenBlock(view);
+    FUZZ_REQUIRE(first.size() == 5u);
+    ovw2ndViewportModule again(nullptr);
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
+// The overlay modules' blocks, under the byte 0xAF by the next byte: 0 the second viewport's.
+void OverlayBlocks(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    switch (data[0])
+    {
+    case 0:
+        SecondViewportBlock(data + 1, size - 1);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -804,6 +843,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
+    // 0xAF: the overlay modules' blocks, by the next byte.
+    if (data[0] == 0xAF)
+    {
+        OverlayBlocks(data + 1, size - 1);
+        return 0;
+    }
     // 0xE0 to 0xE7: the fire block; 0xE8 to 0xEF: the helicopters' block.
     if (data[0] >= 0xE0 && data[0] < 0xF0)
     {

@@ -49,6 +49,7 @@
 #include "lcDataHandlerL.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
+#include "ovw2ndViewportHooks.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
 #include "proPuppetManager.h"
@@ -318,6 +319,18 @@ bool entController::Ignite(const char* name)
     posing.m_InvalidateShadows = InvalidateShadows;
     wdGetEntityHooks().m_UpdatePlacementHighlight = RenderPlacementGround;
     entTerritoryLink::Fill();
+    // The second viewport draws its view without the placement preview and the entities' display.
+    ovw2ndViewportHooks& second = ovwGet2ndViewportHooks();
+    second.m_IsPlacementPreviewShown = [] { return Get() == nullptr || Get()->IsPlacementPreviewShown(); };
+    second.m_ShowPlacementPreview = [](bool shown) {
+        if (Get() != nullptr)
+            Get()->ShowPlacementPreview(shown);
+    };
+    second.m_IsEntityDisplayOn = [] { return Get() == nullptr || Get()->IsDisplayOn(); };
+    second.m_SetEntityDisplay = [](bool on) {
+        if (Get() != nullptr)
+            Get()->SetDisplay(on);
+    };
     return true;
 }
 
@@ -393,8 +406,10 @@ void entController::Render()
 {
     if (m_Construction != nullptr)
         m_Construction->Render();
-    if (m_Posing != nullptr)
+    if (m_Posing != nullptr && m_PreviewShown)
         m_Posing->Render();
+    if (!m_DisplayOn)
+        return;
     if (m_Manager != nullptr)
     {
         m_Manager->DrawAllRecordInfo();
@@ -540,6 +555,11 @@ bool entController::m_bSaveSituation(qkFileZipDir& archive)
 void entController::Shutdown()
 {
     entMinimapEntities::Disconnect();
+    ovw2ndViewportHooks& second = ovwGet2ndViewportHooks();
+    second.m_IsPlacementPreviewShown = nullptr;
+    second.m_ShowPlacementPreview = nullptr;
+    second.m_IsEntityDisplayOn = nullptr;
+    second.m_SetEntityDisplay = nullptr;
     for (wdModuleBase* module :
          {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
           static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule),

@@ -74,6 +74,12 @@ public:
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
     entHelicoModule* GetHelicoModule() const { return m_HelicoModule; }
     entPosing* GetPosing() const { return m_Posing; }
+    // The placement preview (the posing object's pass) and the display flag of what is drawn over the entities
+    // (their record texts, citizen labels and command outlines): both on, switched off for a second view.
+    bool IsPlacementPreviewShown() const { return m_PreviewShown; }
+    void ShowPlacementPreview(bool shown) { m_PreviewShown = shown; }
+    bool IsDisplayOn() const { return m_DisplayOn; }
+    void SetDisplay(bool on) { m_DisplayOn = on; }
 
 private:
     void DeleteObjects();
@@ -97,4 +103,6 @@ private:
     // The game-command manager, when this controller made it.
     appGameCommandsManager* m_Commands = nullptr;
     int64_t m_LastPlayTime = -1;
+    bool m_PreviewShown = true;
+    bool m_DisplayOn = true;
 };

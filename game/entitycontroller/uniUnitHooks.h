@@ -24,7 +24,7 @@ struct uniUnitHooks
     // The selection manager of the panels shows the entity's panel (none: closes them); the in-game screen
     // closes its other panels; the budget panel clears its two display flags; the panel manager closes its
     // population and selection panels; the selection manager shows a road segment, or closes every selection
-    // panel; the citizen-history panel is hidden and disabled; the citizen-bookmark overlay resets its buttons.
+    // panel; the citizen-history panel is hidden and disabled.
     qkHook<void(entBase*)> m_ShowSelection{TABLE, "ShowSelection"};
     qkHook<void()> m_CloseOtherPanels{TABLE, "CloseOtherPanels"};
     qkHook<void()> m_ClearBudgetFlags{TABLE, "ClearBudgetFlags"};
@@ -32,7 +32,6 @@ struct uniUnitHooks
     qkHook<void(srdMeshSegment*)> m_ShowRoadSelection{TABLE, "ShowRoadSelection"};
     qkHook<void()> m_CloseSelectionPanels{TABLE, "CloseSelectionPanels"};
     qkHook<void()> m_HideCitizenHistory{TABLE, "HideCitizenHistory"};
-    qkHook<void()> m_ResetBookmarkButtons{TABLE, "ResetBookmarkButtons"};
     // The building-colouring overlay: its enable bytes (0 and 1), and its colouring of the buildings by a
     // service kind while a prototype of that kind is placed.
     qkHook<bool(int32_t index)> m_GetBuildingColouringEnable{TABLE, "GetBuildingColouringEnable", false};

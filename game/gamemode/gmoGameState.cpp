@@ -21,6 +21,7 @@
 #include "gmoTutorial.h"
 #include "gmoVictoryEndModule.h"
 #include "gmoVideoScreen.h"
+#include "ovw2ndViewportModule.h"
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
@@ -132,6 +133,9 @@ void HideAllScreens()
     };
     for (gmoScreenModule* screen : screens)
         HideIfVisible(screen);
+    // The second viewport waits with the screens; the in-game state brings it back.
+    if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get())
+        second->Hide();
 }
 
 void ApplyGameState()
@@ -167,6 +171,9 @@ void ApplyGameState()
     case s_StateInGameSecond:
     case s_StateInGame:
         ApplyInGame();
+        if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get();
+            second != nullptr && g_GameState == s_StateInGame)
+            second->Show();
         break;
     case 15:
         ShowScreen(gmoIntroBriefScreen::Get());

@@ -49,6 +49,9 @@ public:
     // twelve is refused whole and the cameras stay as they were; a block read makes the default camera current
     // and controlled, and the default and second viewport's cameras are made again when missing.
     bool Serialize(qkStreamIO& stream) override;
+    // What is told once a camera block was read (the second viewport sets its camera up again; null: nothing).
+    using BlockReadListener = void (*)();
+    static void SetBlockReadListener(BlockReadListener listener);
 
     // The cameras: a new one by name (null when the name exists), taking the template's controller, else the
     // Terrain-Bound one; the only camera becomes current, controlled and active.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t CAMERA_BLOCK_VERSION = 104;
 constexpr int32_t CAMERA_BLOCK_MAX = 64;
+genCameraModule::BlockReadListener s_BlockReadListener = nullptr;
 
 bool TransferS32(qkStreamIO& stream, int32_t& value)
 {
@@ -126,5 +127,12 @@ bool genCameraModule::Serialize(qkStreamIO& stream)
         m_FreeRoam->TakeLoadedType(freeType);
     if (m_TerrainBound != nullptr)
         m_TerrainBound->TakeLoadedType(boundType);
+    if (s_BlockReadListener != nullptr)
+        s_BlockReadListener();
     return true;
+}
+
+void genCameraModule::SetBlockReadListener(BlockReadListener listener)
+{
+    s_BlockReadListener = listener;
 }

@@ -3,6 +3,7 @@
 #include "ovwModuleConsole.h"
 
 #include "fwkConsoleText.h"
+#include "genModuleMacro.h"
 #include "ovwWidgetText.h"
 #include "pfAsyncInput.h"
 #include "pfScanCode.h"
@@ -11,6 +12,7 @@
 #include "qgScreenMessages.h"
 #include "qiInputDx8.h"
 #include "qkErrorInfo.h"
+#include "qkVString.h"
 #include "qoMouseState.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
@@ -362,6 +364,31 @@ void ovwModuleConsole::Process()
         m_PendingInput = qkUniString();
 }
 
+void ovwModuleConsole::RecordLine(const qkString& line)
+{
+    genModuleMacro* macro = genModuleMacro::GetInstance();
+    if (macro == nullptr || !macro->IsRecording() || !macro->IsCategoryEnabled("standard"))
+        return;
+    macro->AppendWait();
+    // A line whose first word is "x" is script text: it is recorded as a statement of its own.
+    qkString trimmed;
+    uint32_t start = 0;
+    while (start < line.GetLength() && (line[start] == ' ' || line[start] == '\t'))
+        ++start;
+    trimmed.AssignRange(line, start, line.GetLength());
+    qkVString tokens;
+    tokens.ParseTokens(trimmed, 0);
+    if (!tokens.empty() && (tokens[0].IsEqual("x") || tokens[0].IsEqual("X")))
+    {
+        qkString statement;
+        statement.AssignRange(trimmed, 2, trimmed.GetLength());
+        macro->AppendStatement(statement);
+    }
+    else
+        macro->AppendInstruction(line);
+    macro->MarkAction();
+}
+
 void ovwModuleConsole::RunLine()
 {
     const qkString line = m_Edit != nullptr ? qkToNarrow(m_Edit->GetText()) : qkString();
@@ -373,6 +400,7 @@ void ovwModuleConsole::RunLine()
     {
         ClearWidgetText(m_Edit);
         Print("%s", line.c_str());
+        RecordLine(line);
         m_PendingInput = qkUniString();
     }
     else if (m_Edit != nullptr)

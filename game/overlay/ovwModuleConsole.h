@@ -90,6 +90,8 @@ private:
     void PrintText(const char* text);
     void PrintQueued();
     void RunLine();
+    // The accepted line, into the macro being recorded: a script statement after "x", else an instruction.
+    void RecordLine(const qkString& line);
 
     static inline ovwModuleConsole* s_Console = nullptr;
     static inline bool s_Refresh = false;

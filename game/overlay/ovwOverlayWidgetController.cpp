@@ -3,6 +3,8 @@
 
 #include "fvWorldInstance.h"
 #include "genModuleChrono.h"
+#include "ovw2ndViewportModule.h"
+#include "ovwBookmarkCitizensModule.h"
 #include "ovwCursor.h"
 #include "ovwLightmessageModule.h"
 #include "ovwMediaReportPanelModule.h"
@@ -216,7 +218,9 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
         m_SceneList = new ovwOverlaySceneList();
     StartModule(m_Minimap, this);
     StartModule(m_YesNoBox, this);
+    StartModule(m_SecondViewport, this);
     StartModule(m_MediaReport, this);
+    StartModule(m_Bookmarks, this);
     qoWidgetCallbacks& statics = qoWidgetCallbacks::GetStatic();
     statics.m_OnButtonDown = OnStaticButtonDown;
     statics.m_OnButtonUp = OnStaticButtonUp;
@@ -240,6 +244,9 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
 
 bool ovwOverlayWidgetController::PostIgnite()
 {
+    // Of the modules' post-ignite steps only the second viewport's does work: its camera.
+    if (m_SecondViewport != nullptr)
+        m_SecondViewport->PostIgnite();
     return true;
 }
 
@@ -270,6 +277,8 @@ void ovwOverlayWidgetController::Shutdown()
 
 void ovwOverlayWidgetController::Reset()
 {
+    if (m_SecondViewport != nullptr)
+        m_SecondViewport->Reset();
     if (m_Minimap != nullptr)
         m_Minimap->Reset();
 }
@@ -283,6 +292,8 @@ void ovwOverlayWidgetController::StopModules()
     delete m_SceneList;
     m_SceneList = nullptr;
     StopModule(m_YesNoBox);
+    StopModule(m_SecondViewport);
+    StopModule(m_Bookmarks);
 }
 
 void ovwOverlayWidgetController::EmptyHooks()
@@ -336,6 +347,8 @@ void ovwOverlayWidgetController::Process()
         m_LightMessages->Process();
     if (m_Minimap != nullptr)
         m_Minimap->Process();
+    if (m_SecondViewport != nullptr)
+        m_SecondViewport->Process();
     if (m_MediaReport != nullptr)
         m_MediaReport->Process();
     ApplyPauseBoxRule();
@@ -407,6 +420,13 @@ bool ovwOverlayWidgetController::PrepareRender()
     }
     if (m_Console != nullptr)
         m_Console->PrepareRender();
+    if (m_Bookmarks != nullptr)
+    {
+        qkPROBASE_SCOPE("Bookmark");
+        m_Bookmarks->PrepareRender();
+    }
+    if (m_SecondViewport != nullptr)
+        m_SecondViewport->Draw();
     m_Primitives = engine != nullptr ? engine->GetPrimitiveCount() : 0;
     m_Triangles = m_Primitives;
     if (engine != nullptr)
@@ -422,6 +442,8 @@ bool ovwOverlayWidgetController::m_bLoadSituation(qkFileZipDir& archive)
     const bool loaded = LoadModulesSituation(archive);
     if (m_LightMessages != nullptr)
         m_LightMessages->Reset();
+    if (m_Bookmarks != nullptr)
+        m_Bookmarks->Reset();
     return loaded;
 }
 

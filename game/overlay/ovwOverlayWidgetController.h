@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <list>
 
+class ovw2ndViewportModule;
+class ovwBookmarkCitizensModule;
 class ovwCursor;
 class ovwLightmessageModule;
 class ovwModuleConsole;
@@ -73,6 +75,8 @@ public:
     ovwOverlaySceneList* GetSceneList() const { return m_SceneList; }
     ovwMediaReportPanelModule* GetMediaReportPanel() const { return m_MediaReport; }
     ovwMinimapModule* GetMinimap() const { return m_Minimap; }
+    ovw2ndViewportModule* GetSecondViewport() const { return m_SecondViewport; }
+    ovwBookmarkCitizensModule* GetBookmarks() const { return m_Bookmarks; }
     uint32_t GetTriangleCount() const { return m_Triangles; }
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
 
@@ -148,6 +152,8 @@ private:
     ovwOverlaySceneList* m_SceneList = nullptr;
     ovwMediaReportPanelModule* m_MediaReport = nullptr;
     ovwMinimapModule* m_Minimap = nullptr;
+    ovw2ndViewportModule* m_SecondViewport = nullptr;
+    ovwBookmarkCitizensModule* m_Bookmarks = nullptr;
     // The modules stopped and given back, the console's and the manager's aside.
     void StopModules();
 };

@@ -13,6 +13,7 @@
 #include "entSimulationHooks.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "ovwBookmarkCitizensModule.h"
 #include "pfAsyncInput.h"
 #include "pfScanCode.h"
 #include "proDoodadModule.h"
@@ -171,7 +172,8 @@ void uniSelectionModule::QuietClear()
     SetSelected(nullptr);
     hooks.m_ReleaseFollowedCitizen();
     hooks.m_SetFollowedTrafficObject(-1);
-    hooks.m_ResetBookmarkButtons();
+    if (ovwBookmarkCitizensModule* bookmarks = ovwBookmarkCitizensModule::Get())
+        bookmarks->ResetButtons();
     hooks.m_HideCitizenHistory();
     if (srdRoadManager* roads = srdRoadManager::Get())
         roads->SetCurrentSegment(nullptr);

@@ -5,6 +5,7 @@
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
+#include "genModuleMacro.h"
 #include "genModuleOptionGraph.h"
 #include "genModuleProfiler.h"
 #include "genModuleScript.h"
@@ -98,6 +99,13 @@ bool genGeneralController::Ignite(const char* name)
     m_Table[MODULE_SCRIPT] = new genModuleScript(this);
     m_Table[MODULE_RASTER] = new genRasterModule(this);
     m_Table[MODULE_PROFILER] = new genModuleProfiler(this);
+    // The macro module, unless a creator gives that entry another module.
+    if (s_Creators[MODULE_MACRO] == nullptr)
+        m_Table[MODULE_MACRO] = new genModuleMacro(this);
+    genModuleMacro::SetCloseEditor([] {
+        if (genModuleScript* script = GetGenModuleScript())
+            script->ShowEditor(false);
+    });
     for (int32_t index : {int32_t(MODULE_MACRO), int32_t(MODULE_SOUND), int32_t(MODULE_INFO), int32_t(MODULE_SCENARIO),
                           int32_t(MODULE_NETWORK)})
         if (s_Creators[index] != nullptr)
@@ -125,6 +133,9 @@ bool genGeneralController::PostIgnite()
 {
     if (genModuleScript* script = GetGenModuleScript())
         script->PostIgnite();
+    // The macro an earlier run recorded, once every controller has declared its script functions.
+    if (genModuleMacro* macro = GetGenModuleMacro())
+        macro->CompileMacroScript();
     return true;
 }
 
@@ -134,6 +145,7 @@ void genGeneralController::Shutdown()
     for (wdModuleBase* module : m_Table)
         if (module != nullptr)
             module->Shutdown();
+    genModuleMacro::SetCloseEditor(nullptr);
     for (int32_t i = 0; i < MODULE_COUNT; ++i)
     {
         // The graphics options module belongs to the static start-up, which deletes it.
@@ -190,6 +202,11 @@ void genGeneralController::PauseModules(bool on)
 wdModuleBase* genGeneralController::GetModule(int32_t index) const
 {
     return index >= 0 && index < MODULE_COUNT ? m_Table[index] : nullptr;
+}
+
+genModuleMacro* genGeneralController::GetGenModuleMacro()
+{
+    return dynamic_cast<genModuleMacro*>(s_Modules[MODULE_MACRO]);
 }
 
 genModuleChrono* genGeneralController::GetModuleChrono()

@@ -11,15 +11,16 @@
 class genCameraModule;
 class genModuleChrono;
 class genModuleEvent;
+class genModuleMacro;
 class genModuleProfiler;
 class genModuleScript;
 class genRasterModule;
 class qkClock;
 class wdModuleBase;
 
-// Owns the clock, the input bindings, the camera, the script module, the timer module and the profiler, and
-// keeps the entries of the modules that other subsystems build (the graphics options, attached after the
-// others are ignited; the macro, sound, info, scenario and network modules, made by creators those subsystems
+// Owns the clock, the input bindings, the camera, the script module, the macro module, the timer module and
+// the profiler, and keeps the entries of the modules that other subsystems build (the graphics options, attached
+// after the others are ignited; the sound, info, scenario and network modules, made by creators those subsystems
 // give). Every broadcast walks the table in its fixed order, so the clock is processed first in the frame and
 // everything after it reads this frame's times. Any code reaches a module through the accessors.
 class genGeneralController : public wdControllerBase
@@ -79,6 +80,8 @@ public:
     static genModuleEvent* GetGenModuleEvent();
     static genCameraModule* GetGenCameraModule();
     static genModuleScript* GetGenModuleScript();
+    // The macro module (null when the entry holds another module).
+    static genModuleMacro* GetGenModuleMacro();
     static genRasterModule* GetGenRasterModule();
     static genModuleProfiler* GetGenModuleProfiler();
     static wdModuleBase* GetGenModuleNetwork();

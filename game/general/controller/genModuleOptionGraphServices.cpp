@@ -8,6 +8,8 @@
 #include "genCameraParams.h"
 #include "genModuleEvent.h"
 #include "gmoGraphicsOptionsHooks.h"
+#include "ovw2ndViewportHooks.h"
+#include "ovw2ndViewportModule.h"
 #include "pfLocalTime.h"
 #include "proGeneralHooks.h"
 #include "proPrototypeController.h"
@@ -380,6 +382,15 @@ void genFillOptionGraphHooks()
         if (genModuleOptionGraph* options = Options())
             options->InvalidateShadows();
     };
+    // The second viewport refreshes the shadows every frame it is shown, and has the options take its camera.
+    genModuleOptionGraph::SetSecondViewportQuery([] {
+        const ovw2ndViewportModule* second = ovw2ndViewportModule::Get();
+        return second != nullptr && second->IsShowing();
+    });
+    ovwGet2ndViewportHooks().m_ApplyGraphicsOptions = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->PrepareRender();
+    };
     FillOptionsScreenHooks();
 }
 
@@ -391,6 +402,8 @@ void genEmptyOptionGraphHooks()
     wdGeneralHooks& general = wdGetGeneralHooks();
     general.m_IsWaterQualityHigh = nullptr;
     general.m_RefreshGraphicOptions = nullptr;
+    genModuleOptionGraph::SetSecondViewportQuery(nullptr);
+    ovwGet2ndViewportHooks().m_ApplyGraphicsOptions = nullptr;
     general.m_GetScreenshooter = nullptr;
     general.m_TakeHighResolutionRequest = nullptr;
     secGeneralHooks& sectors = secGetGeneralHooks();

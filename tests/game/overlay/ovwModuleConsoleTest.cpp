@@ -2,12 +2,15 @@
 // helpers, the error messages it takes and gives back, its history, the typed lines and its keys.
 #include "ovwModuleConsole.h"
 #include "fwkConsoleText.h"
+#include "genModuleChrono.h"
+#include "genModuleMacro.h"
 #include "ovwWidgetText.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qiInputDx8.h"
+#include "qkClock.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -422,6 +426,64 @@ TEST_F(ovwModuleConsoleTest, EnterRunsTheTypedLine)
     EXPECT_TRUE(m_Console.IsOpen());
     EXPECT_EQ(qkToNarrow(m_Edit->GetText()), qkString("nosuchconsoleword 1"));
     EXPECT_EQ(m_Edit->GetCaret(), 0);
+}
+
+uint64_t s_ConsoleMacroNow = 0;
+
+class ConsoleMacroClock : public qkClock
+{
+public:
+    uint64_t GetTime() override { return s_ConsoleMacroNow; }
+};
+
+// While the macro records, each accepted line follows its wait: "x" lines as script statements, the others as
+// quoted instructions; a refused line and the lines typed with the standard category off are not recorded.
+TEST_F(ovwModuleConsoleTest, AcceptedLinesGoIntoTheMacroAfterTheirWaits)
+{
+    genModuleChrono chrono(&m_Controller);
+    chrono.SetClock(std::make_unique<ConsoleMacroClock>());
+    genModuleMacro macro(&m_Controller);
+    macro.Ignite("genModuleMacro");
+    genModuleMacro::SetMacroPath(qkString((m_Temp.Path() / "Macro.scp").string().c_str()));
+    ASSERT_TRUE(m_Console.Ignite(""));
+    ovwModuleConsole::RegisterInstruction("consoletest", Ran);
+    ovwModuleConsole::RegisterInstruction("x", Ran);
+    s_ConsoleMacroNow = 50000;
+    macro.BeginRecording("Typed");
+    m_Console.Open(true);
+    const struct
+    {
+        uint64_t m_After;
+        const char* m_Typed;
+    } lines[] = {
+        {1000, "consoletest \"quoted\" a\\b"},
+        {2000, "  x SetSpeed(3)"},
+        {500, "nosuchconsoleword"},
+        {500, "\tX  Go()"},
+        {5, "x"},
+    };
+    for (const auto& line : lines)
+    {
+        s_ConsoleMacroNow += line.m_After;
+        m_Edit->SetText(qkToWideString(qkString(line.m_Typed)));
+        m_Edit->SetState(qoWidget::State_KeyDown, ovwModuleConsole::s_CloseState);
+        m_Console.Process();
+    }
+    EXPECT_STREQ(macro.GetBody().c_str(), "\n    SleepLatentNbMilliSec(200);"
+                                          "\n    ExecInstruction(\"consoletest \\\"quoted\\\" a\\\\b\");"
+                                          "\n    SleepLatentNbMilliSec(400);"
+                                          "\n    SetSpeed(3);"
+                                          "\n    SleepLatentNbMilliSec(200);"
+                                          "\n     Go();"
+                                          "\n    SleepLatentNbMilliSec(1);"
+                                          "\n    ;");
+    macro.EnableCategory("standard", false);
+    const std::string before = macro.GetBody().c_str();
+    m_Edit->SetText(qkToWideString(qkString("consoletest off")));
+    m_Edit->SetState(qoWidget::State_KeyDown, ovwModuleConsole::s_CloseState);
+    EXPECT_EQ(before, macro.GetBody().c_str());
+    macro.Reset();
+    genModuleMacro::SetMacroPath(qkString());
 }
 
 TEST_F(ovwModuleConsoleTest, TypingStopsAtTheWidthOfALine)
