@@ -19,6 +19,7 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genGeneralController.h"
+#include "genModuleScenario.h"
 #include "genModuleScript.h"
 #include "genModuleSound.h"
 #include "gmoGameModeController.h"
@@ -166,6 +167,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genModuleScript::SetProgramName(s_Program);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_SOUND, genModuleSound::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_SCENARIO, genModuleScenario::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
