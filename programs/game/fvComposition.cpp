@@ -19,6 +19,7 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genGeneralController.h"
+#include "genModuleInfo.h"
 #include "genModuleScenario.h"
 #include "genModuleScript.h"
 #include "genModuleSound.h"
@@ -168,6 +169,7 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_SOUND, genModuleSound::Create);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_SCENARIO, genModuleScenario::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_INFO, genModuleInfo::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
