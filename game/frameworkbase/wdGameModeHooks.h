@@ -37,6 +37,9 @@ struct wdGameModeHooks
     qkHook<qoWidget*()> m_GetLoadingWidget{TABLE, "GetLoadingWidget", nullptr};
     // The main menu screen's background video widget (null: the screen has none).
     qkHook<qoWidget*()> m_GetMainMenuVideo{TABLE, "GetMainMenuVideo", nullptr};
+    // The in-game screen's main window (its main panel's root; null: none): a click over it passes the
+    // overlay's modal widgets.
+    qkHook<qoWidget*()> m_GetInGameMainWindow{TABLE, "GetInGameMainWindow", nullptr};
 };
 
 // The program's one table.

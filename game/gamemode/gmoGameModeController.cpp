@@ -283,6 +283,9 @@ bool gmoGameModeController::Ignite(const char* name)
     gameMode.m_ShowLoadingProgress = ShowLoadProgress;
     gameMode.m_ClearLoadingScreenFlag = ClearLoadingFlag;
     gameMode.m_GetLoadingWidget = LoadingWidget;
+    gameMode.m_GetInGameMainWindow = [] {
+        return gmoMainPanel::Get() != nullptr ? gmoMainPanel::Get()->GetRoot() : nullptr;
+    };
     uniGetUnitHooks().m_SetGameState = SetGameStateUnit;
     uniGetUnitHooks().m_CloseOtherPanels = CloseSidePanel;
     simGetBuildingColorHooks().m_ShowOverlayState = ShowOverlayState;
@@ -352,6 +355,7 @@ void gmoGameModeController::Shutdown()
     gameMode.m_ShowLoadingProgress = nullptr;
     gameMode.m_ClearLoadingScreenFlag = nullptr;
     gameMode.m_GetLoadingWidget = nullptr;
+    gameMode.m_GetInGameMainWindow = nullptr;
     uniGetUnitHooks().m_SetGameState = nullptr;
     uniGetUnitHooks().m_CloseOtherPanels = nullptr;
     simGetBuildingColorHooks().m_ShowOverlayState = nullptr;

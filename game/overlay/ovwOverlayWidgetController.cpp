@@ -504,6 +504,13 @@ bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
     widget = nullptr;
     const float x = float(m_MouseX);
     const float y = float(m_MouseY);
+    // The in-game screen's main window always takes its clicks, whatever box is modal.
+    if (qoWidget* window = wdGetGameModeHooks().m_GetInGameMainWindow())
+        if (window->IsVisible() && window->HitTest(x, y))
+        {
+            widget = window;
+            return true;
+        }
     const int state = wdGetGameModeHooks().m_GetGameState();
     const qoWidgetManager* manager = qoWidgetManager::Get();
     const qoWidget* hovered = manager != nullptr ? manager->GetHoveredWidget() : nullptr;

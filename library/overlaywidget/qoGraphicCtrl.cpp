@@ -151,6 +151,17 @@ uint32_t qoGraphicCtrl::GetFrameSlot(const qoGraphicEntry& entry, uint32_t frame
     return slot;
 }
 
+uint32_t qoGraphicCtrl::GetDrawnFrame(const qoGraphicEntry& entry, uint32_t frame)
+{
+    const auto present = [&entry](uint32_t n) { return (entry.m_SkipMask & (1u << (n % 32))) == 0; };
+    if (frame < entry.m_FrameCount && present(frame))
+        return frame;
+    for (uint32_t n = 0; n < entry.m_FrameCount; ++n)
+        if (present(n))
+            return n;
+    return 0;
+}
+
 float qoGraphicCtrl::ImageWidth(const qoGraphicEntry& entry)
 {
     if (entry.m_ImageWidth != 0)
@@ -243,7 +254,7 @@ void qoGraphicCtrl::DrawGraphic(const qoRect& rect, float depth, uint32_t index,
         if (!entry->m_Texture)
             return;
         qoRect pixels;
-        GetFrameRect(*entry, frame, pixels);
+        GetFrameRect(*entry, GetDrawnFrame(*entry, frame), pixels);
         const float W = ImageWidth(*entry);
         const float H = ImageHeight(*entry);
         // The source never reaches past the texture: a frame outside it draws nothing.
@@ -284,7 +295,7 @@ void qoGraphicCtrl::DrawGraphicPart(const qoRect& rect, float across, float down
         if (!entry->m_Texture)
             return;
         qoRect pixels;
-        GetFrameRect(*entry, frame, pixels);
+        GetFrameRect(*entry, GetDrawnFrame(*entry, frame), pixels);
         pixels.m_Width *= a / 100.0f;
         pixels.m_Height *= b / 100.0f;
         const float W = ImageWidth(*entry);

@@ -71,6 +71,10 @@ public:
     bool HasFrame(uint32_t index, uint32_t frame) const;
     // The number of present frames below the frame; 0 for a frame at or past the count, or skipped.
     static uint32_t GetFrameSlot(const qoGraphicEntry& entry, uint32_t frame);
+    // The frame the slot of GetFrameSlot holds: the frame itself when it is below the frame count and present,
+    // else the first present frame (0 when none is). A picture without pages draws this frame, so that it shows
+    // what the page of that slot shows.
+    static uint32_t GetDrawnFrame(const qoGraphicEntry& entry, uint32_t frame);
     // Whether the frame is drawn from a texture page: the builder gave its slot a page (a frame the pages
     // could not take is drawn from the entry's own texture).
     static bool HasPage(const qoGraphicEntry& entry, uint32_t frame);

@@ -6,9 +6,11 @@
 #include "pfDesktopEditBox.h"
 #include "pfDesktopGroupBox.h"
 #include "pfDesktopLabel.h"
+#include "pfDesktopListBox.h"
 #include "pfDesktopPicture.h"
 #include "pfDesktopProgressBar.h"
 #include "pfDesktopPushButton.h"
+#include "pfDesktopRadioButton.h"
 #include "pfDesktopWindow.h"
 
 #include <algorithm>
@@ -51,6 +53,12 @@ pfDesktopWindow* MakeControl(pfDesktopWindow& parent, const pfDesktopTemplateIte
         return new pfDesktopPicture(&parent, item.m_Id);
     case pfDesktopControlKind::ProgressBar:
         return new pfDesktopProgressBar(&parent, item.m_Id);
+    case pfDesktopControlKind::ListBox:
+        return new pfDesktopListBox(&parent, item.m_Id);
+    case pfDesktopControlKind::MultipleListBox:
+        return new pfDesktopListBox(&parent, item.m_Id, true);
+    case pfDesktopControlKind::RadioButton:
+        return new pfDesktopRadioButton(&parent, item.m_Id);
     }
     return nullptr;
 }

@@ -19,6 +19,10 @@ enum class pfDesktopControlKind
     GroupBox,
     Picture,
     ProgressBar,
+    ListBox,
+    // A list box whose lines may be selected several at a time.
+    MultipleListBox,
+    RadioButton,
 };
 
 // Which edges of its parent a control keeps its distance to when the parent is sized: left and top by default;

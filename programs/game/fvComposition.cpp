@@ -19,6 +19,8 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genGeneralController.h"
+#include "genModuleInfo.h"
+#include "genModuleScenario.h"
 #include "genModuleScript.h"
 #include "genModuleSound.h"
 #include "gmoGameModeController.h"
@@ -171,6 +173,8 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     genModuleScript::SetProgramName(s_Program);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_NETWORK, netNetworkModule::Create);
     genGeneralController::SetModuleCreator(genGeneralController::MODULE_SOUND, genModuleSound::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_SCENARIO, genModuleScenario::Create);
+    genGeneralController::SetModuleCreator(genGeneralController::MODULE_INFO, genModuleInfo::Create);
     entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();

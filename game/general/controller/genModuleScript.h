@@ -180,6 +180,12 @@ public:
     bool AreProjectsListed() const { return m_ProjectsListed; }
     bool AreFilesListed() const { return m_FilesListed; }
 
+    // Opens a script file in the script editor's window (made again first when a rebuild is pending): the
+    // name made a full lower-case path with backslashes, its ".." parts resolved against the current folder
+    // (the disk's names are matched without regard to case); the editor tells "File not opened" when it
+    // cannot read it. Nothing without an editor.
+    static void EditScriptFile(const char* fileName);
+
     // The index selected in the list of the editor's script palette (-1: none).
     void SetEditorSelection(int32_t index) { m_EditorSelection = index; }
     int32_t GetEditorSelection() const { return m_EditorSelection; }

@@ -335,6 +335,14 @@ void simMapManagerModule::HideMap()
     simGetMapHooks().m_ShowMapTexture(nullptr);
 }
 
+void simMapManagerModule::HideMapOne()
+{
+    const bool current = m_CurrentMap != nullptr && m_CurrentMap->m_Id == 1;
+    const bool temporary = m_TemporaryMap != nullptr && m_TemporaryMap->m_Id == 1;
+    if (current || temporary)
+        HideMap();
+}
+
 bool simMapManagerModule::FillFromTerrain(int32_t layer, uint32_t cellsX, uint32_t cellsY, float cellSize,
                                           float waterLevel, const std::function<float(uint32_t, uint32_t)>& ground,
                                           const std::function<float(uint32_t, uint32_t)>& value)

@@ -81,6 +81,9 @@ public:
     void ShowTemporaryMapById(int32_t id);
     void HideTemporaryMap();
     void HideMap();
+    // Hides the display when the map of identifier 1 is the one shown or the one a temporary map stands in
+    // front of; any other display stays (the game-mode panels' buttons).
+    void HideMapOne();
     // Fills a layer from the terrain's grid of cells: its range from the water level to the largest value,
     // and the value of every cell whose ground lies above the water level, at the cell's world position (cell
     // index x cell size). Layer 21 takes the heights, 22 the slopes (the editor's "See Heights" and "See

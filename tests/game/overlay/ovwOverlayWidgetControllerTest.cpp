@@ -154,6 +154,38 @@ TEST_F(ovwOverlayWidgetControllerTest, AClickOutsideTheModalWidgetsIsRefusedInGa
     EXPECT_EQ(Take(), (Lines{"ingameScreen down 0", "ingameScreen up 0"}));
 }
 
+TEST_F(ovwOverlayWidgetControllerTest, TheInGameMainWindowTakesItsClicksOverTheModalWidgets)
+{
+    qoWidget* box = Add("BOX", 0, 0);
+    qoWidget* window = Add("WID_NAVIGATION", 100, 100);
+    m_Controller->GetModalWidgets().push_back(box);
+    static qoWidget* s_Window = nullptr;
+    s_Window = window;
+    wdGetGameModeHooks().m_GetInGameMainWindow = [] { return s_Window; };
+
+    // Over the main window the click goes through and names it; beside it the modal list decides.
+    qoWidget* picked = nullptr;
+    Click(110, 110);
+    EXPECT_EQ(Take(), (Lines{"WID_NAVIGATION down 0", "WID_NAVIGATION up 0"}));
+    ASSERT_TRUE(m_Controller->PickModalWidget(picked));
+    EXPECT_EQ(picked, window);
+    Click(160, 160);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(m_Controller->PickModalWidget(picked));
+    EXPECT_EQ(picked, nullptr);
+    Click(10, 10);
+    EXPECT_EQ(Take(), (Lines{"BOX down 0", "BOX up 0"}));
+
+    // A hidden main window passes nothing; nor does a missing one.
+    window->SetVisibleAndEnable(false);
+    Click(110, 110);
+    EXPECT_TRUE(Take().empty());
+    window->SetVisibleAndEnable(true);
+    s_Window = nullptr;
+    Click(110, 110);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(ovwOverlayWidgetControllerTest, APressThatWentThroughIsAlwaysReleased)
 {
     qoWidget* box = Add("BOX", 0, 0);

@@ -165,6 +165,45 @@ TEST_F(qoGraphicCtrlTest, FramesSlotsAndTheirRectangles)
     EXPECT_EQ(qoGraphicCtrl::GetFrameSlot(entry, 3), 0u); // past the count
 }
 
+// A frame that the entry does not hold (past its count, or skipped) draws what the page of its slot shows: the
+// first present frame. A scroll bar's one-frame thumb at the end of its strip, asked for the frame of a button
+// state, is drawn from its own square rather than from past the strip's end (where nothing was drawn).
+TEST_F(qoGraphicCtrlTest, AFrameTheEntryDoesNotHoldDrawsItsFirstPresentFrameWithoutPages)
+{
+    const std::string picture = Picture("scroll.tga", 64, 16);
+    ASSERT_TRUE(Graphics().Load(Ini("g.ini", "[THUMB]\nFILENAME = " + picture +
+                                                 "\nSIZE = 48 0 16 16\n[SKIPS]\nFILENAME = " + picture +
+                                                 "\nSIZE = 0 0 16 16\nNB_OBJECTS = 4\nSKIP_LIST = 0 1\n")
+                                    .c_str()));
+    const uint32_t thumb = uint32_t(Graphics().FindGraphic("thumb"));
+    const uint32_t skips = uint32_t(Graphics().FindGraphic("skips"));
+    const struct
+    {
+        uint32_t m_Index;
+        uint32_t m_Frame;
+        uint32_t m_Drawn;
+    } cases[] = {
+        {thumb, 0, 0}, {thumb, 1, 0}, {thumb, 7, 0}, // one frame: every state draws it
+        {skips, 2, 2}, {skips, 3, 3},                // present frames draw themselves
+        {skips, 0, 2}, {skips, 1, 2}, {skips, 9, 2}, // skipped or past the count: the first present one
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Index) + " " + std::to_string(c.m_Frame));
+        const qoGraphicEntry& entry = *Graphics().GetGraphic(int32_t(c.m_Index));
+        EXPECT_EQ(qoGraphicCtrl::GetDrawnFrame(entry, c.m_Frame), c.m_Drawn);
+        // The slot of the frame is the slot of the frame drawn.
+        EXPECT_EQ(qoGraphicCtrl::GetFrameSlot(entry, c.m_Frame), qoGraphicCtrl::GetFrameSlot(entry, c.m_Drawn));
+        m_Engine->ClearDrawList();
+        Graphics().BeginFrame();
+        Graphics().DrawGraphic(qoRect{10, 10, 16, 16}, 0.5f, c.m_Index, c.m_Frame, 0xFFFFFFFFu, nullptr);
+        Graphics().DrawGraphicPart(qoRect{10, 30, 16, 16}, 50, 100, 0.5f, c.m_Index, c.m_Frame, 0xFFFFFFFFu);
+        EXPECT_EQ(Graphics().GetQuadCount(), 2u);
+        Graphics().EndFrame();
+        Graphics().Flush();
+    }
+}
+
 TEST_F(qoGraphicCtrlTest, APartOfAFrameAnchorsAtTheRightAndBottomForNegativePercentages)
 {
     const std::string picture = Picture("part.tga", 200, 100);

@@ -1,10 +1,13 @@
-// Controls headless: combo boxes, check boxes, edit boxes and the property grid's editor and events.
+// Controls headless: combo boxes, check boxes, list boxes, radio buttons, edit boxes and the property grid's editor
+// and events.
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfDesktopFrame.h"
 #include "pfDesktopHeadless.h"
+#include "pfDesktopListBox.h"
 #include "pfDesktopPropertyGrid.h"
+#include "pfDesktopRadioButton.h"
 #include "pfDesktopTrackBar.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +55,70 @@ TEST_F(pfDesktopControlsTest, ACheckBoxTogglesOnAClickUnlessDisabled)
     box.Click();
     EXPECT_FALSE(box.IsChecked());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(pfDesktopControlsTest, AListBoxKeepsOneSelectedLineOrSeveralInItsMultipleForm)
+{
+    const struct
+    {
+        bool m_Multiple;
+        std::vector<int32_t> m_Chosen;
+        std::vector<int32_t> m_Selected;
+    } cases[] = {
+        {false, {1}, {1}},      {false, {2, 0}, {2}}, // the single form keeps the first
+        {true, {2, 0}, {0, 2}},                       // in the lines' order
+        {true, {}, {}},         {true, {7, 1}, {1}},  // a line outside the list is left out
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Multiple) + " " + std::to_string(c.m_Chosen.size()));
+        pfDesktopListBox list(&m_Frame, 5, c.m_Multiple);
+        int told = 0;
+        list.SetSelectionHandler([&](pfDesktopListBox&) { ++told; });
+        for (const char* line : {"a", "b", "c"})
+            list.AddString(line);
+        list.Choose(c.m_Chosen);
+        EXPECT_EQ(list.GetSelections(), c.m_Selected);
+        EXPECT_EQ(list.GetSelection(), c.m_Selected.empty() ? -1 : c.m_Selected[0]);
+        EXPECT_EQ(told, 1);
+        // The program's own changes are not told.
+        EXPECT_TRUE(list.SetSelection(0));
+        EXPECT_FALSE(list.SetSelection(3));
+        EXPECT_EQ(list.SetSelected(2, true), c.m_Multiple);
+        EXPECT_EQ(told, 1);
+        list.ResetContent();
+        EXPECT_EQ(list.GetCount(), 0u);
+        EXPECT_EQ(list.GetSelection(), -1);
+        EXPECT_EQ(list.GetString(0), "");
+    }
+    pfDesktopListBox disabled(&m_Frame, 6);
+    disabled.AddString("a");
+    disabled.Enable(false);
+    disabled.Choose({0});
+    EXPECT_EQ(disabled.GetSelection(), -1);
+}
+
+TEST_F(pfDesktopControlsTest, ARadioButtonsClickUnchecksTheOthersOfItsGroupOnly)
+{
+    auto* first = new pfDesktopRadioButton(&m_Frame, 7);
+    auto* second = new pfDesktopRadioButton(&m_Frame, 8);
+    new pfDesktopCheckBox(&m_Frame, 9);
+    auto* other = new pfDesktopRadioButton(&m_Frame, 10);
+    int clicks = 0;
+    second->SetClickHandler([&](pfDesktopRadioButton&) { ++clicks; });
+    first->SetChecked(true);
+    other->SetChecked(true);
+    second->Click();
+    EXPECT_FALSE(first->IsChecked());
+    EXPECT_TRUE(second->IsChecked());
+    EXPECT_TRUE(other->IsChecked()) << "another group, after a control of another kind";
+    EXPECT_EQ(clicks, 1);
+    first->Enable(false);
+    first->Click();
+    EXPECT_FALSE(first->IsChecked());
+    // The program's own setting touches only the one button.
+    first->SetChecked(true);
+    EXPECT_TRUE(second->IsChecked());
 }
 
 TEST_F(pfDesktopControlsTest, AnEditBoxTakesTypingAndALabelDoesNot)

@@ -1,5 +1,6 @@
 // Tests of the script module's showing and hiding of the script editor's window: its place kept in users.ini
-// [SCRIPT_EDITOR], written new or edited in place, and read back at the next showing.
+// [SCRIPT_EDITOR], written new or edited in place, and read back at the next showing; a script file opened by
+// its name.
 #include "genModuleScript.h"
 #include "pfFile.h"
 #include "qscRuntime.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,44 @@ protected:
     qseEditorHost m_Host;
     genModuleScript m_Module{nullptr};
 };
+
+TEST_F(genModuleScriptEditorTest, EditScriptFileOpensTheFileByItsRelativeNameInAnyCase)
+{
+    genModuleScript::EditScriptFile("Scripts\\Intro.scp");
+    EXPECT_EQ(qseMain::Get(), nullptr) << "without an editor nothing is made";
+    std::filesystem::create_directories(m_Folder.Path() / "Scripts");
+    std::filesystem::create_directories(m_Folder.Path() / "bin");
+    std::ofstream(m_Folder.Path() / "Scripts" / "Intro.scp", std::ios::binary) << "function Intro()\n";
+    MakeEditor();
+    ASSERT_TRUE(pfSetCurrentFolder((m_Folder.Path() / "bin").c_str()));
+    const struct
+    {
+        const char* m_Name;
+        bool m_Opened;
+    } cases[] = {
+        {"..\\Scripts\\Intro.scp", true},
+        {"../scripts/INTRO.SCP", true},
+        {"..\\Scripts\\Missing.scp", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        qseMain::Get()->LoadFile((m_Folder.Path() / "users.ini").string().c_str());
+        const std::string before = qseMain::Get()->GetCurrentFile().c_str();
+        genModuleScript::EditScriptFile(c.m_Name);
+        std::string opened = qseMain::Get()->GetCurrentFile().c_str();
+        if (!c.m_Opened)
+        {
+            EXPECT_EQ(opened, before) << "the text and file stay";
+            continue;
+        }
+        // The full lower-case path with backslashes.
+        std::string expected = (m_Folder.Path() / "scripts" / "intro.scp").string();
+        for (char& ch : expected)
+            ch = ch == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(opened, expected);
+    }
+}
 
 TEST_F(genModuleScriptEditorTest, WithoutAScriptEditorNothingHappensAndNoFileIsWritten)
 {

@@ -150,6 +150,37 @@ TEST_F(simMapManagerTest, ATemporaryMapStandsInFrontOfTheShownOne)
     EXPECT_EQ(m_Maps.GetShownMap(), nullptr);
 }
 
+TEST_F(simMapManagerTest, HideMapOneHidesOnlyTheMapOfIdentifierOne)
+{
+    ASSERT_TRUE(Load(Layers()));
+    const struct
+    {
+        int32_t m_Shown;     // -1: none
+        int32_t m_Temporary; // -1: none
+        bool m_Hidden;
+    } cases[] = {
+        {1, -1, true},   // the map shown
+        {2, -1, false},  // another map
+        {-1, -1, false}, // nothing shown
+        {3, 1, true},    // the map in front of another
+        {1, 3, true},    // the map behind a temporary one, shown again when that goes
+        {2, 3, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Shown) + " " + std::to_string(c.m_Temporary));
+        m_Maps.HideTemporaryMap();
+        m_Maps.HideMap();
+        if (c.m_Shown >= 0)
+            m_Maps.ShowMapById(c.m_Shown);
+        if (c.m_Temporary >= 0)
+            m_Maps.ShowTemporaryMapById(c.m_Temporary);
+        m_Maps.HideMapOne();
+        // A display that stays is the one shown before.
+        EXPECT_EQ(m_Maps.IsDisplayOn(), !c.m_Hidden && (c.m_Shown >= 0 || c.m_Temporary >= 0));
+    }
+}
+
 TEST_F(simMapManagerTest, TheBlockKeepsNoLayerAndSkipsTheOldArrays)
 {
     ASSERT_TRUE(Load(Layers()));

@@ -1,0 +1,65 @@
+// genModuleInfo: the info page of the controllers window: frame rate, the selected object and the switches.
+#pragma once
+
+#include "wdModuleBase.h"
+
+#include <cstdint>
+#include <vector>
+
+class entBase;
+class pfDesktopPanel;
+class proPrototype;
+
+// The module behind the info page: once a second it shows the frame rate and the frame's primitives; while
+// the page's "Show info" is on it lists the selected object's prototype, shows its distance to the camera and
+// keeps the two switches, the selection's boxes and the engine's debug display (the wireframe mode).
+class genModuleInfo : public wdModuleBase
+{
+public:
+    explicit genModuleInfo(wdControllerBase* controller);
+    ~genModuleInfo() override;
+    // The general controller's maker of the module.
+    static wdModuleBase* Create(wdControllerBase* controller);
+    static genModuleInfo* GetInstance() { return s_Instance; }
+
+    // Adds the page "Info" under the controllers window's "General" page.
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    // While the page is shown: the last frame's time counted and the page brought up to date.
+    void Process() override;
+    const char* GetName() override { return "genModuleInfo"; }
+
+    // Counts a frame's time; once more than a second gathered, the frame rate and counts are shown again.
+    void Advance(float seconds);
+    // The page's "Show info": enables or disables the object's controls; on, the switches take their check
+    // boxes and the first prototype becomes current; off, both switches are cleared.
+    void Enable(bool on);
+    bool IsEnabled() const { return m_Enabled; }
+    void SetShowBoxes(bool on) { m_ShowBoxes = on; }
+    bool IsShowingBoxes() const { return m_ShowBoxes; }
+    // The program-wide wireframe mode (the engine's debug display).
+    static void SetWireframe(bool on);
+    static bool IsWireframe();
+    // Selects the prototype of the list and refreshes the page (an index outside the list selects none).
+    void SelectPrototype(int32_t index);
+    int32_t GetSelectionIndex() const { return m_SelectionIndex; }
+    const std::vector<proPrototype*>& GetPrototypes() const { return m_Prototypes; }
+    // Lists the selection's prototypes again and fills the page's lists and the object's values.
+    void RebuildLists();
+    void Refresh();
+
+    void SetPage(pfDesktopPanel* page) { m_Page = page; }
+    pfDesktopPanel* GetPage() const { return m_Page; }
+
+private:
+    static genModuleInfo* s_Instance;
+    float m_Seconds = 0.0f;
+    uint32_t m_DrawCount = 0;
+    bool m_Enabled = false;
+    bool m_ShowBoxes = false;
+    std::vector<entBase*> m_Selected;
+    std::vector<proPrototype*> m_Prototypes;
+    int32_t m_SelectionIndex = -1;
+    const entBase* m_LastSelection = nullptr;
+    pfDesktopPanel* m_Page = nullptr;
+};
