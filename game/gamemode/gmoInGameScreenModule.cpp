@@ -163,6 +163,20 @@ bool IgsOnObjectives(qoWidget*, int32_t, const qoMouseState*)
     return true;
 }
 
+bool IgsOnLoadScreen(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+        saves->OpenLoadScreen();
+    return true;
+}
+
+bool IgsOnSaveScreen(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get(); saves != nullptr && widget != nullptr && widget->IsEnabled())
+        saves->OpenSaveScreen();
+    return true;
+}
+
 bool IgsOnQuit(qoWidget*, int32_t, const qoMouseState*)
 {
     if (gmoInGameScreenModule* screen = IgsScreen())
@@ -426,6 +440,8 @@ bool gmoInGameScreenModule::InitScreen()
     IgsBindClick("MENUINGAME_OBJECTIVES", IgsOnObjectives);
     IgsSetShown("MENUINGAME_OBJECTIVES", true);
     IgsBindClick("MENUINGAME_ABANDONNER", IgsOnQuit);
+    IgsBindClick("MENUINGAME_CHARGER_JEU", IgsOnLoadScreen);
+    IgsBindClick("MENUINGAME_SAUVEGARDER", IgsOnSaveScreen);
     IgsBindClick("MENUINGAME_TUTORIAL", OnTutorialScreen);
     IgsBindClick("BUT_OPTIONS_EXIT", OnOptionsExit);
     IgsBindClick("BOX_OBJECTIVES_CLOSE_BUTTON", OnObjectivesClose);

@@ -100,6 +100,8 @@ gmoMainScreenModule::~gmoMainScreenModule()
 bool gmoMainScreenModule::InitScreen()
 {
     FindRoot("MAINSCREEN");
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+        saves->BindWidgets();
     return true;
 }
 
