@@ -2,6 +2,7 @@
 // menu: typing a name and saving, loading a save back from its list line, the overwrite and delete questions,
 // the way back to the menu, the edit-map button and the selection marker.
 #include "fwkTestSupport.h"
+#include "gmoGameModeController.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoSaveScreen.h"
 #include "qoWidgetListBox.h"
@@ -211,4 +212,20 @@ TEST_F(gmoSaveScreenUiTest, ExitGoesBackToTheMenuAndTheEditorOffersTheEditMapBut
     EXPECT_TRUE(wdGetProgramHooks().m_IsEditMap());
     m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
     EXPECT_EQ(Files(), std::vector<std::string>{"_Mont_004D006F006E0074.vhs"});
+}
+
+// The loading screen stands while a load runs and while the save screen's opaque backdrop is up.
+TEST_F(gmoSaveScreenUiTest, TheLoadingScreenStandsWhileALoadRunsOrTheBackdropIsUp)
+{
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+    OpenMenu();
+    EXPECT_FALSE(gmoIsLoadingScreenShown()) << "the menu lets the city show through";
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    EXPECT_TRUE(gmoIsLoadingScreenShown());
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+    gmoInGameScreenModule::Get()->SetLoading(true);
+    EXPECT_TRUE(gmoIsLoadingScreenShown());
+    gmoInGameScreenModule::Get()->SetLoading(false);
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
 }
