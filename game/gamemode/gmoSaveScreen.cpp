@@ -502,8 +502,10 @@ bool gmoSaveScreen::LoadPendingSituation()
     m_CallerState = -1;
     if (fvWorldInstance* instance = dynamic_cast<fvWorldInstance*>(world))
         instance->SetSituationName(m_Pending);
+    ShowLoadingWidgets();
     const bool loaded = world != nullptr && fvLoadSituationFile(*world, path.c_str());
     m_Pending = qkUniString();
+    EndLoadingWidgets();
     if (!loaded)
     {
         // Back to the screen that asked, never into a game without a situation.

@@ -154,6 +154,9 @@ private:
     void ResetEditBox();
     void CloseScreenWidgets();
     void AfterLoadWidgets();
+    // The in-game screen's loading screen shown over the load, and taken down after it, loaded or not.
+    void ShowLoadingWidgets();
+    void EndLoadingWidgets();
     void AfterSaveWidgets();
     void CloseAfterRequestWidgets();
     // The preview picture emptied; its texture goes with it.

@@ -267,6 +267,8 @@ void gmoSaveScreen::ShowScreenWidgets()
             inGame->HideMainInterface();
     }
     SaveShow("MENUINGAME_BLACK", false);
+    if (qoWidget* backdrop = SaveFind("SAUVEGARDE_ECRAN_BLACK"))
+        backdrop->SetColor(0, 0, 0, 255);
     SaveShow("SAUVEGARDE_ECRAN_BLACK", true);
     SaveShow("SAUVEGARDE_ECRAN", true);
     SaveShow("SAUVEGARDE_ECRAN_LOADING", false);
@@ -340,6 +342,33 @@ void gmoSaveScreen::CloseScreenWidgets()
     if (inGame != nullptr && inGame->IsSaveLocked() && inGame->GetMainPanel() != nullptr &&
         inGame->GetMainPanel()->GetStartGameBox() != nullptr)
         inGame->GetMainPanel()->GetStartGameBox()->Open();
+}
+
+void gmoSaveScreen::ShowLoadingWidgets()
+{
+    if (gmoInGameScreenModule* inGame = SswInGame())
+    {
+        inGame->SetSaveLocked(false);
+        inGame->ShowLoadingScreen();
+    }
+}
+
+void gmoSaveScreen::EndLoadingWidgets()
+{
+    gmoInGameScreenModule* inGame = SswInGame();
+    if (inGame == nullptr)
+        return;
+    inGame->SetLoading(false);
+    SaveShow("WID_LOADING_INPROGRESS_TITLE", false);
+    SaveShow("SAUVEGARDE_ECRAN_LOADING", false);
+    SaveShow("SAUVEGARDE_ECRAN", true);
+    SaveShow("SAUVEGARDE_ECRAN_BLACK", false);
+    SaveShow("LIST_SAUVEGARDE_SELECTION", false);
+    if (qoWidget* toggle = SaveFind("BUT_NP_TOGGLEMAININTERFACE"))
+        toggle->SetVisibleAndEnable(true);
+    // The backdrop goes see-through; the next screen over it makes it opaque again.
+    if (qoWidget* backdrop = SaveFind("SAUVEGARDE_ECRAN_BLACK"))
+        backdrop->SetColor(0, 0, 0, 0);
 }
 
 void gmoSaveScreen::AfterLoadWidgets()

@@ -10,6 +10,7 @@
 #include "simPlayerManager.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
+#include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
 #include "wdTestWorld.h"
 
@@ -106,6 +107,7 @@ protected:
     wdTestModule* m_Module = nullptr;
     vhUiDriver m_Ui;
     gmoSaveScreen* m_Screen = nullptr;
+    static inline bool s_LoadingSeen = false;
 };
 
 } // namespace
@@ -157,8 +159,14 @@ TEST_F(gmoSaveScreenUiTest, ASaveChosenOnItsListLineLoadsBackIntoTheGame)
     m_Ui.Find("SAUVEGARDE_ECRAN_BLACK")->RunDrawCallbacks();
     EXPECT_TRUE(m_Ui.IsVisible("LIST_SAUVEGARDE_SELECTION"));
 
+    // The load's steps see the loading screen.
+    s_LoadingSeen = false;
+    wdGetGameModeHooks().m_ShowLoadingProgress = [](float) { s_LoadingSeen = gmoIsLoadingScreenShown(); };
     ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
     EXPECT_EQ(m_Module->m_Payload, "first city");
+    EXPECT_TRUE(s_LoadingSeen);
+    EXPECT_FALSE(gmoIsLoadingScreenShown()) << "the loading screen is down after the load";
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_LOADING"));
     EXPECT_EQ(g_GameState, 13);
     EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
     EXPECT_FALSE(m_Ui.IsVisible("LIST_SAUVEGARDE_SELECTION"));
