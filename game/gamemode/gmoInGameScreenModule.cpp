@@ -14,6 +14,7 @@
 #include "gmoGameModeController.h"
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "gmoLoadingPicture.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
 #include "gmoSaveScreen.h"
@@ -775,6 +776,7 @@ void gmoInGameScreenModule::ShowLoadingScreen()
         key.Sprintf("Picture%d", qkGetRandom().Next() % pictures);
         settings->GetValueIn("SCREEN", key.c_str(), m_Picture);
     }
+    gmoLoadingPicture::Show(m_Picture);
 }
 
 void gmoInGameScreenModule::SetLoadProgress(float value)
@@ -808,6 +810,7 @@ bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
     entGetInterfaceHooks().m_ShowAdvisorPopup = nullptr;
+    gmoLoadingPicture::Free();
     DeleteCity();
     qkDELETE(m_MainPanel);
     m_MainPanel = nullptr;

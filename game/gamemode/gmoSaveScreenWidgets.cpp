@@ -5,6 +5,7 @@
 #include "gmoGameState.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoInterfacePanel.h"
+#include "gmoLoadingPicture.h"
 #include "gmoMainPanel.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
@@ -359,6 +360,7 @@ void gmoSaveScreen::EndLoadingWidgets()
     if (inGame == nullptr)
         return;
     inGame->SetLoading(false);
+    gmoLoadingPicture::Free();
     SaveShow("WID_LOADING_INPROGRESS_TITLE", false);
     SaveShow("SAUVEGARDE_ECRAN_LOADING", false);
     SaveShow("SAUVEGARDE_ECRAN", true);

@@ -1,10 +1,13 @@
 // gmoSaveScreenUiTest: the save and load screen over the sample overlay, driven by widget names from the in-game
 // menu: typing a name and saving, loading a save back from its list line, the overwrite and delete questions,
 // the way back to the menu, the edit-map button and the selection marker.
+#include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "gmoGameModeController.h"
 #include "gmoInGameScreenModule.h"
+#include "gmoLoadingPicture.h"
 #include "gmoSaveScreen.h"
+#include "qkINI.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "simPlayerManager.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,7 @@ protected:
     vhUiDriver m_Ui;
     gmoSaveScreen* m_Screen = nullptr;
     static inline bool s_LoadingSeen = false;
+    static inline bool s_PictureSeen = false;
 };
 
 } // namespace
@@ -236,4 +241,48 @@ TEST_F(gmoSaveScreenUiTest, TheLoadingScreenStandsWhileALoadRunsOrTheBackdropIsU
     EXPECT_TRUE(gmoIsLoadingScreenShown());
     gmoInGameScreenModule::Get()->SetLoading(false);
     EXPECT_FALSE(gmoIsLoadingScreenShown());
+}
+
+// The loading screen's picture named by the settings is read and handed to the engine's loading frames while a
+// load runs, and freed after it; a missing file leaves the screen without picture.
+TEST_F(gmoSaveScreenUiTest, TheLoadingPictureIsReadForTheLoadAndFreedAfterIt)
+{
+    const fs::path picture = m_Folder / "loading.bmp";
+    {
+        // A 4 x 2 picture, 24 bits, black.
+        std::string bytes(54 + 2 * 12, '\0');
+        auto put = [&bytes](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put(2, uint32_t(bytes.size()));
+        put(10, 54);
+        put(14, 40);
+        put(18, 4);
+        put(22, 2);
+        bytes[26] = 1;
+        bytes[28] = 24;
+        std::ofstream(picture, std::ios::binary) << bytes;
+    }
+    qkINI* kept = fwkGetGlobalSettings();
+    qkINI settings;
+    settings.Parse(qkString(("[SCREEN]\nPictureCount=1\nPicture0=" + picture.string() + "\n").c_str()), false);
+    fwkSetGlobalSettings(&settings);
+    SaveFromMenu("Berlin");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    PressLine(0);
+    s_PictureSeen = false;
+    wdGetGameModeHooks().m_ShowLoadingProgress = [](float) { s_PictureSeen = gmoLoadingPicture::Get() != nullptr; };
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    EXPECT_EQ(g_GameState, 13);
+    EXPECT_TRUE(s_PictureSeen);
+    EXPECT_EQ(gmoLoadingPicture::Get(), nullptr) << "freed after the load";
+
+    EXPECT_EQ(std::string(gmoInGameScreenModule::Get()->GetPicture().c_str()), picture.string());
+    EXPECT_FALSE(gmoLoadingPicture::Show(qkString((m_Folder / "missing.bmp").string().c_str())));
+    EXPECT_EQ(gmoLoadingPicture::Get(), nullptr);
+    fwkSetGlobalSettings(kept);
 }
