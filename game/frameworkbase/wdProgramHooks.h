@@ -55,8 +55,12 @@ struct wdProgramHooks
     // singleton and filled, unless it exists already.
     qkHook<void()> m_CreateSystemInfo{TABLE, "CreateSystemInfo"};
 
-    // Whether the program is the world editor (false: the game).
+    // Whether the program is the world editor (false: the game). The editor's save screen also offers its
+    // edit-map button.
     qkHook<bool()> m_IsWorldEditor{TABLE, "IsWorldEditor", false};
+    // Whether a map is being edited: set by a save made with the edit-map button, cleared by a validated load
+    // (the game mode's save screen answers; false without it).
+    qkHook<bool()> m_IsEditMap{TABLE, "IsEditMap", false};
 };
 
 // The program's one table.

@@ -214,6 +214,20 @@ void ClearLoadingFlag()
         inGame->SetLoading(false);
 }
 
+} // namespace
+
+bool gmoIsLoadingScreenShown()
+{
+    const gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get();
+    if (inGame != nullptr && inGame->IsLoading())
+        return true;
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    const qoWidget* backdrop = widgets != nullptr ? widgets->FindWidget("SAUVEGARDE_ECRAN_BLACK") : nullptr;
+    return backdrop != nullptr && backdrop->IsVisible();
+}
+
+namespace {
+
 // The loading screen's backdrop, made see-through while the loading picture is drawn under it.
 qoWidget* LoadingWidget()
 {

@@ -9,6 +9,10 @@ class gmoInGameScreenModule;
 class gmoKeyShortcutModule;
 class wdModuleBase;
 
+// Whether the game mode's loading screen stands: while a situation loads, and while its opaque backdrop (the save
+// screen's, which the loading widgets lie on) is up. The world is not drawn under it and the load's frames draw it.
+bool gmoIsLoadingScreenShown();
+
 // The game-mode interface's controller. It owns sixteen full screens and the key-shortcut module in a fixed
 // table and holds the game state (gmoGameState), which the world and the simulation also ask through the
 // world's hooks (13 is "in game"). Each frame it processes and renders its modules in table order and applies

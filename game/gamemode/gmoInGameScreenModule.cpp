@@ -14,6 +14,7 @@
 #include "gmoGameModeController.h"
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "gmoLoadingPicture.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
 #include "gmoSaveScreen.h"
@@ -160,6 +161,20 @@ bool IgsOnObjectives(qoWidget*, int32_t, const qoMouseState*)
 {
     if (gmoInGameScreenModule* screen = IgsScreen())
         screen->ShowObjectives();
+    return true;
+}
+
+bool IgsOnLoadScreen(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+        saves->OpenLoadScreen();
+    return true;
+}
+
+bool IgsOnSaveScreen(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get(); saves != nullptr && widget != nullptr && widget->IsEnabled())
+        saves->OpenSaveScreen();
     return true;
 }
 
@@ -426,6 +441,8 @@ bool gmoInGameScreenModule::InitScreen()
     IgsBindClick("MENUINGAME_OBJECTIVES", IgsOnObjectives);
     IgsSetShown("MENUINGAME_OBJECTIVES", true);
     IgsBindClick("MENUINGAME_ABANDONNER", IgsOnQuit);
+    IgsBindClick("MENUINGAME_CHARGER_JEU", IgsOnLoadScreen);
+    IgsBindClick("MENUINGAME_SAUVEGARDER", IgsOnSaveScreen);
     IgsBindClick("MENUINGAME_TUTORIAL", OnTutorialScreen);
     IgsBindClick("BUT_OPTIONS_EXIT", OnOptionsExit);
     IgsBindClick("BOX_OBJECTIVES_CLOSE_BUTTON", OnObjectivesClose);
@@ -759,6 +776,7 @@ void gmoInGameScreenModule::ShowLoadingScreen()
         key.Sprintf("Picture%d", qkGetRandom().Next() % pictures);
         settings->GetValueIn("SCREEN", key.c_str(), m_Picture);
     }
+    gmoLoadingPicture::Show(m_Picture);
 }
 
 void gmoInGameScreenModule::SetLoadProgress(float value)
@@ -792,6 +810,7 @@ bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
     entGetInterfaceHooks().m_ShowAdvisorPopup = nullptr;
+    gmoLoadingPicture::Free();
     DeleteCity();
     qkDELETE(m_MainPanel);
     m_MainPanel = nullptr;

@@ -40,6 +40,20 @@ bool MapLastWrite(const std::string& path, std::filesystem::file_time_type& out)
     return !error;
 }
 
+bool SameProfileName(const qkUniString& a, const qkUniString& b)
+{
+    if (a.GetLength() != b.GetLength())
+        return false;
+    for (uint32_t i = 0; i < a.GetLength(); ++i)
+    {
+        const char16_t x = a[i] < 0x80 ? static_cast<char16_t>(std::tolower(a[i])) : a[i];
+        const char16_t y = b[i] < 0x80 ? static_cast<char16_t>(std::tolower(b[i])) : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 void RefreshProfileScreen()
 {
     if (gmoMainScreenModule* screen = gmoMainScreenModule::Get())
@@ -100,13 +114,10 @@ gmoMainScreenModule::~gmoMainScreenModule()
 bool gmoMainScreenModule::InitScreen()
 {
     FindRoot("MAINSCREEN");
+    BindWidgets();
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+        saves->BindWidgets();
     return true;
-}
-
-void gmoMainScreenModule::Show()
-{
-    gmoScreenModule::Show();
-    RefreshCurrentProfile();
 }
 
 void gmoMainScreenModule::SetProgramFolder(const char* folder)
@@ -124,6 +135,7 @@ void gmoMainScreenModule::RefreshCurrentProfile()
         name = qkUniString();
     m_CurrentProfile = name;
     m_ProfileBoxShown = !name.IsEmpty();
+    ShowCurrentProfileWidgets();
 }
 
 gmoMainScreenModule::NewProfile gmoMainScreenModule::ValidateNewProfile(const qkUniString& name)
@@ -147,7 +159,18 @@ gmoMainScreenModule::NewProfile gmoMainScreenModule::ValidateNewProfile(const qk
 void gmoMainScreenModule::ChooseExistingProfile(const qkUniString& name)
 {
     if (simPlayerManager* players = simPlayerManager::Get())
-        players->SelectProfile(name);
+    {
+        // The profile is the one whose name matches in any case: its folder keeps the case it was made with,
+        // and the file system may tell cases apart.
+        qkUniString chosen = name;
+        for (const qkUniString& profile : players->GetProfiles())
+            if (SameProfileName(profile, name))
+            {
+                chosen = profile;
+                break;
+            }
+        players->SelectProfile(chosen);
+    }
     SetGameState(4);
     RefreshCurrentProfile();
 }
@@ -261,6 +284,7 @@ bool gmoMainScreenModule::Exit(bool fullScreen)
     if (fullScreen)
     {
         m_QuitAsked = true;
+        ShowQuitQuestion();
         return true;
     }
     fwkFrameWnd::PostFrameMessage(2, 0, nullptr);

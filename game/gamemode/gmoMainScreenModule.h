@@ -36,7 +36,28 @@ public:
 
     const char* GetName() override { return "gmoMainScreenModule"; }
     bool InitScreen() override;
+    // Shows the root, the menu film over "ANIMATION_VIDEOMENU" when the overlay has it, the current profile, and
+    // enables the seven main buttons.
     void Show() override;
+    // Hides the root and the film (its video let go).
+    void Hide() override;
+
+    // The screen's widgets: its buttons bound, the version label cleared and placed, the name box's type.
+    void BindWidgets();
+    // The new-profile box, the profile list and the current-profile box hidden, the name box emptied.
+    void CloseProfileBoxes();
+    // "SAUVEGARDE_PROFIL_EXIT": the name box emptied and closed, the current profile read again.
+    void CancelNewProfile();
+    // "SAUVEGARDE_PROFIL_VALID" and Enter: ValidateNewProfile with the name box's text, and its boxes.
+    void ValidateTypedProfile();
+    // The profile list: a line per profile of the player manager, in its order; the highlight placed.
+    void FillProfileList();
+    // The highlight on the selected line while that line lies inside the list; hidden otherwise.
+    void PlaceListSelection();
+    // The seven main buttons enabled or disabled together.
+    void EnableMainButtons(bool on);
+    // The name of the profile list's selected line, empty without one.
+    qkUniString GetSelectedListProfile() const;
 
     // Reads "curprofile.txt" and keeps the name only when its profile exists; the current-profile box shows it.
     void RefreshCurrentProfile();
@@ -71,7 +92,13 @@ public:
     // The program folder the editor is looked for in (the game's own by default; tests give theirs).
     static void SetProgramFolder(const char* folder);
 
+    // The quit question's answers: no closes it, yes ends the game (frame message 2, the logs flushed).
+    void AnswerQuit(bool yes);
+
 private:
+    void ShowCurrentProfileWidgets();
+    void ShowQuitQuestion();
+
     gmoSaveScreen* m_OwnedSaveScreen = nullptr;
     qkUniString m_CurrentProfile;
     qkString m_Message;

@@ -2,9 +2,12 @@
 #include "gmoSaveScreen.h"
 
 #include "appGameCommandsHooks.h"
+#include "appGameCommandsManager.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
+#include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "ovwLightmessageModule.h"
 #include "pfDiskPath.h"
 #include "pfFile.h"
 #include "pfFind.h"
@@ -18,6 +21,7 @@
 #include "simScoringHooks.h"
 #include "simTerritoryHooks.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
 #include "wdWorldInstanceBase.h"
 
 #include <algorithm>
@@ -139,10 +143,12 @@ gmoSaveScreen::gmoSaveScreen() : m_Preview(new qgImageClass())
     simGetRuleHooks().m_GetSuspendFlag = SaveScreenShown;
     simGetTerritoryHooks().m_IsSaveFlagRaised = SaveFlagRaised;
     appGetGameCommandsHooks().m_SaveSituation = SaveFromCommand;
+    wdGetProgramHooks().m_IsEditMap = [] { return s_Instance != nullptr && s_Instance->IsEditMap(); };
 }
 
 gmoSaveScreen::~gmoSaveScreen()
 {
+    ReleasePreviewTexture();
     delete m_Preview;
     if (s_Instance == this)
     {
@@ -150,6 +156,7 @@ gmoSaveScreen::~gmoSaveScreen()
         simGetRuleHooks().m_GetSuspendFlag = nullptr;
         simGetTerritoryHooks().m_IsSaveFlagRaised = nullptr;
         appGetGameCommandsHooks().m_SaveSituation = nullptr;
+        wdGetProgramHooks().m_IsEditMap = nullptr;
         s_Instance = nullptr;
     }
 }
@@ -287,6 +294,8 @@ void gmoSaveScreen::ShowMessage(const char* key)
 {
     m_Message.Assign(key);
     qkREPORT(wdMSG_WARNING, "[gmoSaveScreen] %s", key);
+    if (ovwLightmessageModule* messages = ovwLightmessageModule::Get())
+        messages->AddMessageByKey(m_Message, qkString(), 4000, 8000);
 }
 
 void gmoSaveScreen::OpenLoadScreen()
@@ -299,6 +308,7 @@ void gmoSaveScreen::OpenLoadScreen()
     FillSaveList(GetSaveFolder());
     if (wasLoad && !m_Lines.empty())
         OnSaveListPress(0);
+    ShowScreenWidgets();
 }
 
 void gmoSaveScreen::OpenSaveScreen()
@@ -311,13 +321,16 @@ void gmoSaveScreen::OpenSaveScreen()
     const qkString title = GetSituationTitle();
     if (!title.IsEmpty())
         m_Typed = qkDecodeSaveFileName(title);
+    ShowScreenWidgets();
+    SetTypedName(m_Typed);
 }
 
 void gmoSaveScreen::FillSaveList(const qkUniString& folder)
 {
     ListFolder(folder, m_Lines);
     m_Selected = -1;
-    m_Preview->Clear();
+    ClearPreview();
+    FillListWidget();
 }
 
 void gmoSaveScreen::OnSaveListPress(int32_t line)
@@ -332,7 +345,7 @@ void gmoSaveScreen::OnSaveListPress(int32_t line)
     if (!name.IsEmpty())
     {
         SelectSave(name);
-        m_Typed = name;
+        SetTypedName(name);
     }
 }
 
@@ -346,15 +359,17 @@ void gmoSaveScreen::SelectSave(const qkUniString& name)
         if (!SameSaveName(save.m_Name, name))
             continue;
         m_Pending = qkToWideString(qkString((SaveNarrow(folder) + save.m_Title.c_str() + ".vhs").c_str()));
+        ClearPreview();
         LoadSnapshot(m_Pending, *m_Preview);
         return;
     }
     m_Pending = qkUniString();
-    m_Preview->Clear();
+    ClearPreview();
 }
 
 bool gmoSaveScreen::Validate()
 {
+    GetTypedName();
     if (m_Mode == Mode::LOAD)
     {
         if (m_Selected < 0)
@@ -380,6 +395,7 @@ bool gmoSaveScreen::Validate()
         if (SaveFileExists(SaveNarrow(path)) || !m_Replace.IsEmpty())
         {
             m_Question = Question::OVERWRITE;
+            ShowQuestionWidgets();
             return false;
         }
     }
@@ -398,15 +414,16 @@ void gmoSaveScreen::TypeCharacter(char16_t c)
 {
     if (c > 31 && !qkIsFileNameChar(c))
         return;
-    std::u16string text = m_Typed.c_str();
+    std::u16string text = GetTypedName().c_str();
     text += c;
-    m_Typed = qkUniString(text.c_str());
+    SetTypedName(qkUniString(text.c_str()));
 }
 
 void gmoSaveScreen::Answer(bool yes)
 {
     const Question question = m_Question;
     m_Question = Question::NONE;
+    ShowQuestionWidgets();
     if (!yes)
     {
         m_Replace = qkString();
@@ -430,6 +447,7 @@ void gmoSaveScreen::AskDelete()
 {
     if (!m_Pending.IsEmpty())
         m_Question = Question::DELETE;
+    ShowQuestionWidgets();
 }
 
 void gmoSaveScreen::Exit()
@@ -438,7 +456,9 @@ void gmoSaveScreen::Exit()
     m_CallerState = -1;
     m_Question = Question::NONE;
     m_Pending = qkUniString();
-    m_Preview->Clear();
+    ClearPreview();
+    ShowQuestionWidgets();
+    CloseScreenWidgets();
 }
 
 void gmoSaveScreen::StartLoadOrSave(bool forceLoad)
@@ -454,13 +474,22 @@ void gmoSaveScreen::StartLoadOrSave(bool forceLoad)
             m_CallerState = g_GameState;
         LoadPendingSituation();
     }
+    else if (gmoIsNetworkGame() && appGameCommandsManager::Get() != nullptr)
+    {
+        // Every machine saves under the same plain name when the command runs.
+        appGameCommandsManager::Get()->SaveSituation(qkString("TESTNETWORK"));
+        m_CallerState = -1;
+    }
     else
     {
         m_Countdown = SAVE_DELAY_FRAMES;
         m_CallerState = -1;
     }
     m_Open = false;
-    m_Preview->Clear();
+    ClearPreview();
+    CloseAfterRequestWidgets();
+    ResetEditBox();
+    gmoSetSpeed(1, true);
 }
 
 bool gmoSaveScreen::LoadPendingSituation()
@@ -473,8 +502,10 @@ bool gmoSaveScreen::LoadPendingSituation()
     m_CallerState = -1;
     if (fvWorldInstance* instance = dynamic_cast<fvWorldInstance*>(world))
         instance->SetSituationName(m_Pending);
+    ShowLoadingWidgets();
     const bool loaded = world != nullptr && fvLoadSituationFile(*world, path.c_str());
     m_Pending = qkUniString();
+    EndLoadingWidgets();
     if (!loaded)
     {
         // Back to the screen that asked, never into a game without a situation.
@@ -487,12 +518,13 @@ bool gmoSaveScreen::LoadPendingSituation()
     }
     m_Message = qkString();
     SetGameState(STATE_IN_GAME);
+    AfterLoadWidgets();
     return true;
 }
 
 bool gmoSaveScreen::SaveNow()
 {
-    if (m_Typed.IsEmpty())
+    if (GetTypedName().IsEmpty())
         return false;
     wdWorldInstanceBase* world = wdWorldInstanceBase::GetCurrent();
     const qkUniString folder = GetSaveFolder();
@@ -526,12 +558,13 @@ bool gmoSaveScreen::SaveNow()
         m_Replace = qkString();
     }
     m_Message = qkString();
+    AfterSaveWidgets();
     return true;
 }
 
 bool gmoSaveScreen::SaveUnder(const qkUniString& name)
 {
-    m_Typed = name;
+    SetTypedName(name);
     m_Replace = qkString();
     return SaveNow();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class qgImageClass;
+class qgTextureDx;
 
 // The one save and load screen ("SAUVEGARDE_ECRAN"): it lists the saves of the current profile's save folder,
 // newest first, with their dates, shows a save's snapshot, builds the file name of a typed name, asks before
@@ -56,6 +57,11 @@ public:
     // The one screen, or null.
     static gmoSaveScreen* Get() { return s_Instance; }
 
+    // Finds the screen's widgets in the loaded overlay and binds their callbacks: the list and its selection
+    // marker, the name box and its filter, the four buttons, the two questions and the preview's picture. The
+    // screen works as a model without them (every widget step skips a missing widget).
+    void BindWidgets();
+
     // The save name builder: the folder, the map prefix taken from the title of the situation being played
     // (none with the edit-map flag), then the encoded typed name and ".vhs".
     static void BuildSaveFileName(qkUniString& out, const qkUniString& folder, const qkString& situationTitle,
@@ -88,8 +94,9 @@ public:
     bool ValidateEdit();
     // A character typed into the name: one a file name refuses (above 31) is taken out again.
     void TypeCharacter(char16_t c);
-    void SetTypedName(const qkUniString& name) { m_Typed = name; }
-    const qkUniString& GetTypedName() const { return m_Typed; }
+    // The typed name is the name box's text when the overlay has the box.
+    void SetTypedName(const qkUniString& name);
+    const qkUniString& GetTypedName() const;
     // The questions' answers: yes overwrites (starts the save) or deletes the pending save; no forgets the save
     // to replace.
     void Answer(bool yes);
@@ -128,16 +135,43 @@ public:
     int32_t GetSelectedLine() const { return m_Selected; }
     const qgImageClass& GetPreview() const { return *m_Preview; }
 
+    // Enter in the name box: Validate, unless the screen itself is ending the box's editing or asks a question.
+    void ValidateFromEnter();
+    // Draws the preview picture (made into a texture at its first draw) over the rectangle at the depth; nothing
+    // without a picture or a device.
+    void DrawPreview(float x, float y, float width, float height, float depth);
+    // The edit-map button ("SAUVEGARDE_EDIT") shows only in the world editor program, which sets the flag at its
+    // start.
+    static bool IsEditMapButtonShown();
+
 private:
+    // The widget steps of the operations: the screen shown in its mode, the list written, the marker placed,
+    // the questions shown, the name box reset (its editing ended, its focus taken, hidden), the screen closed
+    // after a load or a save request.
+    void ShowScreenWidgets();
+    void FillListWidget();
+    void ShowQuestionWidgets();
+    void ResetEditBox();
+    void CloseScreenWidgets();
+    void AfterLoadWidgets();
+    // The in-game screen's loading screen shown over the load, and taken down after it, loaded or not.
+    void ShowLoadingWidgets();
+    void EndLoadingWidgets();
+    void AfterSaveWidgets();
+    void CloseAfterRequestWidgets();
+    // The preview picture emptied; its texture goes with it.
+    void ClearPreview();
+    void ReleasePreviewTexture();
     void ListFolder(const qkUniString& folder, qkVector<Line>& lines) const;
     void ShowMessage(const char* key);
 
     qkVector<Line> m_Lines;
     qkUniString m_Pending;
-    qkUniString m_Typed;
+    mutable qkUniString m_Typed;
     qkString m_Replace;
     qkString m_Message;
     qgImageClass* m_Preview = nullptr;
+    qgTextureDx* m_PreviewTexture = nullptr;
     Mode m_Mode = Mode::LOAD;
     Question m_Question = Question::NONE;
     int32_t m_Selected = -1;
@@ -146,5 +180,7 @@ private:
     bool m_EditMap = false;
     bool m_Open = false;
     bool m_Saving = false;
+    // True while the screen itself ends the name box's editing: its Enter validates nothing then.
+    bool m_ResettingEdit = false;
     static inline gmoSaveScreen* s_Instance = nullptr;
 };

@@ -203,9 +203,9 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     program.m_CreateStreetFurniture = [](wdControllerBase* controller) -> wdModuleBase* {
         return new smoMobilierManager(controller);
     };
-    // The loading screen stands always, or with a view while a situation loads, so that a load draws it; the
-    // game mode's own loading screen comes with the game-mode interface.
-    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
+    // The loading screen stands always without a view; with one, while a situation loads (so that a load draws
+    // it) and while the game mode's loading screen is up.
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading || gmoIsLoadingScreenShown(); };
 }
 
 fvStandInModule* fvGetStandInModule(int kind)

@@ -1,0 +1,288 @@
+// gmoSaveScreenUiTest: the save and load screen over the sample overlay, driven by widget names from the in-game
+// menu: typing a name and saving, loading a save back from its list line, the overwrite and delete questions,
+// the way back to the menu, the edit-map button and the selection marker.
+#include "fwkGlobalSettings.h"
+#include "fwkTestSupport.h"
+#include "gmoGameModeController.h"
+#include "gmoInGameScreenModule.h"
+#include "gmoLoadingPicture.h"
+#include "gmoSaveScreen.h"
+#include "qkINI.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetListBoxLine.h"
+#include "simPlayerManager.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+#include "wdGameModeHooks.h"
+#include "wdProgramHooks.h"
+#include "wdTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* s_BerlinFile = "_Berlin_004200650072006C0069006E.vhs";
+
+// A profile "Anna" with its save folder, a world whose one module saves a payload, and the game-mode interface
+// over the sample overlay in game.
+class gmoSaveScreenUiTest : public fwkFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        fwkFolderTest::SetUp();
+        fs::create_directories(m_Folder / "root" / "SAVE" / "Anna");
+        m_Players.SetFolders(qkString((m_Folder / "root").string().c_str()), qkString(m_Folder.string().c_str()));
+        m_Players.ListProfiles();
+        m_Players.SelectProfile(qkUniString(u"Anna"));
+        m_Module = &m_World.Add("city").Add("block");
+        m_Module->m_Payload = "first city";
+        ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+        m_Ui.SetGameState(13);
+        m_Ui.Frames(1);
+        m_Screen = gmoSaveScreen::Get();
+        ASSERT_NE(m_Screen, nullptr);
+        ASSERT_NE(gmoInGameScreenModule::Get(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_Ui.Stop();
+        fwkFolderTest::TearDown();
+    }
+    std::string SaveFolder() const { return qkToNarrow(m_Screen->GetSaveFolder()).c_str(); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(SaveFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void OpenMenu()
+    {
+        gmoInGameScreenModule::Get()->ToggleMenu();
+        m_Ui.Frames(1, 0);
+    }
+    // The name typed into the focused name box, character by character.
+    void TypeName(const char* name)
+    {
+        ASSERT_TRUE(m_Ui.Click("EDIT_SAUVEGARDE"));
+        for (const char* c = name; *c != '\0'; ++c)
+            m_Ui.Type(static_cast<uint16_t>(*c));
+    }
+    // From the menu: the save screen, the name typed, Enter, and the frames of the countdown.
+    void SaveFromMenu(const char* name)
+    {
+        OpenMenu();
+        ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+        m_Screen->SetTypedName(qkUniString());
+        TypeName(name);
+        m_Ui.Type(13);
+        m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    }
+    // The list line pressed where a player would press it.
+    void PressLine(int32_t line)
+    {
+        const qoWidget* list = m_Ui.Find("LIST_SAUVEGARDE");
+        ASSERT_NE(list, nullptr);
+        m_Ui.MoveTo(int32_t(list->GetX() + 20), int32_t(list->GetY() + 8 + 16 * line));
+        m_Ui.GetWidgets()->OnButtonDown(0);
+        m_Ui.GetWidgets()->OnButtonUp(0);
+        m_Ui.Frames(1, 0);
+    }
+    std::string Cell(int32_t line, int32_t cell) const
+    {
+        const qoWidgetListBox* list = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("LIST_SAUVEGARDE"));
+        const qoWidgetListBoxLine* row = list != nullptr ? list->GetLine(line) : nullptr;
+        const qoWidget* widget = row != nullptr ? row->GetCell(cell) : nullptr;
+        return widget != nullptr ? std::string(qkToNarrow(widget->GetText()).c_str()) : std::string();
+    }
+
+    simPlayerManager m_Players{nullptr};
+    wdTestWorld m_World;
+    wdTestModule* m_Module = nullptr;
+    vhUiDriver m_Ui;
+    gmoSaveScreen* m_Screen = nullptr;
+    static inline bool s_LoadingSeen = false;
+    static inline bool s_PictureSeen = false;
+};
+
+} // namespace
+
+TEST_F(gmoSaveScreenUiTest, TheMenuOpensTheSaveScreenAndTheTypedNameIsSavedAfterTheCountdown)
+{
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    EXPECT_TRUE(m_Ui.IsVisible("SAUVEGARDE_ECRAN"));
+    EXPECT_TRUE(m_Ui.IsVisible("LOAD_SAVE_TXT_SAUVEGARDE"));
+    EXPECT_FALSE(m_Ui.IsVisible("LOAD_SAVE_TXT_CHARGEMENT"));
+    EXPECT_TRUE(m_Ui.IsVisible("EDIT_SAUVEGARDE"));
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_EDIT")) << "the edit-map button is the editor's";
+    EXPECT_TRUE(m_Screen->IsOpen());
+
+    // A character a file name refuses is taken out again; Enter validates.
+    m_Screen->SetTypedName(qkUniString());
+    TypeName("Ber?lin:");
+    EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Berlin");
+    m_Ui.Type(13);
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
+    EXPECT_FALSE(m_Ui.IsVisible("EDIT_SAUVEGARDE"));
+    EXPECT_EQ(m_Screen->GetSaveCountdown(), gmoSaveScreen::SAVE_DELAY_FRAMES);
+    EXPECT_EQ(m_Ui.GetClock()->GetSpeedMode(), 1);
+    EXPECT_TRUE(Files().empty());
+    m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    EXPECT_EQ(Files(), std::vector<std::string>{s_BerlinFile});
+    EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS")) << "the main interface is back after the save";
+}
+
+TEST_F(gmoSaveScreenUiTest, ASaveChosenOnItsListLineLoadsBackIntoTheGame)
+{
+    SaveFromMenu("Berlin");
+    ASSERT_EQ(Files(), std::vector<std::string>{s_BerlinFile});
+    m_Module->m_Payload = "changed city";
+
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    EXPECT_TRUE(m_Ui.IsVisible("LOAD_SAVE_TXT_CHARGEMENT"));
+    EXPECT_FALSE(m_Ui.IsVisible("LOAD_SAVE_TXT_SAUVEGARDE"));
+    EXPECT_FALSE(m_Ui.IsVisible("EDIT_SAUVEGARDE"));
+    EXPECT_EQ(Cell(0, 0), "Berlin");
+    EXPECT_EQ(Cell(0, 1).substr(0, 1), " ") << "the date starts with a blank";
+    PressLine(0);
+    EXPECT_EQ(m_Screen->GetSelectedLine(), 0);
+    EXPECT_EQ(std::string(qkToNarrow(m_Screen->GetPendingPath()).c_str()), SaveFolder() + s_BerlinFile);
+    // The marker follows the selected line while the backdrop draws.
+    m_Ui.Find("SAUVEGARDE_ECRAN_BLACK")->RunDrawCallbacks();
+    EXPECT_TRUE(m_Ui.IsVisible("LIST_SAUVEGARDE_SELECTION"));
+
+    // The load's steps see the loading screen.
+    s_LoadingSeen = false;
+    wdGetGameModeHooks().m_ShowLoadingProgress = [](float) { s_LoadingSeen = gmoIsLoadingScreenShown(); };
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    EXPECT_EQ(m_Module->m_Payload, "first city");
+    EXPECT_TRUE(s_LoadingSeen);
+    EXPECT_FALSE(gmoIsLoadingScreenShown()) << "the loading screen is down after the load";
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_LOADING"));
+    EXPECT_EQ(g_GameState, 13);
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
+    EXPECT_FALSE(m_Ui.IsVisible("LIST_SAUVEGARDE_SELECTION"));
+    EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    EXPECT_EQ(m_Ui.GetClock()->GetSpeedMode(), 1);
+}
+
+TEST_F(gmoSaveScreenUiTest, TheOverwriteAndDeleteQuestionsShowAndAnswerOnTheirButtons)
+{
+    SaveFromMenu("Berlin");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    m_Screen->SetTypedName(qkUniString(u"berlin"));
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    EXPECT_TRUE(m_Ui.IsVisible("DELETE2_SCREEN_PAUSE_BLACK")) << "the same shown name in another case asks";
+    ASSERT_TRUE(m_Ui.Click("DELETE2_BOX_SCREEN_PAUSE_NO_BUTTON"));
+    EXPECT_FALSE(m_Ui.IsVisible("DELETE2_SCREEN_PAUSE_BLACK"));
+    EXPECT_TRUE(m_Ui.IsVisible("SAUVEGARDE_ECRAN"));
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    ASSERT_TRUE(m_Ui.Click("DELETE2_BOX_SCREEN_PAUSE_YES_BUTTON"));
+    m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    EXPECT_EQ(Files(), std::vector<std::string>{"_berlin_006200650072006C0069006E.vhs"})
+        << "the old save went once the new one was written";
+
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    PressLine(0);
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_DELETE"));
+    EXPECT_TRUE(m_Ui.IsVisible("DELETE_SCREEN_PAUSE_BLACK"));
+    ASSERT_TRUE(m_Ui.Click("DELETE_BOX_SCREEN_PAUSE_YES_BUTTON"));
+    EXPECT_FALSE(m_Ui.IsVisible("DELETE_SCREEN_PAUSE_BLACK"));
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Cell(0, 0), "") << "the list is filled again";
+}
+
+TEST_F(gmoSaveScreenUiTest, ExitGoesBackToTheMenuAndTheEditorOffersTheEditMapButton)
+{
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
+    EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_FALSE(m_Screen->IsOpen());
+
+    wdGetProgramHooks().m_IsWorldEditor = [] { return true; };
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    EXPECT_TRUE(m_Ui.IsVisible("SAUVEGARDE_EDIT"));
+    m_Screen->SetTypedName(qkUniString(u"Mont"));
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EDIT"));
+    EXPECT_TRUE(m_Screen->IsEditMap());
+    EXPECT_TRUE(wdGetProgramHooks().m_IsEditMap());
+    m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    EXPECT_EQ(Files(), std::vector<std::string>{"_Mont_004D006F006E0074.vhs"});
+}
+
+// The loading screen stands while a load runs and while the save screen's opaque backdrop is up.
+TEST_F(gmoSaveScreenUiTest, TheLoadingScreenStandsWhileALoadRunsOrTheBackdropIsUp)
+{
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+    OpenMenu();
+    EXPECT_FALSE(gmoIsLoadingScreenShown()) << "the menu lets the city show through";
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    EXPECT_TRUE(gmoIsLoadingScreenShown());
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+    gmoInGameScreenModule::Get()->SetLoading(true);
+    EXPECT_TRUE(gmoIsLoadingScreenShown());
+    gmoInGameScreenModule::Get()->SetLoading(false);
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+}
+
+// The loading screen's picture named by the settings is read and handed to the engine's loading frames while a
+// load runs, and freed after it; a missing file leaves the screen without picture.
+TEST_F(gmoSaveScreenUiTest, TheLoadingPictureIsReadForTheLoadAndFreedAfterIt)
+{
+    const fs::path picture = m_Folder / "loading.bmp";
+    {
+        // A 4 x 2 picture, 24 bits, black.
+        std::string bytes(54 + 2 * 12, '\0');
+        auto put = [&bytes](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put(2, uint32_t(bytes.size()));
+        put(10, 54);
+        put(14, 40);
+        put(18, 4);
+        put(22, 2);
+        bytes[26] = 1;
+        bytes[28] = 24;
+        std::ofstream(picture, std::ios::binary) << bytes;
+    }
+    qkINI* kept = fwkGetGlobalSettings();
+    qkINI settings;
+    settings.Parse(qkString(("[SCREEN]\nPictureCount=1\nPicture0=" + picture.string() + "\n").c_str()), false);
+    fwkSetGlobalSettings(&settings);
+    SaveFromMenu("Berlin");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    PressLine(0);
+    s_PictureSeen = false;
+    wdGetGameModeHooks().m_ShowLoadingProgress = [](float) { s_PictureSeen = gmoLoadingPicture::Get() != nullptr; };
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    EXPECT_EQ(g_GameState, 13);
+    EXPECT_TRUE(s_PictureSeen);
+    EXPECT_EQ(gmoLoadingPicture::Get(), nullptr) << "freed after the load";
+
+    EXPECT_EQ(std::string(gmoInGameScreenModule::Get()->GetPicture().c_str()), picture.string());
+    EXPECT_FALSE(gmoLoadingPicture::Show(qkString((m_Folder / "missing.bmp").string().c_str())));
+    EXPECT_EQ(gmoLoadingPicture::Get(), nullptr);
+    fwkSetGlobalSettings(kept);
+}
