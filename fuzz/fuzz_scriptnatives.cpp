@@ -3,6 +3,7 @@
 // script's call would. No call may crash, and none may make a file outside the temporary tree the city runs in.
 #include "FuzzHarness.h"
 #include "genFunctionsScript.h"
+#include "genModuleScript.h"
 #include "qkString.h"
 #include "qscFunctionCtrl.h"
 #include "qscRuntime.h"
@@ -93,6 +94,8 @@ struct NativeWorld
     std::filesystem::path m_Outer;
     std::filesystem::path m_Bin;
     std::unique_ptr<vhTestCity> m_City;
+    // The script module whose timed calls, hooks and click bindings the natives fill.
+    genModuleScript m_Module{nullptr};
     qscRuntime* m_Runtime = nullptr;
     std::vector<int32_t> m_Natives;
     int32_t m_S32 = -1;
@@ -150,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 4096)
         return 0;
     NativeWorld& world = World();
+    world.m_Module.StopAllFunctions();
     Bytes bytes(data, size);
     // A few calls in a row, so that one native's state meets another's.
     for (int call = 0; call < 4 && size > 0; ++call)
@@ -192,6 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info.m_Native(&cells[count + 1]);
         FUZZ_REQUIRE(world.NothingOutside());
     }
+    // What they scheduled is due or not; a pass runs what is due (no script function exists, so nothing runs).
+    world.m_Module.ProcessTimedCalls();
     std::error_code error;
     FUZZ_REQUIRE(std::filesystem::current_path(error) == world.m_Bin);
     return 0;

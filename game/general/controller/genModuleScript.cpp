@@ -47,6 +47,22 @@ const char* const s_ScriptFolder = "General/Script";
 // The in-game screen's save flag (the map being edited): the init scripts wait while it is set.
 bool s_EditMap = false;
 
+// The compiler's warnings while the code is compiled again after a load: those of a function declared by the
+// last compile are expected; the others go where they went before (the compiler's own output without a handler).
+qscCompileHandler s_Warnings = nullptr;
+
+void RecompileWarning(const char* file, int32_t line, const char* message)
+{
+    const char* const expected = " deja declaree";
+    const size_t length = std::strlen(message);
+    if (length >= std::strlen(expected) && std::strcmp(message + length - std::strlen(expected), expected) == 0)
+        return;
+    if (s_Warnings != nullptr)
+        s_Warnings(file, line, message);
+    else
+        std::printf("%s(%d):%s\n", file, line, message);
+}
+
 // A text key's localised text (the key itself without a widget manager).
 qkUniString Localised(const qkString& key)
 {
@@ -138,11 +154,15 @@ void genModuleScript::Process()
         return;
     // The frame after a load: the situation's scenario projects are compiled, its globals restored and, when it
     // asks for them, InitGame and InitObjectifs run once.
-    if (m_CompilePending && m_JustLoaded)
+    const bool compile = m_CompilePending && m_JustLoaded;
+    if (compile)
         CompileAfterLoad();
     m_JustLoaded = false;
     // The processes wait on real time, which runs while the game is paused and outside a game.
     m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
+    // The timed calls wait while a pausing message shows, and not in the frame of the compile.
+    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()))
+        ProcessTimedCalls();
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
 }
@@ -366,8 +386,11 @@ void genModuleScript::CompileAfterLoad()
     runner.RunLatents(int32_t(m_Time));
     runner.StopAllLatents();
     runner.SetStopRequested(false);
-    // The code is replaced whole: the base scripts again, then the situation's projects.
+    // The code is replaced whole: the base scripts again, then the situation's projects. Every function they
+    // define was declared by the last compile, which the compiler would warn of once a function.
     runner.Reset();
+    s_Warnings = m_Runtime->m_Compiler.GetWarningHandler();
+    m_Runtime->m_Compiler.SetWarningHandler(RecompileWarning);
     CompileBaseScripts();
     const std::string programFolder = pfGetCurrentFolder();
     if (pfSetCurrentFolder(s_DataFolder))
@@ -392,6 +415,7 @@ void genModuleScript::CompileAfterLoad()
         }
         pfSetCurrentFolder(programFolder.c_str());
     }
+    m_Runtime->m_Compiler.SetWarningHandler(s_Warnings);
     RestoreScriptGlobals();
     if (m_RunInitScripts && !s_EditMap)
     {

@@ -94,11 +94,31 @@ public:
     // The list of timed script functions: a call appended at its end; every call freed (the script function
     // "StopAllFunctions", the in-game screen leaving the game or loading one). The clear count tells a walk of
     // the list that it was emptied under it.
-    void AddTimedCall(const genScriptTimedCall& call) { m_TimedCalls.push_back(call); }
+    void AddTimedCall(const genScriptTimedCall& call);
+    enum : int32_t
+    {
+        // More waiting timed calls than this are told once.
+        TIMED_CALL_WARNING = 1000,
+    };
     const qkVector<genScriptTimedCall>& GetTimedCalls() const { return m_TimedCalls; }
     void StopAllFunctions();
     void ClearTimedCalls() { StopAllFunctions(); }
     uint32_t GetTimedCallClearCount() const { return m_TimedCallClears; }
+    // Every call of that function (names compared without regard to case) stopped: emptied, removed by the
+    // next pass.
+    void StopFunction(const qkString& function);
+    // One pass over the timed calls, in order: the calls appended during the pass are reached in it, a stopped
+    // call is removed, a call due runs by name (a repeating one from its old due time on), and a table cleared
+    // by a run ends the pass. Process makes it each frame unless a pausing message waits or shows.
+    void ProcessTimedCalls();
+    // The game time the timed calls count on, in milliseconds: the city's step clock (the same step on every
+    // machine of a network game), or the clock a test gives (null: the step clock again).
+    using ClockSource = int64_t (*)();
+    static void SetClockSource(ClockSource clock);
+    static int64_t GetGameTime();
+    // The countdown a scenario shows in the objectives box (not saved).
+    void SetChrono(int32_t count) { m_Chrono = count; }
+    int32_t GetChrono() const { return m_Chrono; }
 
     // The tutorial's blinking: a widget made to blink from now on the real time (the blinking stopped first);
     // stopping puts a button back to its unpushed state, else hides the blink frame "TUTORIAL_BLINK", and
@@ -244,6 +264,9 @@ private:
     bool m_BlinkPhase = true;
     qkVector<genScriptTimedCall> m_TimedCalls;
     uint32_t m_TimedCallClears = 0;
+    bool m_TimedCallsWarned = false;
+    int64_t m_LastPassTime = -1;
+    int32_t m_Chrono = 0;
     qkString m_ObjectiveKeys[OBJECTIVE_COUNT];
     qkString m_ObjectiveCompanions[OBJECTIVE_COUNT];
     int32_t m_EditorSelection = -1;

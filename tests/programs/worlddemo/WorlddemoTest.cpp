@@ -157,6 +157,29 @@ TEST_F(WorlddemoScripts, TheBaseScriptsCompileAndInitCulturesRunsOnceOnTheSideTh
     }
 }
 
+// The sample map names the sample scenario's project: the frame after its load compiles the base scripts again
+// and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame starts takes a step a frame.
+TEST_F(WorlddemoScripts, TheSampleMapCompilesItsScenarioTheFrameAfterItsLoadAndRunsInitGameOnce)
+{
+    const vhRunResult run = Worlddemo({"--frames", "8", "--map", "DATA/maps/sample.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
+    const size_t first = run.m_Output.find(compiled);
+    ASSERT_NE(first, std::string::npos) << run.m_Output;
+    const size_t again = run.m_Output.find(compiled, first + 1);
+    ASSERT_NE(again, std::string::npos) << run.m_Output;
+    const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+    const size_t at = run.m_Output.find(init);
+    ASSERT_NE(at, std::string::npos) << run.m_Output;
+    EXPECT_GT(at, again);
+    EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+    // Compiling the same functions again is no fault to tell.
+    EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+}
+
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
 {
     std::ofstream(m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp", std::ios::app)
