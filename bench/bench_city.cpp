@@ -9,11 +9,11 @@
 #include "cSimParameters.h"
 #include "entBase.h"
 #include "entManager.h"
+#include "genModuleScript.h"
 #include "genScriptFunction.h"
 #include "qkProbase.h"
 #include "qkProbaseIterator.h"
 #include "qkProbaseNode.h"
-#include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
@@ -69,17 +69,11 @@ struct BenchCity
             return;
         m_Work = folder;
         qscRuntime& runtime = qscInit();
-        simCity::RegisterScriptFunctions(runtime.m_Functions);
-        qkVString files;
-        qkString error;
+        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
         const std::string data = std::string(VH_DATA_DIR);
-        if (qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error))
-        {
-            runtime.m_Compiler.BeginProject();
-            for (const qkString& file : files)
-                runtime.m_Compiler.Compile(file.c_str());
-            runtime.m_Compiler.EndProject();
-        }
+        // The standard and formula scripts, as the game's script module compiles them.
+        qkVString failed;
+        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
         if (!m_World.Start(data, m_Work))
             return;
         genScriptFunction::SetCodePure(native);

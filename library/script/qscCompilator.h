@@ -64,6 +64,7 @@ public:
     void Error(const char* message, int32_t line) override;
     void SetErrorHandler(qscCompileHandler handler) { m_ErrorHandler = handler; }
     void SetWarningHandler(qscCompileHandler handler) { m_WarningHandler = handler; }
+    qscCompileHandler GetWarningHandler() const { return m_WarningHandler; }
 
     // The value 1 asks for the option's value; any other value is stored. Options outside 0 to 4 change
     // nothing and answer 0.

@@ -8,6 +8,7 @@
 #include "entPosingPieceList.h"
 #include "entWorldEditCommand.h"
 #include "genFuncScript.h"
+#include "genModuleScript.h"
 #include "netNetworkController.h"
 #include "netNetworkModule.h"
 #include "netSessionStarter.h"
@@ -25,7 +26,6 @@
 #include "proPrototypeController.h"
 #include "qkErrorManager.h"
 #include "qkProgramUsage.h"
-#include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
@@ -519,24 +519,18 @@ void Run::ReportCultures() const
 
 bool Run::CompileScripts(qscRuntime& runtime) const
 {
-    qkVString files;
-    qkString error;
-    const std::string project = m_Options.m_Data + "/scripts/game.spj";
-    if (!qscProjectFiles::Read(project.c_str(), files, error))
+    // The standard and formula scripts, as the game's script module compiles them.
+    qkVString failed;
+    genModuleScript::CompileBaseScriptFiles(runtime, m_Options.m_Data.c_str(), failed);
+    for (const qkString& file : failed)
     {
-        std::fprintf(stderr, "simrun: %s\n", error.c_str());
-        return false;
-    }
-    bool ok = true;
-    runtime.m_Compiler.BeginProject();
-    for (const qkString& file : files)
-        if (!runtime.m_Compiler.Compile(file.c_str()))
-        {
+        pfFileInfo info;
+        if (!pfGetFileInfo(file.c_str(), &info))
+            std::fprintf(stderr, "simrun: cannot read %s\n", file.c_str());
+        else
             std::fprintf(stderr, "simrun: the script %s did not compile\n", file.c_str());
-            ok = false;
-        }
-    runtime.m_Compiler.EndProject();
-    return ok;
+    }
+    return failed.empty();
 }
 
 bool Run::BuildCity()
@@ -1057,7 +1051,7 @@ int Run::Main()
     // The script formulas are compiled before the world starts, so that the cultures find them when they load;
     // with --native the formulas that have a native form run it instead.
     qscRuntime& runtime = qscInit();
-    simCity::RegisterScriptFunctions(runtime.m_Functions);
+    genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
     if (!CompileScripts(runtime))
     {
         qscShutdown();

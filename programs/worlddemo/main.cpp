@@ -22,6 +22,7 @@
 #include "genGeneralController.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
+#include "genModuleScript.h"
 #include "genModuleVideo.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
@@ -734,6 +735,15 @@ int main(int argc, char** argv)
             {
                 std::fprintf(stderr, "worlddemo: %u of the town's buildings could not be placed\n", town.m_Refused);
                 result = 1;
+            }
+            // The town's map carries the sample scenario: a load compiles its project and runs its InitGame and
+            // InitObjectifs once.
+            if (genModuleScript* scripts = genModuleScript::GetInstance())
+            {
+                qkVString scenario;
+                scenario.emplace_back("Sample.spj");
+                scripts->SetCompileList(scenario);
+                scripts->SetRunInitScripts(true);
             }
         }
         if (plantForest)

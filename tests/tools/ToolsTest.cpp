@@ -46,9 +46,9 @@ using ProtolistTool = ToolsTest;
 
 } // namespace
 
-TEST_F(ScriptrunTool, RunsTheSampleProjectsInitGameAndItsProcessToTheLastYear)
+TEST_F(ScriptrunTool, RunsTheBaseScriptsAndTheSampleProjectsInitGameAndItsProcessToTheLastYear)
 {
-    const vhRunResult run = Run(VH_SCRIPTRUN, {"scripts/game.spj"}, m_Root / "DATA");
+    const vhRunResult run = Run(VH_SCRIPTRUN, {"General/Script/Sample.spj"}, m_Root / "DATA");
     EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
     EXPECT_TRUE(Has(run.m_Output, "cultures: 6\n")) << run.m_Output;
     EXPECT_TRUE(Has(run.m_Output, "objectifs: population 500, argent 3000\n")) << run.m_Output;
@@ -78,7 +78,7 @@ TEST_F(ScriptrunTool, FailuresAreReportedWithTheirExitCodes)
     const Case cases[] = {
         {{}, 2, "usage: scriptrun project.spj"},
         {{"missing.spj"}, 1, "scriptrun: cannot read missing.spj"},
-        {{"scripts/game.spj", "NoSuchFunction"}, 1, "scriptrun: no script function NoSuchFunction"},
+        {{"General/Script/Sample.spj", "NoSuchFunction"}, 1, "scriptrun: no script function NoSuchFunction"},
         {{"broken.spj"}, 1, "did not compile"},
         {{"fault.spj", "Index"},
          1,
@@ -96,14 +96,20 @@ TEST_F(ScriptrunTool, FailuresAreReportedWithTheirExitCodes)
     }
 }
 
-// The sample project calls the runtime's built-ins (AddLatent, GetAppliTime): scriptc declares them as the
-// game and scriptrun do, so that the project compiles, given as the project or as its files in order.
-TEST_F(ScriptcTool, CompilesTheSampleProjectWithTheRuntimesBuiltins)
+// The base scripts and the sample scenario call the runtime's built-ins (AddLatent, GetAppliTime) and the game's
+// functions: scriptc declares them as the game and scriptrun do, so that they compile, given as a project or as
+// their files in order.
+TEST_F(ScriptcTool, CompilesTheBaseScriptsAndTheSampleScenarioWithTheRuntimesBuiltins)
 {
+    std::ofstream(m_Root / "DATA" / "all.spj")
+        << "General\\Script\\Standard\\StandardBase.scp\r\nGeneral\\Script\\Standard\\Standard.scp\r\n"
+           "General\\CodePure\\cultures.cpp\r\nGeneral\\CodePure\\simfunctions.cpp\r\n"
+           "interface\\OverlayEditor.scp\r\nGeneral\\Script\\Sample\\Sample.scp\r\n";
     const std::vector<std::vector<std::string>> forms = {
-        {"scripts/game.spj"},
-        {"scripts/formulaseconomy.scp", "scripts/formulaspopulation.scp", "scripts/cultures.scp",
-         "scripts/objectifs.scp", "scripts/progress.scp", "scripts/game.scp"},
+        {"all.spj"},
+        {"General/Script/Standard/StandardBase.scp", "General/Script/Standard/Standard.scp",
+         "General/CodePure/cultures.cpp", "General/CodePure/simfunctions.cpp", "interface/OverlayEditor.scp",
+         "General/Script/Sample/Sample.scp"},
     };
     for (const std::vector<std::string>& args : forms)
     {

@@ -1,6 +1,7 @@
 // scriptc: compiles script files in order, as the game compiles them one after the other, and prints the
-// byte code of the code store. The tables are the runtime's, with its built-ins declared as the game and
+// byte code of the code store. The tables are the runtime's, with the game's functions declared as the game and
 // scriptrun declare them.
+#include "genModuleScript.h"
 #include "qkProgramUsage.h"
 #include "qkString.h"
 #include "qkVString.h"
@@ -8,9 +9,6 @@
 #include "qscProjectFiles.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
-#include "simCultureFormulaScript.h"
-#include "simEventScript.h"
-#include "simObjectifManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +62,7 @@ int main(int argc, char** argv)
     }
 
     qscRuntime& runtime = qscInit();
-    simObjectifManager::RegisterScriptFunctions(runtime.m_Functions);
-    simEventScript::RegisterScriptFunctions(runtime.m_Functions);
-    simRegisterCultureFormulaScriptFunctions(runtime.m_Functions);
+    genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
     qscCompilator& compiler = runtime.m_Compiler;
     int failed = 0;
     // The files compile as one project: an extern that a later file defines is no fault.

@@ -1,6 +1,8 @@
 // genFunctionsScript: the registration of the game functions that scripts call, in their fixed order.
 #include "genFunctionsScript.h"
 
+#include "genFuncScriptTime.h"
+#include "genFuncScriptTimedCalls.h"
 #include "genModuleScript.h"
 #include "qkVString.h"
 #include "qscBuiltinTypes.h"
@@ -25,7 +27,7 @@ void StopAllFunctionsNative(qscStackEntry*)
 }
 
 const genGameFunctionRow s_Rows[] = {
-    {"GetGameTime", "s32", "", nullptr},
+    {"GetGameTime", "s32", "", genGetGameTimeNative},
     {"SetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", nullptr},
     {"GetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", nullptr},
     {"ExecInstruction", "s32", "qkString", NothingNative},
@@ -45,11 +47,11 @@ const genGameFunctionRow s_Rows[] = {
     {"TxtAddFpsToFile", "s32", "", nullptr},
     {"TxtAddToFile", "s32", "qkString", nullptr},
     {"TxtPrintFile", "s32", "qkString", nullptr},
-    {"ExecInFewSec", "s32", "qkString s32", nullptr},
-    {"ExecAtTime", "s32", "qkString s32", nullptr},
-    {"ExecEverySec", "s32", "qkString s32", nullptr},
-    {"ExecEverySecAfterDelay", "s32", "qkString s32 s32", nullptr},
-    {"ExecEveryFrames", "s32", "qkString s32", nullptr},
+    {"ExecInFewSec", "s32", "qkString s32", genExecInFewSecNative},
+    {"ExecAtTime", "s32", "qkString s32", genExecAtTimeNative},
+    {"ExecEverySec", "s32", "qkString s32", genExecEverySecNative},
+    {"ExecEverySecAfterDelay", "s32", "qkString s32 s32", genExecEverySecAfterDelayNative},
+    {"ExecEveryFrames", "s32", "qkString s32", genExecEveryFramesNative},
     {"SetTreasure", "s32", "s32", nullptr},
     {"GetTreasure", "s32", "", nullptr},
     {"ShowStartGame", "s32", "qkString", nullptr},
@@ -72,12 +74,12 @@ const genGameFunctionRow s_Rows[] = {
     {"GetNbHousesByLevel", "s32", "s32", nullptr},
     {"GetNbHousesByLevelOnTerritory", "s32", "s32 qkString", nullptr},
     {"StopAllFunctions", "s32", "", StopAllFunctionsNative},
-    {"StopFunction", "s32", "qkString", nullptr},
+    {"StopFunction", "s32", "qkString", genStopFunctionNative},
     {"GetNbFields", "s32", "", nullptr},
     {"IsObjectiveSucceed", "s32", "s32", nullptr},
-    {"SetChrono", "s32", "s32", nullptr},
-    {"UpdateChrono", "s32", "", nullptr},
-    {"StopChrono", "s32", "", nullptr},
+    {"SetChrono", "s32", "s32", genSetChronoNative},
+    {"UpdateChrono", "s32", "", genUpdateChronoNative},
+    {"StopChrono", "s32", "", genStopChronoNative},
     {"SetGameSpeed", "s32", "s32", nullptr},
     {"PlayerVictory", "s32", "qkString s32", nullptr},
     {"PlayerDefeat", "s32", "qkString s32", nullptr},
@@ -98,10 +100,10 @@ const genGameFunctionRow s_Rows[] = {
     {"SND_StreamFadeAllAndStop", "s32", "s32 s32 f32", nullptr},
     {"ForceCityHallConstruction", "s32", "s32", nullptr},
     {"SetCityHallState", "s32", "s32 s32 s32 s32 s32", nullptr},
-    {"CallFuncOnClicWidget", "s32", "qkString qkString", nullptr},
-    {"CallFuncIfPlayerZoom", "s32", "qkString", nullptr},
-    {"CallFuncIfPlayerRotate", "s32", "qkString", nullptr},
-    {"CallFuncIfPlayerMove", "s32", "qkString", nullptr},
+    {"CallFuncOnClicWidget", "s32", "qkString qkString", genCallFuncOnClicWidgetNative},
+    {"CallFuncIfPlayerZoom", "s32", "qkString", genCallFuncIfPlayerZoomNative},
+    {"CallFuncIfPlayerRotate", "s32", "qkString", genCallFuncIfPlayerRotateNative},
+    {"CallFuncIfPlayerMove", "s32", "qkString", genCallFuncIfPlayerMoveNative},
     {"BlocAllInterfaceExceptWidget", "s32", "qkString", nullptr},
     {"StopBlocAllInterface", "s32", "", nullptr},
     {"KillAllTrees", "s32", "", nullptr},
@@ -290,7 +292,6 @@ const genGameFunctionRow s_Rows[] = {
 };
 
 const char* const s_ExpectedUnbound[] = {
-    "GetGameTime",
     "SetCurCameraDirection",
     "GetCurCameraDirection",
     "MsgPlayer",
@@ -309,11 +310,6 @@ const char* const s_ExpectedUnbound[] = {
     "TxtAddFpsToFile",
     "TxtAddToFile",
     "TxtPrintFile",
-    "ExecInFewSec",
-    "ExecAtTime",
-    "ExecEverySec",
-    "ExecEverySecAfterDelay",
-    "ExecEveryFrames",
     "SetTreasure",
     "GetTreasure",
     "ShowStartGame",
@@ -335,12 +331,8 @@ const char* const s_ExpectedUnbound[] = {
     "GetNbHousesDestroyed",
     "GetNbHousesByLevel",
     "GetNbHousesByLevelOnTerritory",
-    "StopFunction",
     "GetNbFields",
     "IsObjectiveSucceed",
-    "SetChrono",
-    "UpdateChrono",
-    "StopChrono",
     "SetGameSpeed",
     "PlayerVictory",
     "PlayerDefeat",
@@ -360,10 +352,6 @@ const char* const s_ExpectedUnbound[] = {
     "SND_StreamFadeAllAndStop",
     "ForceCityHallConstruction",
     "SetCityHallState",
-    "CallFuncOnClicWidget",
-    "CallFuncIfPlayerZoom",
-    "CallFuncIfPlayerRotate",
-    "CallFuncIfPlayerMove",
     "BlocAllInterfaceExceptWidget",
     "StopBlocAllInterface",
     "KillAllTrees",

@@ -4,15 +4,14 @@
 #include "genFuncScript.h"
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
+#include "genModuleSound.h"
 #include "lcDataHandlerL.h"
-#include "ovwOrderModule.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qkReportError.h"
 #include "qkUniString.h"
 #include "qkVector.h"
-#include "qoOverlayScript.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetListBox.h"
@@ -22,6 +21,9 @@
 #include "qscRuntime.h"
 #include "qseMain.h"
 #include "simCity.h"
+#include "simCultureCodePure.h"
+#include "simEventScript.h"
+#include "simObjectifManager.h"
 #include "wdOverlayHooks.h"
 
 #include <cstdio>
@@ -34,19 +36,32 @@ genModuleScript* s_Instance = nullptr;
 qseEditorHost* s_EditorHost = nullptr;
 std::string s_Program = "Varnholm";
 
-// The script project of the data folder; its lines name the scripts relative to the data folder.
+// The data folder, from the program's folder.
 const char* const s_DataFolder = "../DATA";
-const char* const s_ScriptProject = "scripts\\game.spj";
-// The script of the console's message lines, compiled after the project, and its process.
-const char* const s_ConsoleScript = "scripts\\console.scp";
 // Where the script editor's window is kept between its showings, in the program's folder.
 const char* const s_UsersIni = "users.ini";
 const char* const s_UsersIniBackup = "users.ini.bak";
 const char* const s_EditorSection = "SCRIPT_EDITOR";
-// The folder of the scenario projects, in the data folder.
-const char* const s_ScriptFolder = "scripts";
+// The folder of the scenario projects, in the data folder; a project's lines are paths in it.
+const char* const s_ScriptFolder = "General/Script";
 // The in-game screen's save flag (the map being edited): the init scripts wait while it is set.
 bool s_EditMap = false;
+
+// The compiler's warnings while the code is compiled again after a load: those of a function declared by the
+// last compile are expected; the others go where they went before (the compiler's own output without a handler).
+qscCompileHandler s_Warnings = nullptr;
+
+void RecompileWarning(const char* file, int32_t line, const char* message)
+{
+    const char* const expected = " deja declaree";
+    const size_t length = std::strlen(message);
+    if (length >= std::strlen(expected) && std::strcmp(message + length - std::strlen(expected), expected) == 0)
+        return;
+    if (s_Warnings != nullptr)
+        s_Warnings(file, line, message);
+    else
+        std::printf("%s(%d):%s\n", file, line, message);
+}
 
 // A text key's localised text (the key itself without a widget manager).
 qkUniString Localised(const qkString& key)
@@ -84,57 +99,29 @@ bool genModuleScript::Ignite(const char* name)
     wdModuleBase::Ignite(name);
     wdGetOverlayHooks().m_CheckWidgetScript = CheckWidgetScript;
     m_Runtime = &qscInit();
-    // The game functions, with the city's natives (the variation, the date, the objectives and the events).
-    RegisterGameScriptFunctions(m_Runtime->m_Functions);
-    // The scripts call the widget functions too (the console script's PrintConsole among them).
-    qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
-    // The overlay's click functions are declared before the project compiles, so that its scripts may call them;
-    // the overlay's order module, ignited later, finds them declared.
-    ovwOrderModule::RegisterScriptFunctions(m_Runtime->m_Functions);
-    // The game loads its project through the script editor whether the editor window is shown or not.
+    m_PauseBox = nullptr;
+    m_PendingPrototypeName = qkString();
+    RegisterScriptFunctions(m_Runtime->m_Functions);
+    // The script editor is made whether its window is shown or not; the scripts compile once every controller
+    // exists.
     qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
-    const std::string programFolder = pfGetCurrentFolder();
-    if (!pfSetCurrentFolder(s_DataFolder))
-    {
-        std::fprintf(stderr, "%s: cannot enter the data folder %s\n", s_Program.c_str(), s_DataFolder);
-        m_Failed = true;
-        return true;
-    }
-    qseMain::OpenProject(s_ScriptProject);
-    const bool console = m_Runtime->m_Compiler.Compile(s_ConsoleScript);
-    pfSetCurrentFolder(programFolder.c_str());
-    if (!console)
-        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(), s_ConsoleScript);
-    const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
-    const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
-    for (const qkString& file : failed)
-        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(),
-                     qscShownPath(file.c_str()).c_str());
-    m_Failed = files == 0 || !failed.empty() || !console;
-    std::printf("%s: the script project %s compiled %u files%s\n", s_Program.c_str(), s_ScriptProject, files,
-                m_Failed ? " with errors" : "");
+    genScriptFunction::SetCodePure(ReadCodePureSetting());
     return true;
 }
 
 void genModuleScript::PostIgnite()
 {
-    if (const qoWidgetManager* widgets = qoWidgetManager::Get())
-    {
-        m_PauseBox = widgets->FindWidget(qkString("BOX_USERMESSAGE_PAUSE_BLACK"));
-        m_TutorialBlink = widgets->FindWidget(qkString("TUTORIAL_BLINK"));
-    }
+    BindWidgets();
     if (m_Runtime == nullptr)
         return;
-    qscScriptRunner& runner = m_Runtime->m_Runner;
-    const int32_t function = runner.FindFunctionByTypeNames("InitGame", qkVString());
-    if (function < 0 || !m_Runtime->m_Functions.IsScriptFunction(function))
-    {
-        std::fprintf(stderr, "%s: the scripts have no function InitGame ()\n", s_Program.c_str());
-        m_Failed = true;
-        return;
-    }
-    runner.ExecFunction(function);
+    CompileBaseScripts();
     std::fflush(stdout);
+    StartConsoleProcess();
+}
+
+void genModuleScript::StartConsoleProcess()
+{
+    qscScriptRunner& runner = m_Runtime->m_Runner;
     const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
     if (lines < 0 || runner.AddLatent(lines) == 0)
     {
@@ -143,17 +130,39 @@ void genModuleScript::PostIgnite()
     }
 }
 
+void genModuleScript::CompileBaseScripts()
+{
+    if (m_Runtime == nullptr)
+        return;
+    qkVString failed;
+    const uint32_t files = CompileBaseScriptFiles(*m_Runtime, s_DataFolder, failed);
+    for (const qkString& file : failed)
+        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(),
+                     qscShownPath(file.c_str()).c_str());
+    m_Failed = m_Failed || !failed.empty();
+    std::printf("%s: the base scripts compiled %u files%s\n", s_Program.c_str(), files,
+                failed.empty() ? "" : " with errors");
+    // The program's own InitCultures in code-pure mode, else the script's: the formula table is installed here,
+    // since the cultures load theirs only when the simulation's modules start, after this.
+    simInstallCodePureFormulas();
+    genFuncScript::FindFunction("InitCultures", 0).CallF32();
+}
+
 void genModuleScript::Process()
 {
     if (m_Runtime == nullptr)
         return;
     // The frame after a load: the situation's scenario projects are compiled, its globals restored and, when it
     // asks for them, InitGame and InitObjectifs run once.
-    if (m_CompilePending && m_JustLoaded)
+    const bool compile = m_CompilePending && m_JustLoaded;
+    if (compile)
         CompileAfterLoad();
     m_JustLoaded = false;
     // The processes wait on real time, which runs while the game is paused and outside a game.
     m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
+    // The timed calls wait while a pausing message shows, and not in the frame of the compile.
+    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()))
+        ProcessTimedCalls();
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
 }
@@ -377,6 +386,12 @@ void genModuleScript::CompileAfterLoad()
     runner.RunLatents(int32_t(m_Time));
     runner.StopAllLatents();
     runner.SetStopRequested(false);
+    // The code is replaced whole: the base scripts again, then the situation's projects. Every function they
+    // define was declared by the last compile, which the compiler would warn of once a function.
+    runner.Reset();
+    s_Warnings = m_Runtime->m_Compiler.GetWarningHandler();
+    m_Runtime->m_Compiler.SetWarningHandler(RecompileWarning);
+    CompileBaseScripts();
     const std::string programFolder = pfGetCurrentFolder();
     if (pfSetCurrentFolder(s_DataFolder))
     {
@@ -400,6 +415,7 @@ void genModuleScript::CompileAfterLoad()
         }
         pfSetCurrentFolder(programFolder.c_str());
     }
+    m_Runtime->m_Compiler.SetWarningHandler(s_Warnings);
     RestoreScriptGlobals();
     if (m_RunInitScripts && !s_EditMap)
     {
@@ -408,6 +424,18 @@ void genModuleScript::CompileAfterLoad()
         runner.RunLatents(int32_t(m_Time));
         m_RunInitScripts = false;
     }
+    // The modules that keep script function names look them up again in the new code.
+    if (genModuleSound* sound = genModuleSound::Get())
+        if (!sound->GetCurrentTitle().IsEmpty())
+            sound->SelectMusicTitle(sound->GetCurrentTitle());
+    if (simCity* city = simCity::Get())
+    {
+        if (simEventScript* events = city->GetEventScript())
+            events->ResolveFunctions();
+        if (simObjectifManager* objectives = city->GetObjectives())
+            objectives->ResolveFunctions();
+    }
+    StartConsoleProcess();
     m_CompilePending = false;
     ++m_CompileCount;
 }

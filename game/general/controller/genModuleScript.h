@@ -18,12 +18,13 @@
 class qoWidget;
 class qoWidgetListBox;
 class qkStreamIO;
+class qscFunctionCtrl;
 class qscRuntime;
 
-// At Ignite it starts the script runtime with the widget and city functions and loads the data folder's script
-// project through the script editor (hidden: its headless host answers boxes by the message box's policy); once
-// every controller exists it looks up its widgets and runs InitGame and the console's process; then the
-// scripts' processes once a frame on the game clock's game-mode time.
+// At Ignite it starts the script runtime with the game functions and the widget functions and reads script.ini's
+// code-pure switch; once every controller exists it looks up its widgets, compiles the standard and formula
+// scripts, runs InitCultures and starts the console's process; then the scripts' processes once a frame on the
+// game clock's game-mode time. A loaded situation's scenario projects compile on the next frame.
 class genModuleScript : public wdModuleBase
 {
 public:
@@ -36,8 +37,28 @@ public:
     static void SetProgramName(const char* program);
 
     bool Ignite(const char* name) override;
-    // The widgets, then InitGame and the console's process: the world and its prototypes exist by now.
+    // The widgets, the base scripts and the console's process: the world and its prototypes exist by now.
     void PostIgnite();
+    // The pausing box, the blink frame and the tutorial files of the global settings' [TUTORIAL] (FILE0 to
+    // FILE19, up to the first empty value).
+    void BindWidgets();
+    const qkVString& GetTutorialFiles() const { return m_TutorialFiles; }
+    // The standard and formula scripts compiled from the data folder (a file that fails is told and the next
+    // still compiled), then InitCultures called once through its formula handle: the program's own in
+    // code-pure mode, else the script's.
+    void CompileBaseScripts();
+
+    // Every function the game's scripts may call: the game functions, the widget functions and the overlay's
+    // click functions, in that order.
+    static void RegisterScriptFunctions(qscFunctionCtrl& functions);
+    // The base scripts, by their paths in the data folder, in their order of compiling.
+    static const char* const* GetBaseScripts(size_t& count);
+    // Compiles the base scripts of the data folder into the runtime; the files that failed are added to
+    // failed; the number that compiled is returned. Tools that have no module (simrun, the benchmarks) share it.
+    static uint32_t CompileBaseScriptFiles(qscRuntime& runtime, const char* dataFolder, qkVString& failed);
+    // script.ini's [INIT] CodePure (true when the file or the key is missing), found through the virtual file
+    // table.
+    static bool ReadCodePureSetting();
     void Process() override;
     bool Shutdown() override;
 
@@ -73,11 +94,31 @@ public:
     // The list of timed script functions: a call appended at its end; every call freed (the script function
     // "StopAllFunctions", the in-game screen leaving the game or loading one). The clear count tells a walk of
     // the list that it was emptied under it.
-    void AddTimedCall(const genScriptTimedCall& call) { m_TimedCalls.push_back(call); }
+    void AddTimedCall(const genScriptTimedCall& call);
+    enum : int32_t
+    {
+        // More waiting timed calls than this are told once.
+        TIMED_CALL_WARNING = 1000,
+    };
     const qkVector<genScriptTimedCall>& GetTimedCalls() const { return m_TimedCalls; }
     void StopAllFunctions();
     void ClearTimedCalls() { StopAllFunctions(); }
     uint32_t GetTimedCallClearCount() const { return m_TimedCallClears; }
+    // Every call of that function (names compared without regard to case) stopped: emptied, removed by the
+    // next pass.
+    void StopFunction(const qkString& function);
+    // One pass over the timed calls, in order: the calls appended during the pass are reached in it, a stopped
+    // call is removed, a call due runs by name (a repeating one from its old due time on), and a table cleared
+    // by a run ends the pass. Process makes it each frame unless a pausing message waits or shows.
+    void ProcessTimedCalls();
+    // The game time the timed calls count on, in milliseconds: the city's step clock (the same step on every
+    // machine of a network game), or the clock a test gives (null: the step clock again).
+    using ClockSource = int64_t (*)();
+    static void SetClockSource(ClockSource clock);
+    static int64_t GetGameTime();
+    // The countdown a scenario shows in the objectives box (not saved).
+    void SetChrono(int32_t count) { m_Chrono = count; }
+    int32_t GetChrono() const { return m_Chrono; }
 
     // The tutorial's blinking: a widget made to blink from now on the real time (the blinking stopped first);
     // stopping puts a button back to its unpushed state, else hides the blink frame "TUTORIAL_BLINK", and
@@ -173,6 +214,21 @@ public:
     void SelectFile(int32_t file) { m_CurrentFile = file; }
     void SetCompiledProject();
     void RemoveProjectFromCompileList(const qkString& name);
+    // The projects and the current project's files listed again.
+    void Reset() override;
+    // A new empty project at the path a save dialog of the script folder chose (".spj" added unless it has an
+    // extension); the projects listed again. Nothing when the dialog is cancelled.
+    void CreateProject();
+    // A script an open dialog of the script folder chose (".scp" added unless it has an extension) becomes a
+    // line of the current project, relative to the script folder, unless a file of that name is in it already
+    // or it lies outside the folder; it is made empty when it does not exist, and the project file rewritten.
+    void AddFileToProject();
+    // The current file's line taken out of the project, and the project file rewritten.
+    void RemoveFileFromProject();
+    // The current project's file, or the current file, opened in the script editor, which is shown.
+    void OpenProjectInEditor();
+    void OpenFileInEditor();
+    int32_t GetCurrentFile() const { return m_CurrentFile; }
     const qkVString& GetProjectNames() const { return m_ProjectNames; }
     const qkVString& GetProjectFileNames() const { return m_ProjectFileNames; }
     const qkVString& GetProjectFilePaths() const { return m_ProjectFilePaths; }
@@ -198,6 +254,12 @@ private:
     // Stops the running scripts, compiles the compile list's projects, restores the saved globals and runs the
     // init scripts when they are due.
     void CompileAfterLoad();
+    // The console's message lines run as a process of the standard scripts.
+    void StartConsoleProcess();
+    // The current project's file ("" without a current project), and writing its lines back, each ended by
+    // "\n".
+    std::string GetCurrentProjectPath() const;
+    bool WriteProjectFile() const;
 
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
@@ -208,6 +270,9 @@ private:
     bool m_BlinkPhase = true;
     qkVector<genScriptTimedCall> m_TimedCalls;
     uint32_t m_TimedCallClears = 0;
+    bool m_TimedCallsWarned = false;
+    int64_t m_LastPassTime = -1;
+    int32_t m_Chrono = 0;
     qkString m_ObjectiveKeys[OBJECTIVE_COUNT];
     qkString m_ObjectiveCompanions[OBJECTIVE_COUNT];
     int32_t m_EditorSelection = -1;
@@ -230,6 +295,7 @@ private:
     qkVString m_SavedS32Names;
     qkVector<int32_t> m_SavedS32Values;
     uint32_t m_CompileCount = 0;
+    qkVString m_TutorialFiles;
     qkVString m_ProjectNames;
     qkVString m_ProjectFileNames;
     qkVString m_ProjectFilePaths;

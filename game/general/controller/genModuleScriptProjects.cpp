@@ -2,9 +2,14 @@
 // and the compile list a situation keeps.
 #include "genModuleScript.h"
 
+#include "pfDesktopFileDialog.h"
+#include "pfFile.h"
 #include "qkCString.h"
+#include "qkReportError.h"
+#include "qseMain.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,14 +17,141 @@
 namespace {
 
 // The script folder, from the program's folder.
-const char* const s_ProjectFolder = "../DATA/scripts";
+const char* const s_ProjectFolder = "../DATA/General/Script";
 
 qkString NameWithoutExtension(const std::string& name, size_t longerThan)
 {
     return qkString(name.size() > longerThan ? name.substr(0, name.size() - 4).c_str() : name.c_str());
 }
 
+// The name with the extension added unless its fourth character from the end is already '.' (and, for a
+// source, only when it is longer than four characters).
+std::string WithExtension(std::string name, const char* extension, size_t longerThan)
+{
+    if (name.size() > longerThan && (name.size() < 4 || name[name.size() - 4] != '.'))
+        name += extension;
+    return name;
+}
+
+// The one path a file dialog of the script folder chose; false when it was cancelled.
+bool AskPath(bool save, const char* title, const char* description, const char* pattern, std::string& path)
+{
+    pfDesktopFileRequest request;
+    request.m_Title = title;
+    request.m_Filters.push_back({description, pattern});
+    request.m_Folder = s_ProjectFolder;
+    request.m_Save = save;
+    request.m_OverwritePrompt = save;
+    std::vector<std::string> paths;
+    if (!pfDesktopFileDialog::Show(request, paths) || paths.empty() || paths.front().empty())
+        return false;
+    path = paths.front();
+    return true;
+}
+
 } // namespace
+
+void genModuleScript::Reset()
+{
+    ListProjects();
+    ListProjectFiles();
+}
+
+void genModuleScript::CreateProject()
+{
+    std::string path;
+    if (!AskPath(true, "New script project", "Script projects", "*.spj", path))
+        return;
+    path = WithExtension(path, ".spj", 0);
+    // A new project is empty.
+    if (pfReplaceFile(path.c_str(), "", 0) != pfREPLACE_DONE)
+        qkREPORT(qkERR_FILE_WRITE, "genModuleScript: cannot write the project %s", path.c_str());
+    ListProjects();
+}
+
+std::string genModuleScript::GetCurrentProjectPath() const
+{
+    if (m_CurrentProject < 0 || size_t(m_CurrentProject) >= m_ProjectNames.size())
+        return std::string();
+    return std::string(s_ProjectFolder) + "/" + m_ProjectNames[size_t(m_CurrentProject)].c_str() + ".spj";
+}
+
+bool genModuleScript::WriteProjectFile() const
+{
+    std::string text;
+    for (const qkString& line : m_ProjectFilePaths)
+        text.append(line.c_str()).append("\n");
+    const std::string path = GetCurrentProjectPath();
+    if (pfReplaceFile(path.c_str(), text.data(), uint32_t(text.size())) == pfREPLACE_DONE)
+        return true;
+    qkREPORT(qkERR_FILE_WRITE, "genModuleScript: cannot write the project %s", path.c_str());
+    return false;
+}
+
+void genModuleScript::AddFileToProject()
+{
+    if (GetCurrentProjectPath().empty())
+        return;
+    std::string chosen;
+    if (!AskPath(false, "Add a script to the project", "Scripts", "*.scp", chosen))
+        return;
+    chosen = WithExtension(chosen, ".scp", 4);
+    // The project keeps the path relative to the script folder, as its other lines are; a file outside the
+    // folder could not be read back from it.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(s_ProjectFolder, error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(chosen, error);
+    std::string line = file.lexically_relative(folder).string();
+    std::replace(line.begin(), line.end(), '/', '\\');
+    if (line.empty() || !IsProjectLine(qkString(line.c_str())))
+    {
+        qkREPORT(qkERR_WARNING, "genModuleScript: %s is not in the script folder", chosen.c_str());
+        return;
+    }
+    std::string name = file.filename().string();
+    const qkString listed = NameWithoutExtension(name, 4);
+    for (const qkString& known : m_ProjectFileNames)
+        if (qkStrICmp(known.c_str(), listed.c_str()) == 0)
+            return;
+    m_ProjectFilePaths.push_back(qkString(line.c_str()));
+    m_ProjectFileNames.push_back(listed);
+    pfFileInfo info;
+    if (!pfGetFileInfo(file.string().c_str(), &info) && pfReplaceFile(file.string().c_str(), "", 0) != pfREPLACE_DONE)
+        qkREPORT(qkERR_FILE_WRITE, "genModuleScript: cannot write the script %s", file.string().c_str());
+    WriteProjectFile();
+    ListProjectFiles();
+}
+
+void genModuleScript::RemoveFileFromProject()
+{
+    if (GetCurrentProjectPath().empty() || m_CurrentFile < 0 || size_t(m_CurrentFile) >= m_ProjectFilePaths.size())
+        return;
+    m_ProjectFilePaths.erase(m_ProjectFilePaths.begin() + m_CurrentFile);
+    m_ProjectFileNames.erase(m_ProjectFileNames.begin() + m_CurrentFile);
+    m_CurrentFile = -1;
+    WriteProjectFile();
+}
+
+void genModuleScript::OpenProjectInEditor()
+{
+    const std::string path = GetCurrentProjectPath();
+    if (path.empty() || qseMain::Get() == nullptr)
+        return;
+    qseMain::OpenProject(path.c_str());
+    if (!IsScriptEditorOpen())
+        ShowEditor(true);
+}
+
+void genModuleScript::OpenFileInEditor()
+{
+    if (m_CurrentFile < 0 || size_t(m_CurrentFile) >= m_ProjectFilePaths.size() || qseMain::Get() == nullptr)
+        return;
+    std::string path = std::string(s_ProjectFolder) + "/" + m_ProjectFilePaths[size_t(m_CurrentFile)].c_str();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    qseMain::OpenFile(path.c_str());
+    if (!IsScriptEditorOpen())
+        ShowEditor(true);
+}
 
 void genModuleScript::ListProjects()
 {
@@ -42,10 +174,9 @@ void genModuleScript::ListProjectFiles()
 {
     m_ProjectFileNames.clear();
     m_ProjectFilePaths.clear();
-    if (m_CurrentProject >= 0 && size_t(m_CurrentProject) < m_ProjectNames.size())
+    const std::string path = GetCurrentProjectPath();
+    if (!path.empty())
     {
-        const std::string path =
-            std::string(s_ProjectFolder) + "/" + m_ProjectNames[size_t(m_CurrentProject)].c_str() + ".spj";
         qkVString lines;
         ReadProjectLines(path.c_str(), lines);
         for (const qkString& line : lines)

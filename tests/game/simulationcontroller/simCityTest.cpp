@@ -219,9 +219,9 @@ protected:
     qscRuntime* m_Runtime = nullptr;
 };
 
-TEST_F(simDebugHintTest, TheHintsScriptOfTheDataFolderGivesTwoHints)
+TEST_F(simDebugHintTest, TheHintsScriptOfTheSimulationFunctionsGivesTwoHints)
 {
-    std::ifstream file(std::string(VH_DATA_DIR) + "/scripts/debughints.scp", std::ios::binary);
+    std::ifstream file(std::string(VH_DATA_DIR) + "/General/CodePure/simfunctions.cpp", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty());
     ASSERT_TRUE(Compile(text));

@@ -3,6 +3,7 @@
 #include "fwkTestSupport.h"
 #include "qkString.h"
 #include "qkVString.h"
+#include "qscFunctionCtrl.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCity.h"
@@ -37,7 +38,14 @@ protected:
         fwkFolderTest::SetUp();
         m_Runtime = &qscInit();
         simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
+        DeclareWidgetFunctions();
         m_Runtime->m_Compiler.SetWarningHandler(Quiet);
+    }
+    // The one widget function the standard scripts call (the console's lines), declared as the overlay declares
+    // it; the compile needs its declaration only.
+    void DeclareWidgetFunctions()
+    {
+        ASSERT_GE(m_Runtime->m_Functions.DeclareFunction("PrintConsole", "s32", qkVString{"qkString"}, 0, -1), 0);
     }
     void TearDown() override
     {
@@ -87,17 +95,23 @@ protected:
     qscRuntime* m_Runtime = nullptr;
 };
 
-// The sample project compiles as the game compiles it: its files in the project's order.
-TEST_F(simScriptBytesTest, TheSampleProjectCompilesToTheStoredBytes)
+// The base scripts and the sample scenario compile as the game compiles them: the base scripts in their order, then
+// the scenario project's files.
+TEST_F(simScriptBytesTest, TheBaseScriptsAndTheSampleProjectCompileToTheStoredBytes)
 {
+    const fs::path data = VH_DATA_DIR;
+    std::vector<fs::path> files;
+    for (const char* base :
+         {"General/Script/Standard/StandardBase.scp", "General/Script/Standard/Standard.scp",
+          "General/CodePure/cultures.cpp", "General/CodePure/simfunctions.cpp", "interface/OverlayEditor.scp"})
+        files.push_back(data / base);
     qkVString listed;
     qkString error;
-    ASSERT_TRUE(qscProjectFiles::Read((fs::path(VH_DATA_DIR) / "scripts" / "game.spj").string().c_str(), listed, error))
+    ASSERT_TRUE(qscProjectFiles::Read((data / "General" / "Script" / "Sample.spj").string().c_str(), listed, error))
         << error.c_str();
-    std::vector<fs::path> files;
+    ASSERT_FALSE(listed.empty());
     for (const qkString& file : listed)
         files.emplace_back(file.c_str());
-    ASSERT_FALSE(files.empty());
     CompileProject(files, true);
     EXPECT_FALSE(m_Runtime->m_Compiler.HasErrors());
     ExpectStoredBytes("project");
@@ -107,18 +121,25 @@ TEST_F(simScriptBytesTest, TheSampleProjectCompilesToTheStoredBytes)
 TEST_F(simScriptBytesTest, EveryScriptOfTheDataAndFixturesCompilesToTheStoredBytes)
 {
     std::vector<fs::path> files;
-    for (const fs::path& folder : {fs::path(VH_DATA_DIR) / "scripts", fs::path(VH_SOURCE_DIR) / "tests" / "fixtures"})
+    // The formula scripts of the code-pure folder end in ".cpp", the others in ".scp".
+    for (const fs::path& folder : {fs::path(VH_DATA_DIR) / "General", fs::path(VH_DATA_DIR) / "interface",
+                                   fs::path(VH_SOURCE_DIR) / "tests" / "fixtures"})
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().extension() == ".scp")
+            if (entry.is_regular_file() &&
+                (entry.path().extension() == ".scp" ||
+                 (entry.path().extension() == ".cpp" && entry.path().parent_path().filename() == "CodePure")))
                 files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    ASSERT_GT(files.size(), 9u);
+    ASSERT_GT(files.size(), 6u);
     for (const fs::path& file : files)
     {
         SCOPED_TRACE(file.string());
         qscShutdown();
         m_Runtime = &qscInit();
         simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
+        // The fixtures compile on the city's functions alone, the data's scripts as the game declares them.
+        if (file.string().rfind(VH_DATA_DIR, 0) == 0)
+            DeclareWidgetFunctions();
         m_Runtime->m_Compiler.SetWarningHandler(Quiet);
         m_Runtime->m_Compiler.SetErrorHandler(Quiet);
         CompileProject({file}, false);

@@ -288,12 +288,13 @@ TEST_F(qscScriptRunnerTest, AProcessStartedBeforeASecondFileCompilesGoesOnToItsE
 
 namespace {
 
-// The sample project of the data folder: its files compile in project order and InitGame starts the game.
+// The base scripts of the data folder and its sample scenario project: they compile in order, and InitGame and
+// InitObjectifs start the game.
 TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
 {
     const std::string folder =
         (std::filesystem::path(VH_FIXTURES_DIR).parent_path().parent_path() / "data").string() + "/";
-    std::ifstream project(folder + "scripts/game.spj", std::ios::binary);
+    std::ifstream project(folder + "General/Script/Sample.spj", std::ios::binary);
     ASSERT_TRUE(project);
     // The objectives' and the cultures' scripts call the city's natives, which the game registers; here they do
     // nothing.
@@ -310,7 +311,9 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                    {"GetCitizenSatisfaction", {}, "f32"},
                    {"GetCultureImmigrationRate", {"s32"}, "f32"},
                    {"GetWorkerImmigrationRate", {}, "f32"},
-                   {"GetHouseholdImmigrationRate", {}, "f32"}};
+                   {"GetHouseholdImmigrationRate", {}, "f32"},
+                   {"AddDebugSimHint", {"qkString", "f32"}, "s32"},
+                   {"PrintConsole", {"qkString"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =
@@ -318,8 +321,15 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
         ASSERT_GE(index, 0) << native.m_Name;
         m_Runtime.m_Functions.SetNativeFunction(index, [](qscStackEntry*) {});
     }
-    std::string line;
     int files = 0;
+    for (const char* base :
+         {"General/Script/Standard/StandardBase.scp", "General/Script/Standard/Standard.scp",
+          "General/CodePure/cultures.cpp", "General/CodePure/simfunctions.cpp", "interface/OverlayEditor.scp"})
+    {
+        EXPECT_TRUE(m_Runtime.m_Compiler.Compile((folder + base).c_str())) << base;
+        ++files;
+    }
+    std::string line;
     while (std::getline(project, line))
     {
         while (!line.empty() && line.back() == '\r')
@@ -329,12 +339,13 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                 c = '/';
         if (line.empty())
             continue;
-        EXPECT_TRUE(m_Runtime.m_Compiler.Compile((folder + line).c_str())) << line;
+        EXPECT_TRUE(m_Runtime.m_Compiler.Compile((folder + "General/Script/" + line).c_str())) << line;
         ++files;
     }
-    EXPECT_EQ(files, 7);
+    EXPECT_EQ(files, 6);
     testing::internal::CaptureStdout();
     m_Runner.ExecFunction(Function("InitGame"));
+    m_Runner.ExecFunction(Function("InitObjectifs"));
     EXPECT_EQ(Global("g_Houses"), 5);
     EXPECT_EQ(Global("g_GoalMoney"), 3000);
     EXPECT_EQ(m_Runner.GetLatentCount(), 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -89,9 +91,9 @@ TEST_F(qseProjectTest, AProjectWrittenBySaveProjectCompilesTheSameFilesInTheSame
     EXPECT_TRUE(Rows(qseLIST_OUTPUT).empty());
 }
 
-TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
+TEST_F(qseProjectTest, TheSampleProjectOfTheScriptFolderCompilesOnTheBaseScriptsAndRunsInitGame)
 {
-    ASSERT_TRUE(pfSetCurrentFolder(VH_DATA_DIR));
+    ASSERT_TRUE(pfSetCurrentFolder((std::string(VH_DATA_DIR) + "/General/Script").c_str()));
     // The objectives' and the cultures' scripts call the city's natives, which the game registers; here they do
     // nothing.
     const struct
@@ -107,7 +109,9 @@ TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
                    {"GetCitizenSatisfaction", {}, "f32"},
                    {"GetCultureImmigrationRate", {"s32"}, "f32"},
                    {"GetWorkerImmigrationRate", {}, "f32"},
-                   {"GetHouseholdImmigrationRate", {}, "f32"}};
+                   {"GetHouseholdImmigrationRate", {}, "f32"},
+                   {"AddDebugSimHint", {"qkString", "f32"}, "s32"},
+                   {"PrintConsole", {"qkString"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =
@@ -115,10 +119,21 @@ TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
         ASSERT_GE(index, 0) << native.m_Name;
         m_Runtime.m_Functions.SetNativeFunction(index, [](qscStackEntry*) {});
     }
-    qseMain::OpenProject("scripts\\game.spj");
+    // The scenario's scripts call the standard ones, which the game compiles first.
+    for (const char* base : {"Standard/StandardBase.scp", "Standard/Standard.scp", "../CodePure/cultures.cpp",
+                             "../CodePure/simfunctions.cpp", "../../interface/OverlayEditor.scp"})
+        ASSERT_TRUE(m_Runtime.m_Compiler.Compile(base)) << base;
+    qseMain::OpenProject("Sample.spj");
     const std::vector<std::string> files = Rows(qseLIST_FILES);
-    ASSERT_EQ(files.size(), 7u);
-    EXPECT_NE(files.back().find("game.scp"), std::string::npos);
+    // The files of the compiled code: the four base scripts that hold code and the scenario's.
+    ASSERT_EQ(files.size(), 5u);
+    size_t scenario = 0;
+    for (std::string row : files)
+    {
+        std::transform(row.begin(), row.end(), row.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        scenario += row.find("sample.scp") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(scenario, 1u);
     for (const std::string& row : Rows(qseLIST_OUTPUT))
         EXPECT_NE(row.find(" Compiled Dir: "), std::string::npos) << row;
     EXPECT_TRUE(m_Runtime.m_BreakPoints.GetFailedFiles().empty());

@@ -149,7 +149,7 @@ TEST_F(VarnholmEditorProcess, TheScriptEditorCommandShowsAndHidesItsWindowAtItsK
     const std::string kept = "[OTHER]\nName = kept\n[SCRIPT_EDITOR]\nLeft = 100\nTop = 48\nRight = 900\nBOTTOM = 688\n";
     EXPECT_EQ(text.substr(0, kept.size()), kept);
     EXPECT_FALSE(fs::exists(m_Root / "bin" / "users.ini.bak"));
-    EXPECT_TRUE(Has(run.m_Output, "the script project")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "the base scripts compiled")) << run.m_Output;
 }
 
 // On a display the main frame, its menus with the editor's command identifiers, its status bar and the toolbox are

@@ -54,7 +54,9 @@ TEST_F(SimrunCommandLineTest, StartedFromItsOwnFolderItFindsTheDataBesideIt)
     fs::create_directory_symlink(fs::absolute(VH_DATA_DIR), m_Root / "bin" / "DATA");
     const vhRunResult none = Simrun({"--city", "tiny", "--ticks", "334"});
     EXPECT_EQ(none.m_Exit, 1) << none.m_Output << none.m_Errors;
-    EXPECT_NE(none.m_Errors.find("cannot read " + (m_Root / "DATA").string() + "/scripts/game.spj"), std::string::npos)
+    EXPECT_NE(none.m_Errors.find("simrun: cannot read " + (m_Root / "DATA").string() +
+                                 "/General/Script/Standard/StandardBase.scp"),
+              std::string::npos)
         << none.m_Errors;
 }
 

@@ -2,13 +2,13 @@
 // its fill by immigration, its citizens taking the jobs and activities its buildings offer, and a map-layer
 // command showing the city's population map over the view on the engine's null device.
 #include "entBase.h"
+#include "genModuleScript.h"
 #include "genScriptFunction.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
 #include "qkVString.h"
-#include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
@@ -45,15 +45,11 @@ protected:
         setenv("VH_MESSAGEBOX", "headless", 1);
         ASSERT_TRUE(m_Temp.Make("SimrunTown"));
         qscRuntime& runtime = qscInit();
-        simCity::RegisterScriptFunctions(runtime.m_Functions);
-        qkVString files;
-        qkString error;
+        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
         const std::string data = VH_DATA_DIR;
-        ASSERT_TRUE(qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error));
-        runtime.m_Compiler.BeginProject();
-        for (const qkString& file : files)
-            runtime.m_Compiler.Compile(file.c_str());
-        runtime.m_Compiler.EndProject();
+        qkVString failed;
+        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
+        ASSERT_TRUE(failed.empty()) << failed.front().c_str();
         ASSERT_TRUE(m_World.Start(data, m_Temp.Path()));
         m_Started = true;
         genScriptFunction::SetCodePure(true);

@@ -245,7 +245,8 @@ protected:
         // of the fixed frame time: slot i at (25, 100 + 18 i), the newest white, the others green.
         const FontFile font = ReadFont(m_Root / "DATA" / "Fonte" / "debug.fnt");
         ASSERT_FALSE(font.m_Glyphs.empty());
-        const std::vector<std::string> lines = ConsoleLines(m_Root / "DATA" / "scripts" / "console.scp");
+        const std::vector<std::string> lines =
+            ConsoleLines(m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp");
         ASSERT_EQ(lines.size(), 2u);
         for (size_t i = 0; i < lines.size(); ++i)
             DrawText(expected, font, 25, 100 + 18 * int32_t(i), i + 1 == lines.size() ? 0xFFFFFFu : 0x00FF00u,

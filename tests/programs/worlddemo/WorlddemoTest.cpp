@@ -128,79 +128,107 @@ TEST_F(WorlddemoPrototypes, WithCacheButNoCacheFileTheDesignFolderIsReadAndTheCa
     ExpectCache(Read(kCache));
 }
 
-TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessStepsOncePerFrame)
+// The base scripts compile at the start, and InitCultures runs once: the script's when script.ini turns the
+// code-pure switch off, the program's own (which prints nothing) as the sample data has it.
+TEST_F(WorlddemoScripts, TheBaseScriptsCompileAndInitCulturesRunsOnceOnTheSideTheSwitchChooses)
 {
-    const std::string years[] = {"annee 1: population 43\n", "annee 2: population 46\n", "annee 3: population 49\n",
-                                 "annee 4: population 52\n", "annee 5: population 55\n"};
-    // The process of the first years takes one step a frame and ends after the fifth.
-    for (const int frames : {0, 3, 20})
+    struct Case
     {
-        SCOPED_TRACE(frames);
-        const vhRunResult run = Worlddemo({"--frames", std::to_string(frames)});
+        const char* m_Name;
+        const char* m_Setting;
+        size_t m_Lines;
+    };
+    const Case cases[] = {{"as the sample data has it", nullptr, 0}, {"code-pure off", "[INIT]\nCodePure = 0\n", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_Setting != nullptr)
+            std::ofstream(m_Root / "DATA" / "General" / "Script" / "script.ini", std::ios::trunc) << c.m_Setting;
+        const vhRunResult run = Worlddemo({"--frames", "3"});
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-        EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 7 files\n")) << run.m_Output;
-        EXPECT_EQ(run.m_Output.find("game.scp(1):Compiled\n") != std::string::npos, true) << run.m_Output;
-        // InitGame and the two init functions it calls print once.
-        const std::string init = "cultures: 6\nobjectifs: population 500, argent 3000\nmaisons: 5\n";
-        const size_t at = run.m_Output.find(init);
-        ASSERT_NE(at, std::string::npos) << run.m_Output;
-        EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
-        size_t last = at;
-        for (int year = 0; year < 5; ++year)
-        {
-            const size_t found = run.m_Output.find(years[year]);
-            EXPECT_EQ(found != std::string::npos, year < frames) << years[year] << run.m_Output;
-            if (found != std::string::npos)
-            {
-                EXPECT_GT(found, last) << years[year];
-                last = found;
-            }
-        }
-        EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+        EXPECT_TRUE(Has(run, "worlddemo: the base scripts compiled 5 files\n")) << run.m_Output;
+        size_t lines = 0;
+        for (size_t at = run.m_Output.find("cultures: 6\n"); at != std::string::npos;
+             at = run.m_Output.find("cultures: 6\n", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.m_Lines) << run.m_Output;
+        // The scenario's InitGame waits for a situation that names its project.
+        EXPECT_EQ(run.m_Output.find("maisons: "), std::string::npos) << run.m_Output;
     }
+}
+
+// The sample map names the sample scenario's project: the frame after its load compiles the base scripts again
+// and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame starts takes a step a frame.
+TEST_F(WorlddemoScripts, TheSampleMapCompilesItsScenarioTheFrameAfterItsLoadAndRunsInitGameOnce)
+{
+    const vhRunResult run = Worlddemo({"--frames", "8", "--map", "DATA/maps/sample.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
+    const size_t first = run.m_Output.find(compiled);
+    ASSERT_NE(first, std::string::npos) << run.m_Output;
+    const size_t again = run.m_Output.find(compiled, first + 1);
+    ASSERT_NE(again, std::string::npos) << run.m_Output;
+    const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+    const size_t at = run.m_Output.find(init);
+    ASSERT_NE(at, std::string::npos) << run.m_Output;
+    EXPECT_GT(at, again);
+    EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+    // Compiling the same functions again is no fault to tell.
+    EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
 {
-    std::ofstream(m_Root / "DATA" / "scripts" / "game.scp", std::ios::app) << "void Broken(\n";
+    std::ofstream(m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp", std::ios::app)
+        << "void Broken(\n";
     const vhRunResult run = Worlddemo({"--frames", "2"});
     EXPECT_NE(run.m_Exit, 0) << run.m_Output;
     EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
-// The overlay's click functions are there when the project compiles: a script of the project may call them.
-TEST_F(WorlddemoScripts, AProjectScriptCallingTheOverlaysClickFunctionsCompiles)
+// The overlay's click functions are there when the base scripts compile: a standard script may call them.
+TEST_F(WorlddemoScripts, AStandardScriptCallingTheOverlaysClickFunctionsCompiles)
 {
-    std::ofstream(m_Root / "DATA" / "scripts" / "game.scp", std::ios::app)
+    std::ofstream(m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp", std::ios::app)
         << "\ns32 WaitForDone()\n{\n    ovw_ListenWidgetEventClic(\"WID_DONE\");\n"
            "    return ovw_IsWidgetClicked(\"WID_DONE\");\n}\n";
     const vhRunResult run = Worlddemo({"--frames", "2"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-    EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 7 files\n")) << run.m_Output;
+    EXPECT_TRUE(Has(run, "worlddemo: the base scripts compiled 5 files\n")) << run.m_Output;
     EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
-// A script run that ends on a fault of the interpreter, in InitGame or in a process it starts, is told on the
-// error output and fails the run.
+// A script run that ends on a fault of the interpreter, in InitCultures (the script's, with the code-pure switch
+// off) or in the console's process, is told on the error output and fails the run.
 TEST_F(WorlddemoScripts, AScriptRunThatEndsOnAnErrorFailsTheRun)
 {
+    const fs::path cultures = m_Root / "DATA" / "General" / "CodePure" / "cultures.cpp";
+    const fs::path standard = m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp";
+    std::ifstream in(cultures, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "f32 InitCultures()\n{\n";
+    ASSERT_NE(original.find(head), std::string::npos);
+    std::string faulty = original;
+    faulty.replace(faulty.find(head), head.size(), head + "    s32 t[2];\n    s32 i = 5;\n    t[i] = 1;\n");
+    std::ofstream(m_Root / "DATA" / "General" / "Script" / "script.ini", std::ios::trunc) << "[INIT]\nCodePure = 0\n";
     struct Case
     {
         const char* m_Name;
-        const char* m_Script;
         const char* m_Function;
     };
-    const Case cases[] = {
-        {"immediate", "void InitGame() { s32 t[2]; s32 i = 5; t[i] = 1; }\n", "InitGame"},
-        {"process",
-         "void Later() { WaitTrame(); s32 t[2]; s32 i = -1; t[i] = 1; }\nvoid InitGame() { AddLatent(\"Later\"); }\n",
-         "Later"},
-    };
+    const Case cases[] = {{"immediate", "InitCultures"}, {"process", "ConsoleLines"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        std::ofstream(m_Root / "DATA" / "scripts" / "fault.scp", std::ios::trunc) << c.m_Script;
-        std::ofstream(m_Root / "DATA" / "scripts" / "game.spj", std::ios::trunc) << "scripts\\fault.scp\r\n";
+        const bool immediate = std::string(c.m_Name) == "immediate";
+        std::ofstream(cultures, std::ios::trunc | std::ios::binary) << (immediate ? faulty : original);
+        if (!immediate)
+            std::ofstream(standard, std::ios::trunc)
+                << "void ConsoleLines() { WaitTrame(); s32 t[2]; s32 i = -1; t[i] = 1; }\n"
+                   "void FirstYears() { }\n";
         const vhRunResult run = Worlddemo({"--frames", "3"});
         EXPECT_NE(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         EXPECT_NE(run.m_Errors.find(std::string("worlddemo: a script run ended on an error: ") + c.m_Function +
@@ -255,8 +283,8 @@ TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)
     ASSERT_TRUE(fs::is_directory(built));
     EXPECT_FALSE(fs::is_symlink(built));
     EXPECT_FALSE(fs::equivalent(built, VH_DATA_DIR));
-    std::ifstream source(fs::path(VH_DATA_DIR) / "scripts" / "game.spj", std::ios::binary);
-    std::ifstream copy(built / "scripts" / "game.spj", std::ios::binary);
+    std::ifstream source(fs::path(VH_DATA_DIR) / "General" / "Script" / "Sample.spj", std::ios::binary);
+    std::ifstream copy(built / "General" / "Script" / "Sample.spj", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()),
               std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()));
 }

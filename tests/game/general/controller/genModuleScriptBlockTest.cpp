@@ -3,6 +3,7 @@
 #include "genFuncScript.h"
 #include "genModuleScript.h"
 #include "genScriptTimedCall.h"
+#include "pfDesktopFileDialog.h"
 #include "pfFile.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
@@ -264,7 +265,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Folder.Make("genModuleScriptLoadTest"));
-        const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "scripts";
+        const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "General" / "Script";
         std::filesystem::create_directories(scripts / "Sample");
         std::filesystem::create_directories(m_Folder.Path() / "program");
         std::ofstream(scripts / "Sample.spj", std::ios::binary) << "Sample\\Sample.scp\r\n\n..\\outside.scp\nab\n";
@@ -272,7 +273,7 @@ protected:
             << "s32 Step;\nf32 Ratio;\ns32 InitCount;\ns32 ObjectiveCount;\ns32 SeenStep;\n"
                "s32 InitGame() { InitCount = InitCount + 1; SeenStep = Step; return 0; }\n"
                "s32 InitObjectifs() { ObjectiveCount = ObjectiveCount + 1; return 0; }\n";
-        std::ofstream(m_Folder.Path() / "DATA" / "outside.scp", std::ios::binary)
+        std::ofstream(m_Folder.Path() / "DATA" / "General" / "outside.scp", std::ios::binary)
             << "s32 Outside;\ns32 InitGame() { Outside = 1; return 0; }\n";
         // Made before the scripts start: a module with a runtime collects its own globals when it writes.
         m_Block = Block(true);
@@ -369,7 +370,7 @@ namespace {
 
 TEST_F(genModuleScriptLoadTest, TheEditorListsTheProjectsAndTheCurrentProjectsFilesAndSetsTheCompileList)
 {
-    const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "scripts";
+    const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "General" / "Script";
     std::ofstream(scripts / "Another.spj", std::ios::binary) << "x.scp\n";
     std::ofstream(scripts / "notes.txt", std::ios::binary) << "x";
     m_Script.ListProjects();
@@ -389,6 +390,71 @@ TEST_F(genModuleScriptLoadTest, TheEditorListsTheProjectsAndTheCurrentProjectsFi
     EXPECT_TRUE(m_Script.IsRunInitScripts());
     m_Script.RemoveProjectFromCompileList(qkString("SAMPLE"));
     EXPECT_TRUE(m_Script.GetCompileList().empty());
+}
+
+// The editor's operations on the projects, with the file dialogs answered in turn: a new project, scripts added
+// (an extension added, a new file made empty, a name already there and a file outside the folder refused), a file
+// removed, and Reset listing what the folder holds.
+TEST_F(genModuleScriptLoadTest, TheEditorMakesProjectsAndAddsAndRemovesTheirFiles)
+{
+    const std::filesystem::path scripts = m_Folder.Path() / "DATA" / "General" / "Script";
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    pfDesktopFileDialog::ClearAnswers();
+    pfDesktopFileDialog::PushAnswer((scripts / "Town").string());
+    m_Script.CreateProject();
+    ASSERT_TRUE(std::filesystem::exists(scripts / "Town.spj"));
+    EXPECT_EQ(read(scripts / "Town.spj"), "");
+    ASSERT_EQ(m_Script.GetProjectNames().size(), 2u);
+    EXPECT_STREQ(m_Script.GetProjectNames()[1].c_str(), "Town");
+    // A cancelled dialog makes nothing.
+    pfDesktopFileDialog::PushAnswer("");
+    m_Script.CreateProject();
+    EXPECT_EQ(m_Script.GetProjectNames().size(), 2u);
+
+    m_Script.SelectProject(1);
+    std::filesystem::create_directories(scripts / "Town");
+    std::ofstream(scripts / "Town" / "Old.scp", std::ios::binary) << "s32 g_Old;\n";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Answer;
+        size_t m_Files;
+    } adds[] = {
+        {"a new script, its extension added", (scripts / "Town" / "Streets").string(), 1},
+        {"an existing script", (scripts / "Town" / "Old.scp").string(), 2},
+        {"a name already in the project", (scripts / "Streets.scp").string(), 2},
+        {"a script outside the folder", (m_Folder.Path() / "DATA" / "Outside.scp").string(), 2},
+    };
+    for (const auto& add : adds)
+    {
+        SCOPED_TRACE(add.m_Name);
+        pfDesktopFileDialog::PushAnswer(add.m_Answer);
+        m_Script.AddFileToProject();
+        EXPECT_EQ(m_Script.GetProjectFilePaths().size(), add.m_Files);
+    }
+    EXPECT_TRUE(std::filesystem::exists(scripts / "Town" / "Streets.scp"));
+    EXPECT_EQ(read(scripts / "Town" / "Old.scp"), "s32 g_Old;\n");
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "DATA" / "Outside.scp"));
+    EXPECT_EQ(read(scripts / "Town.spj"), "Town\\Streets.scp\nTown\\Old.scp\n");
+    ASSERT_EQ(m_Script.GetProjectFileNames().size(), 2u);
+    EXPECT_STREQ(m_Script.GetProjectFileNames()[0].c_str(), "Streets");
+
+    m_Script.SelectFile(0);
+    m_Script.RemoveFileFromProject();
+    EXPECT_EQ(read(scripts / "Town.spj"), "Town\\Old.scp\n");
+    ASSERT_EQ(m_Script.GetProjectFilePaths().size(), 1u);
+    // Without a current file nothing is removed.
+    m_Script.RemoveFileFromProject();
+    EXPECT_EQ(m_Script.GetProjectFilePaths().size(), 1u);
+
+    std::ofstream(scripts / "Later.spj", std::ios::binary) << "Later.scp\n";
+    m_Script.Reset();
+    ASSERT_EQ(m_Script.GetProjectNames().size(), 3u);
+    EXPECT_STREQ(m_Script.GetProjectNames()[0].c_str(), "Later");
+    pfDesktopFileDialog::ClearAnswers();
 }
 
 } // namespace

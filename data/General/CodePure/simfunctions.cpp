@@ -7,3 +7,10 @@ f32 Compute_TownHall()
     g_TownHallRuns = g_TownHallRuns + 1;
     return 0.0;
 }
+
+// The debug hints of the simulation: the figures shown at the cursor while "HintWatchSim" is on.
+void UpdateDebugSimHints()
+{
+    AddDebugSimHint("Population", 40.0);
+    AddDebugSimHint("Money", 1250.5);
+}

@@ -5,12 +5,13 @@
 s32 g_CultureCount;
 s32 g_PlayerCulture;
 
-void InitCultures()
+f32 InitCultures()
 {
     g_CultureCount = 6;
     g_PlayerCulture = 0;
     PrintStr("cultures: 6");
     ALaLigne();
+    return 0.0;
 }
 
 f32 CultureSuits()
