@@ -1,6 +1,6 @@
 // Fuzz target of the construction panel's files: the input up to its first zero byte becomes tree_root.ini, the
 // rest ConstructionPanel.ini; the panel builds its tree into a widget manager of its own, runs an availability
-// pass, presses every node and goes. No node lies deeper than 3, a node makes at most 4 widgets (its button,
+// pass, presses its first 64 nodes and goes. No node lies deeper than 3, a node makes at most 4 widgets (its button,
 // the button's two overlays, its sub-panel), and no node has more than 256 children.
 #include "gmoConstructionPanel.h"
 #include "gmoLeaf.h"
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const auto* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t split = zero != nullptr ? size_t(zero - data) : size;
-    const std::filesystem::path treePath = s_Folder / "tree_root.ini", templatePath = s_Folder / "ConstructionPanel.ini";
+    const std::filesystem::path treePath = s_Folder / "tree_root.ini",
+                                templatePath = s_Folder / "ConstructionPanel.ini";
     std::ofstream(treePath, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(split));
     const size_t rest = split < size ? size - split - 1 : 0;
     std::ofstream(templatePath, std::ios::binary)
@@ -82,7 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             visit(root);
         Check(CountWidgets(widgets.GetRoot()) - before <= 4 * nodes + 1);
         panel.UpdateAvailability();
+        // The first 64 nodes are pressed: each press runs an availability pass over the whole tree.
+        size_t pressed = 0;
         std::function<void(gmoLeaf*)> press = [&](gmoLeaf* node) {
+            if (++pressed > 64)
+                return;
             panel.PressNode(node, 0);
             for (gmoLeaf* child : node->m_Children)
                 press(child);

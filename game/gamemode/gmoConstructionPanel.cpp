@@ -153,6 +153,8 @@ gmoConstructionPanel::gmoConstructionPanel()
         m_Layout[i] = s_LayoutKeys[i].m_Default;
     void gmoBindConstructionServices(gmoConstructionServices & services);
     gmoBindConstructionServices(m_Services);
+    void gmoFillConstructionPanelHooks();
+    gmoFillConstructionPanelHooks();
 }
 
 gmoConstructionPanel::~gmoConstructionPanel()
@@ -177,7 +179,11 @@ gmoConstructionPanel::~gmoConstructionPanel()
         qkDELETE(root);
     m_Roots.clear();
     if (s_Instance == this)
+    {
         s_Instance = nullptr;
+        void gmoEmptyConstructionPanelHooks();
+        gmoEmptyConstructionPanelHooks();
+    }
 }
 
 bool gmoConstructionPanel::Init()

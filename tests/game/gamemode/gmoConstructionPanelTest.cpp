@@ -3,12 +3,16 @@
 // presses (categories, road types, demolition), the sniffer's values and levels, forced placement, the cheats
 // and a tree that loops or lies too deep.
 #include "gmoConstructionPanel.h"
+#include "entInterfaceHooks.h"
+#include "entPosingHooks.h"
 #include "gmoLeaf.h"
+#include "proGameModeHooks.h"
 #include "proPrototype.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
+#include "uniUnitHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
@@ -424,4 +428,32 @@ TEST(gmoLeafProperties, TheLeafsTableListsItsElevenPropertiesWithFlags2)
             EXPECT_NE(table->FindProperty(path), nullptr) << path;
     }
     qpPropertyManager::Stop();
+}
+
+TEST_F(gmoConstructionPanelTest, ThePanelAnswersThePrototypesPlacementAndUnitsTablesWhileItExists)
+{
+    Load();
+    proPrototype extra;
+    extra.SetName(qkString("lodge"));
+    EXPECT_EQ(proGetGameModeHooks().m_MakeCatalogueLeaf(qkString("big houses"), extra), Houses());
+    qkString path;
+    EXPECT_TRUE(proGetGameModeHooks().m_GetCatalogueLeafPath(*Houses(), path));
+    EXPECT_STREQ(path.c_str(), "big houses");
+    proGetGameModeHooks().m_AddBonusBuilding(extra);
+    ASSERT_EQ(m_Panel->GetBonusButtons().size(), 1u);
+    EXPECT_STREQ(m_Panel->GetBonusButtons()[0]->GetName().c_str(), "BUTTON_BONUSBUILD_lodge");
+    EXPECT_EQ(m_Panel->GetBonusButtons()[0]->GetUserPointer<proPrototype>(), &extra);
+
+    m_Panel->UpdateAvailability();
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    EXPECT_TRUE(uniGetUnitHooks().m_IsDemolitionMode());
+    m_Panel->SetForcedPrototype(m_Prototypes[0].get());
+    EXPECT_TRUE(entGetPosingHooks().m_HasForcedPrototype());
+    entGetPosingHooks().m_ClearForcedPrototype();
+    EXPECT_EQ(m_Panel->GetForcedPrototype(), nullptr);
+    EXPECT_FALSE(entGetInterfaceHooks().m_IsGameUnrestricted());
+
+    m_Panel.reset();
+    EXPECT_EQ(proGetGameModeHooks().m_MakeCatalogueLeaf(qkString("big houses"), extra), nullptr);
+    EXPECT_FALSE(uniGetUnitHooks().m_IsDemolitionMode());
 }
