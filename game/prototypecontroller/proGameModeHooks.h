@@ -3,7 +3,7 @@
 
 #include "qkHook.h"
 
-class cpLeaf;
+class gmoLeaf;
 class proPrototype;
 class qkString;
 template <class T> class qpPropertySet;
@@ -14,14 +14,16 @@ struct proGameModeHooks
 {
     static constexpr const char* TABLE = "proGameModeHooks";
 
-    // The catalogue leaf it makes for a path (null: no leaf), the path of a leaf for the prototype cache
-    // (false: the leaf is not written), and its bonus list.
-    qkHook<cpLeaf*(const qkString& path)> m_MakeCatalogueLeaf{TABLE, "MakeCatalogueLeaf", nullptr};
-    qkHook<bool(const cpLeaf& leaf, qkString& path)> m_GetCatalogueLeafPath{TABLE, "GetCatalogueLeafPath", false};
+    // The catalogue category a prototype joins by its path, the prototype's building leaf added under it
+    // (null: no such category), the path of a leaf for the prototype cache (false: the leaf is not written),
+    // and its bonus list.
+    qkHook<gmoLeaf*(const qkString& path, proPrototype& prototype)> m_MakeCatalogueLeaf{TABLE, "MakeCatalogueLeaf",
+                                                                                        nullptr};
+    qkHook<bool(const gmoLeaf& leaf, qkString& path)> m_GetCatalogueLeafPath{TABLE, "GetCatalogueLeafPath", false};
     qkHook<void(proPrototype& prototype)> m_AddBonusBuilding{TABLE, "AddBonusBuilding"};
     // The leaf's own property table, which the prototype's table takes in under "ENTITY/Leaf" when it is
     // built; without it that path is absent.
-    qkHook<qpPropertySet<cpLeaf>*()> m_GetCatalogueLeafProperties{TABLE, "GetCatalogueLeafProperties", nullptr};
+    qkHook<qpPropertySet<gmoLeaf>*()> m_GetCatalogueLeafProperties{TABLE, "GetCatalogueLeafProperties", nullptr};
 
     // The catalogue rebuilt after the prototype table is filled, and the panel refreshed after the cache is
     // written.

@@ -348,7 +348,7 @@ void proPrototype::SetLeafPath(const qkString& path)
         return;
     }
     if (proGetGameModeHooks().m_MakeCatalogueLeaf)
-        m_Leaf = proGetGameModeHooks().m_MakeCatalogueLeaf(path);
+        m_Leaf = proGetGameModeHooks().m_MakeCatalogueLeaf(path, *this);
 }
 
 bool proPrototype::IsLocked() const

@@ -27,7 +27,7 @@ class proAnimation;
 class proPuppetLink;
 class smoMobilierLMInfo;
 class srdRoadBridgePattern;
-class cpLeaf;
+class gmoLeaf;
 class simTransmitter;
 class simTransmitterCulture;
 class simTransmitterJob;
@@ -209,7 +209,7 @@ public:
     const qkString& m_Name = m_NameValue;
     qkString m_EntityClassName;
     uint32_t m_EntityClassID = 0;
-    cpLeaf* m_Leaf = nullptr;
+    gmoLeaf* m_Leaf = nullptr;
     uint32_t m_CursorID = 1;
     uint32_t m_UserID = 0;
     uint32_t m_UserID2 = 0;

@@ -164,7 +164,7 @@ void proPrototypeDescriptor::BuildIdentityAndPosing()
     AddProperty("IDENTITY/UserID2", &P::m_UserID2);
     AddProperty("IDENTITY/InternalD", &P::m_InternalID);
     // The construction panel's leaf, present while the prototype has one in the catalogue.
-    if (qpPropertySet<cpLeaf>* leaf = proGetGameModeHooks().m_GetCatalogueLeafProperties())
+    if (qpPropertySet<gmoLeaf>* leaf = proGetGameModeHooks().m_GetCatalogueLeafProperties())
         AddAggregation(leaf, &P::m_Leaf, "ENTITY/Leaf");
     AddProperty("IDENTITY/IsSgActor", &P::m_IsSgActor);
     AddProperty("IDENTITY/CursorID", &P::m_CursorID);

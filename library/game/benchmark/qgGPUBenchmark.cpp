@@ -122,6 +122,9 @@ uint32_t qgGPUBenchmark::RunVertexTest()
     {
         engine.ClearColor();
         engine.ClearZBuffer(1.0f);
+        // The clears clear the whole back buffer through the engine's clear viewport, which stays set: the
+        // spheres go into the one pixel again, or the rate would count the rasteriser's work on the window.
+        engine.GetDispDev().SetViewPort(viewport);
         engine.BeginScene();
         const double start = CounterSeconds();
         for (int32_t z = 0; z < 8; ++z)

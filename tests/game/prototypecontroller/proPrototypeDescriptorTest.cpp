@@ -748,13 +748,13 @@ protected:
             return reinterpret_cast<qpPropertySet<srdRoadBridgePattern>*>(TestSubRecordTable());
         };
         proGameModeHooks& gameMode = proGetGameModeHooks();
-        gameMode.m_MakeCatalogueLeaf = [](const qkString& path) {
+        gameMode.m_MakeCatalogueLeaf = [](const qkString& path, proPrototype&) {
             s_Leaves.push_back(std::make_unique<proTestSubRecord>());
             s_Leaves.back()->m_Value = static_cast<int32_t>(std::string(path.c_str()).size());
-            return AsSubRecord<cpLeaf>(s_Leaves.back().get());
+            return AsSubRecord<gmoLeaf>(s_Leaves.back().get());
         };
         gameMode.m_GetCatalogueLeafProperties = [] {
-            return reinterpret_cast<qpPropertySet<cpLeaf>*>(TestSubRecordTable());
+            return reinterpret_cast<qpPropertySet<gmoLeaf>*>(TestSubRecordTable());
         };
         proDescriptor::SetUp();
     }

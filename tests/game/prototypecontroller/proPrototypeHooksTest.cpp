@@ -57,12 +57,12 @@ protected:
 
     static void SetCatalogueHooks()
     {
-        proGetGameModeHooks().m_MakeCatalogueLeaf = [](const qkString& path) {
+        proGetGameModeHooks().m_MakeCatalogueLeaf = [](const qkString& path, proPrototype&) {
             s_Calls.push_back(std::string("leaf ") + path.c_str());
             s_Leaves.push_back(new TestLeaf{path.c_str()});
-            return reinterpret_cast<cpLeaf*>(s_Leaves.back());
+            return reinterpret_cast<gmoLeaf*>(s_Leaves.back());
         };
-        proGetGameModeHooks().m_GetCatalogueLeafPath = [](const cpLeaf& leaf, qkString& path) {
+        proGetGameModeHooks().m_GetCatalogueLeafPath = [](const gmoLeaf& leaf, qkString& path) {
             path = reinterpret_cast<const TestLeaf&>(leaf).m_Path.c_str();
             return true;
         };

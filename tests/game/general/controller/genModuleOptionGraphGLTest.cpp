@@ -1,6 +1,7 @@
 // The first start of the graphics options on the GL device, headless through EGL: the machine is measured (a
-// small CPU pass and one run of the vertex test), "BenchmarkResults.xml" written with scores above 0 and the
-// time the measure took logged; the second start reads the results; a changed adapter string measures again.
+// small CPU pass and one run of the vertex test, drawn into one pixel), "BenchmarkResults.xml" written with
+// scores above 0 and the time the measure took logged; the second start reads the results; a changed adapter
+// string measures again.
 #include "genModuleOptionGraph.h"
 #include "pfDebugOutput.h"
 #include "pfWindowSystem.h"
@@ -132,6 +133,32 @@ TEST_F(genModuleOptionGraphGLTest, AFirstStartRatesTheMachineAndTheSecondReadsTh
     changed.replace(at, adapter.size(), "Another adapter");
     std::ofstream(Results()) << changed;
     EXPECT_TRUE(Start());
+}
+
+TEST_F(genModuleOptionGraphGLTest, TheVertexTestDrawsEverySphereIntoOnePixelAfterTheClears)
+{
+    qgGPUBenchmark gpu;
+    ASSERT_TRUE(gpu.IsReady());
+    pfRenderDevice& device = m_Engine->GetDevice();
+    device.RecordCalls(true);
+    EXPECT_GT(gpu.RunVertexTest(), 0u);
+    device.RecordCalls(false);
+    // Each frame clears the whole window first; every draw after it goes into the 1 x 1 viewport.
+    uint32_t width = 0, height = 0, draws = 0, wider = 0, whole = 0;
+    for (const pfDeviceCall& call : device.GetCalls())
+        if (call.m_Kind == pfDeviceCall::Viewport)
+        {
+            width = call.m_A, height = call.m_B;
+            whole += width == 64 && height == 64;
+        }
+        else if (call.m_Kind == pfDeviceCall::DrawIndexed)
+        {
+            ++draws;
+            wider += width != 1 || height != 1;
+        }
+    EXPECT_EQ(draws, 15u * 64u);
+    EXPECT_EQ(wider, 0u) << "draws outside the one-pixel viewport";
+    EXPECT_GE(whole, 15u) << "the clears cover the window";
 }
 
 TEST_F(genModuleOptionGraphGLTest, ThePoissonTestScoresPassesASecondWherePixelShaders20Run)

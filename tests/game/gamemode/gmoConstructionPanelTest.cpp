@@ -1,0 +1,459 @@
+// Tests of the construction panel over the sample overlay: the tree's widgets and their names, the collapse of
+// a single child, the column's size, the buildings' order, availability (padlock, money, forbidden), the
+// presses (categories, road types, demolition), the sniffer's values and levels, forced placement, the cheats
+// and a tree that loops or lies too deep.
+#include "gmoConstructionPanel.h"
+#include "entInterfaceHooks.h"
+#include "entPosingHooks.h"
+#include "gmoLeaf.h"
+#include "proGameModeHooks.h"
+#include "proPrototype.h"
+#include "qkINI.h"
+#include "qkIniEditable.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
+#include "uniUnitHooks.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const s_Tree = R"(
+[POSITIONS_SIZES]
+PanelX = 10
+PanelY = 85
+[ROOT_SYSTEM]
+count = 4
+[ROOT]
+root0 = roads
+root1 = my houses
+root2 = destruction
+root3 = frontier
+[roads]
+child0 = ROADS2_TYPE1
+child1 = ROADS2_TYPE1_2
+child2 = ROADS2_TYPE2
+child3 = ROADS2_TYPE3
+[my houses]
+child0 = big houses
+[big houses]
+prototype0 = cottage
+prototype1 = manor
+prototype2 = villa
+)";
+
+class gmoConstructionPanelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+        ASSERT_TRUE(m_Folder.Make("gmoConstructionPanelTest"));
+        for (const char* name : {"cottage", "manor", "villa"})
+        {
+            auto prototype = std::make_unique<proPrototype>();
+            prototype->SetName(qkString(name));
+            prototype->m_EntityClassID = 1;
+            prototype->m_ConstructionCost = 100.0f;
+            m_Prototypes.push_back(std::move(prototype));
+        }
+        m_Panel = std::make_unique<gmoConstructionPanel>();
+        gmoConstructionServices& s = m_Panel->Services();
+        s.m_IsForbidden = [this](const qkString& name) { return m_Forbidden == name.c_str(); };
+        s.m_CheckTechnology = [this](const proPrototype& p) {
+            return m_Locked != "*" && m_Locked != p.GetName().c_str();
+        };
+        s.m_CanAfford = [this](float cost) { return cost <= m_Money; };
+        s.m_ReportUnlock = [this](const qkString& name) { m_Unlocked.push_back(name.c_str()); };
+        s.m_FindPrototype = [this](const qkString& name) -> proPrototype* {
+            for (auto& p : m_Prototypes)
+                if (p->GetName() == name)
+                    return p.get();
+            return nullptr;
+        };
+        s.m_StartPosing = [this](int32_t mode, bool) { m_Modes.push_back(mode); };
+        s.m_SetPrototype = [this](proPrototype* p) { m_Placed = p; };
+        s.m_EndPlacement = [](bool, bool, bool) { return false; };
+        s.m_GetPreviewPrototype = []() -> proPrototype* { return nullptr; };
+        s.m_Unselect = [] {};
+        s.m_SetRoadType = [this](int32_t type) { m_RoadTypes.push_back(type); };
+        s.m_SetCursor = [this](int32_t cursor) { m_Cursor = cursor; };
+        s.m_SwitchDistrictOverlay = [this](int32_t a, int32_t b, int32_t c) { m_Overlay.push_back({a, b, c}); };
+        s.m_IsDistrictOverlayOpen = [] { return false; };
+        s.m_GetDistrictCount = [this] { return m_Districts; };
+        s.m_GetOwnedDistrictCount = [] { return 0u; };
+        s.m_CallSniffer = [this](int32_t culture, float& value) {
+            value = m_Sniffer[culture];
+            return m_SnifferFound;
+        };
+        s.m_GetPowerPurchase = [](int32_t) { return 1.0f; };
+        s.m_IsRecording = [this] { return m_Recording; };
+    }
+    void TearDown() override { m_Panel.reset(); }
+
+    // The tree read from the text, with a template INI on the disk.
+    void Load(const char* text = s_Tree)
+    {
+        const std::filesystem::path tree = m_Folder.Path() / "tree_root.ini";
+        std::ofstream(tree) << text;
+        std::ofstream(m_Folder.Path() / "ConstructionPanel.ini") << "; widgets\n";
+        m_Templates = std::make_unique<qkIniEditable>();
+        ASSERT_TRUE(m_Templates->Load(qkString((m_Folder.Path() / "ConstructionPanel.ini").c_str()), true, false));
+        qkINI ini;
+        ASSERT_TRUE(ini.Load(qkString(tree.c_str()), true, true));
+        m_Panel->LoadTree(ini, m_Templates.get());
+        m_Panel->ResolvePrototypeEntries();
+    }
+    gmoLeaf* Root(size_t i) const { return m_Panel->GetRoots().at(i); }
+    gmoLeaf* Houses() const { return Root(1)->m_Children.at(0); }
+    qoWidget* Widget(const char* name) const { return m_Ui.Find(name); }
+
+    vhUiDriver m_Ui;
+    vhTempFolder m_Folder;
+    std::unique_ptr<qkIniEditable> m_Templates;
+    std::vector<std::unique_ptr<proPrototype>> m_Prototypes;
+    std::unique_ptr<gmoConstructionPanel> m_Panel;
+    std::string m_Forbidden, m_Locked;
+    float m_Money = 1000.0f;
+    std::vector<std::string> m_Unlocked;
+    std::vector<int32_t> m_Modes, m_RoadTypes;
+    proPrototype* m_Placed = nullptr;
+    int32_t m_Cursor = -1;
+    std::vector<std::vector<int32_t>> m_Overlay;
+    uint32_t m_Districts = 1;
+    float m_Sniffer[6] = {};
+    bool m_SnifferFound = true;
+    bool m_Recording = false;
+};
+
+} // namespace
+
+TEST_F(gmoConstructionPanelTest, TheTreesWidgetsAreNamedInUpperCaseWithUnderscoresAndRecorded)
+{
+    Load();
+    ASSERT_EQ(m_Panel->GetRoots().size(), 4u);
+    const char* const names[] = {"CONSTRUCTION_PANEL_CONSTRUCTION",
+                                 "CONSTRUCTION_BUTTON_ROADS_WIDGET",
+                                 "CONSTRUCTION_PANEL_ROADS_WIDGET",
+                                 "CONSTRUCTION_BUTTON_MY_HOUSES_WIDGET",
+                                 "CONSTRUCTION_PANEL_MY_HOUSES_WIDGET",
+                                 "CONSTRUCTION_BUTTON_BIG_HOUSES",
+                                 "CONSTRUCTION_PANEL_BIG_HOUSES",
+                                 "CONSTRUCTION_BUTTON_COTTAGE",
+                                 "CONSTRUCTION_BUTTON_COTTAGE_BLOCK_TECHNO",
+                                 "CONSTRUCTION_BUTTON_COTTAGE_BLOCK_MONEY",
+                                 "CONSTRUCTION_BUTTON_ROADS2_TYPE1_2"};
+    for (const char* name : names)
+        EXPECT_NE(Widget(name), nullptr) << name;
+    EXPECT_EQ(m_Panel->GetDestructionNode(), Root(2));
+    EXPECT_EQ(m_Panel->GetFrontierNode(), Root(3));
+    // A prototype registered under a category gets a button named after it (its texture).
+    proPrototype extra;
+    extra.SetName(qkString("hut"));
+    EXPECT_EQ(m_Panel->RegisterPrototype(qkString("BIG HOUSES"), &extra), Houses());
+    EXPECT_NE(Widget("CONSTRUCTION_BUTTON_HUT"), nullptr);
+    EXPECT_EQ(m_Panel->RegisterPrototype(qkString("nowhere"), &extra), nullptr);
+    EXPECT_EQ(Houses()->m_Children.back()->m_Prototype, &extra);
+    m_Templates->ApplyEdits();
+    std::string text;
+    for (const qkString& line : m_Templates->GetLines())
+        text += std::string(line.c_str()) + "\n";
+    EXPECT_NE(text.find("[CONSTRUCTION_BUTTON_COTTAGE]"), std::string::npos);
+    EXPECT_NE(text.find("BTN_SUB_TYPE"), std::string::npos);
+    EXPECT_TRUE(m_Panel->HasDefinitionsAdded());
+}
+
+TEST_F(gmoConstructionPanelTest, ARootWithOneChildShowsTheChildsPanelInItsPlace)
+{
+    Load();
+    gmoLeaf* root = Root(1);
+    ASSERT_NE(root->m_Button, nullptr);
+    EXPECT_EQ(Houses()->m_Button->GetWidth(), 0.0f);
+    EXPECT_EQ(Houses()->m_Button->GetHeight(), 0.0f);
+    EXPECT_EQ(root->m_SubPanel->GetWidth(), 0.0f);
+    EXPECT_EQ(Houses()->m_SubPanel->GetX(), root->m_Button->GetX());
+    EXPECT_EQ(Houses()->m_SubPanel->GetY(), root->m_Button->GetY());
+    // The roots with four children keep their sizes.
+    EXPECT_EQ(Root(0)->m_Children[0]->m_Button->GetWidth(), m_Panel->GetLayout(4));
+}
+
+TEST_F(gmoConstructionPanelTest, TheColumnIsSizedByTheRootCountAndACountOf0KeepsItsHeight0)
+{
+    const struct
+    {
+        const char* m_Count;
+        float m_Height;
+    } cases[] = {{"0", 0.0f}, {"2", 2.0f * (3.0f + 38.0f)}};
+    for (const auto& c : cases)
+    {
+        m_Panel = std::make_unique<gmoConstructionPanel>();
+        const std::string text =
+            std::string("[ROOT_SYSTEM]\ncount = ") + c.m_Count + "\n[ROOT]\nroot0 = a\nroot1 = b\n";
+        Load(text.c_str());
+        ASSERT_NE(m_Panel->GetColumn(), nullptr);
+        EXPECT_EQ(m_Panel->GetColumn()->GetHeight(), c.m_Height) << c.m_Count;
+        EXPECT_EQ(m_Panel->GetColumn()->GetWidth(), 47.0f + 30.0f) << c.m_Count;
+        EXPECT_EQ(m_Panel->GetRootCount(), 2u);
+    }
+}
+
+TEST_F(gmoConstructionPanelTest, BuildingsAreStackedByTheirOrderAndEqualOrdersKeepTheirChildOrder)
+{
+    Load();
+    std::vector<gmoLeaf*> leaves = Houses()->m_Children;
+    ASSERT_EQ(leaves.size(), 3u);
+    std::vector<float> ys;
+    for (gmoLeaf* leaf : leaves)
+        ys.push_back(leaf->m_Button->GetY());
+    leaves[0]->m_OrderPanel = 1;
+    leaves[1]->m_OrderPanel = 0;
+    leaves[2]->m_OrderPanel = 1;
+    m_Panel->ApplyOrderPanel();
+    EXPECT_EQ(leaves[1]->m_Button->GetY(), ys[0]);
+    EXPECT_EQ(leaves[0]->m_Button->GetY(), ys[1]);
+    EXPECT_EQ(leaves[2]->m_Button->GetY(), ys[2]);
+}
+
+TEST_F(gmoConstructionPanelTest, AvailabilityShowsThePadlockOrTheMoneyAndAForbiddenBuildingIsDisabledWithItsHint)
+{
+    Load();
+    const struct
+    {
+        const char* m_Locked;
+        float m_Money;
+        const char* m_Forbidden;
+        bool m_Padlock, m_MoneyShown, m_Enabled, m_ForbiddenFlag;
+    } cases[] = {
+        {"", 1000.0f, "", false, false, true, false},        {"cottage", 1000.0f, "", true, false, false, false},
+        {"", 50.0f, "", false, true, false, false},          {"cottage", 50.0f, "", true, false, false, false},
+        {"", 1000.0f, "cottage", false, false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        m_Locked = c.m_Locked, m_Money = c.m_Money, m_Forbidden = c.m_Forbidden;
+        m_Panel->UpdateAvailability();
+        gmoLeaf* cottage = Houses()->m_Children[0];
+        const std::string what = std::string(c.m_Locked) + "/" + std::to_string(int(c.m_Money)) + "/" + c.m_Forbidden;
+        // A forbidden building's overlays keep the visibility they had.
+        if (!c.m_ForbiddenFlag)
+        {
+            EXPECT_EQ(cottage->m_BlockTechno->IsVisible(), c.m_Padlock) << what;
+            EXPECT_EQ(cottage->m_BlockMoney->IsVisible(), c.m_MoneyShown) << what;
+        }
+        EXPECT_EQ(cottage->m_Button->IsEnabled(), c.m_Enabled) << what;
+        EXPECT_EQ(cottage->m_Forbidden, c.m_ForbiddenFlag) << what;
+        EXPECT_EQ(gmoInterfacePanel::GetButtonState(cottage->m_Button), 1) << what;
+        if (c.m_ForbiddenFlag)
+        {
+            EXPECT_EQ(cottage->m_Button->GetHint(),
+                      qoWidgetManager::Get()->GetTextTable().GetText("BUILDING_FORBIDDEN"));
+        }
+    }
+}
+
+TEST_F(gmoConstructionPanelTest, ACategoryWithNothingToBuildIsPadlockedAndALeftPressStillOpensIt)
+{
+    Load();
+    // Buildings too dear leave their category open to choose from; none researched disables and padlocks it.
+    m_Money = 0.0f;
+    m_Panel->UpdateAvailability();
+    EXPECT_TRUE(Houses()->m_Available);
+    m_Locked = "*";
+    m_Panel->UpdateAvailability();
+    EXPECT_FALSE(Houses()->m_Available);
+    EXPECT_FALSE(Houses()->m_Button->IsEnabled());
+    EXPECT_TRUE(Houses()->m_BlockTechno->IsVisible());
+    EXPECT_FALSE(Root(1)->m_Button->IsEnabled());
+    m_Panel->PressNode(Root(1), 0);
+    EXPECT_TRUE(Houses()->m_SubPanel->IsVisible());
+    EXPECT_TRUE(Houses()->m_Children[0]->m_Button->IsVisible());
+    // Pressing the open root closes it; a right press changes nothing.
+    m_Panel->PressNode(Root(1), 0);
+    EXPECT_FALSE(Root(1)->m_SubPanel->IsVisible());
+    m_Panel->PressNode(Root(1), 1);
+    EXPECT_FALSE(Root(1)->m_SubPanel->IsVisible());
+}
+
+TEST_F(gmoConstructionPanelTest, TheFourRoadButtonsChooseTheirRoadTypesAndStartRoadPlacement)
+{
+    Load();
+    m_Panel->UpdateAvailability();
+    for (gmoLeaf* road : Root(0)->m_Children)
+        m_Panel->PressNode(road, 0);
+    EXPECT_EQ(m_RoadTypes, (std::vector<int32_t>{0, 3, 1, 2}));
+    EXPECT_EQ(m_Modes, (std::vector<int32_t>(4, 9)));
+    EXPECT_TRUE(Root(0)->m_Children[3]->IsRoadType());
+    m_Panel->ReleasePlacementButtons();
+    for (gmoLeaf* road : Root(0)->m_Children)
+        EXPECT_EQ(gmoInterfacePanel::GetButtonState(road->m_Button), 1);
+}
+
+TEST_F(gmoConstructionPanelTest, PressingABuildingStartsItsPlacementAndTheDestructionRootSwitchesTheMode)
+{
+    Load();
+    m_Panel->UpdateAvailability();
+    m_Panel->PressNode(Houses()->m_Children[1], 0);
+    EXPECT_EQ(m_Placed, m_Prototypes[1].get());
+    EXPECT_EQ(m_Modes, (std::vector<int32_t>{0}));
+
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    EXPECT_TRUE(m_Panel->IsDestructionMode());
+    EXPECT_EQ(m_Cursor, 7);
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    EXPECT_FALSE(m_Panel->IsDestructionMode());
+    EXPECT_EQ(m_Cursor, 0);
+}
+
+TEST_F(gmoConstructionPanelTest, ABuildingIsReportedOnceWhenItsTechnologyComes)
+{
+    Load();
+    m_Locked = "manor";
+    m_Panel->UpdateAvailability();
+    m_Unlocked.clear();
+    m_Locked = "";
+    m_Panel->UpdateAvailability();
+    m_Panel->UpdateAvailability();
+    EXPECT_EQ(m_Unlocked, (std::vector<std::string>{"manor"}));
+}
+
+TEST_F(gmoConstructionPanelTest, TheSnifferWeighsTiesToTheFirstCultureAndIsNeutralWithoutAPositiveValue)
+{
+    Load();
+    const struct
+    {
+        float m_Values[6];
+        int32_t m_Dominant;
+    } cases[] = {
+        {{5, 9, 9, 1, 0, -3}, 1},
+        {{0, 0, -1, -5, 0, 0}, -1},
+        {{-1, 0, 0, 0, 0, 70}, 5},
+    };
+    for (const auto& c : cases)
+    {
+        std::copy(std::begin(c.m_Values), std::end(c.m_Values), m_Sniffer);
+        float values[6];
+        m_Panel->ComputeSnifferValues(values);
+        EXPECT_EQ(gmoConstructionPanel::DominantCulture(values), c.m_Dominant);
+    }
+    EXPECT_EQ(m_Panel->SnifferLevel(-50.0f), 0);
+    EXPECT_EQ(m_Panel->SnifferLevel(0.0f), 1);
+    EXPECT_EQ(m_Panel->SnifferLevel(10.0f), 2);
+    EXPECT_EQ(m_Panel->SnifferLevel(30.0f), 3);
+    EXPECT_EQ(m_Panel->SnifferLevel(65.0f), 4);
+    EXPECT_EQ(m_Panel->SnifferLevel(66.0f), 5);
+    // Without the script function every value is 0: the neutral link.
+    m_SnifferFound = false;
+    float values[6];
+    m_Panel->ComputeSnifferValues(values);
+    for (float v : values)
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(gmoConstructionPanel::DominantCulture(values), -1);
+}
+
+TEST_F(gmoConstructionPanelTest, AForcedBuildingOnAMapOfDistrictsNoneOwnedOpensTheDistrictOverlayFirst)
+{
+    Load();
+    m_Districts = 2;
+    m_Panel->SetForcedPrototype(m_Prototypes[0].get());
+    EXPECT_EQ(m_Overlay.back(), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_TRUE(m_Modes.empty());
+    // While it is set the panel neither opens nor reacts.
+    m_Panel->Show();
+    EXPECT_FALSE(m_Panel->GetColumn()->IsVisible());
+    m_Panel->PressNode(Houses()->m_Children[0], 0);
+    EXPECT_EQ(m_Placed, nullptr);
+    m_Panel->SetForcedPrototype(nullptr);
+    m_Districts = 1;
+    m_Panel->SetForcedPrototype(m_Prototypes[2].get());
+    EXPECT_EQ(m_Modes, (std::vector<int32_t>{0}));
+    EXPECT_EQ(m_Placed, m_Prototypes[2].get());
+}
+
+TEST_F(gmoConstructionPanelTest, TheCheatsAreRefusedWhileTheGameCommandsAreRecorded)
+{
+    Load();
+    m_Recording = true;
+    EXPECT_FALSE(m_Panel->EnableFreeTechnology());
+    EXPECT_FALSE(m_Panel->SetFreePrice(true));
+    EXPECT_FALSE(m_Panel->IsFreeTechno());
+    m_Recording = false;
+    m_Locked = "cottage";
+    EXPECT_TRUE(m_Panel->EnableFreeTechnology());
+    EXPECT_TRUE(Houses()->m_Children[0]->m_TechnoAvailable);
+    EXPECT_FALSE(m_Panel->EnableFreeTechnology());
+}
+
+TEST_F(gmoConstructionPanelTest, ALoopingOrTooDeepTreeIsCutAndToldBySection)
+{
+    std::ostringstream text;
+    text << "[ROOT]\nroot0 = a\n[a]\nchild0 = b\n[b]\nchild0 = c\nchild1 = a\n[c]\nchild0 = d\n[d]\nchild0 = e\n";
+    text << "[e]\nprototype0 = cottage\n";
+    Load(text.str().c_str());
+    EXPECT_EQ(m_Panel->GetSkippedSections(), (std::vector<std::string>{"e", "a"}));
+    // Depth 3 is the deepest node.
+    gmoLeaf* d = Root(0)->m_Children[0]->m_Children[0]->m_Children[0];
+    EXPECT_EQ(d->m_Depth, 3u);
+    EXPECT_TRUE(d->m_Children.empty());
+
+    std::ostringstream wide;
+    wide << "[ROOT]\nroot0 = w\n[w]\n";
+    for (int i = 0; i < 300; ++i)
+        wide << "prototype" << i << " = p" << i << "\n";
+    m_Panel = std::make_unique<gmoConstructionPanel>();
+    Load(wide.str().c_str());
+    EXPECT_EQ(Root(0)->m_Children.size(), size_t(gmoConstructionPanel::MaxChildren));
+}
+
+TEST(gmoLeafProperties, TheLeafsTableListsItsElevenPropertiesWithFlags2)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    {
+        qpPropertySet<gmoLeaf>* table = gmoLeaf::GetPropertyTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(gmoLeaf::GetPropertyTable(), table);
+        for (const char* path : {"Name", "Depth", "Type", "Index", "PriceAvailable", "TechnoAvailable", "Pushed",
+                                 "Forbidden", "OrderPanel", "Preselect", "AsPrototype"})
+            EXPECT_NE(table->FindProperty(path), nullptr) << path;
+    }
+    qpPropertyManager::Stop();
+}
+
+TEST_F(gmoConstructionPanelTest, ThePanelAnswersThePrototypesPlacementAndUnitsTablesWhileItExists)
+{
+    Load();
+    proPrototype extra;
+    extra.SetName(qkString("lodge"));
+    EXPECT_EQ(proGetGameModeHooks().m_MakeCatalogueLeaf(qkString("big houses"), extra), Houses());
+    qkString path;
+    EXPECT_TRUE(proGetGameModeHooks().m_GetCatalogueLeafPath(*Houses(), path));
+    EXPECT_STREQ(path.c_str(), "big houses");
+    proGetGameModeHooks().m_AddBonusBuilding(extra);
+    ASSERT_EQ(m_Panel->GetBonusButtons().size(), 1u);
+    EXPECT_STREQ(m_Panel->GetBonusButtons()[0]->GetName().c_str(), "BUTTON_BONUSBUILD_lodge");
+    EXPECT_EQ(m_Panel->GetBonusButtons()[0]->GetUserPointer<proPrototype>(), &extra);
+
+    m_Panel->UpdateAvailability();
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    EXPECT_TRUE(uniGetUnitHooks().m_IsDemolitionMode());
+    m_Panel->SetForcedPrototype(m_Prototypes[0].get());
+    EXPECT_TRUE(entGetPosingHooks().m_HasForcedPrototype());
+    entGetPosingHooks().m_ClearForcedPrototype();
+    EXPECT_EQ(m_Panel->GetForcedPrototype(), nullptr);
+    EXPECT_FALSE(entGetInterfaceHooks().m_IsGameUnrestricted());
+
+    m_Panel.reset();
+    EXPECT_EQ(proGetGameModeHooks().m_MakeCatalogueLeaf(qkString("big houses"), extra), nullptr);
+    EXPECT_FALSE(uniGetUnitHooks().m_IsDemolitionMode());
+}
