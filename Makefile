@@ -44,7 +44,7 @@ test: deps
 # output and the state hash are seen to agree between the build types; only the targets they need are built.
 test-release: deps
 	cmake $(CMAKE_COMMON) -B build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun
+	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun test_programs_game
 	@# The pinned suite's every-build check runs the tiny and S cities whole in this configuration, which the
 	@# whole check below runs again with the M city: only the whole check runs here.
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)' \
@@ -52,6 +52,9 @@ test-release: deps
 	@# The pinned runs whole: every tick of the tiny, S and M cities and their saves, as the fixtures keep them.
 	cd build/test-release/tests && ./test_programs_simrun --gtest_also_run_disabled_tests \
 		--gtest_filter='SimrunPinnedHashesTest.DISABLED_*'
+	@# Two headless Varnholm of a network game write the same hash log over 300 ticks.
+	cd build/test-release/tests && ./test_programs_game --gtest_also_run_disabled_tests \
+		--gtest_filter='VarnholmNetworkTest.DISABLED_*'
 	build/test-release/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data >build/test-release/hashes.txt 2>build/test-release/hashes.err
 	@# With the debug build of make test beside it, the tiny city's state hash agrees at every tick.
 	if [ -x build/test/bin/simrun ]; then \

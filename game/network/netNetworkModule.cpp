@@ -111,10 +111,13 @@ int32_t GetLocalNetworkPlayer()
     return module != nullptr ? module->GetOwnerIndex() : -1;
 }
 
+// The host's player as the simulation numbers its players: the session table's first place is player 1, as the
+// commands of a machine name its place plus one (player 0 is nobody's).
 int32_t GetSessionHostPlayer()
 {
     netNetworkModule* module = netNetworkModule::Get();
-    return module != nullptr ? module->GetHostPlayerIndex() : -1;
+    const int32_t index = module != nullptr ? module->GetHostPlayerIndex() : -1;
+    return index >= 0 ? index + 1 : -1;
 }
 
 // The step to that tick runs, in a running network game, once this machine has run the commands dispatched for

@@ -9,6 +9,7 @@
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cCameraPalette.h"
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
@@ -196,6 +197,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cFrontierGameEditor>(nullptr);
         else if (member == FOREST)
             m_Members[i] = std::make_unique<cForestPalette>(&toolbox);
+        else if (member == CAMERA)
+            m_Members[i] = std::make_unique<cCameraPalette>(&toolbox);
         else if (member == DISTRICT)
             m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
         else if (member == TERRAIN)

@@ -73,13 +73,14 @@ namespace {
 
 const qkProgramUsage s_Usage(
     "simrun",
-    "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
+    "usage: simrun [--city tiny|S|M|L|sample] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
     "              [--seed N] [--native | --script] [--commands FILE [--via-stream]] [--hash-every K]\n"
     "              [--parts] [--cultures] [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
     "              [--dispatches FILE] [--change-citizen TICK] [--hostile TICK]\n"
-    "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
+    "Builds a city from the sample data and the city generator (or, with --city sample, loads the sample map\n"
+    "with the sample data's own designs) and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
     "ticks a line gives the tick, the date, the citizens and the state hash, then the arrivals, departures,\n"
@@ -110,6 +111,9 @@ const qkProgramUsage s_Usage(
     "machine send, right after the step of that tick, what a hostile client might: commands for another player,\n"
     "at frames -5, 1000000 and 2147483647, 17 commands in a frame, commands 9 and 11, cut commands, two check\n"
     "blocks for a frame, a block 100000 frames ahead, a block of 1,501 bytes and a dispatch to the server.\n");
+
+// The city that is the sample map itself rather than a generated one.
+const char* const s_SampleCity = "sample";
 
 struct Options
 {
@@ -337,6 +341,7 @@ public:
 private:
     bool CompileScripts(qscRuntime& runtime) const;
     bool BuildCity();
+    bool LoadSampleMap();
     bool RunCommand(const simRunScript::Command& command);
     // Issues through the game commands: at once, or with --via-stream recorded, then decoded from the recorded
     // bytes and run, as a network game runs it. False when a recorded command could not be read back.
@@ -535,6 +540,8 @@ bool Run::CompileScripts(qscRuntime& runtime) const
 
 bool Run::BuildCity()
 {
+    if (m_Options.m_City == s_SampleCity)
+        return LoadSampleMap();
     uint32_t houses = 0;
     simCityGenerator::HousesForSize(m_Options.m_City, houses);
     std::vector<simCityGenerator::Road> roads;
@@ -559,6 +566,37 @@ bool Run::BuildCity()
                 m_Options.m_City.c_str(), counts.m_Houses, simCityGenerator::HOUSE_PLACES, counts.m_Workplaces,
                 3 * counts.m_ActivitiesPerKind, simCityGenerator::LAYERS * counts.m_ServicesPerLayer, counts.m_Training,
                 roads.size(), citizens, CurrentTick());
+    ResetPopulation();
+    return true;
+}
+
+bool Run::LoadSampleMap()
+{
+    // The sample map's terrain: 192 cells of 8 m a side, which the layers and the territory cover as the game's
+    // terrain makes them.
+    constexpr float side = 192.0f * 800.0f;
+    m_World.SetGroundExtent(side, side);
+    const std::string map = m_Options.m_Data + "/maps/sample.vhs";
+    if (!m_World.Load(map))
+    {
+        std::fprintf(stderr, "simrun: the sample map %s could not be loaded\n", map.c_str());
+        return false;
+    }
+    // The map's buildings are the script's lots in the order the map holds them, so that "demolish N" names the
+    // map's N-th building.
+    const entManager* manager = entManager::Get();
+    for (uint32_t i = 0; manager != nullptr && i < manager->GetCount(); ++i)
+    {
+        const entBase* entity = manager->GetEntity(i);
+        if (entity == nullptr || !entity->IsKindOf(entCLASS_BUILDING) || entity->GetPrototype() == nullptr)
+            continue;
+        const P3f at = entity->GetPosition();
+        m_Lots.push_back({simCityGenerator::Kind::House, entity->GetPrototype()->GetName().c_str(), at.x, at.y});
+    }
+    const uint32_t buildings = uint32_t(m_Lots.size());
+    const srdRoadManager* roads = srdRoadManager::Get();
+    std::printf("simrun: city sample: %u buildings, %zu road segments, loaded at tick %u\n", buildings,
+                roads != nullptr ? roads->GetSegments().size() : size_t(0), CurrentTick());
     ResetPopulation();
     return true;
 }
@@ -1060,7 +1098,9 @@ int Run::Main()
     int result = 1;
     // The switch is set before the world starts: the cultures read their streams' rates while they load.
     genScriptFunction::SetCodePure(m_Options.m_Native);
-    if (m_World.Start(m_Options.m_Data, work))
+    if (m_World.Start(m_Options.m_Data, work,
+                      m_Options.m_City == s_SampleCity ? simRunWorld::Designs::Sample
+                                                       : simRunWorld::Designs::Generator))
     {
         if (m_Options.m_Native)
             simCityGenerator::BindNativeFormulas();
@@ -1172,8 +1212,8 @@ int main(int argc, char** argv)
         {
             options.m_City = argv[++i];
             uint32_t houses = 0;
-            if (!simCityGenerator::HousesForSize(options.m_City, houses))
-                return s_Usage.Wrong("unknown city size %s (tiny, S, M or L)", options.m_City.c_str());
+            if (options.m_City != s_SampleCity && !simCityGenerator::HousesForSize(options.m_City, houses))
+                return s_Usage.Wrong("unknown city %s (tiny, S, M, L or sample)", options.m_City.c_str());
         }
         else if (std::strcmp(option, "--ticks") == 0 && hasValue)
         {

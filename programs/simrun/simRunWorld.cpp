@@ -16,6 +16,9 @@
 #include "qgEngineDx.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
+#include "secGraphicVH.h"
+#include "sgBuildOptions.h"
+#include "sgGraphBuilder.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
 #include "simMapManagerModule.h"
@@ -65,6 +68,18 @@ bool CopyData(const std::filesystem::path& from, const std::filesystem::path& to
     return !error;
 }
 
+// The sample map's buildings have models: a bare model name is the data folder's file of that name, built as the
+// game builds it, so that a building's box and top are the game's.
+bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
+                secGraphicVH::NodeFilter filter)
+{
+    sgBuildOptions options;
+    options.m_Filter = filter;
+    options.m_MeshParams.m_Flags = static_cast<uint32_t>(loadValue);
+    sgGraphBuilder builder;
+    return builder.BuildHierarchy(cVirtualTable::PathOrName(file.c_str()), parent, engine, &options);
+}
+
 } // namespace
 
 simRunWorld::simRunWorld() = default;
@@ -74,20 +89,24 @@ simRunWorld::~simRunWorld()
     Stop();
 }
 
-bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::filesystem::path& work)
+bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::filesystem::path& work, Designs designs)
 {
     if (!std::filesystem::is_directory(sampleData / "system"))
     {
         std::fprintf(stderr, "simrun: no sample data at %s\n", sampleData.string().c_str());
         return false;
     }
-    // The construction sites' state designs come from the sample data.
+    // The construction sites' state designs come from the sample data; the sample map's buildings are of the
+    // sample data's designs, a generated city's of the generator's alone (a house evolves into another design of
+    // its kind, so that the set of designs is part of what the city computes).
     std::error_code copied;
     std::filesystem::create_directories(work / "DATA" / "DESIGN", copied);
-    std::filesystem::copy(sampleData / "DESIGN" / "System", work / "DATA" / "DESIGN" / "System",
+    const bool sample = designs == Designs::Sample;
+    std::filesystem::copy(sample ? sampleData / "DESIGN" : sampleData / "DESIGN" / "System",
+                          sample ? work / "DATA" / "DESIGN" : work / "DATA" / "DESIGN" / "System",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                           copied);
-    if (copied || !CopyData(sampleData, work / "DATA") || !simCityGenerator::WriteDesigns(work / "DATA"))
+    if (copied || !CopyData(sampleData, work / "DATA") || (!sample && !simCityGenerator::WriteDesigns(work / "DATA")))
     {
         std::fprintf(stderr, "simrun: the working data folder %s could not be written\n", work.string().c_str());
         return false;
@@ -132,6 +151,11 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     {
         ui.m_FindNearestRoadSegment = simCityGenerator::FindNearestSegment;
         m_FilledRoadSearch = true;
+    }
+    if (sample && secGraphicVH::GetHierarchyBuilder() == nullptr)
+    {
+        secGraphicVH::SetHierarchyBuilder(&BuildModel);
+        m_SetBuilder = true;
     }
     qgEngineDx::Create();
     m_World = std::make_unique<fvWorldInstance>();
@@ -181,6 +205,9 @@ void simRunWorld::Stop()
             entManager::Get()->DeleteAll();
         m_World->Shutdown();
         m_World.reset();
+        if (m_SetBuilder)
+            secGraphicVH::SetHierarchyBuilder(nullptr);
+        m_SetBuilder = false;
         qgEngineDx::Destroy();
         fwkSetGlobalSettings(nullptr);
         cVirtualTable::Destroy();

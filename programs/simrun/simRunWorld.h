@@ -23,9 +23,18 @@ public:
     simRunWorld(const simRunWorld&) = delete;
     simRunWorld& operator=(const simRunWorld&) = delete;
 
-    // Copies the sample data (its designs aside) to <work>/DATA, writes the generator's designs there and starts
-    // the world in <work>/bin; false, with a line on stderr, when something is missing.
-    bool Start(const std::filesystem::path& sampleData, const std::filesystem::path& work);
+    // Which designs the world's prototypes come from: the city generator's (with the sample data's system
+    // designs) or the sample data's own, those of the sample map.
+    enum class Designs : uint8_t
+    {
+        Generator,
+        Sample,
+    };
+
+    // Copies the sample data (its designs aside) to <work>/DATA, writes the designs chosen there and starts the
+    // world in <work>/bin; false, with a line on stderr, when something is missing.
+    bool Start(const std::filesystem::path& sampleData, const std::filesystem::path& work,
+               Designs designs = Designs::Generator);
     void Stop();
 
     // One frame of the world at that play time: the controllers' frame, then the city's update from the clock.
@@ -50,6 +59,7 @@ private:
     bool m_Started = false;
     bool m_PropertiesStarted = false;
     bool m_FilledRoadSearch = false;
+    bool m_SetBuilder = false;
     bool (*m_GroundExtentBefore)(uint32_t&, uint32_t&, float&) = nullptr;
     bool m_SetGroundExtent = false;
 };

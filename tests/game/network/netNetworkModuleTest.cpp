@@ -356,7 +356,8 @@ TEST_F(netNetworkModuleTest, TheHostsPlayerIsTheFirstOfTheSession)
         usleep(200);
     }
     EXPECT_EQ(m_Module->GetOwnerIndex(), 0);
-    EXPECT_EQ(simGetRuleHooks().m_GetSessionHostPlayer(), 0);
+    // The simulation's player of the table's first place is player 1, whose commands name it so.
+    EXPECT_EQ(simGetRuleHooks().m_GetSessionHostPlayer(), 1);
     netaNetworkController::SetMultiplayer(false);
 }
 

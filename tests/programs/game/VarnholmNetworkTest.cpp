@@ -223,6 +223,19 @@ TEST_F(VarnholmNetworkTest, AHostAndAClientWriteTheSameHashAfterEveryTickHeadles
     ExpectSameHashLogs(50);
 }
 
+// The same game for 300 ticks: some eight minutes in the sanitizer build on a loaded machine, past what a test
+// of the suite may take there, so that `make test-release` runs it in the optimised build.
+TEST_F(VarnholmNetworkTest, DISABLED_AHostAndAClientWriteTheSameHashFor300TicksHeadless)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("VH_HASH_LOG", "hash.txt", 1);
+    setenv("VH_QUIT_AFTER_SIM", "1500", 1);
+    const std::vector<vhRunResult> runs = Play({"Ada", "Bob"}, {"-width", "400", "-height", "320"});
+    ExpectAllRunning(runs);
+    ExpectSameHashLogs(290);
+}
+
 TEST_F(VarnholmNetworkTest, AHostAndAClientReachTheRunningSimulationAndWriteTheSameHashOnXvfb)
 {
     if (!vhXvfb::IsInstalled())

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,44 @@ TEST_F(SimrunCommandLineTest, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
         EXPECT_NE(run.m_Errors.find(c.m_Says), std::string::npos) << run.m_Errors;
     }
     EXPECT_FALSE(fs::exists(m_Root / "late.vhs"));
+}
+
+// The sample map is a city of its own: its buildings have the sample data's designs and models, so that it loads
+// with no error, and a save of it loaded in another process is saved again as the same file.
+TEST_F(SimrunCommandLineTest, TheSampleMapLoadsWithNoErrorAndItsSaveLoadsInAnotherProcess)
+{
+    const vhRunResult run = Simrun({"--city", "sample", "--ticks", "120", "--hash-every", "1", "--save", "100",
+                                    "../sample100.vhs", "--save", "101", "../sample101.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_NE(run.m_Output.find("simrun: city sample: 22 buildings, 4 road segments, loaded at tick 0"),
+              std::string::npos)
+        << run.m_Output;
+    EXPECT_EQ(run.m_Errors.find("No prototype defined"), std::string::npos) << run.m_Errors;
+    EXPECT_EQ(run.m_Errors.find("[Error"), std::string::npos) << run.m_Errors;
+    // The newcomers find the town's houses and jobs.
+    auto lineOf = [](const std::string& output, int tick) {
+        const size_t at = output.find("tick " + std::to_string(tick) + " ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    const std::string last = lineOf(run.m_Output, 120);
+    ASSERT_FALSE(last.empty()) << run.m_Output;
+    EXPECT_EQ(last.find(" citizens 0 "), std::string::npos) << last;
+
+    const vhRunResult loaded = Simrun({"--city", "sample", "--load", "../sample100.vhs", "--ticks", "101",
+                                       "--hash-every", "1", "--save", "101", "../again101.vhs"});
+    ASSERT_EQ(loaded.m_Exit, 0) << loaded.m_Output << loaded.m_Errors;
+    EXPECT_EQ(loaded.m_Errors.find("[Error"), std::string::npos) << loaded.m_Errors;
+    EXPECT_EQ(lineOf(loaded.m_Output, 101), lineOf(run.m_Output, 101));
+    auto bytesOf = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string first = bytesOf(m_Root / "sample101.vhs");
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == bytesOf(m_Root / "again101.vhs"));
+
+    const vhRunResult unknown = Simrun({"--city", "village"});
+    EXPECT_NE(unknown.m_Exit, 0);
+    EXPECT_NE(unknown.m_Errors.find("unknown city village (tiny, S, M, L or sample)"), std::string::npos)
+        << unknown.m_Errors;
 }

@@ -167,15 +167,16 @@ TEST_F(SimrunNetworkTest, AHostAndTwoClientsPrintTheSameHashEveryTickAndTheServe
 // demolitions, speeds, loans, districts) as their own player; every command travels to the server and runs on
 // every machine at one step, so the three print the same line every tick, the server finds every frame in step,
 // and one process that replays the host's dispatches at their ticks prints the same lines again.
-TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplayingTheirDispatchesAgrees)
+TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsOnTheSampleMapInStepAndOneProcessReplayingTheirDispatchesAgrees)
 {
-    // The tiny city is built by tick 332 on every machine; the game then runs 600 ticks.
-    const std::vector<std::string> city = {"--city", "tiny", "--ticks", "932", "--hash-every", "1"};
+    // Every machine loads the LAN situation, the sample map's town at tick 332; the game then runs 600 ticks.
+    const fs::path lan = VH_LAN_DIR;
+    const std::vector<std::string> city = {"--city",  "sample", "--load",       (lan / "sample.vhs").string(),
+                                           "--ticks", "932",    "--hash-every", "1"};
     auto with = [&](std::vector<std::string> extra) {
         extra.insert(extra.begin(), city.begin(), city.end());
         return extra;
     };
-    const fs::path lan = VH_LAN_DIR;
     const std::vector<vhRunResult> runs =
         RunAll({with({"--host", std::to_string(m_Port), "--players", "3", "--name", "Ada", "--commands",
                       (lan / "player1.txt").string()}),
@@ -185,7 +186,7 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
         std::vector<std::string> ticks;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("tick ", 0) == 0)
+            if (line.rfind("tick ", 0) == 0 && line.rfind("tick 332 ", 0) != 0)
                 ticks.push_back(line);
         return ticks;
     };
@@ -195,6 +196,11 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsInStepAndOneProcessReplay
         SCOPED_TRACE("player " + std::to_string(i + 1));
         ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
         EXPECT_FALSE(Has(runs[i].m_Output, "was refused")) << runs[i].m_Output;
+        // Every command of the scripts is one the game takes: its own buildings, a district beside the town's.
+        EXPECT_FALSE(Has(runs[i].m_Output, " refused for player")) << runs[i].m_Output;
+        EXPECT_TRUE(Has(runs[i].m_Output, "simrun: city sample: 22 buildings, 4 road segments")) << runs[i].m_Output;
+        // The sample data loads with no error: every building has its design and its model.
+        EXPECT_FALSE(Has(runs[i].m_Errors, "[Error")) << runs[i].m_Errors;
         ticks.push_back(ticksOf(runs[i].m_Output));
         ASSERT_EQ(ticks[i].size(), 600u) << runs[i].m_Output;
         EXPECT_EQ(ticks[i].front().rfind("tick 333 ", 0), 0u) << ticks[i].front();
