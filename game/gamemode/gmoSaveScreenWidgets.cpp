@@ -9,6 +9,7 @@
 #include "gmoMainPanel.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
+#include "lcDataHandlerL.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgQuadRenderer.h"
