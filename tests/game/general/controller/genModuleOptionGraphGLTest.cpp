@@ -4,6 +4,7 @@
 // string measures again.
 #include "genModuleOptionGraph.h"
 #include "pfDebugOutput.h"
+#include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgGPUBenchmark.h"
