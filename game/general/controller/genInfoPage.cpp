@@ -51,18 +51,28 @@ void genInfoPageProc(pfDesktopPanel* dialog, uint32_t templateId)
     if (module == nullptr)
         return;
     module->SetPage(dialog);
+    // The controls reach the module through the page's user data, which the module clears when it goes.
+    auto moduleOf = [dialog]() { return static_cast<genModuleInfo*>(dialog->GetUserData()); };
     if (auto* show = dynamic_cast<pfDesktopCheckBox*>(dialog->FindChild(genINFO_SHOW)))
     {
         show->SetChecked(false);
-        show->SetClickHandler([module](pfDesktopCheckBox&, bool checked) { module->Enable(checked); });
+        show->SetClickHandler([moduleOf](pfDesktopCheckBox&, bool checked) {
+            if (genModuleInfo* owner = moduleOf())
+                owner->Enable(checked);
+        });
     }
     if (auto* boxes = dynamic_cast<pfDesktopCheckBox*>(dialog->FindChild(genINFO_DRAW_SELECTION)))
-        boxes->SetClickHandler([module](pfDesktopCheckBox&, bool checked) { module->SetShowBoxes(checked); });
+        boxes->SetClickHandler([moduleOf](pfDesktopCheckBox&, bool checked) {
+            if (genModuleInfo* owner = moduleOf())
+                owner->SetShowBoxes(checked);
+        });
     if (auto* wireframe = dynamic_cast<pfDesktopCheckBox*>(dialog->FindChild(genINFO_WIREFRAME)))
         wireframe->SetClickHandler([](pfDesktopCheckBox&, bool checked) { genModuleInfo::SetWireframe(checked); });
     if (auto* prototypes = dynamic_cast<pfDesktopComboBox*>(dialog->FindChild(genINFO_PROTOTYPE)))
-        prototypes->SetSelectionHandler(
-            [module](pfDesktopComboBox&, int32_t selection) { module->SelectPrototype(selection); });
+        prototypes->SetSelectionHandler([moduleOf](pfDesktopComboBox&, int32_t selection) {
+            if (genModuleInfo* owner = moduleOf())
+                owner->SelectPrototype(selection);
+        });
     pfDesktopWindow* window = dialog;
     dialog->SetDestroyHandler([module, window]() {
         if (static_cast<pfDesktopWindow*>(module->GetPage()) == window)

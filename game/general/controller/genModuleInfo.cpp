@@ -42,8 +42,20 @@ genModuleInfo::genModuleInfo(wdControllerBase* controller) : wdModuleBase(contro
 
 genModuleInfo::~genModuleInfo()
 {
+    DetachPage();
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void genModuleInfo::DetachPage()
+{
+    // The page outlives the module (the controllers window deletes it later): it forgets the module.
+    if (m_Page != nullptr)
+    {
+        m_Page->SetDestroyHandler(nullptr);
+        m_Page->SetUserData(nullptr);
+    }
+    m_Page = nullptr;
 }
 
 wdModuleBase* genModuleInfo::Create(wdControllerBase* controller)
@@ -64,7 +76,7 @@ bool genModuleInfo::Ignite(const char*)
 
 bool genModuleInfo::Shutdown()
 {
-    m_Page = nullptr;
+    DetachPage();
     m_Selected.clear();
     m_Prototypes.clear();
     m_LastSelection = nullptr;

@@ -52,6 +52,8 @@ public:
     pfDesktopPanel* GetPage() const { return m_Page; }
 
 private:
+    void DetachPage();
+
     static genModuleInfo* s_Instance;
     float m_Seconds = 0.0f;
     uint32_t m_DrawCount = 0;

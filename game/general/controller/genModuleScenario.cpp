@@ -75,8 +75,20 @@ genModuleScenario::genModuleScenario(wdControllerBase* controller) : wdModuleBas
 
 genModuleScenario::~genModuleScenario()
 {
+    DetachPage();
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void genModuleScenario::DetachPage()
+{
+    // The page outlives the module (the controllers window deletes it later): it forgets the module.
+    if (m_Page != nullptr)
+    {
+        m_Page->SetDestroyHandler(nullptr);
+        m_Page->SetUserData(nullptr);
+    }
+    m_Page = nullptr;
 }
 
 wdModuleBase* genModuleScenario::Create(wdControllerBase* controller)
@@ -100,7 +112,7 @@ bool genModuleScenario::Ignite(const char*)
 bool genModuleScenario::Shutdown()
 {
     genCloseScenarioPreview();
-    m_Page = nullptr;
+    DetachPage();
     if (s_Instance == this)
         s_Instance = nullptr;
     return wdModuleBase::Shutdown();

@@ -84,6 +84,7 @@ public:
 
 private:
     void TakeSnapshot();
+    void DetachPage();
 
     static genModuleScenario* s_Instance;
     std::vector<FileEntry> m_Files;

@@ -3,6 +3,8 @@
 #include "genModuleScenario.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
+#include "genInfoPage.h"
+#include "genModuleInfo.h"
 #include "genScenarioPage.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
@@ -121,6 +123,30 @@ TEST_F(genModuleScenarioTest, ThePageStartsOnTheScriptsOfTheGeneralPage)
     EXPECT_FALSE(Get<pfDesktopRadioButton>(genSCENARIO_LOCALISATION).IsChecked());
     EXPECT_EQ(m_Module.GetCategory(), genModuleScenario::CATEGORY_SCRIPT);
     EXPECT_TRUE(Get<pfDesktopListBox>(genSCENARIO_LIST).IsMultiple());
+}
+
+// The program deletes its modules before the controllers window: the pages then forget them.
+TEST_F(genModuleScenarioTest, APageOutlivesItsModulesWithoutReachingThem)
+{
+    auto* scenario = new genModuleScenario(nullptr);
+    auto* info = new genModuleInfo(nullptr);
+    scenario->Ignite("");
+    info->Ignite("");
+    pfDesktopPanel* scenarioPage = scenario->GetPage();
+    pfDesktopPanel* infoPage = info->GetPage();
+    ASSERT_NE(scenarioPage, nullptr);
+    ASSERT_NE(infoPage, nullptr);
+    scenario->Shutdown();
+    info->Shutdown();
+    delete scenario;
+    delete info;
+    EXPECT_EQ(scenarioPage->GetUserData(), nullptr);
+    EXPECT_EQ(infoPage->GetUserData(), nullptr);
+    // A click on the pages left behind reaches no module; the window then goes with its pages.
+    dynamic_cast<pfDesktopPushButton*>(scenarioPage->FindChild(genSCENARIO_RESET))->Click();
+    dynamic_cast<pfDesktopCheckBox*>(infoPage->FindChild(genINFO_SHOW))->Click();
+    tbmDestroy();
+    tbmCreate();
 }
 
 TEST_F(genModuleScenarioTest, AFileIsListedOnceACategoryAndTheCategoriesStayApart)
