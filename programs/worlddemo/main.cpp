@@ -23,6 +23,7 @@
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
 #include "genModuleScript.h"
+#include "genModuleOptionGraph.h"
 #include "genModuleVideo.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
@@ -41,6 +42,7 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgScreenMessages.h"
+#include "qgShadowMapCtrl.h"
 #include "qkClock.h"
 #include "qkFileSystem.h"
 #include "qkHook.h"
@@ -64,6 +66,7 @@
 #include "qseMain.h"
 #include "qvMovieTexture.h"
 #include "qvVideoEngine.h"
+#include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
@@ -475,7 +478,7 @@ const qkProgramUsage s_Usage(
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
-    "                 [--time-frames FROM]\n"
+    "                 [--time-frames FROM] [--shadows on|off]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -504,7 +507,9 @@ const qkProgramUsage s_Usage(
     "once the world is built, in place of the city clock's. --shoot-impostors shoots the impostor ring's\n"
     "pictures after the frames: BASE_DIRECTION_PHASE.tga of that size, four day phases in eight directions.\n"
     "--without-weather runs the environment controller without its weather module; --time-frames tells how\n"
-    "long the frames from that one on took on the wall clock, on average.\n");
+    "long the frames from that one on took on the wall clock, on average. --shadows sets the graphics\n"
+    "options' shadows high (on) or low (off) once the world is built, in place of the rated level; with them\n"
+    "on the sun's shadow pass runs where the device can.\n");
 
 } // namespace
 
@@ -542,6 +547,8 @@ int main(int argc, char** argv)
     // --without-weather, --time-frames.
     bool withoutWeather = false;
     int timedFrom = -1;
+    // --shadows: the graphics options' shadows high (1) or low (0); -1 the rated level.
+    int shadows = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -615,6 +622,9 @@ int main(int argc, char** argv)
             withoutWeather = true;
         else if (std::strcmp(argv[i], "--time-frames") == 0 && i + 1 < argc)
             timedFrom = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
+            shadows = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -769,6 +779,18 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "worlddemo: there is no weather module to choose the day phase\n");
                 result = 1;
             }
+        }
+        if (shadows >= 0)
+        {
+            if (genModuleOptionGraph* options = genModuleOptionGraph::Get())
+            {
+                options->SetShadowLevel(shadows == 1 ? genEQuality_HIGH : genEQuality_LOW);
+                options->InvalidateShadows();
+            }
+            qgEngineDx* engine = qgEngineDx::Get();
+            const bool drawn =
+                secGetGeneralHooks().m_GetShadowsOn() && engine != nullptr && engine->GetShadowMapCtrl().IsEnabled();
+            std::printf("worlddemo: the sun's shadows are %s\n", drawn ? "on" : "off");
         }
         const simSimulationController* simulation = simSimulationController::Get();
         if (simCity::Get() == nullptr || simulation == nullptr)

@@ -354,4 +354,63 @@ TEST_F(WorlddemoDayPhasePictureTest, TheImpostorRingsPicturesOfEachPhaseInAWindo
         }
 }
 
+// The sun's shadows of the forest: the same view by day with the graphics options' shadows on and off. The runs
+// say which; the pictures differ, and more of the pixels that changed much got darker (the trees' shadows on the
+// ground) than lighter.
+class WorlddemoShadowPictureTest : public WorlddemoDayPhaseTest
+{
+};
+
+TEST_F(WorlddemoShadowPictureTest, TheForestCastsTheSunsShadowsInAWindowOnXvfb)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "Xvfb is not installed or did not start (tools/install-deps installs the package xvfb)";
+    std::vector<uint32_t> pictures[2];
+    for (int on = 0; on < 2; ++on)
+    {
+        SCOPED_TRACE(on);
+        const std::string shot = on == 1 ? "shadows_on.bmp" : "shadows_off.bmp";
+        const vhRunResult run =
+            Run({"--frames", "8", "--map", "DATA/maps/sample_terrain.vhs", "--game-state", "13", "--view", "--roads",
+                 "--forest", "--day-phase", "1", "--shadows", on == 1 ? "on" : "off", "--screenshot", "6", shot});
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(
+            run.m_Output.find(on == 1 ? "worlddemo: the sun's shadows are on" : "worlddemo: the sun's shadows are off"),
+            std::string::npos)
+            << run.m_Output;
+        uint32_t width = 0, height = 0;
+        pictures[on] = vhReadBmp24((m_Root / shot).string(), width, height);
+        ASSERT_EQ(width, 1024u);
+        ASSERT_EQ(height, 768u);
+    }
+    size_t darker = 0, lighter = 0;
+    for (size_t i = 0; i < pictures[0].size() && i < pictures[1].size(); ++i)
+    {
+        int sum[2] = {0, 0};
+        for (int on = 0; on < 2; ++on)
+            for (int shift = 0; shift < 24; shift += 8)
+                sum[on] += int((pictures[on][i] >> shift) & 0xFF);
+        if (sum[1] + 45 < sum[0])
+            ++darker;
+        else if (sum[0] + 45 < sum[1])
+            ++lighter;
+    }
+    EXPECT_GT(darker, 100u) << "the shadows darken the ground under the forest";
+    EXPECT_GT(darker, lighter) << "more pixels got darker than lighter";
+}
+
+TEST_F(WorlddemoDayPhaseTest, ShadowsOtherThanOnOrOffFailTheRun)
+{
+    setenv("VH_RENDER", "null", 1);
+    for (const char* value : {"yes", "1", ""})
+    {
+        SCOPED_TRACE(value);
+        const vhRunResult run = Run({"--headless", "--frames", "1", "--shadows", value});
+        EXPECT_NE(run.m_Exit, 0);
+        EXPECT_NE(run.m_Errors.find("unknown or incomplete option --shadows"), std::string::npos) << run.m_Errors;
+    }
+}
+
 } // namespace
