@@ -6,8 +6,8 @@
 #include "entGameCommandPayloads.h"
 #include "entManager.h"
 #include "entWorldEditCommand.h"
+#include "genModuleScript.h"
 #include "genScriptFunction.h"
-#include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
@@ -47,17 +47,11 @@ struct CommandCity
             return;
         m_Work = folder;
         qscRuntime& runtime = qscInit();
-        simCity::RegisterScriptFunctions(runtime.m_Functions);
-        qkVString files;
-        qkString error;
+        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
         const std::string data = std::string(VH_DATA_DIR);
-        if (qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error))
-        {
-            runtime.m_Compiler.BeginProject();
-            for (const qkString& file : files)
-                runtime.m_Compiler.Compile(file.c_str());
-            runtime.m_Compiler.EndProject();
-        }
+        // The standard and formula scripts, as the game's script module compiles them.
+        qkVString failed;
+        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
         if (!m_World.Start(data, m_Work))
             return;
         genScriptFunction::SetCodePure(true);

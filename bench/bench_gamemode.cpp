@@ -6,6 +6,7 @@
 #include "entBase.h"
 #include "entManager.h"
 #include "fvWorldInstance.h"
+#include "genModuleScript.h"
 #include "genScriptFunction.h"
 #include "gmoGameModeController.h"
 #include "gmoGameState.h"
@@ -16,7 +17,6 @@
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
-#include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
@@ -52,17 +52,11 @@ struct BenchCity
         m_Work = folder;
         // The game's scripts compiled, as the game does at its start, then the native formulas bound.
         qscRuntime& runtime = qscInit();
-        simCity::RegisterScriptFunctions(runtime.m_Functions);
-        qkVString files;
-        qkString error;
+        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
         const std::string data = std::string(VH_DATA_DIR);
-        if (qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error))
-        {
-            runtime.m_Compiler.BeginProject();
-            for (const qkString& file : files)
-                runtime.m_Compiler.Compile(file.c_str());
-            runtime.m_Compiler.EndProject();
-        }
+        // The standard and formula scripts, as the game's script module compiles them.
+        qkVString failed;
+        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
         if (!m_World.Start(data, m_Work))
             return;
         genScriptFunction::SetCodePure(true);

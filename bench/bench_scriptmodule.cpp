@@ -1,6 +1,8 @@
 // Benchmarks of the game functions and the script module: 10^6 calls of GetObjectifResult from a script against the
 // same reads in C++; a formula's CallF32 through its script, through its native in code-pure mode, and the routine
-// called directly; and the compile after a load of the sample data (the base scripts and Sample.spj; aim 200 ms).
+// called directly; the compile after a load of the sample data (the base scripts and Sample.spj; aim 200 ms); and
+// the timed calls' pass over 10,000 entries with one due a frame against a loop over an array of due times
+// (aim 0.3 ms).
 #include "genFuncScript.h"
 #include "genFunctionsScript.h"
 #include "genModuleScript.h"
@@ -110,6 +112,64 @@ void BM_FormulaRoutine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_FormulaRoutine)->Unit(benchmark::kMillisecond);
+
+int64_t s_PassClock = 0;
+int64_t PassClock()
+{
+    return s_PassClock;
+}
+
+// 10,000 repeating calls 16 ms apart, each due every 160 s: one falls due each frame of 16 ms. Their function
+// names no script function, so the pass measures the walk and the rescheduling alone.
+void BM_TimedCallPass(benchmark::State& state)
+{
+    const int64_t frame = 16;
+    const int32_t calls = 10000;
+    genModuleScript::SetClockSource(PassClock);
+    s_PassClock = 0;
+    genModuleScript module(nullptr);
+    for (int32_t i = 0; i < calls; ++i)
+    {
+        genScriptTimedCall call;
+        call.m_FunctionName = qkString("NoSuchFunction");
+        call.m_DueTime = (i + 1) * frame;
+        call.m_Period = calls * frame;
+        module.AddTimedCall(call);
+    }
+    for (auto _ : state)
+    {
+        s_PassClock += frame;
+        module.ProcessTimedCalls();
+    }
+    genModuleScript::SetClockSource(nullptr);
+    if (module.GetTimedCalls().size() != size_t(calls))
+        state.SkipWithError("the pass lost entries");
+}
+BENCHMARK(BM_TimedCallPass)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same walk over an array of due times, one due a frame and moved on by its period.
+void BM_DueTimeLoop(benchmark::State& state)
+{
+    const int64_t frame = 16;
+    const int32_t calls = 10000;
+    std::vector<int64_t> due(calls);
+    for (int32_t i = 0; i < calls; ++i)
+        due[size_t(i)] = (i + 1) * frame;
+    int64_t now = 0;
+    for (auto _ : state)
+    {
+        now += frame;
+        int32_t ran = 0;
+        for (int64_t& time : due)
+            if (now >= time)
+            {
+                time += calls * frame;
+                ++ran;
+            }
+        benchmark::DoNotOptimize(ran);
+    }
+}
+BENCHMARK(BM_DueTimeLoop)->Unit(benchmark::kMicrosecond);
 
 // The compile after a load: a program folder beside the sample data, a block naming Sample.spj read into the
 // module, and the next Process compiling the base scripts and the project and restoring the globals.

@@ -82,12 +82,13 @@ TEST_F(ProgramUsageTest, EveryProgramAnswersARequestForHelpAndRefusesAnUnknownOp
     }
 }
 
-// The sample project's names are relative to the data folder; run from the repository's root, from the data
-// folder or from the root of the disk, the project gives the same run.
+// The sample scenario's names are relative to its project's folder and the base scripts are found in the data
+// folder above it: run from the repository's root, from the data folder or from the root of the disk, the
+// project gives the same run.
 TEST_F(ProgramUsageTest, TheSampleProjectRunsFromAnyFolder)
 {
     fs::copy(VH_DATA_DIR, m_Root / "data", fs::copy_options::recursive);
-    const fs::path project = m_Root / "data" / "scripts" / "game.spj";
+    const fs::path project = m_Root / "data" / "General" / "Script" / "Sample.spj";
     struct Case
     {
         const char* m_From;
@@ -95,9 +96,9 @@ TEST_F(ProgramUsageTest, TheSampleProjectRunsFromAnyFolder)
         std::string m_Project;
     };
     const Case cases[] = {
-        {"the repository root", m_Root, "data/scripts/game.spj"},
-        {"the data folder", m_Root / "data", "scripts/game.spj"},
-        {"the data folder, with backslashes", m_Root / "data", "scripts\\game.spj"},
+        {"the repository root", m_Root, "data/General/Script/Sample.spj"},
+        {"the data folder", m_Root / "data", "General/Script/Sample.spj"},
+        {"the data folder, with backslashes", m_Root / "data", "General\\Script\\Sample.spj"},
         {"the root of the disk", "/", project.string()},
     };
     for (const Case& c : cases)
@@ -106,11 +107,10 @@ TEST_F(ProgramUsageTest, TheSampleProjectRunsFromAnyFolder)
         const vhRunResult run = Run(VH_SCRIPTRUN, {c.m_Project}, c.m_Work);
         EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
         EXPECT_EQ(LastLine(run.m_Output), "annee 5: population 55") << run.m_Output;
-        // scriptc finds the same six files (whether they compile without the runtime's natives is its own test).
+        // scriptc finds the same scenario file (whether it compiles without the base scripts is its own test).
         const vhRunResult compiled = Run(VH_SCRIPTC, {c.m_Project}, c.m_Work);
         EXPECT_FALSE(Has(compiled.m_Errors, "cannot")) << compiled.m_Errors;
-        for (const char* file : {"formulaseconomy.scp\n", "cultures.scp\n", "game.scp\n"})
-            EXPECT_TRUE(Has(compiled.m_Output, file)) << file << "\n" << compiled.m_Output;
+        EXPECT_TRUE(Has(compiled.m_Output, "Sample.scp\n")) << compiled.m_Output;
     }
 }
 
