@@ -205,6 +205,14 @@ bool gmoConstructionPanel::Init()
 
 bool gmoConstructionPanel::Load()
 {
+    // A second load (a newly loaded overlay) builds the tree again on the new widgets.
+    for (gmoLeaf* root : m_Roots)
+        qkDELETE(root);
+    m_Roots.clear();
+    m_DestructionNode = m_FrontierNode = nullptr;
+    m_ServiceNodes.fill(nullptr);
+    m_BonusButtons.clear();
+    m_PostIgnited = false;
     m_TemplateIni.reset();
     cVirtualTable* table = cVirtualTable::Get();
     if (const qkString* path = table != nullptr ? table->Find("ConstructionPanel.ini") : nullptr)

@@ -4,6 +4,7 @@
 #include "coDebugMenu.h"
 #include "genCameraModule.h"
 #include "gmoCameraScreen.h"
+#include "gmoConstructionPanel.h"
 #include "gmoDistrictLabelSet.h"
 #include "gmoFindWidget.h"
 #include "gmoGameSpeed.h"
@@ -155,6 +156,8 @@ bool gmoMainPanel::Init()
         m_StartGameBox = qkNEW(qkMEM_CAT_DEFAULT, gmoStartGameBox);
         AddSubPanel(m_StartGameBox);
         if (!wdGetProgramHooks().m_IsWorldEditor())
+            AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoConstructionPanel));
+        if (!wdGetProgramHooks().m_IsWorldEditor())
             if (coDebugMenu* menu = coDebugMenu::Get())
                 menu->AddTopCommand("Activate Profiler", ToggleProfiler);
     }
@@ -220,6 +223,8 @@ void gmoMainPanel::Show()
     if (m_StartGameBox != nullptr)
         m_StartGameBox->Close();
     gmoInterfacePanel::Show();
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+        construction->Show();
 }
 
 void gmoMainPanel::Update()
