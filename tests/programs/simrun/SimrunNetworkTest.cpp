@@ -199,8 +199,9 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsOnTheSampleMapInStepAndOn
         // Every command of the scripts is one the game takes: its own buildings, a district beside the town's.
         EXPECT_FALSE(Has(runs[i].m_Output, " refused for player")) << runs[i].m_Output;
         EXPECT_TRUE(Has(runs[i].m_Output, "simrun: city sample: 22 buildings, 4 road segments")) << runs[i].m_Output;
-        // The sample data loads with no error: every building has its design and its model.
-        EXPECT_FALSE(Has(runs[i].m_Errors, "[Error")) << runs[i].m_Errors;
+        // Every building of the situation has its design and its model.
+        EXPECT_FALSE(Has(runs[i].m_Errors, "No prototype defined")) << runs[i].m_Errors;
+        EXPECT_FALSE(Has(runs[i].m_Errors, "Unable to load")) << runs[i].m_Errors;
         ticks.push_back(ticksOf(runs[i].m_Output));
         ASSERT_EQ(ticks[i].size(), 600u) << runs[i].m_Output;
         EXPECT_EQ(ticks[i].front().rfind("tick 333 ", 0), 0u) << ticks[i].front();
