@@ -40,6 +40,9 @@ struct wdGameModeHooks
     // The in-game screen's main window (its main panel's root; null: none): a click over it passes the
     // overlay's modal widgets.
     qkHook<qoWidget*()> m_GetInGameMainWindow{TABLE, "GetInGameMainWindow", nullptr};
+    // Before a mouse button is dispatched to the bindings with its position: the in-game interface's two
+    // pop-up panels are closed when they are open and not pinned.
+    qkHook<void()> m_ClosePopupPanels{TABLE, "ClosePopupPanels"};
 };
 
 // The program's one table.

@@ -300,6 +300,10 @@ bool gmoGameModeController::Ignite(const char* name)
     gameMode.m_GetInGameMainWindow = [] {
         return gmoMainPanel::Get() != nullptr ? gmoMainPanel::Get()->GetRoot() : nullptr;
     };
+    gameMode.m_ClosePopupPanels = [] {
+        if (gmoMainPanel::Get() != nullptr && gmoMainPanel::Get()->GetPannelManager() != nullptr)
+            gmoMainPanel::Get()->GetPannelManager()->ClosePopupPanels();
+    };
     uniGetUnitHooks().m_SetGameState = SetGameStateUnit;
     uniGetUnitHooks().m_CloseOtherPanels = CloseSidePanel;
     simGetBuildingColorHooks().m_ShowOverlayState = ShowOverlayState;
@@ -370,6 +374,7 @@ void gmoGameModeController::Shutdown()
     gameMode.m_ClearLoadingScreenFlag = nullptr;
     gameMode.m_GetLoadingWidget = nullptr;
     gameMode.m_GetInGameMainWindow = nullptr;
+    gameMode.m_ClosePopupPanels = nullptr;
     uniGetUnitHooks().m_SetGameState = nullptr;
     uniGetUnitHooks().m_CloseOtherPanels = nullptr;
     simGetBuildingColorHooks().m_ShowOverlayState = nullptr;

@@ -546,6 +546,12 @@ void gmoPannelManager::CloseDomainWindows()
     m_Region->ResetHints();
 }
 
+void gmoPannelManager::ClosePopupPanels()
+{
+    if (m_Selection != nullptr)
+        m_Selection->ClosePopupPanels();
+}
+
 void gmoPannelManager::ShowLowInterface()
 {
     SetShown(Find("LOW_LIST_ADVISERS"), true);

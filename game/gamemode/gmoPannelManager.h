@@ -45,6 +45,8 @@ public:
     void HideLowInterface();
     void CloseAllPanels();
     void CloseDomainWindows();
+    // The selection panels' pop-ups closed when open and not pinned; before a mouse button reaches the bindings.
+    void ClosePopupPanels();
 
     bool IsBudgetOpen() const;
     bool IsPopulationOpen() const;

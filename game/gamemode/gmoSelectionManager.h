@@ -17,6 +17,9 @@ public:
     // The per-frame refresh of the open selection panel; none is open so far.
     void Refresh() {}
     void Shutdown() {}
+    // The house panel's two pop-ups, its attractivity box (pinned by a culture click) and its satisfaction
+    // detail (pinned by an inhabitant click), closed when open and not pinned; no panel is made so far.
+    void ClosePopupPanels() {}
 
 private:
     static inline gmoSelectionManager* s_Instance = nullptr;

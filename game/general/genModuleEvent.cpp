@@ -343,6 +343,7 @@ bool genModuleEvent::OnMouseButton(int32_t button, bool pressed)
     if (pressed)
         m_Press = m_Free;
     m_Buttons[button] = pressed ? 1 : 0;
+    wdGetGameModeHooks().m_ClosePopupPanels();
     return Dispatch(pressed ? s_Down[button] : s_Up[button], 0, &m_Free);
 }
 

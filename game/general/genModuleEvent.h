@@ -130,6 +130,7 @@ public:
     // The cursor over the 3-D view (or anywhere outside a game): MOVE, then a drag while a button is held.
     void OnMouseMove(int32_t x, int32_t y);
     // Buttons: 0 left, 1 middle, 2 right. In a game, nothing unless the cursor is over the in-game screen.
+    // Before the press or release goes out, the in-game pop-up panels are closed when open and not pinned.
     bool OnMouseButton(int32_t button, bool pressed);
     void OnMouseDoubleClick(int32_t button);
     // WHEEL with the count, then WHEELFORWARD or WHEELBACKWARD.

@@ -176,6 +176,51 @@ TEST_F(genModuleEventInputTest, InAGameOverAPanelAPressIsIgnoredAndAReleaseOnlyL
     EXPECT_EQ(Take(), (Fired{"DownRight 50,50"}));
 }
 
+TEST_F(genModuleEventInputTest, APressOrReleaseOverTheViewClosesThePopUpPanelsFirstAndNothingElseDoes)
+{
+    wdGetGameModeHooks().m_ClosePopupPanels = [] { s_Fired.push_back("ClosePopups"); };
+    const struct
+    {
+        const char* m_Name;
+        bool m_OverView;
+        void (*m_Run)(genModuleEvent&);
+        Fired m_Expected;
+    } cases[] = {
+        {"left press and release",
+         true,
+         [](genModuleEvent& e) {
+             e.OnMouseButton(0, true);
+             e.OnMouseButton(0, false);
+         },
+         {"ClosePopups", "DownLeft 100,100", "ClosePopups", "UpLeft 100,100"}},
+        {"right press",
+         true,
+         [](genModuleEvent& e) { e.OnMouseButton(2, true); },
+         {"ClosePopups", "DownRight 100,100"}},
+        // A bound action or not, the panels close before the position goes out.
+        {"middle release, unbound", true, [](genModuleEvent& e) { e.OnMouseButton(1, false); }, {"ClosePopups"}},
+        {"a press over a panel", false, [](genModuleEvent& e) { e.OnMouseButton(0, true); }, {}},
+        {"a release over a panel", false, [](genModuleEvent& e) { e.OnMouseButton(2, false); }, {}},
+        {"an unknown button", true, [](genModuleEvent& e) { e.OnMouseButton(3, true); }, {}},
+        {"a move, a key, the wheel",
+         true,
+         [](genModuleEvent& e) {
+             e.OnMouseMove(100, 100);
+             e.OnKey('A', true);
+             e.OnMouseWheel(120);
+         },
+         {"Move 100,100", "KeyDownA", "Wheel 120", "WheelForward"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Take();
+        s_OverView = c.m_OverView;
+        c.m_Run(m_Events);
+        EXPECT_EQ(Take(), c.m_Expected);
+    }
+}
+
 TEST_F(genModuleEventInputTest, ClicksDoubleClicksWheelAndRepeats)
 {
     const struct
