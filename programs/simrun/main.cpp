@@ -27,6 +27,8 @@
 #include "qkErrorManager.h"
 #include "qkProgramUsage.h"
 #include "qscRuntime.h"
+#include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
@@ -87,7 +89,9 @@ const qkProgramUsage s_Usage(
     "births and death ticks since the last line, the housed and the employed citizens and the money of\n"
     "player 1, who owns the town (--parts adds each part's hash by its id; --cultures adds a line per\n"
     "culture: its citizens, those with a job, the mean satisfaction of both groups, the mean the city keeps and\n"
-    "the population cap). --commands replays a command\n"
+    "the population cap); on the sample map a line \"carpets tick T surface N seeds S digest D\" follows it:\n"
+    "the surface carpets, the automatic carpets' seeds waiting and a digest of every surface carpet's number,\n"
+    "type, height and outline. --commands replays a command\n"
     "script through the game commands; with --via-stream each command is recorded as a network game sends it,\n"
     "then decoded from its bytes and run, which must print the same hashes. --save writes a situation after that tick; "
     "--load reads one after the\n"
@@ -373,6 +377,7 @@ private:
     static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
     void ReportPopulation() const;
+    static void ReportCarpets(uint32_t tick);
     // The population seen by the last line starts again from the city as it stands (after the fill, after a load).
     void ResetPopulation() const;
     void ReportCultures() const;
@@ -436,8 +441,44 @@ void Run::Report(uint32_t tick) const
     for (uint32_t i = 0; m_Options.m_Parts && i < parts.GetCount(); ++i)
         std::printf(" %u:%08x", parts.GetId(i), parts.HashPart(*city, i));
     std::printf("\n");
+    ReportCarpets(tick);
     if (m_Options.m_Cultures)
         ReportCultures();
+}
+
+// "carpets tick T surface N seeds S digest D": the surface carpets the automatic seeds grow (and those laid by
+// a command), each by its serial, type, height and outline, so that two machines can be compared carpet by carpet.
+void Run::ReportCarpets(uint32_t tick)
+{
+    const scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr)
+        return;
+    uint32_t digest = 2166136261u;
+    const auto mix = [&digest](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+        {
+            digest ^= static_cast<const uint8_t*>(data)[i];
+            digest *= 16777619u;
+        }
+    };
+    for (const scaCarpet* carpet : carpets->GetSurfaceCarpets())
+    {
+        const auto* surface = static_cast<const scaCarpetSurface*>(carpet);
+        const uint32_t serial = surface->GetSerial();
+        const int32_t type = surface->GetType();
+        const float height = surface->GetHeight();
+        mix(&serial, sizeof(serial));
+        mix(&type, sizeof(type));
+        mix(&height, sizeof(height));
+        for (uint32_t i = 0; i < surface->GetPointCount(); ++i)
+        {
+            const P2f point = surface->GetPoint(i);
+            mix(&point.x, sizeof(point.x));
+            mix(&point.y, sizeof(point.y));
+        }
+    }
+    std::printf("carpets tick %u surface %zu seeds %zu digest %08x\n", tick, carpets->GetSurfaceCarpets().size(),
+                const_cast<scaCarpetManager*>(carpets)->GetSeeds().size(), digest);
 }
 
 void Run::ReportPopulation() const

@@ -17,6 +17,7 @@
 #include "qkString.h"
 #include "qpPropertyManager.h"
 #include "secGraphicVH.h"
+#include "secSectorController.h"
 #include "sgBuildOptions.h"
 #include "sgGraphBuilder.h"
 #include "simCity.h"
@@ -142,6 +143,10 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     entController::Register();
     // The weather gives the fires their wind, the same at the same step on every machine.
     envEnvironmentController::Register();
+    // The sample map's world is the game's with its ground carpets: the sector controller's carpet manager lays
+    // the buildings' carpets and grows the automatic ones inside the step.
+    if (sample)
+        secSectorController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
     program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* { return new smoMobilierManager(c); };
     // A building finds the road at its door through the generator's search while no road search of the game

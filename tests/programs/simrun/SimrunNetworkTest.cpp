@@ -190,11 +190,24 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsOnTheSampleMapInStepAndOn
                 ticks.push_back(line);
         return ticks;
     };
+    // "carpets tick T surface N seeds S digest D" after each hash line: the surface carpets, each by its number,
+    // type, height and outline.
+    auto carpetsOf = [](const std::string& output) {
+        std::vector<std::string> carpets;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("carpets tick ", 0) == 0 && line.rfind("carpets tick 332 ", 0) != 0)
+                carpets.push_back(line);
+        return carpets;
+    };
     std::vector<std::vector<std::string>> ticks;
+    std::vector<std::vector<std::string>> carpets;
     for (size_t i = 0; i < runs.size(); ++i)
     {
         SCOPED_TRACE("player " + std::to_string(i + 1));
         ASSERT_EQ(runs[i].m_Exit, 0) << runs[i].m_Output << runs[i].m_Errors;
+        carpets.push_back(carpetsOf(runs[i].m_Output));
+        ASSERT_EQ(carpets[i].size(), 600u) << runs[i].m_Output;
         EXPECT_FALSE(Has(runs[i].m_Output, "was refused")) << runs[i].m_Output;
         // Every command of the scripts is one the game takes: its own buildings, a district beside the town's.
         EXPECT_FALSE(Has(runs[i].m_Output, " refused for player")) << runs[i].m_Output;
@@ -209,6 +222,14 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsOnTheSampleMapInStepAndOn
     for (size_t i = 1; i < runs.size(); ++i)
         for (size_t line = 0; line < ticks[0].size(); ++line)
             ASSERT_EQ(ticks[i][line], ticks[0][line]) << "player " << i + 1 << ", line " << line + 1;
+
+    // Every machine grows the same automatic carpets at the same steps: the seeds beside the new buildings and
+    // streets, and the carpet grown in the block player 1 closes, the same tick after tick.
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t line = 0; line < carpets[0].size(); ++line)
+            ASSERT_EQ(carpets[i][line], carpets[0][line]) << "player " << i + 1 << ", line " << line + 1;
+    auto surfaceOf = [](const std::string& line) { return std::atoi(line.c_str() + line.find(" surface ") + 9); };
+    EXPECT_LT(surfaceOf(carpets[0].front()), surfaceOf(carpets[0].back())) << "no automatic carpet grew";
 
     // The host ran every command of the three scripts, by its kind: speeds (1), placements (3), demolitions (5)
     // and world edits (13); the server dropped none of them and found every frame in step.
@@ -261,6 +282,7 @@ TEST_F(SimrunNetworkTest, ThreePlayersPlayTheLanScriptsOnTheSampleMapInStepAndOn
     ASSERT_EQ(replayed.size(), ticks[0].size()) << replay[0].m_Output;
     for (size_t line = 0; line < replayed.size(); ++line)
         ASSERT_EQ(replayed[line], ticks[0][line]) << "line " << line + 1;
+    EXPECT_EQ(carpetsOf(replay[0].m_Output), carpets[0]);
 }
 
 // A client whose city parts from the host's: right after the step of tick 500 it alone changes a citizen. The
