@@ -7,11 +7,13 @@
 #include "qmMatrix.h"
 #include "secEnvironmentHooks.h"
 #include "sgLight.h"
+#include "shdQKWaterSettings.h"
 #include "simFireHooks.h"
 #include "simTrafficHooks.h"
 #include "tcTerrainShaderHooks.h"
 #include "wdEnvironmentHooks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,6 +161,27 @@ void envFillWorldHooks()
             colour[i] = weather->GetActiveWeather().m_Water.m_Color.m_Channels[i];
         return true;
     };
+    // The water's parameter block: the current weather's water colour (RGBA), then the current day effect's
+    // water settings (speed, scale, perturbation, water fresnel bias and power, reflection fresnel bias and
+    // power, opacity).
+    terrain.m_GetWaterParameters = [](float parameters[12]) {
+        envWeatherModule* weather = Weather();
+        if (weather == nullptr)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            parameters[i] = weather->GetActiveWeather().m_Water.m_Color.m_Channels[i];
+        const shdQKWaterSettings& water = weather->GetCurrentDayEffect().m_Water;
+        const float settings[8] = {water.m_Speed,
+                                   water.m_Scale,
+                                   water.m_Perturbation,
+                                   water.m_WaterFresnelBias,
+                                   water.m_WaterFresnelPower,
+                                   water.m_ReflFresnelBias,
+                                   water.m_ReflFresnelPower,
+                                   water.m_Opacity};
+        std::copy(settings, settings + 8, parameters + 4);
+        return true;
+    };
 
     // The fires spread with the simulation's weather, which every machine of a game computes alike.
     simGetFireHooks().m_GetWind = [](float& x, float& y, float& strength, float& dryness) {
@@ -194,6 +217,7 @@ void envEmptyWorldHooks()
     terrain.m_ApplyAmbientAndSun = nullptr;
     terrain.m_GetSkyTexture = nullptr;
     terrain.m_GetWaterColour = nullptr;
+    terrain.m_GetWaterParameters = nullptr;
     simGetFireHooks().m_GetWind = nullptr;
     simGetTrafficHooks().m_GetObjectLight = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "qgEngineDx.h"
 #include "secEnvironmentHooks.h"
 #include "sgLight.h"
+#include "shdQKWaterSettings.h"
 #include "simCity.h"
 #include "simFireHooks.h"
 #include "simTrafficHooks.h"
@@ -79,6 +80,7 @@ std::vector<Entry> Entries()
         {"ApplyAmbientAndSun", [&] { return terrain.m_ApplyAmbientAndSun.IsFilled(); }},
         {"GetSkyTexture", [&] { return terrain.m_GetSkyTexture.IsFilled(); }},
         {"GetWaterColour", [&] { return terrain.m_GetWaterColour.IsFilled(); }},
+        {"GetWaterParameters", [&] { return terrain.m_GetWaterParameters.IsFilled(); }},
         {"GetWind", [] { return simGetFireHooks().m_GetWind.IsFilled(); }},
         {"GetObjectLight", [] { return simGetTrafficHooks().m_GetObjectLight.IsFilled(); }},
     };
@@ -172,6 +174,38 @@ TEST_F(envWorldHooksTest, TheSectorsAndTheTerrainSeeTheWeathersLight)
     EXPECT_FLOAT_EQ(x, 0.8f * 1.5f);
     EXPECT_FLOAT_EQ(y, 0.6f * 1.5f);
     controller.Shutdown();
+}
+
+// The water's parameter block is the current weather's water colour, then the current day effect's water
+// settings; a change of either shows in the next answer.
+TEST_F(envWorldHooksTest, TheWatersParametersAreTheWeathersColourAndTheDayEffectsWater)
+{
+    envEnvironmentController controller;
+    ASSERT_TRUE(controller.Ignite(""));
+    envWeatherModule& weather = *controller.GetWeatherModule();
+    controller.Process();
+    shdQKWaterSettings& water = weather.GetCurrentDayEffect().m_Water;
+    water.m_Speed = 0.5f;
+    water.m_Scale = 2.0f;
+    water.m_Perturbation = 0.25f;
+    water.m_WaterFresnelBias = 0.125f;
+    water.m_WaterFresnelPower = 3.0f;
+    water.m_ReflFresnelBias = 0.75f;
+    water.m_ReflFresnelPower = 4.0f;
+    water.m_Opacity = 0.625f;
+    float colour[4] = {};
+    ASSERT_TRUE(tcGetTerrainShaderHooks().m_GetWaterColour(colour));
+    float block[12] = {};
+    ASSERT_TRUE(tcGetTerrainShaderHooks().m_GetWaterParameters(block));
+    const float expected[12] = {colour[0], colour[1], colour[2], colour[3], 0.5f, 2.0f,
+                                0.25f,     0.125f,    3.0f,      0.75f,     4.0f, 0.625f};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(block[i], expected[i]) << "word " << i;
+    water.m_Opacity = 0.5f;
+    ASSERT_TRUE(tcGetTerrainShaderHooks().m_GetWaterParameters(block));
+    EXPECT_EQ(block[11], 0.5f);
+    controller.Shutdown();
+    EXPECT_FALSE(tcGetTerrainShaderHooks().m_GetWaterParameters(block)) << "emptied at shutdown";
 }
 
 // The ambient colour goes to the device, and the frame's device lights are the sun alone.
