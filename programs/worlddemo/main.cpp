@@ -9,6 +9,7 @@
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
+#include "envImpostor.h"
 #include "envImpostorModule.h"
 #include "envWeatherModule.h"
 #include "fvComposition.h"
@@ -18,6 +19,7 @@
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
 #include "genCameraCommands.h"
+#include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genGeneralController.h"
 #include "genModuleChrono.h"
@@ -114,6 +116,29 @@ const int32_t s_FrameTime = fvSTAND_IN_FRAME_TIME;
 // With --view the frame draws the world's 3-D view itself through a camera over the map, and the loading screen
 // stands only while a situation loads.
 bool s_View = false;
+
+// With --camera ground the view stands on the ground at the map's centre, looking north over the land with the
+// postal-card camera, the type whose view reaches the horizon and its impostors.
+bool s_GroundCamera = false;
+
+void PlaceGroundCamera()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    genCameraModule* module = genCameraModule::Get();
+    genCameraEx* camera = module != nullptr ? module->GetCurrentCamera() : nullptr;
+    if (terrain == nullptr || terrain->GetHeightField() == nullptr || camera == nullptr)
+        return;
+    if (module->GetCurrentCameraType() != GCM_CAMERA_POSTAL_CARD)
+    {
+        module->SetCurrentCameraType(GCM_CAMERA_POSTAL_CARD);
+        module->SetCameraType(GCM_CAMERA_POSTAL_CARD, true);
+    }
+    const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
+    const P3f eye(x, y, terrain->GetHeight(x, y) + 1500.0f);
+    camera->SetPosition(eye, true);
+    camera->SetTarget(eye + P3f(0.0f, 10000.0f, -300.0f), true);
+    module->ApplyCurrentCamera();
+}
 
 // The message lines' clock: the fixed frame time of each frame run, so that which lines are still shown in a
 // frame does not hang on how fast the machine draws.
@@ -478,7 +503,7 @@ const qkProgramUsage s_Usage(
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
-    "                 [--time-frames FROM] [--shadows on|off]\n"
+    "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -509,7 +534,9 @@ const qkProgramUsage s_Usage(
     "--without-weather runs the environment controller without its weather module; --time-frames tells how\n"
     "long the frames from that one on took on the wall clock, on average. --shadows sets the graphics\n"
     "options' shadows high (on) or low (off) once the world is built, in place of the rated level; with them\n"
-    "on the sun's shadow pass runs where the device can.\n");
+    "on the sun's shadow pass runs where the device can. --camera ground puts the view's camera on the ground\n"
+    "at the map's centre, looking north, as the postal-card camera; --impostor-ring stands the impostor ring of\n"
+    "the pictures BASE_0.tga to BASE_3.tga around the map.\n");
 
 } // namespace
 
@@ -549,6 +576,8 @@ int main(int argc, char** argv)
     int timedFrom = -1;
     // --shadows: the graphics options' shadows high (1) or low (0); -1 the rated level.
     int shadows = -1;
+    // --impostor-ring: the base name of the impostor ring's pictures.
+    const char* impostorRing = nullptr;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -622,6 +651,13 @@ int main(int argc, char** argv)
             withoutWeather = true;
         else if (std::strcmp(argv[i], "--time-frames") == 0 && i + 1 < argc)
             timedFrom = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--camera") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "ground") == 0)
+        {
+            s_GroundCamera = true;
+            ++i;
+        }
+        else if (std::strcmp(argv[i], "--impostor-ring") == 0 && i + 1 < argc)
+            impostorRing = argv[++i];
         else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
             shadows = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
@@ -780,6 +816,25 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
+        if (impostorRing != nullptr)
+        {
+            envWeatherModule* weather = envWeatherModule::Get();
+            const tcTerrainController* terrain = tcTerrainController::Get();
+            if (weather != nullptr && terrain != nullptr && terrain->GetHeightField() != nullptr)
+            {
+                // The ring stands on the ground of the map's centre, its pictures' lower edge at that height.
+                const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
+                const float height =
+                    terrain->GetHeight(x, y) + envImpostor::PICTURE_HEIGHT * envImpostor::UNITS_PER_PIXEL * 0.5f;
+                weather->GetImpostors().CreateOctagon(qkString(impostorRing), 1.0f, 1.0f, height);
+                std::printf("worlddemo: the impostor ring %s stands around the map\n", impostorRing);
+            }
+            else
+            {
+                std::fprintf(stderr, "worlddemo: there is no weather module or map for the impostor ring\n");
+                result = 1;
+            }
+        }
         if (shadows >= 0)
         {
             if (genModuleOptionGraph* options = genModuleOptionGraph::Get())
@@ -833,6 +888,8 @@ int main(int argc, char** argv)
                     engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
             if (s_View)
                 fvPlaceViewCamera();
+            if (s_View && s_GroundCamera)
+                PlaceGroundCamera();
             for (const auto& [at, name] : cameraActions)
             {
                 if (at != i)

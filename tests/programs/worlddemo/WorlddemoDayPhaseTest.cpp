@@ -413,4 +413,93 @@ TEST_F(WorlddemoDayPhaseTest, ShadowsOtherThanOnOrOffFailTheRun)
     }
 }
 
+// The view from the ground at the map's centre by day, through the postal-card camera: the impostor ring's hills
+// stand on the horizon where, without the ring, the sky shows. The picture with the ring matches its committed
+// picture block by block (VH_RECORD_DAY_PHASES=1 writes it again).
+class WorlddemoImpostorPictureTest : public WorlddemoDayPhaseTest
+{
+};
+
+TEST_F(WorlddemoImpostorPictureTest, TheRingsHillsStandOnTheHorizonOfTheGroundCameraInAWindowOnXvfb)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "Xvfb is not installed or did not start (tools/install-deps installs the package xvfb)";
+    Mean band[2];
+    for (int ring = 0; ring < 2; ++ring)
+    {
+        SCOPED_TRACE(ring);
+        const std::string shot = "ground" + std::to_string(ring) + ".bmp";
+        std::vector<std::string> arguments = {"--frames",
+                                              "8",
+                                              "--map",
+                                              "DATA/maps/sample_terrain.vhs",
+                                              "--game-state",
+                                              "13",
+                                              "--view",
+                                              "--camera",
+                                              "ground",
+                                              "--day-phase",
+                                              "1",
+                                              "--screenshot",
+                                              "6",
+                                              shot};
+        if (ring == 1)
+            arguments.insert(arguments.end(), {"--impostor-ring", "hills"});
+        const vhRunResult run = Run(arguments);
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_EQ(run.m_Output.find("worlddemo: the impostor ring hills stands around the map") != std::string::npos,
+                  ring == 1)
+            << run.m_Output;
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = vhReadBmp24((m_Root / shot).string(), width, height);
+        ASSERT_EQ(width, 1024u);
+        ASSERT_EQ(height, 768u);
+        // Above the horizon, right of the message lines: the sky, or the ring's hills before it.
+        band[ring] = MeanOf(pixels, width, 250, 200, 1024, 340);
+        if (ring == 0)
+            continue;
+        const std::vector<uint32_t> blocks = Blocks(pixels, width, height);
+        const std::string expectedPath = std::string(VH_FIXTURES_DIR) + "/environment/worlddemo_impostors.bmp";
+        if (std::getenv("VH_RECORD_DAY_PHASES") != nullptr)
+        {
+            ASSERT_TRUE(vhWriteBytes(
+                expectedPath, vhMakeBmp24(64, 48, [&](uint32_t x, uint32_t y) { return blocks[size_t(y) * 64 + x]; })));
+            continue;
+        }
+        uint32_t w = 0, h = 0;
+        const std::vector<uint32_t> expected = vhReadBmp24(expectedPath, w, h);
+        ASSERT_EQ(w, 64u) << expectedPath;
+        ASSERT_EQ(h, 48u) << expectedPath;
+        size_t where = 0;
+        EXPECT_LE(LargestDifference(blocks, expected, where), 12)
+            << "block (" << where % 64 << ", " << where / 64 << ") of " << expectedPath;
+    }
+    EXPECT_GT(band[0].m_Channel[2], band[0].m_Channel[0] + 40.0) << "without the ring the sky is blue";
+    EXPECT_LT(band[1].Brightness() + 150.0, band[0].Brightness()) << "the ring's hills are darker than the sky";
+}
+
+// The camera option knows the ground only, and the ring needs its base name.
+TEST_F(WorlddemoDayPhaseTest, ACameraOtherThanGroundOrARingWithoutNameFailsTheRun)
+{
+    setenv("VH_RENDER", "null", 1);
+    const struct
+    {
+        std::vector<std::string> m_Arguments;
+        const char* m_Option;
+    } cases[] = {
+        {{"--camera", "sky"}, "--camera"}, {{"--camera"}, "--camera"}, {{"--impostor-ring"}, "--impostor-ring"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Option);
+        std::vector<std::string> arguments = {"--headless", "--frames", "1"};
+        arguments.insert(arguments.end(), c.m_Arguments.begin(), c.m_Arguments.end());
+        const vhRunResult run = Run(arguments);
+        EXPECT_NE(run.m_Exit, 0);
+        EXPECT_NE(run.m_Errors.find(std::string("unknown or incomplete option ") + c.m_Option), std::string::npos)
+            << run.m_Errors;
+    }
+}
+
 } // namespace
