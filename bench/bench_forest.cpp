@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -99,28 +100,46 @@ public:
         m_Volume.FromMatrices(m_Camera.m_View, m_Camera.m_Projection, false);
         m_Volume.ComputePlanes();
     }
+    // The culling walk over the nodes, each visible one queued: the nodes a few ahead asked for as the sector
+    // graph's walk asks for them.
+    void Walk(qgRenderContext& context)
+    {
+        constexpr size_t ahead = 16;
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+        {
+            if (i + ahead < m_Nodes.size())
+                sgNode::PrefetchWalked(m_Nodes[i + ahead].get());
+            stTreeNode* node = m_Nodes[i].get();
+            if (stTreeNode::SpeedTreeCullCallback(node, m_Volume, m_Culling, m_Priorities))
+                node->Draw(context);
+        }
+    }
     // One frame: cull, queue in the main pass, draw; the number of trees drawn.
     uint32_t Frame(uint32_t step)
     {
         Look(step);
         qgRenderContext context;
         context.m_PassKind = 1;
-        for (const auto& node : m_Nodes)
-            if (stTreeNode::SpeedTreeCullCallback(node.get(), m_Volume, m_Culling, m_Priorities))
-                node->Draw(context);
+        const auto start = std::chrono::steady_clock::now();
+        Walk(context);
+        const auto walked = std::chrono::steady_clock::now();
         const uint32_t drawn = m_Ctrl->Render(1, false, false);
         m_Ctrl->ClearVisibleLists();
+        const auto end = std::chrono::steady_clock::now();
+        m_WalkTime += std::chrono::duration<double, std::milli>(walked - start).count();
+        m_RenderTime += std::chrono::duration<double, std::milli>(end - walked).count();
         return drawn;
     }
+    // The wall-clock milliseconds the frames spent in the culling walk and in the controller's drawing.
+    double m_WalkTime = 0.0;
+    double m_RenderTime = 0.0;
     // The trees of the step's frame, model by model, in full detail and as billboards (the lists kept queued).
     void Split(uint32_t step, std::vector<std::vector<stTree*>>& full, std::vector<std::vector<stTree*>>& far)
     {
         Look(step);
         qgRenderContext context;
         context.m_PassKind = 1;
-        for (const auto& node : m_Nodes)
-            if (stTreeNode::SpeedTreeCullCallback(node.get(), m_Volume, m_Culling, m_Priorities))
-                node->Draw(context);
+        Walk(context);
         m_Ctrl->Render(1, false, false);
         full.assign(16, {});
         far.assign(16, {});
@@ -200,6 +219,7 @@ void RunForest(benchmark::State& state, bool gl, bool path)
             forest.Frame(step);
         const uint32_t draws0 = engine->GetDeviceCounters().m_DrawCalls;
         const uint32_t triangles0 = engine->GetDeviceCounters().m_Primitives;
+        forest.m_WalkTime = forest.m_RenderTime = 0.0;
         for (auto _ : state)
         {
             drawn += forest.Frame(path ? uint32_t(frames % s_PathSteps) : 0u);
@@ -208,6 +228,8 @@ void RunForest(benchmark::State& state, bool gl, bool path)
             ++frames;
         }
         state.counters["visible/frame"] = double(drawn) / double(frames);
+        state.counters["cull ms/frame"] = forest.m_WalkTime / double(frames);
+        state.counters["render ms/frame"] = forest.m_RenderTime / double(frames);
         state.counters["draws/frame"] = double(engine->GetDeviceCounters().m_DrawCalls - draws0) / double(frames);
         state.counters["triangles/frame"] =
             double(engine->GetDeviceCounters().m_Primitives - triangles0) / double(frames);

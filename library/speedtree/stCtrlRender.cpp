@@ -111,9 +111,20 @@ uint32_t stCtrl::Render(uint32_t /*unused*/, bool shadowPass, bool lowDetailOnly
 
 void stCtrl::Advance(const qkVector<stTree*>& list, bool forceBillboards)
 {
-    for (stTree* tree : list)
-        if (tree != nullptr)
+    // The visible trees lie apart in memory: each tree is asked for a few ahead, and its runtime once the tree
+    // itself has come.
+    constexpr size_t treeAhead = 8, runtimeAhead = 4;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i + treeAhead < count && list[i + treeAhead] != nullptr)
+            __builtin_prefetch(list[i + treeAhead]);
+        if (i + runtimeAhead < count && list[i + runtimeAhead] != nullptr)
+            if (const pfTreeRuntime* runtime = list[i + runtimeAhead]->GetRuntime())
+                __builtin_prefetch(runtime);
+        if (stTree* tree = list[i])
             tree->Advance(forceBillboards);
+    }
 }
 
 void stCtrl::RenderBranchAndFronds(const qkVector<stTree*>& list, bool shadowPass)
