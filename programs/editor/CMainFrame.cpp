@@ -14,6 +14,7 @@
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
 #include "cTerrainPalette.h"
+#include "cTreePalette.h"
 #include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
@@ -40,7 +41,7 @@ const CMainFrame::MemberInfo kMembers[CMainFrame::MEMBER_COUNT] = {
     {150, "District Palette"},
     {151, "Weather Palette"},
     {162, "NightDay Palette"},
-    {164, "SpeedTree Palette"},
+    {164, "Tree Palette"},
     {169, "Level Palette"},
     {170, "Script Palette"},
     {171, "Impostor Palette"},
@@ -203,6 +204,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
         else if (member == TERRAIN)
             m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
+        else if (member == SPEEDTREE)
+            m_Members[i] = std::make_unique<cTreePalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);

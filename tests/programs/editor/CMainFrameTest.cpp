@@ -147,7 +147,7 @@ TEST_F(CMainFrameTest, TheToolboxHoldsTheFourteenPalettesInOrderWithTheCameraSho
     Create("");
     const std::vector<std::string> expected = {
         "Camera Palette",   "Terrain Palette",        "Buildings Palette", "Forest Palette", "District Palette",
-        "Weather Palette",  "NightDay Palette",       "SpeedTree Palette", "Level Palette",  "Script Palette",
+        "Weather Palette",  "NightDay Palette",       "Tree Palette",      "Level Palette",  "Script Palette",
         "Impostor Palette", "Game Frontiers Palette", "Water Palette",     "Sound Palette"};
     pfDesktopComboBox& combo = m_Frame->GetToolbox()->GetComboBox();
     ASSERT_EQ(combo.GetItemCount(), expected.size());
