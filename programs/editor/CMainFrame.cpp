@@ -13,8 +13,10 @@
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
+#include "cSoundPalette.h"
 #include "cTerrainPalette.h"
 #include "cTreePalette.h"
+#include "cWaterPalette.h"
 #include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
@@ -206,6 +208,10 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
         else if (member == SPEEDTREE)
             m_Members[i] = std::make_unique<cTreePalette>(&toolbox);
+        else if (member == SOUND)
+            m_Members[i] = std::make_unique<cSoundPalette>(&toolbox);
+        else if (member == WATER)
+            m_Members[i] = std::make_unique<cWaterPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);

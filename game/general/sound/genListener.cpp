@@ -176,7 +176,7 @@ bool genListener::SaveToINI(const char* path)
         key.Sprintf("sndRolloffFactor_%d", i);
         ini.SetFloat("SOUND", key.c_str(), params.GetRolloffFactor());
     }
-    if (!ini.Save(false))
+    if (!ini.Save(true))
     {
         qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", path);
         return false;

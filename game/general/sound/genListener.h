@@ -28,8 +28,8 @@ public:
     void Place(const P3f& eye, const P3f& target, const P3f& up, int32_t cameraType);
     // [SOUND] sndListenerCoeff_i, sndDopplerFactor_i, sndRolloffFactor_i of the global settings, i = 0 ... 10.
     void LoadFromINI();
-    // Writes them into the INI file (only changed keys), without a backup; false when it cannot be loaded or
-    // saved (a write-protected file is reported).
+    // Writes them into the INI file (only changed keys), the old file kept as "<file>.bak" as every INI edit
+    // of the editor keeps it; false when it cannot be loaded or saved (a write-protected file is reported).
     bool SaveToINI(const char* path = DEFAULT_INI);
     // The parameters of a camera type (the camera module's numbering); any other number gives Free.
     genListenerParams& GetParams(int32_t cameraType);

@@ -116,6 +116,7 @@ TEST(genListener, TheINIGivesTypesZeroToTenAndSavingRewritesOnlyChangedKeys)
     // The editable INI writes the key it changes in the upper case it keys by.
     expected.replace(expected.find(old), old.size(), "SNDLISTENERCOEFF_5 = 0.75\n");
     EXPECT_EQ(ReadAll(path), expected) << "only the changed key, and never FPS's";
+    EXPECT_EQ(ReadAll(path + ".bak"), text) << "the file before the save is kept";
     EXPECT_FALSE(listener.SaveToINI((temp.Path() / "none" / "missing.INI").string().c_str()));
 }
 

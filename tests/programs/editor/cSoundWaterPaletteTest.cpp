@@ -1,0 +1,109 @@
+// Tests of the sound and water palettes: the sound module and the shader set's water settings in their grids,
+// and "Save Listener" writing only the changed listener keys, the old file kept as a copy.
+#include "cSoundPalette.h"
+#include "cWaterPalette.h"
+#include "genModuleSound.h"
+#include "pfDesktopHeadless.h"
+#include "qpPropertyManager.h"
+#include "qxtpPropertyGridItem.h"
+#include "shdQKLoader.h"
+#include "shdQKSettings.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string ReadPaletteFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A headless desktop, the property tables and a folder of the test's own.
+class cSoundWaterPaletteTest : public pfDesktopHeadlessTest
+{
+protected:
+    void SetUp() override
+    {
+        pfDesktopHeadlessTest::SetUp();
+        ASSERT_TRUE(m_Temp.Make("soundwaterpalette"));
+        ASSERT_NE(qpPropertyManager::Start(false), nullptr);
+        qpPropertyManager::Get()->RegisterValueTypes();
+    }
+    void TearDown() override
+    {
+        qpPropertyManager::Stop();
+        m_Temp.Remove();
+        pfDesktopHeadlessTest::TearDown();
+    }
+
+    vhTempFolder m_Temp;
+};
+
+TEST_F(cSoundWaterPaletteTest, WithoutASoundModuleTheGridIsEmptyAndNothingIsSaved)
+{
+    ASSERT_EQ(genModuleSound::Get(), nullptr);
+    cSoundPalette palette(nullptr);
+    EXPECT_EQ(palette.GetTemplateId(), cSoundPalette::s_TemplateId);
+    EXPECT_EQ(palette.GetCaption(), "Sound Palette");
+    EXPECT_EQ(palette.OnActivate(), 0);
+    EXPECT_EQ(palette.GetGrid().GetRowCount(), 0u);
+    const std::filesystem::path path = m_Temp.Path() / "DefaultGlobal.INI";
+    std::ofstream(path) << "[SOUND]\nsndListenerCoeff_0 = 0.5\n";
+    EXPECT_FALSE(palette.SaveListener(path.string().c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_Temp.Path() / "DefaultGlobal.INI.bak"));
+}
+
+// The grid shows the module; equal values leave the file's lines, a changed one is written and the file before
+// it kept as "<file>.bak"; a file that is not there is not made.
+TEST_F(cSoundWaterPaletteTest, SaveListenerWritesTheChangedKeyAndKeepsACopy)
+{
+    auto sound = std::make_unique<genModuleSound>(nullptr);
+    cSoundPalette palette(nullptr);
+    palette.OnActivate();
+    EXPECT_GT(palette.GetGrid().GetRowCount(), 0u);
+    std::string text = "[SOUND]\n";
+    for (int i = 0; i < 11; ++i)
+    {
+        const genListenerParams& params = sound->GetListener().GetParams(i);
+        char line[160];
+        std::snprintf(
+            line, sizeof(line), "sndListenerCoeff_%d = %g\nsndDopplerFactor_%d = %g\nsndRolloffFactor_%d = %g\n", i,
+            double(params.m_Coeff), i, double(params.GetDopplerFactor()), i, double(params.GetRolloffFactor()));
+        text += line;
+    }
+    const std::filesystem::path path = m_Temp.Path() / "DefaultGlobal.INI";
+    std::ofstream(path, std::ios::binary) << text;
+    ASSERT_TRUE(palette.SaveListener(path.string().c_str()));
+    EXPECT_EQ(ReadPaletteFile(path), text) << "equal values leave the lines";
+    sound->GetListener().GetParams(2).m_Coeff = 0.25f;
+    ASSERT_TRUE(palette.SaveListener(path.string().c_str()));
+    EXPECT_NE(ReadPaletteFile(path).find("SNDLISTENERCOEFF_2 = 0.25"), std::string::npos) << ReadPaletteFile(path);
+    EXPECT_EQ(ReadPaletteFile(m_Temp.Path() / "DefaultGlobal.INI.bak"), text);
+    EXPECT_FALSE(palette.SaveListener((m_Temp.Path() / "none" / "DefaultGlobal.INI").string().c_str()));
+}
+
+// The water palette shows the ten water settings of the shader set, by name.
+TEST_F(cSoundWaterPaletteTest, TheWaterPaletteShowsTheShaderSetsWaterSettings)
+{
+    cWaterPalette palette(nullptr);
+    EXPECT_EQ(palette.GetTemplateId(), cWaterPalette::s_TemplateId);
+    EXPECT_EQ(palette.GetCaption(), "Water Palette");
+    EXPECT_EQ(palette.OnActivate(), 0);
+    qxtpPropertyGrid& grid = palette.GetGrid();
+    ASSERT_EQ(grid.GetRowCount(), 7u);
+    std::string captions;
+    for (size_t i = 0; i < grid.GetRowCount(); ++i)
+        captions += std::string(grid.GetRow(i)->GetCaption().c_str()) + ";";
+    for (const char* name : {"Speed", "Scale", "Perturbation", "WaterFresnel", "Color", "ReflFresnel", "Opacity"})
+        EXPECT_NE(captions.find(name), std::string::npos) << captions;
+}
+
+} // namespace
