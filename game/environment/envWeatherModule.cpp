@@ -122,6 +122,19 @@ envWeatherModule::envWeatherModule(wdControllerBase* controller)
     envBuildDaySchedule(m_DaySchedule);
 }
 
+void envWeatherModule::EnsureSeasonPresets()
+{
+    for (int32_t type = int32_t(m_Presets.size()); type < 4; ++type)
+    {
+        envWeather* preset = qkNEW(qkMEM_CAT_DEFAULT, envWeather);
+        if (preset == nullptr)
+            return;
+        preset->SetType(type);
+        preset->LoadPreset();
+        m_Presets.push_back(preset);
+    }
+}
+
 void envWeatherModule::DestroyPresets()
 {
     for (envWeather* preset : m_Presets)

@@ -94,6 +94,9 @@ public:
     // The weather everybody reads: the blend of the schedule's two presets, or the forced preset.
     const envWeather& GetActiveWeather() const { return *m_ActiveWeather; }
     uint32_t GetPresetCount() const { return uint32_t(m_Presets.size()); }
+    // The editor's weather palette edits the four season presets: those the list lacks (types 1 to 3 after the
+    // first) are made, typed and filled from their preset files; the presets already there stay as they are.
+    void EnsureSeasonPresets();
     envWeather& GetPreset(uint32_t index) { return *m_Presets[index]; }
     // The hour of the city's day, 0 to 24.
     float GetHourOfDay() const;

@@ -17,6 +17,7 @@
 #include "cTerrainPalette.h"
 #include "cTreePalette.h"
 #include "cWaterPalette.h"
+#include "cWeatherPalette.h"
 #include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
 #include "pfDesktopComboBox.h"
@@ -208,6 +209,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
         else if (member == SPEEDTREE)
             m_Members[i] = std::make_unique<cTreePalette>(&toolbox);
+        else if (member == WEATHER)
+            m_Members[i] = std::make_unique<cWeatherPalette>(&toolbox);
         else if (member == SOUND)
             m_Members[i] = std::make_unique<cSoundPalette>(&toolbox);
         else if (member == WATER)
