@@ -13,6 +13,8 @@
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
+#include "cLevelPalette.h"
+#include "cNightDayPalette.h"
 #include "cSoundPalette.h"
 #include "cTerrainPalette.h"
 #include "cTreePalette.h"
@@ -211,6 +213,10 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cTreePalette>(&toolbox);
         else if (member == WEATHER)
             m_Members[i] = std::make_unique<cWeatherPalette>(&toolbox);
+        else if (member == NIGHT_DAY)
+            m_Members[i] = std::make_unique<cNightDayPalette>(&toolbox);
+        else if (member == LEVEL)
+            m_Members[i] = std::make_unique<cLevelPalette>(&toolbox);
         else if (member == SOUND)
             m_Members[i] = std::make_unique<cSoundPalette>(&toolbox);
         else if (member == WATER)

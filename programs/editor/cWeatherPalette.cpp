@@ -2,21 +2,13 @@
 #include "cWeatherPalette.h"
 
 #include "ChooseFile.h"
-#include "envPropertyXML.h"
+#include "cPresetFile.h"
 #include "envWeather.h"
 #include "envWeatherModule.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfDesktopPushButton.h"
-#include "pfFile.h"
-#include "qkFileSystem.h"
-#include "qkPath.h"
-#include "qkReportError.h"
-#include "qkXML.h"
 #include "qpIterator.h"
-
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -137,40 +129,18 @@ void cWeatherPalette::Refresh()
 
 qkString cWeatherPalette::FileNameOf(const qkString& path)
 {
-    qkString name;
-    qkGetFileName(name, path);
-    return name;
+    return cPresetFileName(path);
 }
 
 qkString cWeatherPalette::BaseName(const qkString& path)
 {
-    const std::string text = path.c_str();
-    for (const char* suffix : s_Suffixes)
-    {
-        const size_t at = text.find(suffix);
-        if (at != std::string::npos)
-            return qkString(text.substr(0, at).c_str());
-    }
-    return qkString(text.size() > 5 ? text.substr(0, text.size() - 5).c_str() : "");
+    return cPresetFileBaseName(path, s_Suffixes);
 }
 
 bool cWeatherPalette::WritePreset(envWeather& preset, const qkString& path)
 {
     qpPropertySet<envWeather>* set = envWeather::GetPropertySet();
-    // A file that exists and may not be written is refused before anything is written.
-    pfFileInfo info;
-    const bool locked =
-        pfGetFileInfo(path.c_str(), &info) && !info.m_IsFolder && (info.m_IsReadOnly || !pfIsWritable(path.c_str()));
-    qkXML document;
-    if (locked || set == nullptr || set->GetRoot() == nullptr || !set->GetRoot()->SerializeXML(document, 2, &preset) ||
-        !document.XML_SaveAs(path.c_str()))
-    {
-        qkREPORT(qkERR_FAILED,
-                 "Impossible de sauvegarder <%s>\nV\xC3\xA9rifier que le fichier n'est pas en lecture seule.",
-                 path.c_str());
-        return false;
-    }
-    return true;
+    return cPresetFileWrite(set != nullptr ? set->GetRoot() : nullptr, &preset, path);
 }
 
 bool cWeatherPalette::ImportFrom(const qkString& path)
@@ -241,9 +211,7 @@ namespace {
 // The chooser over the weather folder, made first when missing.
 bool ChooseWeatherFile(pfDesktopWindow* owner, const char* filter, bool save, qkString& path)
 {
-    pfFileInfo info;
-    if (!pfGetFileInfo(cWeatherPalette::s_Folder, &info))
-        qkMakeDirectory(qkString(cWeatherPalette::s_Folder));
+    cPresetFileMakeFolder(cWeatherPalette::s_Folder);
     return save ? ChooseFileToSave(owner, filter, cWeatherPalette::s_Folder, path)
                 : ChooseFileToOpen(owner, filter, cWeatherPalette::s_Folder, path);
 }
