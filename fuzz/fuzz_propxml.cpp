@@ -1,6 +1,9 @@
 // Fuzz target of the XML forms of property trees: a property-set text read onto a set of every value type,
 // and onto an empty set that grows from it; what was read is written in the fullest form and read back. The
-// property grid's load reads the same text into the tests' sample object and into a grid's own settings.
+// property grid's load reads the same text into the tests' sample object and into a grid's own settings; the
+// editor's preset palettes read it into a weather preset, a day effect and the loan manager and write them out.
+#include "envDayEffect.h"
+#include "envWeather.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkString.h"
@@ -12,6 +15,7 @@
 #include "qpPropertySet.h"
 #include "qpVariable.h"
 #include "qxtpPropertyGrid.h"
+#include "simEmpruntManager.h"
 #include "vhGridSample.h"
 
 #include <cstdint>
@@ -125,6 +129,30 @@ void GridLoads(qkXML& document)
     grid.OnCommand(qxtpPropertyGrid::CMD_EXIT_CONFIG);
 }
 
+// A plain read (mode 0) into the object, then its plain form written out, as the palettes' Load and Save do.
+template <class T> void LoadInto(qpProperty* root, T& object, qkXML& document)
+{
+    if (root == nullptr)
+        return;
+    root->SerializeXML(document, 0, &object);
+    qkXML out;
+    if (!root->SerializeXML(out, 2, &object))
+        std::abort();
+}
+
+void PresetLoads(qkXML& document)
+{
+    envWeather weather;
+    qpPropertySet<envWeather>* weatherSet = envWeather::GetPropertySet();
+    LoadInto(weatherSet != nullptr ? weatherSet->GetRoot() : nullptr, weather, document);
+    envDayEffect effect;
+    qpPropertySet<envDayEffect>* effectSet = envDayEffect::GetPropertySet();
+    LoadInto(effectSet != nullptr ? effectSet->GetRoot() : nullptr, effect, document);
+    simEmpruntManager loans;
+    qpPropertySet<simEmpruntManager>* loanSet = simEmpruntManager::GetPropertyTable();
+    LoadInto(loanSet != nullptr ? loanSet->GetRoot() : nullptr, loans, document);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -147,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             ReadWrite(document);
             GridLoads(document);
+            PresetLoads(document);
         }
     }
     qpPropertyManager::Stop();
