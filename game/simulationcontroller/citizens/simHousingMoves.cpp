@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -78,14 +77,6 @@ public:
             previous = attraction;
             m_Index.emplace(list[i], Mark{uint32_t(i), -1});
         }
-        // A list that names each house once walks its marks beside it, without a look-up per house.
-        m_Beside = m_Index.size() == list.size();
-        if (m_Beside)
-        {
-            m_Marks.reserve(list.size());
-            for (entBase* house : list)
-                m_Marks.push_back(&m_Index.find(house)->second);
-        }
     }
     ~simCandidateWalk()
     {
@@ -99,19 +90,17 @@ public:
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         ++m_Walk;
-        const bool beside = m_Beside && m_Marks.size() == m_List.size();
-        for (size_t i = 0; i < m_List.size(); ++i)
+        for (entBase* house : m_List)
         {
-            entBase* house = m_List[i];
             const bool attractive = hooks.m_GetHomeAttractiveness(house, m_Culture) > bar;
             if (!attractive && m_Sorted)
             {
-                Owe(beside ? m_Marks[i]->m_Position : m_Index[house].m_Position);
+                Owe(house);
                 return nullptr;
             }
             // A house's room test answers the same until the house changes, and a house of the list changes only
             // through Settle: the answer is kept until then, and the house keeps it as its last test's.
-            Mark& mark = beside ? *m_Marks[i] : m_Index[house];
+            Mark& mark = m_Index[house];
             mark.m_Tested = m_Walk;
             if (mark.m_Room < 0)
                 mark.m_Room = hooks.m_HouseHasRoomFor(house, m_Culture) ? 1 : 0;
@@ -134,21 +123,8 @@ public:
         at->second.m_Tested = m_Walk;
     }
 
-    // A house taken by a move leaves the list (the list let it go first): no walk tests it again.
-    void Drop(const entBase* house)
-    {
-        auto at = m_Index.find(house);
-        if (at == m_Index.end())
-            return;
-        if (m_Beside)
-        {
-            auto mark = std::find(m_Marks.begin(), m_Marks.end(), &at->second);
-            if (mark != m_Marks.end())
-                m_Marks.erase(mark);
-            m_Beside = m_Marks.size() == m_List.size();
-        }
-        m_Index.erase(at);
-    }
+    // A house taken by a move leaves the list: no walk tests it again.
+    void Drop(const entBase* house) { m_Index.erase(house); }
 
 private:
     struct Mark
@@ -166,8 +142,9 @@ private:
 
     // A walk ending at a house owes a test to it and to every house after it. The cuts keep, walk after walk, the
     // smallest position cut since: a later cut at a smaller position hides the earlier ones.
-    void Owe(uint32_t position)
+    void Owe(entBase* house)
     {
+        const uint32_t position = m_Index[house].m_Position;
         while (!m_Cuts.empty() && m_Cuts.back().m_Position >= position)
             m_Cuts.pop_back();
         m_Cuts.push_back(Cut{m_Walk, position});
@@ -184,9 +161,6 @@ private:
     bool m_Sorted = true;
     int64_t m_Walk = 0;
     std::unordered_map<const entBase*, Mark> m_Index;
-    // Beside the list, position for position, each house's mark (the map's, which its nodes keep in place).
-    bool m_Beside = false;
-    std::vector<Mark*> m_Marks;
     qkVector<Cut> m_Cuts;
 };
 
