@@ -6,20 +6,16 @@
 // at most 1 KB per citizen (the buildings counted apart), a fill of L in at most 30 s. SIMCITY_TICKS sets the ticks
 // timed (600 by default; a game year of 720 s is 3,600 ticks at x1 and 120 at x30), and what the process holds
 // after them beyond the full city shows whether anything grows without bound.
+#include "benchCityWorld.h"
 #include "cSimParameters.h"
-#include "entBase.h"
 #include "entManager.h"
-#include "genModuleScript.h"
-#include "genScriptFunction.h"
 #include "qkProbase.h"
 #include "qkProbaseIterator.h"
 #include "qkProbaseNode.h"
-#include "qscRuntime.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
-#include "simCityGenerator.h"
 #include "simRunWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -28,24 +24,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char* const s_Sizes[3] = {"S", "M", "L"};
-
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 uint32_t TimedTicks()
 {
@@ -55,82 +39,14 @@ uint32_t TimedTicks()
 }
 
 // One city of the size, filled, in a world of its own over the sample data.
-struct BenchCity
+struct BenchCity : benchCityWorld
 {
-    simRunWorld m_World;
-    int64_t m_GameModeTime = 0;
-    float m_Speed = 1.0f;
     bool m_Ok = false;
 
-    BenchCity(const char* size, float speed, bool native) : m_Speed(speed)
+    BenchCity(const char* size, float speed, bool native) : benchCityWorld("bench_city", native, speed)
     {
-        char folder[] = "/tmp/bench_city.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            return;
-        m_Work = folder;
-        qscRuntime& runtime = qscInit();
-        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
-        const std::string data = std::string(VH_DATA_DIR);
-        // The standard and formula scripts, as the game's script module compiles them.
-        qkVString failed;
-        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
-        if (!m_World.Start(data, m_Work))
-            return;
-        genScriptFunction::SetCodePure(native);
-        if (native)
-            simCityGenerator::BindNativeFormulas();
-        simRunWorld::GetCity()->SeedRandom(1);
-        uint32_t houses = 0;
-        simCityGenerator::HousesForSize(size, houses);
-        std::vector<simCityGenerator::Lot> lots;
-        std::vector<simCityGenerator::Road> roads;
-        simCityGenerator::Plan(houses, lots, roads);
-        float width = 0.0f;
-        float height = 0.0f;
-        simCityGenerator::Extent(roads, width, height);
-        m_World.SetGroundExtent(width, height);
-        const long before = ResidentKilobytes();
-        std::vector<entBase*> placed;
-        if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))
-            return;
-        simCityGenerator::LinkToRoads(placed);
-        const long built = ResidentKilobytes();
-        m_BuildingKilobytes = built - before;
-        const auto start = std::chrono::steady_clock::now();
-        m_Citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] {
-            Tick();
-            return true;
-        });
-        m_FillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        m_FilledKilobytes = ResidentKilobytes();
-        m_Kilobytes = m_FilledKilobytes - built;
-        m_Ok = m_Citizens > 0;
+        m_Ok = Fill(size) && m_Citizens > 0;
     }
-    ~BenchCity()
-    {
-        m_World.Stop();
-        qscShutdown();
-        std::error_code ignored;
-        if (!m_Work.empty())
-            std::filesystem::remove_all(m_Work, ignored);
-    }
-    // Frames of 16 ms until the city has stepped once.
-    void Tick()
-    {
-        const int64_t clock = simRunWorld::GetCity()->GetStepClock();
-        while (simRunWorld::GetCity()->GetStepClock() == clock)
-        {
-            m_GameModeTime += 16;
-            m_World.Frame(m_GameModeTime, m_Speed);
-        }
-    }
-
-    std::string m_Work;
-    int32_t m_Citizens = 0;
-    long m_Kilobytes = 0;         // what the fill added: the citizens and what the city keeps of them
-    long m_BuildingKilobytes = 0; // the roads and buildings placed, counted apart
-    long m_FilledKilobytes = 0;   // all the process held once the city was full
-    double m_FillSeconds = 0.0;
 };
 
 // The labelled samples two levels deep, each with its share of the whole time profiled.
@@ -194,7 +110,7 @@ void BM_CityTicks(benchmark::State& state)
     state.counters["building_kb"] = double(city.m_BuildingKilobytes);
     state.counters["fill_s"] = city.m_FillSeconds;
     // What the timed ticks left held beyond the full city (a game year of 720 s is 3,600 ticks at x1, 120 at x30).
-    state.counters["grown_kb"] = double(ResidentKilobytes() - city.m_FilledKilobytes);
+    state.counters["grown_kb"] = double(benchCityWorld::ResidentKilobytes() - city.m_FilledKilobytes);
     const cSimParameters* parameters = cSimParameters::Get();
     const double year = parameters != nullptr ? double(parameters->GetSecondsPerYear()) : 1.0;
     state.counters["game_years"] = double(simRunWorld::GetCity()->GetStepClock() - clockAtStart) / 1000.0 / year;

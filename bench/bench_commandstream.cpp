@@ -2,16 +2,12 @@
 // the executor on a generated city of 10,000 places filled by immigration; against the peer, a memcpy of the same
 // bytes. Aim: at least 2 million commands a second encoded and decoded. The run of each kind alone gives its cost.
 #include "appGameCommandsManager.h"
+#include "benchCityWorld.h"
 #include "entBase.h"
 #include "entGameCommandPayloads.h"
 #include "entManager.h"
 #include "entWorldEditCommand.h"
-#include "genModuleScript.h"
-#include "genScriptFunction.h"
-#include "qscRuntime.h"
-#include "simCity.h"
 #include "simCityGenerator.h"
-#include "simRunWorld.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 
@@ -19,10 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,58 +23,21 @@ namespace {
 constexpr uint32_t COMMANDS = 100000;
 
 // The city of 10,000 places, filled, in a world of its own over the sample data, with its command manager.
-struct CommandCity
+struct CommandCity : benchCityWorld
 {
-    simRunWorld m_World;
-    std::string m_Work;
     std::vector<uint32_t> m_Buildings;
     uint32_t m_Segment = 0;
-    int32_t m_Citizens = 0;
     bool m_Ok = false;
     std::unique_ptr<appGameCommandsManager> m_Commands;
 
-    CommandCity()
+    CommandCity() : benchCityWorld("bench_commandstream", true)
     {
-        char folder[] = "/tmp/bench_commandstream.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!IsStarted())
             return;
-        m_Work = folder;
-        qscRuntime& runtime = qscInit();
-        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
-        const std::string data = std::string(VH_DATA_DIR);
-        // The standard and formula scripts, as the game's script module compiles them.
-        qkVString failed;
-        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
-        if (!m_World.Start(data, m_Work))
-            return;
-        genScriptFunction::SetCodePure(true);
-        simCityGenerator::BindNativeFormulas();
-        simRunWorld::GetCity()->SeedRandom(1);
         m_Commands = std::make_unique<appGameCommandsManager>();
-        uint32_t houses = 0;
-        simCityGenerator::HousesForSize("M", houses);
-        std::vector<simCityGenerator::Lot> lots;
-        std::vector<simCityGenerator::Road> roads;
-        simCityGenerator::Plan(houses, lots, roads);
-        float width = 0.0f;
-        float height = 0.0f;
-        simCityGenerator::Extent(roads, width, height);
-        m_World.SetGroundExtent(width, height);
-        std::vector<entBase*> placed;
-        if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))
+        if (!Fill("M"))
             return;
-        simCityGenerator::LinkToRoads(placed);
-        int64_t playTime = 0;
-        m_Citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [&] {
-            const int64_t clock = simRunWorld::GetCity()->GetStepClock();
-            while (simRunWorld::GetCity()->GetStepClock() == clock)
-            {
-                playTime += 16;
-                m_World.Frame(playTime, 1.0f);
-            }
-            return true;
-        });
-        for (const entBase* entity : placed)
+        for (const entBase* entity : m_Placed)
             if (entity != nullptr && entity->GetPlayerID() == simCityGenerator::OWNER)
                 m_Buildings.push_back(entity->GetGuid());
         const srdRoadManager* roadManager = srdRoadManager::Get();
@@ -89,15 +45,8 @@ struct CommandCity
             m_Segment = roadManager->GetSegments()[0]->m_nSerial;
         m_Ok = m_Citizens > 0 && !m_Buildings.empty() && m_Segment != 0;
     }
-    ~CommandCity()
-    {
-        m_Commands.reset();
-        m_World.Stop();
-        qscShutdown();
-        std::error_code ignored;
-        if (!m_Work.empty())
-            std::filesystem::remove_all(m_Work, ignored);
-    }
+    // The command manager goes before the world stops.
+    ~CommandCity() { m_Commands.reset(); }
 };
 
 CommandCity& City()

@@ -3,11 +3,10 @@
 // array holding the same entities' three kinds, the least that counting housing, jobs and leisure costs. Aim: 0.2 ms
 // a refresh at M. Also the game-mode controller's whole frame in game (its modules processed, prepared and drawn)
 // against the world's whole frame on the M city; aim 1 ms on the null device.
+#include "benchCityWorld.h"
 #include "entBase.h"
 #include "entManager.h"
 #include "fvWorldInstance.h"
-#include "genModuleScript.h"
-#include "genScriptFunction.h"
 #include "gmoGameModeController.h"
 #include "gmoGameState.h"
 #include "gmoPannelManager.h"
@@ -17,18 +16,14 @@
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
-#include "qscRuntime.h"
 #include "simCity.h"
-#include "simCityGenerator.h"
 #include "simRunWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,79 +31,32 @@ namespace {
 const char* const s_Sizes[3] = {"S", "M", "L"};
 
 // One city of the size, filled, in a world of its own over the sample data, in game.
-struct BenchCity
+struct BenchCity : benchCityWorld
 {
-    simRunWorld m_World;
-    int64_t m_Time = 0;
     bool m_Ok = false;
-    std::string m_Work;
     std::unique_ptr<qoWidgetManager> m_Widgets;
 
-    explicit BenchCity(const char* size)
+    explicit BenchCity(const char* size) : benchCityWorld("bench_gamemode", true)
     {
-        char folder[] = "/tmp/bench_gamemode.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        if (!Fill(size))
             return;
-        m_Work = folder;
-        // The game's scripts compiled, as the game does at its start, then the native formulas bound.
-        qscRuntime& runtime = qscInit();
-        genModuleScript::RegisterScriptFunctions(runtime.m_Functions);
-        const std::string data = std::string(VH_DATA_DIR);
-        // The standard and formula scripts, as the game's script module compiles them.
-        qkVString failed;
-        genModuleScript::CompileBaseScriptFiles(runtime, data.c_str(), failed);
-        if (!m_World.Start(data, m_Work))
-            return;
-        genScriptFunction::SetCodePure(true);
-        simCityGenerator::BindNativeFormulas();
-        simRunWorld::GetCity()->SeedRandom(1);
-        uint32_t houses = 0;
-        simCityGenerator::HousesForSize(size, houses);
-        std::vector<simCityGenerator::Lot> lots;
-        std::vector<simCityGenerator::Road> roads;
-        simCityGenerator::Plan(houses, lots, roads);
-        float width = 0.0f;
-        float height = 0.0f;
-        simCityGenerator::Extent(roads, width, height);
-        m_World.SetGroundExtent(width, height);
-        std::vector<entBase*> placed;
-        if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))
-            return;
-        simCityGenerator::LinkToRoads(placed);
-        const int32_t citizens =
-            simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] {
-                Tick();
-                return true;
-            });
         // The headless world draws no overlay: the sample's widgets are loaded beside it, and the lower
         // interface finds its widgets there.
         qoRegisterWidgetCreators();
         m_Widgets = std::make_unique<qoWidgetManager>();
         m_Widgets->SetScreenSize(1024, 768, true);
-        const bool overlay = m_Widgets->LoadDefinitionFile(qkString((data + "/overlay/overlay.ini").c_str()));
-        m_Widgets->GetTextTable().LoadFile((data + "/overlay/texts/overlay_uk.loc").c_str());
+        const bool overlay = m_Widgets->LoadDefinitionFile(qkString((m_Data + "/overlay/overlay.ini").c_str()));
+        m_Widgets->GetTextTable().LoadFile((m_Data + "/overlay/texts/overlay_uk.loc").c_str());
         if (gmoPannelManager* panels = gmoPannelManager::Get())
             panels->Init();
         gmoGameModeController::WriteGameState(13);
-        m_Ok = overlay && citizens > 0 && gmoPannelManager::Get() != nullptr;
+        m_Ok = overlay && m_Citizens > 0 && gmoPannelManager::Get() != nullptr;
     }
     ~BenchCity()
     {
-        m_World.Stop();
+        // The world stops before the widgets go, and the scripts after them.
+        Stop();
         m_Widgets.reset();
-        qscShutdown();
-        std::error_code ignored;
-        if (!m_Work.empty())
-            std::filesystem::remove_all(m_Work, ignored);
-    }
-    void Tick()
-    {
-        const int64_t clock = simRunWorld::GetCity()->GetStepClock();
-        while (simRunWorld::GetCity()->GetStepClock() == clock)
-        {
-            m_Time += 16;
-            m_World.Frame(m_Time, 1.0f);
-        }
     }
 };
 

@@ -6,12 +6,31 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-bool Before(float attraction, uint32_t position, float otherAttraction, uint32_t otherPosition)
+// Entries made in position order sorted by their keys: a stable radix sort of the keys' high half (the
+// attraction), a byte at a time, so that equal attractions keep their position order.
+template <class E> void SortByOrder(std::vector<E>& entries)
 {
-    return attraction > otherAttraction || (attraction == otherAttraction && position < otherPosition);
+    std::vector<E> scratch(entries.size());
+    for (int shift = 32; shift < 64; shift += 8)
+    {
+        size_t starts[257] = {};
+        for (const E& entry : entries)
+            ++starts[((entry.m_Order >> shift) & 0xFFu) + 1];
+        // A byte that all keys share moves nothing.
+        if (std::find(std::begin(starts), std::end(starts), entries.size()) != std::end(starts))
+            continue;
+        for (size_t b = 1; b < 257; ++b)
+            starts[b] += starts[b - 1];
+        for (const E& entry : entries)
+            scratch[starts[(entry.m_Order >> shift) & 0xFFu]++] = entry;
+        entries.swap(scratch);
+    }
 }
 
 // A house whose places are all taken: a citizen without a home finds no room there, whatever its culture. A
@@ -26,9 +45,14 @@ bool IsFull(entBase* house)
 
 } // namespace
 
-bool simArrivalIndex::Order::operator()(const Entry& a, const Entry& b) const
+// Ascending keys are decreasing attractions (the two zeros alike), then increasing positions.
+simArrivalIndex::Entry simArrivalIndex::Make(float attraction, uint32_t position, uint32_t mark)
 {
-    return Before(a.m_Attraction, a.m_Position, b.m_Attraction, b.m_Position);
+    const float value = attraction == 0.0f ? 0.0f : attraction;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const uint32_t rising = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+    return Entry{(uint64_t(~rising) << 32) | position, attraction, mark};
 }
 
 simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(houses)
@@ -43,28 +67,29 @@ simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(ho
     for (int32_t c = 0; c < 6; ++c)
     {
         List& list = m_Lists[c];
-        m_Entries[c].assign(houses.size(), list.end());
+        list.m_Marks.assign(houses.size(), 0);
+        list.m_Sorted.reserve(houses.size());
         for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
         {
             const float attraction = hooks.m_GetHomeAttractiveness(houses[i], c);
             // A house whose attraction is not a number never beats the best.
             if (attraction == attraction)
-                m_Entries[c][i] = list.insert(list.end(), Entry{attraction, i, houses[i]});
+                list.m_Sorted.push_back(Make(attraction, i, 0));
         }
+        SortByOrder(list.m_Sorted);
     }
 }
 
+// The house's entry, wherever it is, no longer holds; one at its attraction of now comes among the changed ones.
 void simArrivalIndex::Place(int32_t culture, entBase* house, uint32_t position)
 {
     List& list = m_Lists[culture];
-    List::iterator& entry = m_Entries[culture][position];
-    if (entry != list.end())
-        list.erase(entry);
-    entry = list.end();
+    const uint32_t mark = ++list.m_Marks[position];
     const float attraction = simGetCitizenHooks().m_GetHomeAttractiveness(house, culture);
     if (attraction != attraction)
         return;
-    entry = list.insert(Entry{attraction, position, house}).first;
+    const Entry entry = Make(attraction, position, mark);
+    list.m_Changed.insert(std::upper_bound(list.m_Changed.begin(), list.m_Changed.end(), entry, Order()), entry);
 }
 
 // A house that took a newcomer is tested again, at the place its attraction now gives it.
@@ -116,24 +141,44 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         List& list = m_Lists[culture];
-        for (auto at = list.begin(); at != list.end();)
+        const auto holds = [&list](const Entry& entry) { return entry.m_Mark == list.m_Marks[entry.Position()]; };
+        size_t sorted = list.m_Head;
+        size_t changed = 0;
+        for (;;)
         {
-            const Entry entry = *at;
+            while (sorted < list.m_Sorted.size() && !holds(list.m_Sorted[sorted]))
+                ++sorted;
+            while (changed < list.m_Changed.size() && !holds(list.m_Changed[changed]))
+                list.m_Changed.erase(list.m_Changed.begin() + ptrdiff_t(changed));
+            // The next house of the merged order: the sorted array's or the changed houses'.
+            const bool inSorted = sorted < list.m_Sorted.size();
+            const bool inChanged = changed < list.m_Changed.size();
+            if (!inSorted && !inChanged)
+                break;
+            const bool fromChanged =
+                inChanged && (!inSorted || list.m_Changed[changed].m_Order < list.m_Sorted[sorted].m_Order);
+            const Entry entry = fromChanged ? list.m_Changed[changed] : list.m_Sorted[sorted];
             // By decreasing attraction: none after this one beats the best either.
             if (!(entry.m_Attraction > best))
                 break;
+            entBase* house = m_Houses[entry.Position()];
             // A house without room, or refusing a newcomer, answers so until it changes.
-            if (!hooks.m_HouseHasRoomFor(entry.m_House, culture) || IsFull(entry.m_House) ||
-                !hooks.m_IsAGoodCandidate(entry.m_House, citizen, citizen->GetSatisfaction()))
+            if (!hooks.m_HouseHasRoomFor(house, culture) || IsFull(house) ||
+                !hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
             {
-                m_Entries[culture][entry.m_Position] = list.end();
-                at = list.erase(at);
+                ++list.m_Marks[entry.Position()];
+                if (fromChanged)
+                    list.m_Changed.erase(list.m_Changed.begin() + ptrdiff_t(changed));
+                else
+                    ++sorted;
                 continue;
             }
             best = entry.m_Attraction;
-            result = entry.m_House;
+            result = house;
             break;
         }
+        // Every entry of the sorted array before where the walk stopped has left it.
+        list.m_Head = sorted;
         m_LastCulture = culture;
     }
     m_Last = result;

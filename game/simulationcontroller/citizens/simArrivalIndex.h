@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +18,9 @@ class simCitoyen;
 // citizen without a home), leaves the culture's list until it changes, where the plain search tests every house on
 // every arrival. A citizen with a home is searched for as the plain search does. It gives the plain search's house and
 // best, and Settle makes the room tests the walks skipped, so that every house ends with the answer of the plain
-// search's last test. Each list is an ordered set of (attraction, housing-list position), so that a house leaves
-// and comes back without shifting the others; a housing list that names a house twice is searched plainly.
+// search's last test. Each list is an array sorted once, when the index is made, by (attraction, housing-list
+// position): a house leaves it by a mark, the changed houses come back in a small sorted array beside it, and a
+// walk merges the two. A housing list that names a house twice is searched plainly.
 class simArrivalIndex
 {
 public:
@@ -36,30 +36,38 @@ public:
     static entBase* Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best);
 
 private:
+    // A house's place in a culture's list; it holds while the house's mark is still the entry's. The order key
+    // sorts by decreasing attraction, then by position in the housing list (its low half).
     struct Entry
     {
+        uint64_t m_Order;
         float m_Attraction;
-        uint32_t m_Position;
-        entBase* m_House;
+        uint32_t m_Mark;
+        uint32_t Position() const { return uint32_t(m_Order); }
     };
-    // By decreasing attraction, then by position in the housing list.
     struct Order
     {
-        bool operator()(const Entry& a, const Entry& b) const;
+        bool operator()(const Entry& a, const Entry& b) const { return a.m_Order < b.m_Order; }
     };
-    using List = std::pmr::set<Entry, Order>;
+    // One culture's houses by decreasing attraction, then by position in the housing list.
+    struct List
+    {
+        std::vector<Entry> m_Sorted;   // every house of a number as the index was made
+        size_t m_Head = 0;             // before it, no entry of m_Sorted holds
+        std::vector<Entry> m_Changed;  // the houses that changed since, at their new attraction
+        std::vector<uint32_t> m_Marks; // per housing-list position, the mark of the house's entry that holds
+    };
+    static Entry Make(float attraction, uint32_t position, uint32_t mark);
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
 
-    // The lists' and the positions' nodes come from one arena, made and freed with the index in a few large
-    // blocks: an index lives between two steps, and what its lists let go is not needed again before it goes.
+    // The positions' nodes come from one arena, made and freed with the index in a few large blocks: an index
+    // lives between two steps.
     std::pmr::monotonic_buffer_resource m_Arena;
     qkVector<entBase*> m_Houses;
     std::pmr::unordered_map<const entBase*, uint32_t> m_Positions{&m_Arena};
     bool m_Plain = false;
-    List m_Lists[6] = {List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena), List(&m_Arena)};
-    // Per culture and housing-list position, the house's entry in the list, or the list's end.
-    std::vector<List::iterator> m_Entries[6];
+    List m_Lists[6];
     entBase* m_Last = nullptr;
     int32_t m_LastCulture = -1;
     size_t m_CitizensAtLast = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,14 +40,14 @@ struct Town
             m_Good[h] = false;
     }
     // A newcomer came in: the house has no room left for some cultures, may refuse the next newcomers, and its
-    // attraction changed.
-    void Arrive(size_t h, int step)
+    // attraction changed by the change given.
+    void Arrive(size_t h, int step, float change = -5.0f)
     {
         m_Good[h] = step % 4 != 0;
         for (int c = 0; c < 6; ++c)
         {
             m_Room[h][c] = (step + c) % 3 != 0;
-            m_Attraction[h][c] -= 5.0f;
+            m_Attraction[h][c] += change;
         }
     }
     // The plain search: every house tested, the first of the greatest attraction wins.
@@ -102,6 +104,26 @@ protected:
         Town::s_Current = nullptr;
     }
 
+    // One arrival searched for both ways from the same best: the plain search in its town, the index in the other.
+    struct Answers
+    {
+        entBase* m_Expected;
+        float m_PlainBest;
+        entBase* m_Found;
+        float m_Best;
+    };
+    static Answers SearchBoth(Town& plain, Town& indexed, simArrivalIndex& index, int32_t culture, float start,
+                              size_t citizens)
+    {
+        simCitoyen candidate(culture);
+        Answers answers{nullptr, start, nullptr, start};
+        Town::s_Current = &plain;
+        answers.m_Expected = plain.Plain(&candidate, answers.m_PlainBest);
+        Town::s_Current = &indexed;
+        answers.m_Found = index.Find(&candidate, answers.m_Best, citizens);
+        return answers;
+    }
+
     decltype(simCitizenHooks::m_HouseHasRoomFor)::Function m_Room = nullptr;
     decltype(simCitizenHooks::m_IsAGoodCandidate)::Function m_Good = nullptr;
     decltype(simCitizenHooks::m_GetHomeAttractiveness)::Function m_Attraction = nullptr;
@@ -148,6 +170,103 @@ TEST_F(simArrivalIndexTest, EveryArrivalFindsThePlainSearchsHouseAndTheHousesEnd
     index.Settle();
     EXPECT_EQ(indexed.m_LastTest, plain.m_LastTest);
     EXPECT_LT(indexed.m_Tests, plain.m_Tests / 2) << "the walks test fewer houses";
+}
+
+// A house that took a newcomer comes back where its new attraction puts it: ahead of houses it followed, level with
+// others (then in housing-list order), or out of every list when its attraction is not a number; the same house
+// changes many times over. Every answer is the plain search's.
+TEST_F(simArrivalIndexTest, ChangedHousesComeBackWhereTheirNewAttractionPutsThem)
+{
+    struct Case
+    {
+        const char* m_Name;
+        float m_Changes[3]; // taken in turn, arrival after arrival
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"rising ahead", {15.0f, 25.0f, 15.0f}}, {"level with others", {10.0f, -10.0f, 0.0f}},
+        {"unchanged", {0.0f, 0.0f, 0.0f}},       {"up and down", {30.0f, -5.0f, -40.0f}},
+        {"not a number", {nan, 10.0f, -5.0f}},
+    };
+    const size_t houses = 40;
+    qkVector<entBase*> list;
+    for (size_t h = 0; h < houses; ++h)
+        list.push_back(Town::House(h));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        Town plain(houses);
+        Town indexed(houses);
+        Town::s_Current = &indexed;
+        simArrivalIndex index(list);
+        size_t citizens = 0;
+        int arrivals = 0;
+        std::vector<int> taken(houses, 0);
+        for (int step = 0; step < 240; ++step)
+        {
+            SCOPED_TRACE(step);
+            const Answers answers =
+                SearchBoth(plain, indexed, index, step % 6, step % 5 == 0 ? 25.0f : -1000.0f, citizens);
+            ASSERT_EQ(answers.m_Found, answers.m_Expected);
+            EXPECT_EQ(answers.m_Best, answers.m_PlainBest);
+            entBase* found = answers.m_Found;
+            if (found != nullptr && step % 4 != 3)
+            {
+                const float change = test.m_Changes[arrivals++ % 3];
+                ++taken[Town::Index(found)];
+                plain.Arrive(Town::Index(found), step, change);
+                indexed.Arrive(Town::Index(found), step, change);
+                ++citizens;
+            }
+        }
+        index.Settle();
+        EXPECT_EQ(indexed.m_LastTest, plain.m_LastTest);
+        EXPECT_GT(arrivals, 40);
+        EXPECT_GE(*std::max_element(taken.begin(), taken.end()), 3) << "a house takes newcomers again and again";
+    }
+}
+
+// Attractions of every kind of value come in the plain search's order: the two zeros level (housing-list order
+// between them), the infinities, values too small to be normal, negative ones.
+TEST_F(simArrivalIndexTest, EveryKindOfAttractionComesInThePlainSearchsOrder)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> values = {0.0f, -0.0f, -1.5f, inf, -inf, tiny, -tiny, 3.0f, -0.0f, 0.0f, -1.5f, tiny};
+    Town plain(values.size());
+    Town indexed(values.size());
+    qkVector<entBase*> list;
+    for (size_t h = 0; h < values.size(); ++h)
+    {
+        list.push_back(Town::House(h));
+        plain.m_Good[h] = indexed.m_Good[h] = true;
+        plain.m_Room[h].assign(6, true);
+        indexed.m_Room[h].assign(6, true);
+        plain.m_Attraction[h][1] = indexed.m_Attraction[h][1] = values[h];
+    }
+    Town::s_Current = &indexed;
+    simArrivalIndex index(list);
+    std::vector<entBase*> order;
+    size_t citizens = 0;
+    for (size_t arrival = 0; arrival <= values.size(); ++arrival)
+    {
+        SCOPED_TRACE(arrival);
+        const Answers answers = SearchBoth(plain, indexed, index, 1, -std::numeric_limits<float>::max(), citizens);
+        ASSERT_EQ(answers.m_Found, answers.m_Expected);
+        entBase* found = answers.m_Found;
+        if (found == nullptr)
+            break;
+        order.push_back(found);
+        // The house taken is full after it.
+        plain.m_Room[Town::Index(found)].assign(6, false);
+        indexed.m_Room[Town::Index(found)].assign(6, false);
+        ++citizens;
+    }
+    // Every house but the one at minus infinity, the greatest first.
+    const std::vector<entBase*> expected = {Town::House(3), Town::House(7), Town::House(5), Town::House(11),
+                                            Town::House(0), Town::House(1), Town::House(8), Town::House(9),
+                                            Town::House(6), Town::House(2), Town::House(10)};
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(simArrivalIndexTest, NoHouseWithRoomOrAnEmptyTownFindsNothing)
