@@ -120,8 +120,9 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
 }
 
 // A picture drawn into a render target on GL, whose rows the device reads bottom-up, is saved the right way up:
-// the snapshot's "game_snap.bmp" of 320 x 240 with a red band drawn along its top shows the band at its top.
-TEST(qgScreenshooterGL, ATargetsPictureIsSavedTheRightWayUp)
+// the snapshot's "game_snap.bmp" of 320 x 240 with a red band drawn along its top shows the band at its top,
+// its pixels opaque.
+TEST(qgScreenshooterGL, ATargetsOpaquePictureIsSavedTheRightWayUp)
 {
     qgTestGLEngine engine(64, 64);
     if (!engine.IsReady())
@@ -142,7 +143,7 @@ TEST(qgScreenshooterGL, ATargetsPictureIsSavedTheRightWayUp)
         engine->GetQuadRenderer().DrawRect(qgScreenRect{0.0f, 0.0f, 320.0f, 60.0f}, 0.5f, 0xFFFF0000u, true);
         picture.End();
         ASSERT_NE(picture.GetRenderTexture(), nullptr);
-        ASSERT_TRUE(picture.GetRenderTexture()->SaveSurfaceToFile(path.c_str(), nullptr));
+        ASSERT_TRUE(picture.GetRenderTexture()->SaveOpaquePictureToFile(path.c_str()));
     }
     engine->EndScene();
     qgImageClass saved;
@@ -173,5 +174,5 @@ TEST(qgTextPicturesXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture cases only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("qgFontGL.*:qgScreenshooterGL.*:qgProfilerDisplayGL.*", 4));
+    EXPECT_TRUE(vhXvfbRerun::Run("qgFontGL.*:qgScreenshooterGL.*:qgProfilerDisplayGL.*", 5));
 }
