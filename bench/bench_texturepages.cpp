@@ -1,6 +1,9 @@
 // Benchmark of the texture page builder making the pages of 2,000 frames of 8 to 200 pixels a side (forty
-// pictures of fifty frames each) on the null device: packing, copying, dilating, the DXT5 coding and the files;
-// the target is under 2 s. The peer is the page packer alone placing the same rectangles.
+// pictures of fifty frames each) on the null device: reading the pictures, packing, copying, dilating, the DXT5
+// coding and the files; the target is under 2 s. The peers are Debian's libsquish coding as many pages of the
+// same size in DXT5 with its range fit (its fastest form; Debian builds it with OpenMP, so it takes the
+// machine's threads as the builder's coder takes up to four), and the page packer alone placing the same
+// rectangles.
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
@@ -13,6 +16,7 @@
 #include "shdDynamicTexturePage.h"
 
 #include <benchmark/benchmark.h>
+#include <squish.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,26 @@ void BM_MakePages2000Frames(benchmark::State& state)
     StopEngine();
 }
 BENCHMARK(BM_MakePages2000Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer: libsquish coding the sixteen pages' worth of pixels (2048 x 1024 each, a picture like the
+// benchmark's) in DXT5.
+void BM_SquishSixteenPages(benchmark::State& state)
+{
+    constexpr int s_Width = 2048, s_Height = 1024, s_Pages = 16;
+    std::vector<uint8_t> rgba(size_t(s_Width) * s_Height * 4);
+    for (int y = 0; y < s_Height; ++y)
+        for (int x = 0; x < s_Width * 4; ++x)
+            rgba[size_t(y) * s_Width * 4 + size_t(x)] = uint8_t(x * ((y / 64) + 3) + y);
+    const int flags = squish::kDxt5 | squish::kColourRangeFit;
+    std::vector<uint8_t> blocks(size_t(squish::GetStorageRequirements(s_Width, s_Height, flags)));
+    for (auto _ : state)
+        for (int page = 0; page < s_Pages; ++page)
+        {
+            squish::CompressImage(rgba.data(), s_Width, s_Height, blocks.data(), flags);
+            benchmark::DoNotOptimize(blocks.data());
+        }
+}
+BENCHMARK(BM_SquishSixteenPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peer: the packer placing the same rectangles, without pixels or files.
 void BM_PlacementOnly(benchmark::State& state)

@@ -408,7 +408,10 @@ bool fvWorldInstance::RenderSnapshot(const char* file, int width, int height, co
     engine->SetViewMatrix(view, true);
     engine->SetProjectionMatrix(projection, true);
     qgRenderTextureDx* texture = picture.GetRenderTexture();
-    return begun && texture != nullptr && texture->SaveSurfaceToFile(file, nullptr);
+    if (!begun || texture == nullptr)
+        return false;
+    // The picture the right way up and every pixel opaque, whatever alpha the world's drawing left in it.
+    return texture->SaveOpaquePictureToFile(file);
 }
 
 bool fvWorldInstance::RenderCurrentSnapshot(const char* file, int width, int height, const float* eye,

@@ -6,10 +6,12 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "ovw2ndViewportHooks.h"
 #include "ovwCursor.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
 #include "pfFile.h"
+#include "qgEngineDx.h"
 #include "qkFileSystem.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -20,15 +22,20 @@
 #include "qoWidgetListBoxLine.h"
 #include "qvMovieTexture.h"
 #include "simMediaReportHooks.h"
+#include "wdEnvironmentHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMediaReportPanelHooks.h"
 #include "wdOverlayHooks.h"
+#include "wdSectorHooks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// Pixel shader version 1.1 as the device gives it: from it on, the sector graph's per-pass step runs first.
+constexpr uint32_t s_PixelShader11 = 0xFFFF0101u;
 
 ovwMediaReportPanelModule* s_Panel = nullptr;
 // The game-mode state in which the panel plays: in game.
@@ -555,27 +562,71 @@ void ovwMediaReportPanelModule::OnHighlight(qoWidget* widget, bool on)
     SelectPanelCursor(on ? s_FilmCursor : 0);
 }
 
+bool ovwMediaReportPanelModule::RenderSnapshot(const float* eye, const float* target, int32_t width, int32_t height,
+                                               bool fixedWeather, const char* file)
+{
+    (void)fixedWeather;
+    fvWorldInstance* world = dynamic_cast<fvWorldInstance*>(wdWorldInstanceBase::GetCurrent());
+    if (file == nullptr || *file == 0 || m_SnapshotBusy != 0 || world == nullptr)
+        return false;
+    m_SnapshotBusy = 1;
+    // What the picture is taken without, kept to be put back: the weather capture flag, the placement preview,
+    // the entities' display flag, the camera's eye and target, the simulation map shown over the ground.
+    wdEnvironmentHooks& environment = wdGetEnvironmentHooks();
+    ovw2ndViewportHooks& entities = ovwGet2ndViewportHooks();
+    const bool weather = environment.m_IsWeatherCaptureFlagOn();
+    const bool preview = entities.m_IsPlacementPreviewShown();
+    const bool display = entities.m_IsEntityDisplayOn();
+    qkString shownMap;
+    const bool mapHidden = Reports().m_HideShownMap(shownMap);
+    environment.m_SetWeatherCaptureFlag(true);
+    entities.m_ShowPlacementPreview(false);
+    entities.m_SetEntityDisplay(false);
+    genCameraModule* cameras = genCameraModule::Get();
+    genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    const P3f keptEye = camera != nullptr ? camera->GetPosition() : P3f();
+    const P3f keptTarget = camera != nullptr ? camera->GetTarget() : P3f();
+    if (camera != nullptr && eye != nullptr && target != nullptr)
+    {
+        camera->SetPosition(P3f(eye[0], eye[1], eye[2]), true);
+        camera->SetTarget(P3f(target[0], target[1], target[2]), true);
+    }
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr && engine->GetPixelShaderVersion() >= s_PixelShader11)
+        wdGetSectorHooks().m_RenderSectorShadowPass();
+    if (cameras != nullptr)
+        cameras->ApplyCurrentCamera();
+    entities.m_ApplyGraphicsOptions();
+    // The world draws itself from the eye (the camera's when none is given) into a target of the size and
+    // saves it with every pixel opaque.
+    const bool ok = world->RenderSnapshot(file, width, height, eye, target);
+    if (camera != nullptr && eye != nullptr && target != nullptr)
+    {
+        camera->SetPosition(keptEye, true);
+        camera->SetTarget(keptTarget, true);
+    }
+    if (cameras != nullptr)
+        cameras->ApplyCurrentCamera();
+    entities.m_ApplyGraphicsOptions();
+    environment.m_SetWeatherCaptureFlag(weather);
+    entities.m_ShowPlacementPreview(preview);
+    entities.m_SetEntityDisplay(display);
+    if (mapHidden)
+        Reports().m_ShowMap(shownMap);
+    m_SnapshotBusy = 0;
+    return ok;
+}
+
 bool ovwMediaReportPanelModule::SaveSnapshot(const float* eye, const float* target, int32_t width, int32_t height,
                                              bool fixedWeather, const char* path)
 {
-    (void)fixedWeather;
     if (path == nullptr || *path == 0 || m_SnapshotBusy != 0)
         return false;
-    fvWorldInstance* world = dynamic_cast<fvWorldInstance*>(wdWorldInstanceBase::GetCurrent());
-    if (world == nullptr)
-        return false;
-    m_SnapshotBusy = 1;
-    // The simulation map shown over the ground is not in the picture.
-    qkString shownMap;
-    const bool mapHidden = Reports().m_HideShownMap(shownMap);
     // The picture is made as the kind its extension asks, under a name of that kind, then moved to the path.
     const std::string made = std::string(path) + (IsJpegPath(path) ? ".snap.jpg" : ".snap.bmp");
-    bool ok = world->RenderSnapshot(made.c_str(), width, height, eye, target);
-    if (mapHidden)
-        Reports().m_ShowMap(shownMap);
+    bool ok = RenderSnapshot(eye, target, width, height, fixedWeather, made.c_str());
     if (ok)
         ok = pfCopyFile(made.c_str(), path, false);
     pfDeleteFile(made.c_str());
-    m_SnapshotBusy = 0;
     return ok;
 }

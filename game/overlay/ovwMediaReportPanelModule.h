@@ -56,9 +56,15 @@ public:
     static qkString GetMissingFilm();
     // Whether a path is saved as JPEG: the text after the file name's last point is "jpg" in any case.
     static bool IsJpegPath(const char* path);
-    // The world drawn from the eye to the target into a picture of the size and written to the path, in JPEG
-    // or BMP by IsJpegPath (the picture is made as the kind of a temporary name and moved there). The shown
-    // simulation map is hidden for the picture and shown again. False when no picture was made or written.
+    // The world drawn into a picture of the size and written to the file (its kind by the file's extension),
+    // every pixel opaque: from the eye to the target when both are given (the current camera takes them for
+    // the picture and gets its own back), else from the current camera; with the sky box on, the placement
+    // preview and the entities' display flag off and the shown simulation map hidden, all put back after.
+    // False when no picture was made or written, or while a snapshot is being taken.
+    bool RenderSnapshot(const float* eye, const float* target, int32_t width, int32_t height, bool fixedWeather,
+                        const char* file);
+    // RenderSnapshot written to the path, in JPEG or BMP by IsJpegPath (the picture is made as the kind of a
+    // temporary name and moved there). False when no picture was made or written.
     bool SaveSnapshot(const float* eye, const float* target, int32_t width, int32_t height, bool fixedWeather,
                       const char* path);
     bool IsSnapshotBusy() const { return m_SnapshotBusy != 0; }

@@ -14,8 +14,10 @@
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qkString.h"
+#include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
+#include "qoWidgetManager.h"
 #include "wdGameModeHooks.h"
 #include "wdMinimapHooks.h"
 #include "wdTerrainHooks.h"
@@ -434,6 +436,9 @@ void ovwMinimapModule::Draw()
     if (m_Widget == nullptr || !hooks.m_HasMinimapTextures() || !(m_MapWidth > 0.0f) || !(m_MapHeight > 0.0f))
         return;
     LoadShaders();
+    // The map draws at once: the overlay's pictures written before it (its frame, the widgets under it) first.
+    if (qoWidgetManager* widgets = qoWidgetManager::Get(); widgets != nullptr && widgets->HasServices())
+        widgets->GetGraphicCtrl().DrawPending();
     static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsDeviceReady())
         engine->GetDevice().SetTransform(pfD3DTS_WORLD, s_Identity);

@@ -5,6 +5,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qgQuadRenderer.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qgTextureUtils.h"
@@ -30,6 +31,12 @@ constexpr uint32_t BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6, CMP_GREATEREQUAL =
 constexpr uint32_t TOP_SELECTARG1 = 2, TOP_MODULATE = 4, TA_DIFFUSE = 0, TA_TEXTURE = 2;
 constexpr uint32_t SAMP_MAGFILTER = 5, SAMP_MINFILTER = 6, SAMP_MIPFILTER = 7, FILTER_POINT = 1, FILTER_LINEAR = 2;
 
+// The quad renderer's hook inside the frame: the pictures and texts written so far are drawn before its draw.
+void DrawPendingOf(void* user)
+{
+    static_cast<qoGraphicCtrl*>(user)->DrawPending();
+}
+
 } // namespace
 
 qoGraphicCtrl::MissingGraphicHook qoGraphicCtrl::s_MissingGraphic = nullptr;
@@ -41,6 +48,7 @@ qoGraphicCtrl::qoGraphicCtrl()
 
 qoGraphicCtrl::~qoGraphicCtrl()
 {
+    LetGoOfQuadRenderer();
     Clear();
     ReleaseVertexBuffer();
     m_BatchTexture.reset();
@@ -405,13 +413,39 @@ void qoGraphicCtrl::BeginFrame()
     if (m_Buffer && m_Write != nullptr)
         m_Buffer->Unlock();
     Lock();
+    // What widgets draw at once through the quad renderer (fills, outlines, carets) lands in the tree's order
+    // against the pictures: the batch written before it is drawn first.
+    if (m_Write != nullptr)
+        if (qgEngineDx* engine = qgEngineDx::Get())
+            engine->GetQuadRenderer().SetPendingDraw(&DrawPendingOf, this);
 }
 
 void qoGraphicCtrl::EndFrame()
 {
+    LetGoOfQuadRenderer();
     if (m_Buffer && m_Write != nullptr)
         m_Buffer->Unlock();
     m_Write = nullptr;
+}
+
+void qoGraphicCtrl::LetGoOfQuadRenderer()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qgQuadRenderer& quads = engine->GetQuadRenderer();
+    if (quads.GetPendingDraw() == &DrawPendingOf && quads.GetPendingDrawUser() == this)
+        quads.SetPendingDraw(nullptr, nullptr);
+}
+
+void qoGraphicCtrl::DrawPending()
+{
+    if (m_Write == nullptr || (m_QuadCount == 0 && m_Texts.empty()))
+        return;
+    m_Buffer->Unlock();
+    m_Write = nullptr;
+    Flush();
+    Lock();
 }
 
 void qoGraphicCtrl::Flush()

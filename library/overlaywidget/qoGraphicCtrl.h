@@ -105,6 +105,9 @@ public:
     void EndFrame();
     // Draws the quads written since the last flush with the batch texture, then the queued texts.
     void Flush();
+    // Inside the frame: draws what was written and queued so far and goes on writing from the buffer's start.
+    // Between BeginFrame and EndFrame the engine's quad renderer calls it before each of its draws.
+    void DrawPending();
     bool IsInFrame() const { return m_Write != nullptr; }
     uint32_t GetQuadCount() const { return m_QuadCount; }
     uint32_t GetFlushCount() const { return m_FlushCount; }
@@ -137,6 +140,7 @@ private:
     void Append(qoGraphicEntry* entry, const qkString& name);
     void Lock();
     void ReleaseVertexBuffer();
+    void LetGoOfQuadRenderer();
 
     qkVector<qoGraphicEntry*> m_Entries;
     qkStringHashTable<int32_t> m_Names{100};

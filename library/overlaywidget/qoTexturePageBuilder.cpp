@@ -21,6 +21,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,8 @@ constexpr int32_t s_StateOrder[4] = {0, 2, 1, 3};
 // The key colour around the pictures on a page (all four bytes zero), and the dilation passes over it.
 constexpr uint32_t s_KeyColor = 0;
 constexpr int s_DilatePasses = 4;
+// The pages written at once beside the packing.
+constexpr size_t s_PageWriters = 3;
 // The format selectors that force the 32-bit pages, and colour depth 0.
 constexpr int32_t s_Format32 = 10;
 constexpr int32_t s_FormatDepth0 = 7;
@@ -74,6 +80,51 @@ bool CopyRect(qgSurface& page, qgSurface& picture, uint32_t x, uint32_t y, const
     page.Unlock();
     return true;
 }
+
+// One complete page's files: its pixels dilated, written 32-bit and DXT5-coded. It runs beside the packing
+// of the next page; what failed is reported once it is joined.
+struct PageWriter
+{
+    qkString m_Name32;
+    qkString m_NameCompressed;
+    qgTextureUtils::Surface m_Pixels;
+    bool m_Wrote32 = true;
+    bool m_WroteCompressed = true;
+    bool m_Finished = false;
+    std::thread m_Thread;
+
+    void Run()
+    {
+        // Colour spreads into the transparent space around each picture, so that filtering at a picture's edge
+        // never brings in black; that space keeps its alpha 0.
+        qgTextureUtils::Surface surface = m_Pixels;
+        for (int pass = 0; surface && pass < s_DilatePasses; ++pass)
+            surface = qgTextureUtils::FillKeyColor(surface, s_KeyColor, true);
+        m_Pixels.reset();
+        if (!surface)
+            return;
+        m_Wrote32 = qgTextureUtils::SaveSurfaceAsDds(m_Name32.c_str(), surface, nullptr);
+        qgTextureUtils::Surface packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, surface);
+        m_WroteCompressed = packed && qgTextureUtils::SaveSurfaceAsDds(m_NameCompressed.c_str(), packed, nullptr);
+    }
+    ~PageWriter()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    void Finish()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Finished)
+            return;
+        m_Finished = true;
+        if (!m_Wrote32)
+            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", m_Name32.c_str());
+        if (!m_WroteCompressed)
+            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", m_NameCompressed.c_str());
+    }
+};
 
 } // namespace
 
@@ -130,8 +181,9 @@ void qoTexturePageBuilder::RegisterFrames()
 {
     for (qoGraphicEntry* entry : m_Entries)
     {
-        qgImageInfo info;
-        const bool known = qgUtils::GetImageInfo(entry->m_FileName.c_str(), info);
+        // The image's width from its header: its pixels are read only when the pages are made.
+        uint32_t imageWidth = 0, imageHeight = 0;
+        const bool known = qgUtils::GetImageSize(entry->m_FileName.c_str(), imageWidth, imageHeight);
         uint32_t slot = 0;
         for (uint32_t n = 0; n < entry->m_FrameCount; ++n)
         {
@@ -139,7 +191,7 @@ void qoTexturePageBuilder::RegisterFrames()
                 continue;
             // The place the graphic controller draws the frame from when it has no page.
             qoRect rect;
-            qoGraphicCtrl::WalkFrameRect(*entry, n, known ? float(info.m_Width) : 0.0f, rect);
+            qoGraphicCtrl::WalkFrameRect(*entry, n, known ? float(imageWidth) : 0.0f, rect);
             Frame frame;
             frame.m_X = int32_t(rect.m_X);
             frame.m_Y = int32_t(rect.m_Y);
@@ -249,27 +301,11 @@ bool qoTexturePageBuilder::LoadPages()
     return true;
 }
 
-void qoTexturePageBuilder::WritePage(const Texture& page, const qgTextureUtils::Surface& pixels, uint32_t number,
-                                     qoTexturePageFile& file)
+void qoTexturePageBuilder::ListPage(const Texture& page, uint32_t number, qoTexturePageFile& file)
 {
     const qkString base = BaseName();
-    const qkString name32 = qoTexturePageFile::PageName(base, number, false);
-    const qkString nameCompressed = qoTexturePageFile::PageName(base, number, true);
-    // Colour spreads into the transparent space around each picture, so that filtering at a picture's edge
-    // never brings in black; that space keeps its alpha 0.
-    qgTextureUtils::Surface surface = pixels;
-    for (int pass = 0; surface && pass < s_DilatePasses; ++pass)
-        surface = qgTextureUtils::FillKeyColor(surface, s_KeyColor, true);
-    if (surface)
-    {
-        if (!qgTextureUtils::SaveSurfaceAsDds(name32.c_str(), surface, nullptr))
-            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", name32.c_str());
-        qgTextureUtils::Surface packed = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT5, surface);
-        if (!packed || !qgTextureUtils::SaveSurfaceAsDds(nameCompressed.c_str(), packed, nullptr))
-            qkREPORT(qkERR_FILE_WRITE, "failed to open file <%s>", nameCompressed.c_str());
-    }
-    file.m_Names.push_back(name32);
-    file.m_Names.push_back(nameCompressed);
+    file.m_Names.push_back(qoTexturePageFile::PageName(base, number, false));
+    file.m_Names.push_back(qoTexturePageFile::PageName(base, number, true));
     m_Pages.push_back(page);
 }
 
@@ -289,6 +325,7 @@ void qoTexturePageBuilder::MakePages()
     qkString pictureName;
     qgTextureUtils::Surface picture;
     Texture current;
+    std::vector<std::unique_ptr<PageWriter>> writers;
     auto completePage = [&]() {
         if (onPage.empty() || !pixels)
             return;
@@ -298,8 +335,26 @@ void qoTexturePageBuilder::MakePages()
         else
             for (const Frame* frame : onPage)
                 frame->m_Entry->m_PageTextures[frame->m_Slot] = page;
-        WritePage(page, pixels, uint32_t(m_Pages.size()), file);
+        const uint32_t number = uint32_t(m_Pages.size());
+        ListPage(page, number, file);
         onPage.clear();
+        // At most three pages are written at once; the one three before this one is waited for first.
+        if (writers.size() >= s_PageWriters)
+            writers[writers.size() - s_PageWriters]->Finish();
+        auto writer = std::make_unique<PageWriter>();
+        writer->m_Name32 = file.m_Names[2 * number];
+        writer->m_NameCompressed = file.m_Names[2 * number + 1];
+        writer->m_Pixels = pixels;
+        PageWriter* run = writer.get();
+        try
+        {
+            writer->m_Thread = std::thread([run]() { run->Run(); });
+        }
+        catch (const std::system_error&)
+        {
+            run->Run();
+        }
+        writers.push_back(std::move(writer));
     };
     for (const Frame& frame : m_Frames)
     {
@@ -349,6 +404,8 @@ void qoTexturePageBuilder::MakePages()
         onPage.push_back(&frame);
     }
     completePage();
+    for (const std::unique_ptr<PageWriter>& writer : writers)
+        writer->Finish();
 
     for (const Frame& frame : m_Frames)
     {

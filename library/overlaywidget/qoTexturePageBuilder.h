@@ -69,9 +69,8 @@ public:
 
 private:
     qkString BaseName() const;
-    // Dilates the page's pixels, writes its two files and lists it.
-    void WritePage(const Texture& page, const boost::shared_ptr<qgSurface>& pixels, uint32_t number,
-                   qoTexturePageFile& file);
+    // Lists the page: its texture and the names of its two files (written by MakePages' page writers).
+    void ListPage(const Texture& page, uint32_t number, qoTexturePageFile& file);
 
     qoGraphicCtrl& m_Graphics;
     qoTexturePageSettings m_Settings;

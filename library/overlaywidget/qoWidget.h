@@ -349,9 +349,13 @@ public:
 
     // The draw callbacks, then DrawContents.
     virtual void Draw();
-    // The widget's background, pictures, border and text through the manager's graphic controller, then its
-    // visible children.
+    // The widget's background, pictures, border and text through the manager's graphic controller, then
+    // DrawOverOwnContents, then its visible children: a child lands over its parent, a later sibling over an
+    // earlier one.
     virtual void DrawContents();
+    // What a kind of widget draws of its own over its background, pictures and text but under its children
+    // (a list's line fills, an edit box's caret). Nothing here.
+    virtual void DrawOverOwnContents() {}
     // The rotation of the nearest widget, this one or above, that has one running; false when none.
     bool FindRotation(qoRotation& rotation) const;
     // Where the text is queued in the rectangle (before the text offset), for a text extent.

@@ -154,6 +154,7 @@ void qoWidget::DrawContents()
         }
         if (manager->IsDebugFrameOn() && !HasFlag(Flag_HasBorder))
             OutlineAndFill(m_X, m_Y, m_X + m_Width, m_Y + m_Height, z - s_TextDepth, 0xFFFFFFFFu, 0x00FFFFFFu);
+        DrawOverOwnContents();
     }
     // Children may be taken out while they draw (a draw callback may delete a widget): walk by index.
     for (size_t i = 0; i < m_Children.size(); ++i)

@@ -63,6 +63,8 @@ public:
     pfHRESULT UnlockRect(uint32_t level) override;
     uint32_t SetLOD(uint32_t level) override;
     pfRenderSurface* GetSurfaceLevel(uint32_t level) override;
+    // A render-target texture's levels read back as GL drew them: their first row is the picture's bottom.
+    bool LocksDrawnRowsBottomUp() const override { return (m_Usage & pfD3DUSAGE_RENDERTARGET) != 0; }
     uint32_t GetUsage() const { return m_Usage; }
     uint32_t GetName() const { return m_Name; }
     uint32_t GetFormat() const { return m_Format; }

@@ -42,6 +42,9 @@ public:
     // The surface of a level, owned by the texture: a texture made with render-target usage is drawn into
     // through it (SetRenderTarget), any other one is only locked through it. Null past the chain.
     virtual pfRenderSurface* GetSurfaceLevel(uint32_t) { return nullptr; }
+    // Whether a lock of a level drawn into as a target gives the drawn picture's bottom row first (GL draws a
+    // view with its first row at the bottom of a target).
+    virtual bool LocksDrawnRowsBottomUp() const { return false; }
 
 private:
     uint32_t m_LOD = 0;

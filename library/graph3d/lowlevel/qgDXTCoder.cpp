@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,35 +63,37 @@ struct SingleFit
     uint8_t m_Second[256];
 };
 
-const SingleFit& SingleFitTable(int bits, bool four)
+SingleFit MakeSingleFit(int bits, bool four)
 {
-    static SingleFit s_Tables[2][2];
-    static bool s_Made[2][2] = {};
-    SingleFit& table = s_Tables[bits == 6][four];
-    if (!s_Made[bits == 6][four])
+    SingleFit table{};
+    const int count = 1 << bits;
+    auto expand = [bits](int v) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
+    for (int value = 0; value < 256; ++value)
     {
-        const int count = 1 << bits;
-        auto expand = [bits](int v) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
-        for (int value = 0; value < 256; ++value)
-        {
-            int best = 1 << 30;
-            for (int a = 0; a < count; ++a)
-                for (int b = 0; b < count; ++b)
+        int best = 1 << 30;
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b)
+            {
+                const int ea = expand(a), eb = expand(b);
+                const int made = four ? (2 * ea + eb) / 3 : (ea + eb) / 2;
+                const int error = std::abs(made - value) * 1024 + std::abs(ea - eb);
+                if (error < best)
                 {
-                    const int ea = expand(a), eb = expand(b);
-                    const int made = four ? (2 * ea + eb) / 3 : (ea + eb) / 2;
-                    const int error = std::abs(made - value) * 1024 + std::abs(ea - eb);
-                    if (error < best)
-                    {
-                        best = error;
-                        table.m_First[value] = uint8_t(a);
-                        table.m_Second[value] = uint8_t(b);
-                    }
+                    best = error;
+                    table.m_First[value] = uint8_t(a);
+                    table.m_Second[value] = uint8_t(b);
                 }
-        }
-        s_Made[bits == 6][four] = true;
+            }
     }
     return table;
+}
+
+// Made once, on first use, by whichever thread comes first (the others wait for it).
+const SingleFit& SingleFitTable(int bits, bool four)
+{
+    static const SingleFit s_Five[2] = {MakeSingleFit(5, false), MakeSingleFit(5, true)};
+    static const SingleFit s_Six[2] = {MakeSingleFit(6, false), MakeSingleFit(6, true)};
+    return bits == 6 ? s_Six[four] : s_Five[four];
 }
 
 // Chooses each pixel's index; the error is the sum of squared distances. A skipped pixel takes index 3.
@@ -433,20 +438,56 @@ void qgDXTCoder::EncodeLevel(uint32_t format, uint32_t width, uint32_t height, c
     const uint32_t blockBytes = pfDXTBlockBytes(format);
     if (blockBytes == 0 || width == 0 || height == 0)
         return;
-    uint8_t block[64];
-    for (uint32_t by = 0; by < (height + 3) / 4; ++by)
-        for (uint32_t bx = 0; bx < (width + 3) / 4; ++bx)
+    const uint32_t across = (width + 3) / 4, down = (height + 3) / 4;
+    // Each row of blocks depends on its pixels alone: a large picture's rows are shared out between a few
+    // threads, each writing its own rows, so that the blocks are the same as coded one after another.
+    auto encodeRows = [&](uint32_t first, uint32_t last) {
+        uint8_t block[64];
+        uint8_t* out = blocks + size_t(first) * across * blockBytes;
+        for (uint32_t by = first; by < last; ++by)
+            for (uint32_t bx = 0; bx < across; ++bx)
+            {
+                for (uint32_t y = 0; y < 4; ++y)
+                    for (uint32_t x = 0; x < 4; ++x)
+                    {
+                        const uint32_t sx = std::min(bx * 4 + x, width - 1);
+                        const uint32_t sy = std::min(by * 4 + y, height - 1);
+                        std::memcpy(block + (y * 4 + x) * 4, pixels + size_t(sy) * pitch + size_t(sx) * 4, 4);
+                    }
+                EncodeBlock(format, block, out);
+                out += blockBytes;
+            }
+    };
+    constexpr uint64_t s_BlocksPerThread = 16384;
+    constexpr uint64_t s_MaxThreads = 4;
+    const uint64_t total = uint64_t(across) * down;
+    uint32_t threads = uint32_t(std::min<uint64_t>(total / s_BlocksPerThread, s_MaxThreads));
+    threads = std::min(threads, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 1 || down < threads)
+    {
+        encodeRows(0, down);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    const uint32_t share = (down + threads - 1) / threads;
+    try
+    {
+        for (uint32_t t = 1; t < threads; ++t)
         {
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 4; ++x)
-                {
-                    const uint32_t sx = std::min(bx * 4 + x, width - 1);
-                    const uint32_t sy = std::min(by * 4 + y, height - 1);
-                    std::memcpy(block + (y * 4 + x) * 4, pixels + size_t(sy) * pitch + size_t(sx) * 4, 4);
-                }
-            EncodeBlock(format, block, blocks);
-            blocks += blockBytes;
+            const uint32_t first = std::min(down, t * share), last = std::min(down, (t + 1) * share);
+            workers.emplace_back(encodeRows, first, last);
         }
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: the rows of the threads not started are coded here.
+        const uint32_t started = uint32_t(workers.size()) + 1;
+        encodeRows(std::min(down, started * share), down);
+    }
+    encodeRows(0, std::min(down, share));
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 void qgDXTCoder::DecodeLevel(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks, uint8_t* pixels,

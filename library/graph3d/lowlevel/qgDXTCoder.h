@@ -15,7 +15,8 @@ public:
     static void EncodeBlock(uint32_t format, const uint8_t* pixels64, uint8_t* block);
     static void DecodeBlock(uint32_t format, const uint8_t* block, uint8_t* pixels64);
     // A whole picture of width x height pixels (rows of the pitch in bytes) into blocks, row of blocks by row
-    // of blocks; the edge pixels are repeated into partial blocks.
+    // of blocks; the edge pixels are repeated into partial blocks. A large picture is coded by up to four
+    // threads, into the same blocks.
     static void EncodeLevel(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, size_t pitch,
                             uint8_t* blocks);
     static void DecodeLevel(uint32_t format, uint32_t width, uint32_t height, const uint8_t* blocks, uint8_t* pixels,

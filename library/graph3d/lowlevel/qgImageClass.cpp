@@ -240,6 +240,47 @@ bool qgImageClass::LoadFromStream(qkStreamIO& stream, const char* fileName)
     return LoadStream(stream, fileName, true);
 }
 
+bool qgImageClass::ReadSize(qkStreamIO& file, const char* fileName, uint32_t& width, uint32_t& height)
+{
+    InitialiseLibrary();
+    const char* name = fileName != nullptr ? fileName : "";
+    FreeImageIO io;
+    io.read_proc = &ReadProc;
+    io.write_proc = &WriteProc;
+    io.seek_proc = &SeekProc;
+    io.tell_proc = &TellProc;
+    LoadContext context;
+    context.m_File = &file;
+    t_Context = &context;
+    t_LibraryComplained = false;
+    FREE_IMAGE_FORMAT type = FreeImage_GetFIFFromFilename(name);
+    if (type == FIF_UNKNOWN)
+    {
+        file.Seek(0, SEEK_SET);
+        type = FreeImage_GetFileTypeFromHandle(&io, &context, 0);
+    }
+    // The same refusals as a load's before its header is read.
+    bool sound = type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && FreeImage_FIFSupportsNoPixels(type) &&
+                 !(type == FIF_TARGA && file.GetLength() < TargaHeaderBytes + TargaFooterBytes) &&
+                 !(IsAnyMapType(type) && !HasSoundAnyMapHeader(file));
+    if (sound)
+    {
+        file.Seek(0, SEEK_SET);
+        BitmapHolder header;
+        header.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, FIF_LOAD_NOPIXELS);
+        sound = header.m_Bitmap != nullptr && !t_LibraryComplained && FreeImage_GetWidth(header.m_Bitmap) > 0 &&
+                FreeImage_GetHeight(header.m_Bitmap) > 0;
+        if (sound)
+        {
+            width = FreeImage_GetWidth(header.m_Bitmap);
+            height = FreeImage_GetHeight(header.m_Bitmap);
+        }
+    }
+    t_Context = nullptr;
+    file.Seek(0, SEEK_SET);
+    return sound;
+}
+
 bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byContent)
 {
     Clear();

@@ -81,6 +81,9 @@ public:
     // The same from a stream holding the file's bytes from its start; the name's extension gives the type,
     // else (no name, or an extension of no image type) the content does.
     bool LoadFromStream(qkStreamIO& stream, const char* fileName);
+    // The picture's size from the file's header alone (its type as LoadFromStream finds it); false, silently,
+    // when the header cannot be read.
+    static bool ReadSize(qkStreamIO& stream, const char* fileName, uint32_t& width, uint32_t& height);
     // Writes the image to the disk in the type of the file's extension; false, reported, when that type
     // cannot hold the image's depth or the file was not written.
     bool Save(const char* fileName) const;

@@ -150,6 +150,24 @@ void qgQuadRenderer::CreateDeviceObjects()
     m_Buffers->m_Quad = quads;
 }
 
+void qgQuadRenderer::SetPendingDraw(PendingDrawHook hook, void* user)
+{
+    m_PendingDraw = hook;
+    m_PendingDrawUser = user;
+}
+
+void qgQuadRenderer::DrawPending()
+{
+    // The hook is taken away while it runs, so that whatever it draws through this renderer does not call it
+    // again.
+    PendingDrawHook hook = m_PendingDraw;
+    if (hook == nullptr)
+        return;
+    m_PendingDraw = nullptr;
+    hook(m_PendingDrawUser);
+    m_PendingDraw = hook;
+}
+
 void qgQuadRenderer::Stream(qgVBDx& buffer, uint32_t& cursor, const P2f* points, uint32_t count, float z,
                             const uint32_t* colours, bool oneColour)
 {
@@ -178,6 +196,7 @@ void qgQuadRenderer::Stream(qgVBDx& buffer, uint32_t& cursor, const P2f* points,
 void qgQuadRenderer::DrawLine(const P2f& p0, const P2f& p1, float z, uint32_t colour)
 {
     const P2f points[2] = {p0, p1};
+    DrawPending();
     Record(PointsRecord(qgDrawRecord::Kind_ScreenLines, points, 2, z, colour));
     if (!m_Buffers)
         return;
@@ -191,6 +210,7 @@ uint32_t qgQuadRenderer::DrawLineStrip(const std::vector<P2f>& points, float z, 
 {
     if (points.size() < 2)
         return m_LineCursor;
+    DrawPending();
     Record(PointsRecord(qgDrawRecord::Kind_ScreenLines, points.data(), uint32_t(points.size()), z, colour));
     if (!m_Buffers)
         return m_LineCursor;
@@ -208,6 +228,7 @@ void qgQuadRenderer::DrawFan(const std::vector<P2f>& points, float z, uint32_t c
 {
     if (points.size() < 3)
         return;
+    DrawPending();
     Record(PointsRecord(qgDrawRecord::Kind_ScreenFan, points.data(), uint32_t(points.size()), z, colour));
     if (!m_Buffers)
         return;
@@ -228,6 +249,7 @@ void qgQuadRenderer::DrawFanColours(const std::vector<P2f>& points, float z, con
 {
     if (points.size() < 3 || colours.size() != points.size())
         return;
+    DrawPending();
     qgDrawRecord record =
         PointsRecord(qgDrawRecord::Kind_ScreenFan, points.data(), uint32_t(points.size()), z, colours[0]);
     Record(record);
@@ -259,6 +281,7 @@ void qgQuadRenderer::EmitFillOutline(const qgScreenRect& rect, float z, const ui
 
 void qgQuadRenderer::DrawRect(const qgScreenRect& rect, float z, uint32_t colour, bool filled)
 {
+    DrawPending();
     qgDrawRecord record = RectRecord(filled ? qgDrawRecord::Kind_Rect : qgDrawRecord::Kind_RectFilledOutlined, rect, z);
     record.m_Colour = filled ? colour : 0;
     record.m_SecondColour = filled ? 0 : colour;
@@ -273,6 +296,7 @@ void qgQuadRenderer::DrawRectFillOutline(const qgScreenRect& rect, float z, cons
 {
     if (outlineColour == nullptr && fillColour == nullptr)
         return;
+    DrawPending();
     qgDrawRecord record = RectRecord(qgDrawRecord::Kind_RectFilledOutlined, rect, z);
     record.m_Filled = fillColour != nullptr;
     record.m_Outlined = outlineColour != nullptr;
@@ -287,6 +311,7 @@ void qgQuadRenderer::DrawRectFilledOutlined(float x, float y, float width, float
 {
     if (outlineColour == nullptr && fillColour == nullptr)
         return;
+    DrawPending();
     const qgScreenRect rect{x, y, width, height};
     qgDrawRecord record = RectRecord(qgDrawRecord::Kind_RectFilledOutlined, rect, 0.0f);
     record.m_Flags = flags;
@@ -348,6 +373,7 @@ void qgQuadRenderer::DrawTexturedRectPart(const qgScreenRect& source, const qgSc
 void qgQuadRenderer::DrawQuad(const P2f corners[4], const P2f coordinates[4], float z, qgTextureDx& texture,
                               const uint32_t* colours)
 {
+    DrawPending();
     qgDrawRecord record =
         PointsRecord(qgDrawRecord::Kind_TexturedQuad, corners, 4, z, colours != nullptr ? colours[0] : WHITE);
     record.m_Font = &texture;

@@ -74,6 +74,14 @@ public:
     void DrawTexturedRectPart(const qgScreenRect& source, const qgScreenRect& target, float z, qgTextureDx& texture,
                               const uint32_t* colours);
 
+    // While set, called before each draw (before it is listed too): a caller that batches its own drawing
+    // draws what it holds first, so that its pictures and these draws land in the order they were asked.
+    // Null for none.
+    using PendingDrawHook = void (*)(void* user);
+    void SetPendingDraw(PendingDrawHook hook, void* user);
+    PendingDrawHook GetPendingDraw() const { return m_PendingDraw; }
+    void* GetPendingDrawUser() const { return m_PendingDrawUser; }
+
     const shdStateSet& GetUntexturedPass() const { return m_UntexturedPass; }
     const shdStateSet& GetTexturedPass() const { return m_TexturedPass; }
     // The buffers (null before the device objects) and where the next call writes.
@@ -92,6 +100,7 @@ private:
     void DrawQuad(const P2f corners[4], const P2f coordinates[4], float z, qgTextureDx& texture,
                   const uint32_t* colours);
     void EmitFillOutline(const qgScreenRect& rect, float z, const uint32_t* outlineColour, const uint32_t* fillColour);
+    void DrawPending();
 
     shdStateSet m_UntexturedPass;
     shdStateSet m_TexturedPass;
@@ -103,4 +112,6 @@ private:
     uint32_t m_QuadCount = 0;
     std::vector<P2f> m_Corners;
     std::vector<P2f> m_Outline;
+    PendingDrawHook m_PendingDraw = nullptr;
+    void* m_PendingDrawUser = nullptr;
 };

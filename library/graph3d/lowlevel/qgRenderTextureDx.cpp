@@ -170,6 +170,31 @@ bool qgRenderTextureDx::CopyTo(qgTextureDx* destination, uint32_t level, const p
            destination->WriteLevel(level, target);
 }
 
+bool qgRenderTextureDx::SaveOpaquePictureToFile(const char* fileName)
+{
+    if (m_Surface == nullptr || fileName == nullptr)
+        return false;
+    qgSurface pixels;
+    const auto fourBytes = [](uint32_t format) {
+        return format == qgSurface::Format_A8R8G8B8 || format == qgSurface::Format_X8R8G8B8;
+    };
+    if (ReadLevel(0, pixels) && fourBytes(pixels.GetFormat()) && pixels.Lock())
+    {
+        uint32_t* bits = pixels.GetBits();
+        const uint32_t width = pixels.GetWidth(), height = pixels.GetHeight();
+        const bool bottomUp = GetD3DTexture() != nullptr && GetD3DTexture()->LocksDrawnRowsBottomUp();
+        for (uint32_t y = 0; y < (bottomUp ? height / 2 : 0); ++y)
+            std::swap_ranges(bits + size_t(y) * width, bits + size_t(y + 1) * width,
+                             bits + size_t(height - 1 - y) * width);
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+            bits[i] |= 0xFF000000u;
+        pixels.Unlock();
+        // Written back in the picture's order: the lock of the save below gives the rows as they were written.
+        WriteLevel(0, pixels);
+    }
+    return SaveSurfaceToFile(fileName, nullptr);
+}
+
 bool qgRenderTextureDx::SaveSurfaceToFile(const char* fileName, const pfRECT* rect)
 {
     if (m_Surface == nullptr || fileName == nullptr)

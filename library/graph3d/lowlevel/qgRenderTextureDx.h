@@ -47,6 +47,9 @@ public:
     bool CopyTo(qgTextureDx* destination, uint32_t level, const pfRECT* destinationRect, const pfRECT* sourceRect,
                 uint32_t colourKey);
     // The surface (or a rectangle of it) as an image file of the name's type; false without a surface.
+    // The drawn picture saved as SaveSurfaceToFile does, the right way up whatever order the device's lock
+    // gives its rows in, and every pixel opaque (a snapshot of the world); the texture keeps that picture.
+    bool SaveOpaquePictureToFile(const char* fileName);
     bool SaveSurfaceToFile(const char* fileName, const pfRECT* rect);
     bool SaveLevelAsBmp(const char* fileName, const pfRECT* rect, uint32_t level) override;
     bool SaveLevelAsDds(const char* fileName, const pfRECT* rect, uint32_t level) override;

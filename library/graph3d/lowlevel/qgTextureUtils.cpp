@@ -58,29 +58,34 @@ bool ToARGB(const qgSurface& surface, Pixels& out)
 }
 
 // 32-bit pixels into the surface's format, the whole surface.
-bool FromARGB(const Pixels& pixels, qgSurface& surface)
+bool FromARGB(const uint8_t* pixels, size_t size, qgSurface& surface)
 {
     const uint32_t width = surface.GetWidth(), height = surface.GetHeight(), format = surface.GetFormat();
-    if (surface.IsEmpty() || pixels.size() != size_t(width) * height * 4)
+    if (surface.IsEmpty() || size != size_t(width) * height * 4)
         return false;
     if (qgDXTCoder::IsDXTFormat(format))
     {
-        qgDXTCoder::EncodeLevel(format, width, height, pixels.data(), size_t(width) * 4, surface.GetData());
+        qgDXTCoder::EncodeLevel(format, width, height, pixels, size_t(width) * 4, surface.GetData());
         return true;
     }
     if (format == qgSurface::Format_A8R8G8B8)
     {
-        std::memcpy(surface.GetData(), pixels.data(), pixels.size());
+        std::memcpy(surface.GetData(), pixels, size);
         return true;
     }
     qgImageClass argb;
     qgImageClass converted;
-    if (!argb.Attach(const_cast<uint8_t*>(pixels.data()), width, height, 10, false) ||
+    if (!argb.Attach(const_cast<uint8_t*>(pixels), width, height, 10, false) ||
         !converted.Convert(argb, qgColorTypeDx::ToColorType(format)) ||
         converted.GetPitch() * size_t(height) != surface.GetSize())
         return false;
     std::memcpy(surface.GetData(), converted.GetRow(0), surface.GetSize());
     return true;
+}
+
+bool FromARGB(const Pixels& pixels, qgSurface& surface)
+{
+    return FromARGB(pixels.data(), pixels.size(), surface);
 }
 
 // The weights of the triangle filter along one side: for each target position the source positions and
@@ -224,9 +229,15 @@ bool SaveSurface(const char* fileName, const Surface& surface, const pfRECT* rec
         return false;
     const uint32_t width = uint32_t(clipped.right - clipped.left), height = uint32_t(clipped.bottom - clipped.top);
     const uint32_t format = dds ? surface->GetFormat() : qgSurface::Format_A8R8G8B8;
-    Surface part = qgSurface::CreateShared(width, height, format);
-    if (!part || !qgTextureUtils::CopySurface(*part, *surface, qgTextureUtils::Filter_None, &clipped, nullptr))
-        return false;
+    // A whole 32-bit surface is written as it is (the copy would give the same bytes).
+    Surface part = surface;
+    if (format != qgSurface::Format_A8R8G8B8 || surface->GetFormat() != format || width != surface->GetWidth() ||
+        height != surface->GetHeight())
+    {
+        part = qgSurface::CreateShared(width, height, format);
+        if (!part || !qgTextureUtils::CopySurface(*part, *surface, qgTextureUtils::Filter_None, &clipped, nullptr))
+            return false;
+    }
     if (dds)
     {
         std::vector<uint8_t> bytes;
@@ -251,30 +262,48 @@ bool qgTextureUtils::CopySurface(qgSurface& destination, const qgSurface& source
     if (!Clip(sourceRect, source.GetWidth(), source.GetHeight(), from) ||
         !Clip(destinationRect, destination.GetWidth(), destination.GetHeight(), to))
         return false;
-    Pixels whole;
-    if (!ToARGB(source, whole))
-        return false;
     const uint32_t sw = uint32_t(from.right - from.left), sh = uint32_t(from.bottom - from.top);
     const uint32_t dw = uint32_t(to.right - to.left), dh = uint32_t(to.bottom - to.top);
-    Pixels part(size_t(sw) * sh * 4);
-    for (uint32_t y = 0; y < sh; ++y)
-        std::memcpy(part.data() + size_t(y) * sw * 4,
-                    whole.data() + (size_t(from.top + int32_t(y)) * source.GetWidth() + size_t(from.left)) * 4,
-                    size_t(sw) * 4);
-    const Pixels scaled = Resample(part, sw, sh, dw, dh, filter);
-    const uint32_t width = destination.GetWidth();
-    Pixels target;
-    const bool covers = dw == width && dh == destination.GetHeight();
-    if (covers)
-        target = scaled;
+    const bool wholeSource = sw == source.GetWidth() && sh == source.GetHeight();
+    // The pixels go through as few copies as the copy needs: a whole 32-bit source is read where it lies, a
+    // copy of the same size is not resampled.
+    Pixels whole;
+    const uint8_t* current = nullptr;
+    if (wholeSource && source.GetFormat() == qgSurface::Format_A8R8G8B8 && !source.IsEmpty())
+        current = source.GetData();
     else
     {
-        if (!ToARGB(destination, target))
+        if (!ToARGB(source, whole))
             return false;
-        for (uint32_t y = 0; y < dh; ++y)
-            std::memcpy(target.data() + (size_t(to.top + int32_t(y)) * width + size_t(to.left)) * 4,
-                        scaled.data() + size_t(y) * dw * 4, size_t(dw) * 4);
+        current = whole.data();
     }
+    Pixels part;
+    if (!wholeSource)
+    {
+        part.resize(size_t(sw) * sh * 4);
+        for (uint32_t y = 0; y < sh; ++y)
+            std::memcpy(part.data() + size_t(y) * sw * 4,
+                        current + (size_t(from.top + int32_t(y)) * source.GetWidth() + size_t(from.left)) * 4,
+                        size_t(sw) * 4);
+        current = part.data();
+    }
+    Pixels scaled;
+    if (sw != dw || sh != dh)
+    {
+        if (part.empty() && whole.empty())
+            part.assign(current, current + size_t(sw) * sh * 4);
+        scaled = Resample(part.empty() ? whole : part, sw, sh, dw, dh, filter);
+        current = scaled.data();
+    }
+    const uint32_t width = destination.GetWidth();
+    if (dw == width && dh == destination.GetHeight())
+        return FromARGB(current, size_t(dw) * dh * 4, destination);
+    Pixels target;
+    if (!ToARGB(destination, target))
+        return false;
+    for (uint32_t y = 0; y < dh; ++y)
+        std::memcpy(target.data() + (size_t(to.top + int32_t(y)) * width + size_t(to.left)) * 4,
+                    current + size_t(y) * dw * 4, size_t(dw) * 4);
     return FromARGB(target, destination);
 }
 
@@ -496,14 +525,17 @@ Surface qgTextureUtils::FillKeyColor(const Surface& source, uint32_t key, bool k
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     };
     target->Lock();
+    uint32_t* out = target->GetBits();
     for (uint32_t y = 0; y < height; ++y)
+    {
+        const uint32_t up = (y + height - 1) % height, down = (y + 1) % height;
         for (uint32_t x = 0; x < width; ++x)
         {
             const uint32_t own = pixel(x, y);
             if (own != key)
                 continue;
-            const uint32_t neighbours[4] = {pixel((x + width - 1) % width, y), pixel((x + 1) % width, y),
-                                            pixel(x, (y + height - 1) % height), pixel(x, (y + 1) % height)};
+            const uint32_t neighbours[4] = {pixel(x == 0 ? width - 1 : x - 1, y), pixel(x + 1 == width ? 0 : x + 1, y),
+                                            pixel(x, up), pixel(x, down)};
             qgColorF sum;
             uint32_t count = 0;
             for (uint32_t n : neighbours)
@@ -523,8 +555,9 @@ Surface qgTextureUtils::FillKeyColor(const Surface& source, uint32_t key, bool k
             uint32_t result = Pack(average);
             if (keepAlpha)
                 result = (result & 0xFFFFFF) | (own & 0xFF000000u);
-            target->GetBits()[size_t(y) * width + x] = result;
+            out[size_t(y) * width + x] = result;
         }
+    }
     target->Unlock();
     return target;
 }

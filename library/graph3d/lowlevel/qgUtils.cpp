@@ -123,6 +123,28 @@ bool qgUtils::GetImageInfo(const char* fileName, qgImageInfo& info)
     return GetImageInfoFromStream(stream, info, name);
 }
 
+bool qgUtils::GetImageSize(const char* fileName, uint32_t& width, uint32_t& height)
+{
+    const char* name = fileName != nullptr ? fileName : "";
+    qkString sideName(name);
+    sideName.Append(".info");
+    qkStreamBin stream;
+    if (!qkFileExists(sideName, true) && stream.Open(name))
+    {
+        uint8_t mark[4] = {};
+        const bool dds = stream.Read(mark, 1, 4) == 4 && qgDDSFile::HasMark(mark, 4);
+        stream.Seek(0, SEEK_SET);
+        if (!dds && qgImageClass::ReadSize(stream, name, width, height))
+            return true;
+    }
+    qgImageInfo info;
+    if (!GetImageInfo(fileName, info))
+        return false;
+    width = info.m_Width;
+    height = info.m_Height;
+    return true;
+}
+
 qgUtils::Surface qgUtils::LoadSurfaceFromStreamBin(qkStreamIO& stream, const char* fileName)
 {
     return LoadImage(stream, fileName, nullptr);

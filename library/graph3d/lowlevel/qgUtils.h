@@ -22,6 +22,10 @@ public:
     // file <%s>") and leaves the information as it was; one that is short or claims a side above 16384 is
     // ignored with a warning. False when the image cannot be read.
     static bool GetImageInfo(const char* fileName, qgImageInfo& info);
+    // The image's width and height as GetImageInfo gives them, from the side file, a DDS file's header or an
+    // image file's header alone (its pixels not decoded); an image whose header does not read goes through
+    // GetImageInfo.
+    static bool GetImageSize(const char* fileName, uint32_t& width, uint32_t& height);
     // The information in a side file's bytes: false (the information unchanged) for fewer than 28 bytes or a
     // side above 16384.
     static bool ParseInfoFile(const uint8_t* bytes, uint32_t size, qgImageInfo& info);

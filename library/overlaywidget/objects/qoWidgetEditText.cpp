@@ -265,8 +265,9 @@ bool qoWidgetEditText::IsCaretShown()
     return SharedBlink().m_Shown;
 }
 
-void qoWidgetEditText::Draw()
+void qoWidgetEditText::DrawOverOwnContents()
 {
+    // The caret lies over the box's own background and text.
     qoWidgetManager* manager = qoWidgetManager::Get();
     if (IsEditMode() && manager != nullptr && manager->HasServices())
     {
@@ -295,7 +296,6 @@ void qoWidgetEditText::Draw()
                                                    0xFFFFFFFFu, true);
         }
     }
-    qoWidget::Draw();
 }
 
 void qoWidgetEditText::DeclareProperties(qpPropertySet<qoWidgetEditText>& set)

@@ -71,8 +71,8 @@ public:
     bool LoadDefinition(qkINI& ini, const qkString& section) override;
     // Nothing for a box not saved or for the combo box's own edit part "CbEdit".
     void SaveDefinition(qoDefinitionLineWriter& writer) override;
-    // The caret (in edit mode, while the shared blink shows it), then the base drawing.
-    void Draw() override;
+    // The caret (in edit mode, while the shared blink shows it) over the box's background and text.
+    void DrawOverOwnContents() override;
 
     // The shared blink: shown at first, flipped when more than 500 ms passed since its last change, read from the
     // clock given (the application clock when none).

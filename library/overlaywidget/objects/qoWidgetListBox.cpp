@@ -452,6 +452,11 @@ void qoWidgetListBox::Draw()
     // Lines added since the last update are placed before their cells are drawn.
     ScrollLayout();
     qoWidget::Draw();
+}
+
+void qoWidgetListBox::DrawOverOwnContents()
+{
+    // The line fills, the separators and the cells lie over the list's own background and under its scroll bar.
     qoWidgetManager* manager = qoWidgetManager::Get();
     qgEngineDx* engine = qgEngineDx::Get();
     if (manager == nullptr || !manager->HasServices() || engine == nullptr || m_LineHeight < 1.0f)

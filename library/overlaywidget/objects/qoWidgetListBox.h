@@ -123,6 +123,7 @@ public:
     void UpdateHighlightAndFocus(bool highlight, bool focus) override;
     // The highlights, the selection, the separators and the shown cells after the base drawing.
     void Draw() override;
+    void DrawOverOwnContents() override;
     // The wheel scrolls the list anywhere over it.
     void OnMouseMove(const qoMouseState& state) override;
     bool OnMouseButtonDown(int32_t button, const qoMouseState& state) override;

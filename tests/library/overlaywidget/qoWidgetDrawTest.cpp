@@ -2,6 +2,7 @@
 // rotations, hidden subtrees, the debug frame, the manager's hint and the texts stored under their keys.
 #include "lcDataHandlerL.h"
 #include "qgFontDx.h"
+#include "qgQuadRenderer.h"
 #include "qkMem.h"
 #include "qoInterpolationManager.h"
 #include "qoInterpolationRotation.h"
@@ -179,6 +180,55 @@ TEST_F(qoWidgetDrawTest, AParentsRotationTurnsThePicturesBelowItButNotTheirTexts
     qoRotation found;
     ASSERT_TRUE(child->FindRotation(found));
     EXPECT_EQ(found.m_CentreX, 100.0f);
+}
+
+// What a widget draws at once (a fill) lands in the tree's order against the batched pictures and texts: over its
+// parent's picture and text, under its own child's picture and a later sibling's, whether the pictures share one
+// texture (one page: a single batch would otherwise be drawn after the fill) or not.
+TEST_F(qoWidgetDrawTest, FillsDrawnAtOnceLandInTheTreesOrderAmongThePictures)
+{
+    const std::string other = Picture("red.tga", 16, 16, 0xFFFF0000u);
+    ASSERT_TRUE(Graphics().Load(Ini("g2.ini", "[PIC2]\nFILENAME = " + other + "\nSIZE = 0 0 16 16\n").c_str()));
+    const struct
+    {
+        const char* m_ChildPicture;
+        const char* m_Order; // B an overlay batch, T a text, F a fill
+        uint32_t m_LastBatchQuads;
+    } cases[] = {
+        {"pic", "BTFB", 2},   // the child's and the sibling's pictures in one batch after the fill
+        {"pic2", "BTFBB", 1}, // two textures: one batch each, both after the fill
+    };
+    std::vector<qoWidget*> earlier;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_ChildPicture);
+        for (qoWidget* widget : earlier)
+            widget->SetVisible(false);
+        qoWidget* parent = Add(0, 0, 100, 100);
+        parent->SetTexture("pic", 0);
+        parent->SetText(qkUniString(u"A"));
+        parent->SetFont(0);
+        qoWidget* filled = Add(10, 10, 50, 50, parent);
+        filled->SetColor(0, 0, 255, 255);
+        Add(20, 20, 16, 16, filled)->SetTexture(qkString(c.m_ChildPicture), 0);
+        qoWidget* sibling = Add(120, 0, 16, 16);
+        sibling->SetTexture("pic", 0);
+        earlier = {parent, sibling};
+        Render();
+        std::string order;
+        uint32_t lastQuads = 0;
+        for (const qgDrawRecord& record : m_Engine->GetDrawList())
+            if (record.m_Kind == qgDrawRecord::Kind_Buffer && record.m_Text.IsEqual("overlay"))
+                order += 'B', lastQuads = record.m_Count / 2;
+            else if (record.m_Kind == qgDrawRecord::Kind_Text)
+                order += 'T';
+            else if (record.m_Kind == qgDrawRecord::Kind_RectFilledOutlined && record.m_Filled)
+                order += 'F';
+        EXPECT_EQ(order, c.m_Order);
+        EXPECT_EQ(lastQuads, c.m_LastBatchQuads);
+        // The quad renderer is let go of once the frame ends: a fill drawn after it draws nothing first.
+        EXPECT_EQ(m_Engine->GetQuadRenderer().GetPendingDraw(), nullptr);
+    }
 }
 
 TEST_F(qoWidgetDrawTest, TheDebugFrameOutlinesOnlyWidgetsWithoutABorder)

@@ -227,6 +227,42 @@ double Psnr(const Pixels& a, const Pixels& b, bool alpha)
 
 } // namespace
 
+// A picture large enough to be coded by several threads gives the blocks coded one by one in order, partial
+// blocks at the edges included; so does a small one.
+TEST(qgDXTCoder, ALevelCodedByThreadsHasTheBlocksCodedOneByOne)
+{
+    const struct
+    {
+        uint32_t m_Format, m_Width, m_Height;
+    } cases[] = {
+        {qgSurface::Format_DXT5, 1030, 522}, {qgSurface::Format_DXT1, 1024, 1027}, {qgSurface::Format_DXT3, 9, 6}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Width);
+        Pixels pixels(size_t(c.m_Width) * c.m_Height * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint8_t((i * 2654435761u) >> 13);
+        const size_t blockBytes = c.m_Format == qgSurface::Format_DXT1 ? 8 : 16;
+        const uint32_t across = (c.m_Width + 3) / 4, down = (c.m_Height + 3) / 4;
+        std::vector<uint8_t> level(size_t(across) * down * blockBytes);
+        qgDXTCoder::EncodeLevel(c.m_Format, c.m_Width, c.m_Height, pixels.data(), size_t(c.m_Width) * 4, level.data());
+        std::vector<uint8_t> one(level.size());
+        uint8_t block[64];
+        for (uint32_t by = 0; by < down; ++by)
+            for (uint32_t bx = 0; bx < across; ++bx)
+            {
+                for (uint32_t i = 0; i < 16; ++i)
+                {
+                    const uint32_t x = std::min(bx * 4 + i % 4, c.m_Width - 1);
+                    const uint32_t y = std::min(by * 4 + i / 4, c.m_Height - 1);
+                    std::memcpy(block + i * 4, pixels.data() + (size_t(y) * c.m_Width + x) * 4, 4);
+                }
+                qgDXTCoder::EncodeBlock(c.m_Format, block, one.data() + (size_t(by) * across + bx) * blockBytes);
+            }
+        EXPECT_TRUE(level == one);
+    }
+}
+
 TEST(qgDXTCoder, CodesPicturesWithinOneDecibelOfLibsquish)
 {
     const uint32_t side = 64;

@@ -5,6 +5,9 @@
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgQuadRenderer.h"
+#include "qgRenderTargetDx.h"
+#include "qgRenderTextureDx.h"
 #include "qgScreenshooter.h"
 #include "qgShape3D.h"
 #include "qgTestGLEngine.h"
@@ -116,6 +119,53 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
     EXPECT_LE(differing, 40u) << "of " << tiled.size();
 }
 
+// A picture drawn into a render target on GL, whose rows the device reads bottom-up, is saved the right way up:
+// the snapshot's "game_snap.bmp" of 320 x 240 with a red band drawn along its top shows the band at its top,
+// its pixels opaque.
+TEST(qgScreenshooterGL, ATargetsOpaquePictureIsSavedTheRightWayUp)
+{
+    qgTestGLEngine engine(64, 64);
+    if (!engine.IsReady())
+    {
+        if (vhXvfbRerun::IsChild())
+            FAIL() << "no OpenGL 3.3 core context in the window";
+        GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+    }
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("qgSnapshotGL"));
+    const std::string path = (folder.Path() / "game_snap.bmp").string();
+    engine->BeginScene();
+    {
+        qgRenderTargetDx picture(*engine, "Snapshot");
+        picture.SetUp(320, 240, 0xFF0000FFu);
+        ASSERT_TRUE(picture.Begin());
+        engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+        engine->GetQuadRenderer().DrawRect(qgScreenRect{0.0f, 0.0f, 320.0f, 60.0f}, 0.5f, 0xFFFF0000u, true);
+        picture.End();
+        ASSERT_NE(picture.GetRenderTexture(), nullptr);
+        ASSERT_TRUE(picture.GetRenderTexture()->SaveOpaquePictureToFile(path.c_str()));
+    }
+    engine->EndScene();
+    qgImageClass saved;
+    ASSERT_TRUE(saved.Load(path.c_str()));
+    ASSERT_EQ(saved.GetWidth(), 320u);
+    ASSERT_EQ(saved.GetHeight(), 240u);
+    const uint32_t bytes = saved.GetBytesPerPixel();
+    ASSERT_GE(bytes, 3u);
+    auto at = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = saved.GetRow(y) + size_t(x) * bytes;
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    for (uint32_t x : {0u, 160u, 319u})
+    {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(at(x, 0), 0xFF0000u);
+        EXPECT_EQ(at(x, 59), 0xFF0000u);
+        EXPECT_EQ(at(x, 60), 0x0000FFu);
+        EXPECT_EQ(at(x, 239), 0x0000FFu);
+    }
+}
+
 // The pictures of the fonts, the statistics overlay, the tiled shot and the profiler report again, in a window on an
 // Xvfb of their own.
 TEST(qgTextPicturesXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
@@ -124,5 +174,5 @@ TEST(qgTextPicturesXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture cases only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("qgFontGL.*:qgScreenshooterGL.*:qgProfilerDisplayGL.*", 4));
+    EXPECT_TRUE(vhXvfbRerun::Run("qgFontGL.*:qgScreenshooterGL.*:qgProfilerDisplayGL.*", 5));
 }

@@ -6,10 +6,12 @@
 #include "pfRenderSystem.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qgRenderTextureDx.h"
 #include "qgSurface.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
+#include "qgTextureUtils.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "vhBmpFile.h"
@@ -70,6 +72,47 @@ TEST_F(qgUtilsTest, SideFilesGiveTheInformationUnlessTheyAreDamaged)
         EXPECT_EQ(read.m_Format, uint32_t(qgSurface::Format_R8G8B8));
         EXPECT_EQ(read.m_ImageFileFormat, 0u);
         EXPECT_EQ(warnings.Messages().size(), 1u);
+    }
+}
+
+// The size from the header agrees with GetImageInfo's for every kind of file it takes: a picture read from its
+// header alone, a DDS file, a side file (which wins), a file whose header does not read (false, as
+// GetImageInfo), a missing one.
+TEST_F(qgUtilsTest, TheSizeFromTheHeaderIsTheSizeTheInformationGives)
+{
+    qgImageClass png;
+    ASSERT_TRUE(png.SetSize(37, 5, qgImageClass::PixelFormat_32Alpha));
+    ASSERT_TRUE(png.Save(Path("p.png").c_str()));
+    ASSERT_TRUE(png.Save(Path("t.tga").c_str()));
+    ASSERT_TRUE(vhWriteBytes(Path("b.bmp"), vhMakeBmp24(6, 3, [](uint32_t, uint32_t) { return 0x123456u; })));
+    qgTextureUtils::Surface dxt = qgSurface::CreateShared(64, 32, qgSurface::Format_DXT5);
+    ASSERT_TRUE(dxt && qgTextureUtils::SaveSurfaceAsDds(Path("d.dds").c_str(), dxt, nullptr));
+    ASSERT_TRUE(png.Save(Path("s.png").c_str()));
+    ASSERT_TRUE(vhWriteBytes(Path("s.png.info"), InfoFile({256, 128, 1, 9, 0x31545844u, 3, 4})));
+    ASSERT_TRUE(vhWriteBytes(Path("broken.png"), {0x89, 'P', 'N', 'G', 1, 2, 3}));
+    const struct
+    {
+        const char* m_Name;
+        bool m_Known;
+        uint32_t m_Width, m_Height;
+    } cases[] = {
+        {"p.png", true, 37, 5},    {"t.tga", true, 37, 5},      {"b.bmp", true, 6, 3},     {"d.dds", true, 64, 32},
+        {"s.png", true, 256, 128}, {"broken.png", false, 0, 0}, {"none.png", false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        qkStringTestReports reports(qkERR_FAILED);
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(qgUtils::GetImageSize(Path(c.m_Name).c_str(), width, height), c.m_Known);
+        qgImageInfo info;
+        EXPECT_EQ(qgUtils::GetImageInfo(Path(c.m_Name).c_str(), info), c.m_Known);
+        if (!c.m_Known)
+            continue;
+        EXPECT_EQ(width, c.m_Width);
+        EXPECT_EQ(height, c.m_Height);
+        EXPECT_EQ(width, info.m_Width);
+        EXPECT_EQ(height, info.m_Height);
     }
 }
 
