@@ -364,6 +364,7 @@ bool gmoSandboxModule::ReadTitleBrief(const qkString& path, TitleBrief& out)
             ok = tag.GetVersion() == 0 && keys.m_Title.Serialize(block) && keys.m_Brief.Serialize(block);
             ok = tag.CheckSectionTag() && ok;
         }
+        ok = ok && !block.HasDataError();
         if (ok)
         {
             out = keys;
