@@ -23,9 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -347,6 +350,25 @@ TEST_F(gmoSandboxUiTest, ANewerSaveIsTheEntryUntilAResetMakesAFreshCopyCurrent)
     EXPECT_EQ(g_GameState, 13);
     EXPECT_EQ(m_Module->m_Payload, "TEM_ROCK_LAKE");
     EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetObjective(0)->m_Value, 20.0f) << "TEM_ROCK_LAKE.xml was read";
+}
+
+TEST_F(gmoSandboxUiTest, ASecondScanCopiesNothing)
+{
+    std::vector<std::pair<std::string, fs::file_time_type>> before;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Folder / "Sandbox"))
+        if (entry.is_regular_file())
+            before.emplace_back(entry.path().string(), entry.last_write_time());
+    ASSERT_EQ(before.size(), 11u) << "five shared copies, five of the profile, the estuary";
+    const std::vector<qkString> entries = m_Screen->GetEntries();
+    m_Screen->ScanMaps();
+    std::vector<std::pair<std::string, fs::file_time_type>> after;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Folder / "Sandbox"))
+        if (entry.is_regular_file())
+            after.emplace_back(entry.path().string(), entry.last_write_time());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(m_Screen->GetEntries(), entries);
 }
 
 TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStory)
