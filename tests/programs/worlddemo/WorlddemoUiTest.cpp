@@ -73,8 +73,8 @@ TEST_F(WorlddemoUi, AFailedExpectationOrABadLineFailsTheRun)
     EXPECT_NE(bad.m_Errors.find("is no interface command"), std::string::npos) << bad.m_Errors;
 }
 
-// A profile's campaign from the main screen: the region screen, the temperate maps, ROCK_LAKE's briefing and its
-// level (the sample map copied as the level file) in game; the level's scoring file is read.
+// A profile's campaign from the main screen: the region screen, the temperate maps, ROCK_LAKE's briefing and the
+// sample level in game.
 TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoTheGame)
 {
     std::filesystem::create_directories(m_Root / "SAVE" / "Anna");
@@ -83,9 +83,6 @@ TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoThe
                               10);
     for (const char* folder : {"", "bin"})
         std::ofstream(m_Root / folder / "curprofile.txt", std::ios::binary) << profile;
-    std::filesystem::copy_file(m_Root / "DATA" / "maps" / "sample.vhs",
-                               m_Root / "DATA" / "Levels" /
-                                   "_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs");
     std::ofstream(m_Root / "ui.txt") << "1 expect-visible MAINSCREEN\n"
                                         "1 expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS Anna\n"
                                         "2 click BUT_MAINSCREEN_LAUNCH_CURRENT_PROFIL\n"
