@@ -80,10 +80,10 @@ struct BenchCampaign
 
     BenchCampaign()
     {
-        char folder[] = "/tmp/bench_campaign.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        std::string pattern = (fs::temp_directory_path() / "bench_campaign.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
             return;
-        m_Root = folder;
+        m_Root = pattern;
         for (const char* sub : {"bin", "SAVE/Anna", "DATA/LEVELS", "Sandbox/Anna"})
             fs::create_directories(m_Root / sub);
         m_OldFolder = fs::current_path();
