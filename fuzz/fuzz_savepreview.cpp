@@ -1,9 +1,12 @@
-// Fuzz target of a save's snapshot: the input is written as a save file and its snapshot read as the save
-// screen shows it; any bytes give an answer (the file exists) and a picture within the limits or none.
+// Fuzz target of a save's snapshot and title-brief block: the input is written as a save file, its snapshot read as
+// the save screen shows it (any bytes give an answer, the file exists, and a picture within the limits or none)
+// and its title and brief keys as the sandbox reads them (never changing the loaded version).
+#include "gmoSandboxModule.h"
 #include "gmoSaveScreen.h"
 #include "qgImageClass.h"
 #include "qkString.h"
 #include "qkUniString.h"
+#include "wdSituation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!holder.IsEmpty() &&
         (holder.GetWidth() > gmoSaveScreen::MAX_SNAPSHOT_SIDE || holder.GetHeight() > gmoSaveScreen::MAX_SNAPSHOT_SIDE))
+        std::abort();
+    const uint32_t version = wdGetLoadedVersion();
+    gmoSandboxModule::TitleBrief keys;
+    if (!gmoSandboxModule::ReadTitleBrief(qkString(path.c_str()), keys) && !keys.m_Title.IsEmpty())
+        std::abort();
+    if (wdGetLoadedVersion() != version)
         std::abort();
     std::remove(path.c_str());
     return 0;

@@ -1,11 +1,10 @@
-// gmoChoiceMapCanyonModule: the map choice screen of the canyon region, so far its root widget.
+// gmoChoiceMapCanyonModule: the map choice screen of the canyon region.
 #pragma once
 
-#include "gmoScreenModule.h"
+#include "gmoChoiceMapModule.h"
 
-// The map choice screen of the canyon region (game state 18). So far it finds its root widget "REGIONSCREEN_CANYON" and
-// is shown and hidden by the game state; its widgets and buttons come with the screen itself.
-class gmoChoiceMapCanyonModule : public gmoScreenModule
+// The map choice screen of the canyon region (game state 18, root "REGIONSCREEN_CANYON"): the screen of its row.
+class gmoChoiceMapCanyonModule : public gmoChoiceMapModule
 {
 public:
     explicit gmoChoiceMapCanyonModule(wdControllerBase* controller);
@@ -13,9 +12,10 @@ public:
 
     // The one screen, or null.
     static gmoChoiceMapCanyonModule* Get() { return s_Instance; }
+    // The region's row: root, abbreviation, maps and their name parts.
+    static const Row& GetRegionRow();
 
     const char* GetName() override { return "gmoChoiceMapCanyonModule"; }
-    bool InitScreen() override;
 
 private:
     static inline gmoChoiceMapCanyonModule* s_Instance = nullptr;

@@ -1,8 +1,19 @@
-// gmoChoiceMapMediterraneanModule: the map choice screen of the Mediterranean region, so far its root widget.
+// gmoChoiceMapMediterraneanModule: the map choice screen of the mediterranean region.
 #include "gmoChoiceMapMediterraneanModule.h"
 
+const gmoChoiceMapModule::Row& gmoChoiceMapMediterraneanModule::GetRegionRow()
+{
+    static const Row row = {gmoIntroBriefScreen::REGION_MEDITERRANEAN,
+                            "REGIONSCREEN_MEDITERRANEAN",
+                            "MED",
+                            4,
+                            {18, 19, 20, 21},
+                            {"QUIET_LAGUNA", "ROCK_COAST", "SAND_LINK", "SIX_ISLANDS"}};
+    return row;
+}
+
 gmoChoiceMapMediterraneanModule::gmoChoiceMapMediterraneanModule(wdControllerBase* controller)
-    : gmoScreenModule(controller)
+    : gmoChoiceMapModule(controller, GetRegionRow())
 {
     s_Instance = this;
 }
@@ -11,10 +22,4 @@ gmoChoiceMapMediterraneanModule::~gmoChoiceMapMediterraneanModule()
 {
     if (s_Instance == this)
         s_Instance = nullptr;
-}
-
-bool gmoChoiceMapMediterraneanModule::InitScreen()
-{
-    FindRoot("REGIONSCREEN_MEDITERRANEAN");
-    return true;
 }

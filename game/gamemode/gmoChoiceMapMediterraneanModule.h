@@ -1,12 +1,11 @@
-// gmoChoiceMapMediterraneanModule: the map choice screen of the Mediterranean region, so far its root widget.
+// gmoChoiceMapMediterraneanModule: the map choice screen of the mediterranean region.
 #pragma once
 
-#include "gmoScreenModule.h"
+#include "gmoChoiceMapModule.h"
 
-// The map choice screen of the Mediterranean region (game state 20). So far it finds its root widget
-// "REGIONSCREEN_MEDITERRANEAN" and is shown and hidden by the game state; its widgets and buttons come with the screen
-// itself.
-class gmoChoiceMapMediterraneanModule : public gmoScreenModule
+// The map choice screen of the mediterranean region (game state 20, root "REGIONSCREEN_MEDITERRANEAN"): the screen of
+// its row.
+class gmoChoiceMapMediterraneanModule : public gmoChoiceMapModule
 {
 public:
     explicit gmoChoiceMapMediterraneanModule(wdControllerBase* controller);
@@ -14,9 +13,10 @@ public:
 
     // The one screen, or null.
     static gmoChoiceMapMediterraneanModule* Get() { return s_Instance; }
+    // The region's row: root, abbreviation, maps and their name parts.
+    static const Row& GetRegionRow();
 
     const char* GetName() override { return "gmoChoiceMapMediterraneanModule"; }
-    bool InitScreen() override;
 
 private:
     static inline gmoChoiceMapMediterraneanModule* s_Instance = nullptr;

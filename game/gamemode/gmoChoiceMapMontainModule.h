@@ -1,11 +1,10 @@
-// gmoChoiceMapMontainModule: the map choice screen of the mountain region, so far its root widget.
+// gmoChoiceMapMontainModule: the map choice screen of the mountain region.
 #pragma once
 
-#include "gmoScreenModule.h"
+#include "gmoChoiceMapModule.h"
 
-// The map choice screen of the mountain region (game state 17). So far it finds its root widget "REGIONSCREEN_MOUNTAIN"
-// and is shown and hidden by the game state; its widgets and buttons come with the screen itself.
-class gmoChoiceMapMontainModule : public gmoScreenModule
+// The map choice screen of the mountain region (game state 17, root "REGIONSCREEN_MOUNTAIN"): the screen of its row.
+class gmoChoiceMapMontainModule : public gmoChoiceMapModule
 {
 public:
     explicit gmoChoiceMapMontainModule(wdControllerBase* controller);
@@ -13,9 +12,10 @@ public:
 
     // The one screen, or null.
     static gmoChoiceMapMontainModule* Get() { return s_Instance; }
+    // The region's row: root, abbreviation, maps and their name parts.
+    static const Row& GetRegionRow();
 
     const char* GetName() override { return "gmoChoiceMapMontainModule"; }
-    bool InitScreen() override;
 
 private:
     static inline gmoChoiceMapMontainModule* s_Instance = nullptr;

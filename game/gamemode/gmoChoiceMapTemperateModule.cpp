@@ -1,7 +1,19 @@
-// gmoChoiceMapTemperateModule: the map choice screen of the temperate region, so far its root widget.
+// gmoChoiceMapTemperateModule: the map choice screen of the temperate region.
 #include "gmoChoiceMapTemperateModule.h"
 
-gmoChoiceMapTemperateModule::gmoChoiceMapTemperateModule(wdControllerBase* controller) : gmoScreenModule(controller)
+const gmoChoiceMapModule::Row& gmoChoiceMapTemperateModule::GetRegionRow()
+{
+    static const Row row = {gmoIntroBriefScreen::REGION_TEMPERATE,
+                            "REGIONSCREEN_TEMPERATE",
+                            "TEM",
+                            5,
+                            {4, 5, 6, 7, 8},
+                            {"CLIFF_COAST", "DIRTY_CLIFF_COAST", "ESTUARY", "ROCK_LAKE", "SWAMP"}};
+    return row;
+}
+
+gmoChoiceMapTemperateModule::gmoChoiceMapTemperateModule(wdControllerBase* controller)
+    : gmoChoiceMapModule(controller, GetRegionRow())
 {
     s_Instance = this;
 }
@@ -10,10 +22,4 @@ gmoChoiceMapTemperateModule::~gmoChoiceMapTemperateModule()
 {
     if (s_Instance == this)
         s_Instance = nullptr;
-}
-
-bool gmoChoiceMapTemperateModule::InitScreen()
-{
-    FindRoot("REGIONSCREEN_TEMPERATE");
-    return true;
 }

@@ -1,12 +1,10 @@
-// gmoChoiceMapTemperateModule: the map choice screen of the temperate region, so far its root widget.
+// gmoChoiceMapTemperateModule: the map choice screen of the temperate region.
 #pragma once
 
-#include "gmoScreenModule.h"
+#include "gmoChoiceMapModule.h"
 
-// The map choice screen of the temperate region (game state 19). So far it finds its root widget
-// "REGIONSCREEN_TEMPERATE" and is shown and hidden by the game state; its widgets and buttons come with the screen
-// itself.
-class gmoChoiceMapTemperateModule : public gmoScreenModule
+// The map choice screen of the temperate region (game state 19, root "REGIONSCREEN_TEMPERATE"): the screen of its row.
+class gmoChoiceMapTemperateModule : public gmoChoiceMapModule
 {
 public:
     explicit gmoChoiceMapTemperateModule(wdControllerBase* controller);
@@ -14,9 +12,10 @@ public:
 
     // The one screen, or null.
     static gmoChoiceMapTemperateModule* Get() { return s_Instance; }
+    // The region's row: root, abbreviation, maps and their name parts.
+    static const Row& GetRegionRow();
 
     const char* GetName() override { return "gmoChoiceMapTemperateModule"; }
-    bool InitScreen() override;
 
 private:
     static inline gmoChoiceMapTemperateModule* s_Instance = nullptr;

@@ -1,7 +1,19 @@
-// gmoChoiceMapTropicalModule: the map choice screen of the tropical region, so far its root widget.
+// gmoChoiceMapTropicalModule: the map choice screen of the tropical region.
 #include "gmoChoiceMapTropicalModule.h"
 
-gmoChoiceMapTropicalModule::gmoChoiceMapTropicalModule(wdControllerBase* controller) : gmoScreenModule(controller)
+const gmoChoiceMapModule::Row& gmoChoiceMapTropicalModule::GetRegionRow()
+{
+    static const Row row = {gmoIntroBriefScreen::REGION_TROPICAL,
+                            "REGIONSCREEN_TROPICAL",
+                            "TRO",
+                            4,
+                            {14, 15, 16, 17},
+                            {"LAGOON", "PARADISE_HEIGHTS", "TROPICAL_BEACH", "VOLCANO_ISLAND"}};
+    return row;
+}
+
+gmoChoiceMapTropicalModule::gmoChoiceMapTropicalModule(wdControllerBase* controller)
+    : gmoChoiceMapModule(controller, GetRegionRow())
 {
     s_Instance = this;
 }
@@ -10,10 +22,4 @@ gmoChoiceMapTropicalModule::~gmoChoiceMapTropicalModule()
 {
     if (s_Instance == this)
         s_Instance = nullptr;
-}
-
-bool gmoChoiceMapTropicalModule::InitScreen()
-{
-    FindRoot("REGIONSCREEN_TROPICAL");
-    return true;
 }

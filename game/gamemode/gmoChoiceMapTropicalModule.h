@@ -1,11 +1,10 @@
-// gmoChoiceMapTropicalModule: the map choice screen of the tropical region, so far its root widget.
+// gmoChoiceMapTropicalModule: the map choice screen of the tropical region.
 #pragma once
 
-#include "gmoScreenModule.h"
+#include "gmoChoiceMapModule.h"
 
-// The map choice screen of the tropical region (game state 21). So far it finds its root widget "REGIONSCREEN_TROPICAL"
-// and is shown and hidden by the game state; its widgets and buttons come with the screen itself.
-class gmoChoiceMapTropicalModule : public gmoScreenModule
+// The map choice screen of the tropical region (game state 21, root "REGIONSCREEN_TROPICAL"): the screen of its row.
+class gmoChoiceMapTropicalModule : public gmoChoiceMapModule
 {
 public:
     explicit gmoChoiceMapTropicalModule(wdControllerBase* controller);
@@ -13,9 +12,10 @@ public:
 
     // The one screen, or null.
     static gmoChoiceMapTropicalModule* Get() { return s_Instance; }
+    // The region's row: root, abbreviation, maps and their name parts.
+    static const Row& GetRegionRow();
 
     const char* GetName() override { return "gmoChoiceMapTropicalModule"; }
-    bool InitScreen() override;
 
 private:
     static inline gmoChoiceMapTropicalModule* s_Instance = nullptr;

@@ -2,13 +2,16 @@
 #include "gmoMainScreenModule.h"
 
 #include "fwkFrameWnd.h"
+#include "gmoFindWidget.h"
 #include "gmoGameState.h"
+#include "gmoIntroBriefScreen.h"
 #include "gmoSaveScreen.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qkRunProcess.h"
+#include "qoWidget.h"
 #include "simCitizenHooks.h"
 #include "simPlayerManager.h"
 #include "wdMessageCodes.h"
@@ -233,6 +236,51 @@ bool gmoMainScreenModule::StartMap(const qkString& levelFile)
     saves->SetPendingPath(qkToWideString(path));
     saves->StartLoadOrSave(true);
     return g_GameState == gmoSaveScreen::STATE_IN_GAME;
+}
+
+bool gmoGetResetMarkerPath(uint32_t map, qkString& out)
+{
+    qkString level;
+    return gmoIntroBriefScreen::GetLevelFileName(map, level) && gmoGetResetMarkerPath(level, out);
+}
+
+bool gmoMainScreenModule::GetMapStartFile(uint32_t map, qkString& out) const
+{
+    qkString level;
+    if (!gmoIntroBriefScreen::GetLevelFileName(map, level))
+    {
+        out.Assign("");
+        return false;
+    }
+    return GetMapStartFile(level, out);
+}
+
+bool gmoMainScreenModule::IsFreshStart(uint32_t map) const
+{
+    qkString path;
+    return !GetMapStartFile(map, path);
+}
+
+bool gmoMainScreenModule::ResetMap(uint32_t map)
+{
+    qkString level;
+    return gmoIntroBriefScreen::GetLevelFileName(map, level) && ResetMap(level);
+}
+
+bool gmoMainScreenModule::StartMap(uint32_t map)
+{
+    qkString level;
+    if (!gmoIntroBriefScreen::GetLevelFileName(map, level))
+        return false;
+    qoWidget* label = gmoFindWidget("LOAD_SAVE_TXT_CHARGEMENT", "gmoMainScreenModule");
+    if (label != nullptr)
+        label->SetVisibleAndEnable(true);
+    const bool started = StartMap(level);
+    if (label != nullptr)
+        label->SetVisibleAndEnable(false);
+    if (started)
+        m_CampaignMap = map;
+    return started;
 }
 
 bool gmoMainScreenModule::LaunchEditor()

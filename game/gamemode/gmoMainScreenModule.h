@@ -10,6 +10,8 @@ class gmoSaveScreen;
 // The reset marker of a campaign map (its level file's title) for the current profile: "../SAVE/%s/%s.reset";
 // false, and nothing written, without a current profile.
 bool gmoGetResetMarkerPath(const qkString& levelFile, qkString& out);
+// The same for a campaign map of the briefing screen's map table; false for 22 or more.
+bool gmoGetResetMarkerPath(uint32_t map, qkString& out);
 // Clears the file's read-only attribute and sets its times to now; false when the file is missing.
 bool gmoTouchFile(const qkString& path);
 
@@ -77,6 +79,15 @@ public:
     bool ResetMap(const qkString& levelFile);
     // Loads the map's start file through the save screen and enters the game; nothing when the file is missing.
     bool StartMap(const qkString& levelFile);
+    // The same for a campaign map of the briefing screen's map table (its level file); StartMap also keeps the
+    // map as the campaign map being played. False, and nothing done, for 22 or more.
+    bool GetMapStartFile(uint32_t map, qkString& out) const;
+    bool IsFreshStart(uint32_t map) const;
+    bool ResetMap(uint32_t map);
+    bool StartMap(uint32_t map);
+    // The campaign map being played (22: none, e.g. a save loaded from the save screen or the sandbox).
+    uint32_t GetCampaignMap() const { return m_CampaignMap; }
+    void SetCampaignMap(uint32_t map) { m_CampaignMap = map; }
 
     // "BUT_MAINSCREEN_EDITOR": runs the setting [LAUNCH_EDITOR] CommandLine of "../Data/DefaultGlobal.INI" with its
     // program looked for beside the game's, and quits once it started; else "EDITOR_NOT_STARTED". Nothing inside
@@ -102,6 +113,7 @@ private:
     gmoSaveScreen* m_OwnedSaveScreen = nullptr;
     qkUniString m_CurrentProfile;
     qkString m_Message;
+    uint32_t m_CampaignMap = 22;
     bool m_ProfileBoxShown = false;
     bool m_QuitAsked = false;
     static inline gmoMainScreenModule* s_Instance = nullptr;

@@ -1,5 +1,6 @@
 // gmoSaveScreenWidgets: the save and load screen's widgets, their callbacks and the steps that show the model.
 #include "gmoCameraScreen.h"
+#include "gmoChoiceRegionModule.h"
 #include "gmoFindWidget.h"
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
@@ -7,6 +8,7 @@
 #include "gmoInterfacePanel.h"
 #include "gmoLoadingPicture.h"
 #include "gmoMainPanel.h"
+#include "gmoSandboxModule.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
@@ -335,9 +337,14 @@ void gmoSaveScreen::CloseScreenWidgets()
     SaveShow("SAUVEGARDE_ECRAN", true);
     SaveShow("SAUVEGARDE_ECRAN_LOADING", false);
     SaveShow("LIST_SAUVEGARDE_SELECTION", false);
-    // Back to the in-game menu, unless the screen was opened from the main screen.
-    if (!SaveShown("MAINSCREEN") && qoWidgetManager::Get() != nullptr &&
-        qoWidgetManager::Get()->FindWidget("MENUINGAME_BLACK") != nullptr)
+    // The region and sandbox screens' buttons, which their load button disabled, come back.
+    if (gmoChoiceRegionModule* regions = gmoChoiceRegionModule::Get(); regions != nullptr && regions->IsVisible())
+        regions->SetButtonsEnabled(true);
+    if (gmoSandboxModule* sandbox = gmoSandboxModule::Get(); sandbox != nullptr && sandbox->IsVisible())
+        sandbox->SetButtonsEnabled(true);
+    // Back to the in-game menu, unless the screen was opened from the main screen or a map screen.
+    if (!SaveShown("MAINSCREEN") && !SaveShown("REGIONSCREEN") && !SaveShown("SANDBOXSCREEN") &&
+        qoWidgetManager::Get() != nullptr && qoWidgetManager::Get()->FindWidget("MENUINGAME_BLACK") != nullptr)
         SaveShow("MENUINGAME_BLACK", true);
     ResetEditBox();
     gmoInGameScreenModule* inGame = SswInGame();

@@ -1,6 +1,7 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
 #include "DemoForest.h"
+#include "DemoLevel.h"
 #include "DemoSound.h"
 #include "DemoTown.h"
 #include "DemoUi.h"
@@ -504,6 +505,7 @@ const qkProgramUsage s_Usage(
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
+    "                 [--level FILE]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -517,6 +519,8 @@ const qkProgramUsage s_Usage(
     "draws that frame made, and how many of them the terrain and the roads made. --sound plays the\n"
     "interface click and the menu music through the game sound module while the frames run, and tells\n"
     "how often the town's buildings sounded their ambience (in the game state 13 only).\n"
+    "--level FILE lays a campaign level described in FILE (data/Levels/src) over the map: the first player's\n"
+    "money, the title and brief keys, the scenario scripts and the district border; --save writes it.\n"
     "--ui FILE plays the interface commands of the file (\"FRAME click NAME\", hover, state, key, expect-visible,\n"
     "expect-hidden, expect-text) before their frames.\n"
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
@@ -560,6 +564,8 @@ int main(int argc, char** argv)
     int censusFrame = -1;
     // --ui: the interface commands played at their frames.
     const char* uiPath = nullptr;
+    // --level: a campaign level laid over the map.
+    const char* levelPath = nullptr;
     std::vector<std::pair<int, std::string>> cameraActions;
     std::vector<std::string> shownWidgets;
     std::vector<std::string> hiddenWidgets;
@@ -617,6 +623,8 @@ int main(int argc, char** argv)
             playIntro = true;
         else if (std::strcmp(argv[i], "--ui") == 0 && i + 1 < argc)
             uiPath = argv[++i];
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
+            levelPath = argv[++i];
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--camera-action") == 0 && i + 2 < argc)
@@ -792,6 +800,8 @@ int main(int argc, char** argv)
                 scripts->SetRunInitScripts(true);
             }
         }
+        if (levelPath != nullptr && !DemoLevel::Lay(Absolute(start, levelPath)))
+            result = 1;
         if (plantForest)
         {
             const DemoForest::Planted forest = DemoForest::Plant(2000);

@@ -36,8 +36,6 @@ const struct
     // there before, unseen.
     {"simMediaReportHooks.IsSuppressed", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
-    {"simRuleHooks.GetSituationName", "framework"},
-    {"simRuleHooks.FindKnownMap", "game mode"},
     {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},

@@ -72,3 +72,36 @@ TEST_F(WorlddemoUi, AFailedExpectationOrABadLineFailsTheRun)
     EXPECT_NE(bad.m_Exit, 0);
     EXPECT_NE(bad.m_Errors.find("is no interface command"), std::string::npos) << bad.m_Errors;
 }
+
+// A profile's campaign from the main screen: the region screen, the temperate maps, ROCK_LAKE's briefing and the
+// sample level in game.
+TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoTheGame)
+{
+    std::filesystem::create_directories(m_Root / "SAVE" / "Anna");
+    const std::string profile("\xFF\xFE"
+                              "A\0n\0n\0a\0",
+                              10);
+    for (const char* folder : {"", "bin"})
+        std::ofstream(m_Root / folder / "curprofile.txt", std::ios::binary) << profile;
+    std::ofstream(m_Root / "ui.txt") << "1 expect-visible MAINSCREEN\n"
+                                        "1 expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS Anna\n"
+                                        "2 click BUT_MAINSCREEN_LAUNCH_CURRENT_PROFIL\n"
+                                        "3 expect-visible REGIONSCREEN\n"
+                                        "3 expect-hidden WID_REGIONSCREEN_TEMPERATE_LOCK\n"
+                                        "3 click BUT_REGIONSCREEN_TEMPERATE\n"
+                                        "4 expect-visible REGIONSCREEN_TEMPERATE\n"
+                                        "4 click BUT_REGIONSCREEN_TEM_ROCK_LAKE\n"
+                                        "5 expect-visible MAPSCREEN_DETAIL\n"
+                                        "5 expect-text MAPSCREEN_DETAIL_TITLE Rock Lake\n"
+                                        "5 click BUT_MAPSCREEN_DETAIL_OK\n"
+                                        "7 expect-hidden MAPSCREEN_DETAIL\n"
+                                        "7 expect-visible LOW_INFORMATIONS\n";
+    const vhRunResult run = Worlddemo({"--frames", "8", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
+                             "worlddemo: ui frame 3: expect-visible REGIONSCREEN ok",
+                             "worlddemo: ui frame 4: click BUT_REGIONSCREEN_TEM_ROCK_LAKE ok",
+                             "worlddemo: ui frame 5: expect-text MAPSCREEN_DETAIL_TITLE ok",
+                             "worlddemo: ui frame 7: expect-visible LOW_INFORMATIONS ok"})
+        EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
+}

@@ -1,0 +1,76 @@
+// DemoLevel: the campaign level of --level, laid from its description over the loaded map.
+#include "DemoLevel.h"
+
+#include "entWorldEdit.h"
+#include "genModuleScript.h"
+#include "qkINI.h"
+#include "qkString.h"
+#include "qkVString.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
+#include "simTitleBriefModule.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+bool DemoLevel::Lay(const std::string& path)
+{
+    // The run tells the description by its file name.
+    const std::string name = std::filesystem::path(path).filename().string();
+    qkINI level;
+    if (!level.Load(qkString(path.c_str()), true, false) || !level.HasSection("LEVEL"))
+    {
+        std::fprintf(stderr, "worlddemo: the level %s cannot be read\n", name.c_str());
+        return false;
+    }
+    simPlayerManager* players = simPlayerManager::Get();
+    simPlayer* first = players != nullptr ? players->GetPlayer(0) : nullptr;
+    simTitleBriefModule* keys = simTitleBriefModule::Get();
+    if (first == nullptr || keys == nullptr)
+    {
+        std::fprintf(stderr, "worlddemo: the level %s needs the city's players and title-brief module\n", path.c_str());
+        return false;
+    }
+    first->SetMoney(level.GetFloat("LEVEL", "Money", first->GetMoney()));
+    qkString text;
+    if (level.GetValueIn("LEVEL", "Title", text))
+        keys->SetTitleKey(text);
+    if (level.GetValueIn("LEVEL", "Brief", text))
+        keys->SetBriefKey(text);
+    std::vector<P3f> border;
+    for (int32_t i = 0;; ++i)
+    {
+        char key[24];
+        std::snprintf(key, sizeof key, "Point%d", i);
+        if (!level.GetValueIn("BORDER", key, text))
+            break;
+        std::istringstream numbers(text.c_str());
+        P3f point{0.0f, 0.0f, 0.0f};
+        if (!(numbers >> point.x >> point.y))
+        {
+            std::fprintf(stderr, "worlddemo: the level's border point %s is not \"x y\"\n", key);
+            return false;
+        }
+        border.push_back(point);
+    }
+    for (size_t i = 0; border.size() >= 3 && i < border.size(); ++i)
+        if (!entWorldEdit::LayBorder(0, border[i], border[(i + 1) % border.size()]))
+        {
+            std::fprintf(stderr, "worlddemo: the level's border segment %zu was refused\n", i);
+            return false;
+        }
+    qkVString scripts;
+    if (level.GetValueIn("LEVEL", "Scripts", text) && !text.IsEmpty())
+        scripts.emplace_back(text.c_str());
+    if (genModuleScript* module = genModuleScript::GetInstance(); module != nullptr && !scripts.empty())
+    {
+        module->SetCompileList(scripts);
+        module->SetRunInitScripts(true);
+    }
+    std::printf("worlddemo: laid the level %s: money %.0f, %zu border points, title %s\n", name.c_str(),
+                double(first->GetMoney()), border.size(), keys->GetTitleKey().c_str());
+    return true;
+}

@@ -1,0 +1,56 @@
+// Tests of worlddemo's --level option: the sample campaign levels are the levels it lays over the terrain map,
+// byte for byte; a level that cannot be read fails the run and saves nothing.
+#include "WorlddemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using WorlddemoLevel = WorlddemoTest;
+
+struct Level
+{
+    const char* m_Source;
+    const char* m_File;
+    const char* m_Said;
+};
+
+const Level s_Levels[] = {
+    {"TEM_ROCK_LAKE.ini", "_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs",
+     "worlddemo: laid the level TEM_ROCK_LAKE.ini: money 30000, 4 border points, title "
+     "WID_TEM_ROCK_LAKE_TITLE\n"},
+    {"TEM_Estuary.ini", "_TEM_Estuary_00540045004D005F0045007300740075006100720079.vhs",
+     "worlddemo: laid the level TEM_Estuary.ini: money 20000, 5 border points, title "
+     "WID_TEM_ESTUARY_TITLE\n"},
+};
+
+} // namespace
+
+TEST_F(WorlddemoLevel, TheSampleLevelsAreTheLevelsLaidOnTheTerrainMap)
+{
+    for (const Level& level : s_Levels)
+    {
+        const std::string source = std::string("DATA/Levels/src/") + level.m_Source;
+        const vhRunResult run = Worlddemo(
+            {"--frames", "0", "--map", "DATA/maps/sample_terrain.vhs", "--level", source, "--save", "level.vhs"});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_TRUE(Has(run, level.m_Said)) << run.m_Output;
+        const std::string made = Read("level.vhs");
+        ASSERT_FALSE(made.empty());
+        EXPECT_TRUE(made == Read(std::string("DATA/Levels/") + level.m_File))
+            << "data/Levels/" << level.m_File << " is made by the command in data/Levels/src/" << level.m_Source;
+    }
+}
+
+TEST_F(WorlddemoLevel, ALevelThatCannotBeReadFailsTheRunAndSavesNothing)
+{
+    std::ofstream(m_Root / "bad.ini") << "[BORDER]\nPoint0 = 1 2\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "0", "--map", "DATA/maps/sample_terrain.vhs", "--level", "bad.ini", "--save", "x.vhs"});
+    EXPECT_EQ(run.m_Exit, 1) << run.m_Output << run.m_Errors;
+    EXPECT_NE(run.m_Errors.find("worlddemo: the level bad.ini cannot be read"), std::string::npos) << run.m_Errors;
+    EXPECT_TRUE(Read("x.vhs").empty());
+}
