@@ -18,6 +18,8 @@
 #include "qoWidgetVScrollBar.h"
 #include "qscRuntime.h"
 #include "simCity.h"
+#include "simObjectifManager.h"
+#include "simTimeModule.h"
 #include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -374,4 +376,37 @@ TEST_F(genFuncScriptMessagesTest, SpeedCityNamesMissionAndTutorialEnd)
     EXPECT_FALSE(back->IsVisible());
     EXPECT_TRUE(simCity::IsTutorialEnded());
     simCity::SetTutorialEnded(false);
+}
+
+// The city's natives bound to the game functions: an objective's result at start, a victory level cut toward
+// zero, a month outside the year taken as January.
+TEST_F(genFuncScriptMessagesTest, TheCitysObjectiveAndCalendarFunctionsAnswerThroughTheGameTable)
+{
+    simCity city;
+    ASSERT_NE(city.GetObjectives(), nullptr);
+    const std::string globals = "f32 g_Result;\nf32 g_Outside;\nvoid Won() {}\n";
+    Run("ClearObjectifs(); g_Result = GetObjectifResult(0, 0); g_Outside = GetObjectifResult(3, 0);"
+        "CallObjectifVictory(1.9, \"Won\");",
+        globals);
+    const int32_t result = m_Runtime->m_Globals.FindGlobal("g_Result");
+    const int32_t outside = m_Runtime->m_Globals.FindGlobal("g_Outside");
+    ASSERT_GE(result, 0);
+    ASSERT_GE(outside, 0);
+    EXPECT_FLOAT_EQ(*static_cast<const float*>(m_Runtime->m_Globals.GetStorage(result)), 4.0f);
+    EXPECT_FLOAT_EQ(*static_cast<const float*>(m_Runtime->m_Globals.GetStorage(outside)), 4.0f);
+    EXPECT_EQ(city.GetObjectives()->GetCall(true, 1).m_FunctionName, qkString("Won"));
+    EXPECT_EQ(city.GetObjectives()->GetCall(true, 1).m_Set, 1);
+    EXPECT_EQ(city.GetObjectives()->GetCall(true, 0).m_Set, 0);
+
+    simTimeModule calendar(nullptr);
+    const struct
+    {
+        int32_t m_Month;
+        int32_t m_Stored;
+    } rows[] = {{13, 0}, {0, 0}, {12, 11}, {3, 2}};
+    for (const auto& row : rows)
+    {
+        Run("SetMonthYear(" + std::to_string(row.m_Month) + ", 7);");
+        EXPECT_EQ(calendar.GetMonth(), row.m_Stored) << row.m_Month;
+    }
 }
