@@ -1,6 +1,7 @@
 // genFunctionsScript: the registration of the game functions that scripts call, in their fixed order.
 #include "genFunctionsScript.h"
 
+#include "genFuncScriptCamera.h"
 #include "genFuncScriptDebug.h"
 #include "genFuncScriptMessages.h"
 #include "genFuncScriptObjectives.h"
@@ -32,21 +33,21 @@ void StopAllFunctionsNative(qscStackEntry*)
 
 const genGameFunctionRow s_Rows[] = {
     {"GetGameTime", "s32", "", genGetGameTimeNative},
-    {"SetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", nullptr},
-    {"GetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", nullptr},
+    {"SetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", genSetCurCameraDirectionNative},
+    {"GetCurCameraDirection", "s32", "f32 f32 f32 f32 f32 f32", genGetCurCameraDirectionNative},
     {"ExecInstruction", "s32", "qkString", NothingNative},
     {"MsgPlayer", "s32", "qkString", genMsgPlayerNative},
     {"PlaySound", "s32", "qkString", genPlaySoundNative},
-    {"GetCurInstance", "qkString", "", nullptr},
-    {"GetCurInstancePosx", "f32", "", nullptr},
-    {"GetCurInstancePosy", "f32", "", nullptr},
-    {"GetCurInstancePosz", "f32", "", nullptr},
-    {"GetInstancePosx", "f32", "qkString", nullptr},
-    {"GetInstancePosy", "f32", "qkString", nullptr},
-    {"GetInstancePosz", "f32", "qkString", nullptr},
-    {"SetInstancePosition", "s32", "qkString f32 f32 f32", nullptr},
-    {"SetInstancePlanPosition", "s32", "qkString f32 f32", nullptr},
-    {"GetValueInterpolation", "f32", "f32 f32 f32", nullptr},
+    {"GetCurInstance", "qkString", "", genGetCurInstanceNative},
+    {"GetCurInstancePosx", "f32", "", genGetCurInstancePosxNative},
+    {"GetCurInstancePosy", "f32", "", genGetCurInstancePosyNative},
+    {"GetCurInstancePosz", "f32", "", genGetCurInstancePoszNative},
+    {"GetInstancePosx", "f32", "qkString", genGetInstancePosxNative},
+    {"GetInstancePosy", "f32", "qkString", genGetInstancePosyNative},
+    {"GetInstancePosz", "f32", "qkString", genGetInstancePoszNative},
+    {"SetInstancePosition", "s32", "qkString f32 f32 f32", genSetInstancePositionNative},
+    {"SetInstancePlanPosition", "s32", "qkString f32 f32", genSetInstancePlanPositionNative},
+    {"GetValueInterpolation", "f32", "f32 f32 f32", genGetValueInterpolationNative},
     {"TxtClearToFile", "s32", "", genTxtClearToFileNative},
     {"TxtAddFpsToFile", "s32", "", genTxtAddFpsToFileNative},
     {"TxtAddToFile", "s32", "qkString", genTxtAddToFileNative},
@@ -296,18 +297,6 @@ const genGameFunctionRow s_Rows[] = {
 };
 
 const char* const s_ExpectedUnbound[] = {
-    "SetCurCameraDirection",
-    "GetCurCameraDirection",
-    "GetCurInstance",
-    "GetCurInstancePosx",
-    "GetCurInstancePosy",
-    "GetCurInstancePosz",
-    "GetInstancePosx",
-    "GetInstancePosy",
-    "GetInstancePosz",
-    "SetInstancePosition",
-    "SetInstancePlanPosition",
-    "GetValueInterpolation",
     "SetTreasure",
     "GetTreasure",
     "ShowWidget",

@@ -81,6 +81,7 @@ genModuleScript::genModuleScript(wdControllerBase* controller) : wdModuleBase(co
 
 genModuleScript::~genModuleScript()
 {
+    ReleaseSceneScripts();
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -176,6 +177,7 @@ void genModuleScript::Process()
 
 bool genModuleScript::Shutdown()
 {
+    ReleaseSceneScripts();
     if (m_Runtime != nullptr)
     {
         std::fflush(stdout);

@@ -20,6 +20,8 @@ class qoWidget;
 class qoWidgetListBox;
 class qkStreamIO;
 class qscFunctionCtrl;
+class qscgCtrl;
+class sgGraphEngine;
 class qscRuntime;
 
 // At Ignite it starts the script runtime with the game functions and the widget functions and reads script.ini's
@@ -44,6 +46,11 @@ public:
     // FILE19, up to the first empty value).
     void BindWidgets();
     const qkVString& GetTutorialFiles() const { return m_TutorialFiles; }
+    // The scene-graph script functions, declared with the world's scene graph engine once the world has one
+    // (from BindWidgets); released at Shutdown. The library, or null.
+    void BindSceneScripts();
+    void ReleaseSceneScripts();
+    qscgCtrl* GetSceneScripts() const { return m_SceneScripts; }
     // The standard and formula scripts compiled from the data folder (a file that fails is told and the next
     // still compiled), then InitCultures called once through its formula handle: the program's own in
     // code-pure mode, else the script's.
@@ -305,6 +312,8 @@ private:
 
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
+    qscgCtrl* m_SceneScripts = nullptr;
+    sgGraphEngine* m_SceneEngine = nullptr;
     qoWidget* m_PauseBox = nullptr;
     qoWidget* m_TutorialBlink = nullptr;
     qoWidget* m_BlinkTarget = nullptr;
