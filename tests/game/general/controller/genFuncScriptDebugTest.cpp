@@ -165,7 +165,7 @@ TEST_F(genFuncScriptDebugTest, TheTextBufferIsWrittenOnlyToABareNameOfTheLogFold
     EXPECT_EQ(m_Script.GetTextBuffer(), qkString("first\nsecond\n"));
 
     const char* const refused[] = {"../x",
-                                   "/tmp/abs",
+                                   "/var/abs",
                                    "",
                                    "a.txt",
                                    "..",
