@@ -71,8 +71,9 @@ void CheckModuleProject(const std::string& text)
         FUZZ_REQUIRE(path.size() > 2 && path.find('\n') == std::string::npos);
         std::replace(path.begin(), path.end(), '\\', '/');
         const std::filesystem::path inside = (folder / path).lexically_normal();
-        const std::string relative = inside.lexically_relative(folder).string();
-        FUZZ_REQUIRE(!relative.empty() && relative.rfind("..", 0) != 0);
+        // Outside is a first part "..": a name that only begins with two dots ("..scp") is a file of the folder.
+        const std::filesystem::path relative = inside.lexically_relative(folder);
+        FUZZ_REQUIRE(!relative.empty() && *relative.begin() != "..");
         FUZZ_REQUIRE(path.find(':') == std::string::npos && path[0] != '/');
     }
     // Each line of the bytes as a compile list entry.

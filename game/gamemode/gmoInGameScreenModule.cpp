@@ -240,6 +240,8 @@ bool OnFreePlayerValid(qoWidget*, int32_t, const qoMouseState*)
 {
     if (gmoInGameScreenModule* screen = IgsScreen())
         screen->HideFreePlayerBoxes();
+    if (gmoInGameScreenModule::s_FreePlayerValidated != nullptr)
+        gmoInGameScreenModule::s_FreePlayerValidated();
     return true;
 }
 
@@ -255,6 +257,8 @@ bool OnFreePlayerValidBack(qoWidget*, int32_t, const qoMouseState*)
     if (gmoInGameScreenModule* screen = IgsScreen())
     {
         screen->HideFreePlayerBoxes();
+        if (gmoInGameScreenModule::s_FreePlayerValidated != nullptr)
+            gmoInGameScreenModule::s_FreePlayerValidated();
         screen->ShowTutorialBox();
     }
     return true;

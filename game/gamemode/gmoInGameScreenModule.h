@@ -133,4 +133,9 @@ private:
     uint32_t m_Updates = 0;
     uint32_t m_InfoBarUpdates = 0;
     static inline gmoInGameScreenModule* s_Instance = nullptr;
+
+public:
+    // What the free player's validate buttons run after closing the boxes (the scripts' validate function): the
+    // script module, which lies above the game mode, gives it.
+    static inline void (*s_FreePlayerValidated)() = nullptr;
 };

@@ -44,6 +44,7 @@ public:
 
     bool IsOpen() const { return m_Open; }
     bool IsAnswered() const { return m_Answered; }
+    void ClearAnswered() { m_Answered = 0; }
     // 1 yes, 0 no.
     uint8_t GetAnswer() const { return m_Answer; }
     // The box as found at Ignite (null without the widget).

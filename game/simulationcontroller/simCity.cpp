@@ -601,6 +601,11 @@ void simCity::SetTutorialEnd()
     s_TutorialEnded = true;
 }
 
+void simCity::SetTutorialEnded(bool ended)
+{
+    s_TutorialEnded = ended;
+}
+
 bool simCity::IsTutorialEnded()
 {
     return s_TutorialEnded;

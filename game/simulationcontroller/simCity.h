@@ -123,6 +123,7 @@ public:
     void ResetHistory();
     // The tutorial-ended flag of the process ("SetTutorialEnd"; the city's reset clears it).
     static void SetTutorialEnd();
+    static void SetTutorialEnded(bool ended);
     static bool IsTutorialEnded();
 
     // The prototypes that the scenario forbids to demolish, by lower-cased name.

@@ -5,6 +5,7 @@
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "genModuleSound.h"
+#include "gmoInGameScreenModule.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
 #include "qkINI.h"
@@ -80,6 +81,7 @@ genModuleScript::genModuleScript(wdControllerBase* controller) : wdModuleBase(co
 
 genModuleScript::~genModuleScript()
 {
+    ReleaseSceneScripts();
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -98,6 +100,10 @@ bool genModuleScript::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
     wdGetOverlayHooks().m_CheckWidgetScript = CheckWidgetScript;
+    gmoInGameScreenModule::s_FreePlayerValidated = [] {
+        if (genModuleScript* module = GetInstance())
+            module->ValidateFreePlayerMessage();
+    };
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
     m_PendingPrototypeName = qkString();
@@ -161,7 +167,9 @@ void genModuleScript::Process()
     // The processes wait on real time, which runs while the game is paused and outside a game.
     m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
     // The timed calls wait while a pausing message shows, and not in the frame of the compile.
-    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()))
+    NotePauseBoxClosed();
+    ShowNextPauseMessage();
+    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
         ProcessTimedCalls();
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
@@ -169,6 +177,7 @@ void genModuleScript::Process()
 
 bool genModuleScript::Shutdown()
 {
+    ReleaseSceneScripts();
     if (m_Runtime != nullptr)
     {
         std::fflush(stdout);
@@ -180,6 +189,7 @@ bool genModuleScript::Shutdown()
     StopTutorialBlink();
     StopAllFunctions();
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
+    gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();
@@ -259,21 +269,7 @@ void genModuleScript::ShowEditor(bool show)
 
 void genModuleScript::ShowPauseMessage(const qkString& text)
 {
-    if (genModuleChrono* chrono = genModuleChrono::Get())
-        chrono->OpenPausingBox();
-    if (m_PauseBox != nullptr)
-        m_PauseBox->SetVisibleAndEnable(true);
-    if (qoWidgetManager* widgets = qoWidgetManager::Get())
-        if (auto* list = dynamic_cast<qoWidgetListBox*>(widgets->FindWidget(qkString("USERMESSAGE_PAUSE_LISTBOX1"))))
-        {
-            list->Reset();
-            list->InsertText(qkToWideString(text));
-            // The scroll bar only for a message longer than the box shows.
-            if (qoWidgetVScrollBar* scroll = list->GetScrollBar())
-                scroll->SetVisible(list->GetNbLines() > PAUSE_MESSAGE_LINES);
-        }
-    m_MessageBoxOpen = true;
-    m_MessageCompanion = false;
+    ShowPauseMessage(qkToWideString(text));
 }
 
 void genModuleScript::StopAllFunctions()

@@ -4,6 +4,7 @@
 
 #include "genScriptTimedCall.h"
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVString.h"
 #include "qkVector.h"
 #include "qseEditorHost.h"
@@ -19,6 +20,8 @@ class qoWidget;
 class qoWidgetListBox;
 class qkStreamIO;
 class qscFunctionCtrl;
+class qscgCtrl;
+class sgGraphEngine;
 class qscRuntime;
 
 // At Ignite it starts the script runtime with the game functions and the widget functions and reads script.ini's
@@ -43,6 +46,11 @@ public:
     // FILE19, up to the first empty value).
     void BindWidgets();
     const qkVString& GetTutorialFiles() const { return m_TutorialFiles; }
+    // The scene-graph script functions, declared with the world's scene graph engine once the world has one
+    // (from BindWidgets); released at Shutdown. The library, or null.
+    void BindSceneScripts();
+    void ReleaseSceneScripts();
+    qscgCtrl* GetSceneScripts() const { return m_SceneScripts; }
     // The standard and formula scripts compiled from the data folder (a file that fails is told and the next
     // still compiled), then InitCultures called once through its formula handle: the program's own in
     // code-pure mode, else the script's.
@@ -78,11 +86,52 @@ public:
     // box is open already), the pausing box shown with the text in its list, whose scroll bar shows only when
     // the text takes more lines than the box holds.
     void ShowPauseMessage(const qkString& text);
+    void ShowPauseMessage(const qkUniString& text);
     enum : int32_t
     {
         PAUSE_MESSAGE_LINES = 16,
     };
     bool IsMessageBoxOpen() const { return m_MessageBoxOpen; }
+    // The pausing box closed as its button closes it: hidden, the clock's speed given back, the waiting message
+    // answered. Nothing when the module shows no pausing message.
+    void ClosePauseMessage();
+    // The pausing box seen hidden while the module held it open (the in-game screen's close button, which gives
+    // the clock its speed back): the waiting message is answered. Process looks each frame.
+    void NotePauseBoxClosed();
+
+    // The player messages' texts: a key's localised text with the pending replacements applied (every
+    // occurrence of each replacement's localised search text, left to right, the search going on after the
+    // inserted text); the replacements are forgotten unless kept (the yes/no questions keep them).
+    qkUniString BuildMessage(const qkString& key, bool keepReplacements);
+    void ApplyTextReplacements(qkUniString& text) const;
+    void AddReplacement(const qkString& key, const qkUniString& text);
+    void ClearReplacements();
+    size_t GetReplacementCount() const { return m_ReplaceKeys.size(); }
+    // The pausing messages waiting, oldest first; ShowNextPauseMessage shows the oldest when the pausing box is
+    // hidden (true when it showed one). Each frame from Process.
+    void QueuePauseMessage(const qkUniString& text) { m_PauseQueue.push_back(text); }
+    const std::vector<qkUniString>& GetPauseQueue() const { return m_PauseQueue; }
+    bool ShowNextPauseMessage();
+    // The message shown at once that the script waits on (ShowWaitMessageUserPause) and its answer.
+    void SetWaitPauseShown(bool shown) { m_WaitPauseShown = shown; }
+    bool IsWaitPauseShown() const { return m_WaitPauseShown; }
+    void SetWaitPauseAnswered(bool answered) { m_WaitPauseAnswered = answered; }
+    bool IsWaitPauseAnswered() const { return m_WaitPauseAnswered; }
+    // The function the free player's validate box runs when the player validates ("" for none).
+    void SetValidateFunction(const qkString& function) { m_ValidateFunction = function; }
+    const qkString& GetValidateFunction() const { return m_ValidateFunction; }
+    // The validate button: both free player boxes closed, then the stored function run by name.
+    void ValidateFreePlayerMessage();
+
+    // The objectives box's lines 1 to 5 (stored 0 to 4): succeeded and failed flags; the line's button
+    // "BOX_OBJECTIVES_VALIDATE_<n>" in state 2 for a success, else 1.
+    void SetObjectiveKey(int32_t objective, const qkString& key) { SetObjectiveText(objective, key, qkString()); }
+    void SetObjectiveState(int32_t objective, bool succeeded, bool failed);
+    bool IsObjectiveSucceeded(int32_t objective) const;
+    bool IsObjectiveFailed(int32_t objective) const;
+
+    // The debug text buffer of the scripts (not saved).
+    qkString& GetTextBuffer() { return m_TextBuffer; }
     bool IsMessageCompanionSet() const { return m_MessageCompanion; }
     // The widgets found once every controller exists (null when the overlay has none of that name).
     qoWidget* GetPauseBox() const { return m_PauseBox; }
@@ -263,6 +312,8 @@ private:
 
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
+    qscgCtrl* m_SceneScripts = nullptr;
+    sgGraphEngine* m_SceneEngine = nullptr;
     qoWidget* m_PauseBox = nullptr;
     qoWidget* m_TutorialBlink = nullptr;
     qoWidget* m_BlinkTarget = nullptr;
@@ -274,6 +325,15 @@ private:
     int64_t m_LastPassTime = -1;
     int32_t m_Chrono = 0;
     qkString m_ObjectiveKeys[OBJECTIVE_COUNT];
+    uint8_t m_ObjectiveSucceeded = 0;
+    uint8_t m_ObjectiveFailed = 0;
+    std::vector<qkUniString> m_PauseQueue;
+    qkVString m_ReplaceKeys;
+    std::vector<qkUniString> m_ReplaceTexts;
+    bool m_WaitPauseShown = false;
+    bool m_WaitPauseAnswered = false;
+    qkString m_ValidateFunction;
+    qkString m_TextBuffer;
     qkString m_ObjectiveCompanions[OBJECTIVE_COUNT];
     int32_t m_EditorSelection = -1;
     int64_t m_Time = 0;

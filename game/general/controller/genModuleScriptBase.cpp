@@ -91,4 +91,5 @@ void genModuleScript::BindWidgets()
             break;
         m_TutorialFiles.push_back(settings->GetCurrentValue());
     }
+    BindSceneScripts();
 }

@@ -300,6 +300,10 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
     ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
     if (reading)
     {
+        // A loaded situation starts without the messages of the one before.
+        m_PauseQueue.clear();
+        if (m_MessageBoxOpen)
+            ClosePauseMessage();
         if (!ok)
         {
             // Nothing half read is kept to run.

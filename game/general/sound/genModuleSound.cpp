@@ -315,11 +315,30 @@ void genModuleSound::SetSoundVolume(int32_t handle, int32_t percent)
         m_Engine->GetSound(handle)->SetVolume(Percent(percent));
 }
 
+int32_t genModuleSound::FadeMilliseconds(float seconds)
+{
+    // Whole seconds, cut toward zero: 1.4 s fades over 1000 ms, 0.5 s sets the target at the next update. The
+    // product is taken in 64 bits and kept within the ramp's 32-bit time; NaN and negative times are 0.
+    if (!(seconds >= 1.0f))
+        return 0;
+    const int64_t whole = seconds >= 2147483.0f ? int64_t(2147483) : int64_t(seconds);
+    return int32_t(whole * 1000);
+}
+
 void genModuleSound::FadeSound(int32_t handle, int32_t percent, float seconds, bool stop)
 {
-    // Whole seconds, cut toward zero: 1.4 s fades over 1000 ms, 0.5 s sets the target at the next update.
     if (IsSoundValid(handle))
-        m_Engine->GetSound(handle)->FadeTo(int32_t(seconds) * 1000, Percent(percent), stop ? 1 : 0);
+        m_Engine->GetSound(handle)->FadeTo(FadeMilliseconds(seconds), Percent(percent), stop ? 1 : 0);
+}
+
+void genModuleSound::FadeAllSounds(int32_t percent, float seconds, bool stop)
+{
+    qsSoundDatabase* database = m_Engine != nullptr ? m_Engine->GetDatabase() : nullptr;
+    if (database == nullptr)
+        return;
+    for (int32_t i = 0; i < qsSoundDatabase::SLOT_COUNT; ++i)
+        if (qsSoundWave* sound = database->GetSlot(i); sound != nullptr && sound->IsPlaying())
+            sound->FadeTo(FadeMilliseconds(seconds), Percent(percent), stop ? 1 : 0);
 }
 
 void genModuleSound::FadeAllStreams(int32_t percent, float seconds, bool stop)
@@ -329,7 +348,7 @@ void genModuleSound::FadeAllStreams(int32_t percent, float seconds, bool stop)
         return;
     for (int32_t i = 0; i < qsSoundDatabase::SLOT_COUNT; ++i)
         if (qsSoundWave* sound = database->GetSlot(i); sound != nullptr && sound->IsStreaming())
-            sound->FadeTo(int32_t(seconds) * 1000, Percent(percent), stop ? 1 : 0);
+            sound->FadeTo(FadeMilliseconds(seconds), Percent(percent), stop ? 1 : 0);
 }
 
 int32_t genModuleSound::PlayStream(const qkString& name)

@@ -73,6 +73,11 @@ public:
     void SetSoundVolume(int32_t handle, int32_t percent);
     void FadeSound(int32_t handle, int32_t percent, float seconds, bool stop);
     void FadeAllStreams(int32_t percent, float seconds, bool stop);
+    // Every playing sound of the engine's slots faded (the scripts' fades of all sounds).
+    void FadeAllSounds(int32_t percent, float seconds, bool stop);
+    // A fade's time: whole seconds (cut toward zero) in milliseconds, 0 for NaN or less than a second, at most
+    // what a 32-bit ramp time holds.
+    static int32_t FadeMilliseconds(float seconds);
     int32_t PlayStream(const qkString& name);
     void StartStreams();
     void StopAll();

@@ -39,6 +39,7 @@ protected:
         m_Runtime = &qscInit();
         simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
         DeclareWidgetFunctions();
+        DeclareScenarioFunctions();
         m_Runtime->m_Compiler.SetWarningHandler(Quiet);
     }
     // The one widget function the standard scripts call (the console's lines), declared as the overlay declares
@@ -46,6 +47,23 @@ protected:
     void DeclareWidgetFunctions()
     {
         ASSERT_GE(m_Runtime->m_Functions.DeclareFunction("PrintConsole", "s32", qkVString{"qkString"}, 0, -1), 0);
+    }
+    void DeclareScenarioFunctions()
+    {
+        // The game functions the sample scenario calls beyond the city's, declared as the game declares them.
+        const struct
+        {
+            const char* m_Name;
+            qkVString m_Arguments;
+        } game[] = {{"SetKeyTitle", {"qkString"}},
+                    {"MessageUserPause", {"qkString"}},
+                    {"LightMessage", {"qkString", "qkString", "s32", "s32"}},
+                    {"SetObjective", {"s32", "qkString"}},
+                    {"ExecEverySec", {"qkString", "s32"}},
+                    {"SetObjectiveSucceed", {"s32"}},
+                    {"StopFunction", {"qkString"}}};
+        for (const auto& function : game)
+            ASSERT_GE(m_Runtime->m_Functions.DeclareFunction(function.m_Name, "s32", function.m_Arguments, 0, -1), 0);
     }
     void TearDown() override
     {
@@ -140,6 +158,8 @@ TEST_F(simScriptBytesTest, EveryScriptOfTheDataAndFixturesCompilesToTheStoredByt
         // The fixtures compile on the city's functions alone, the data's scripts as the game declares them.
         if (file.string().rfind(VH_DATA_DIR, 0) == 0)
             DeclareWidgetFunctions();
+        if (file.stem() == "Sample")
+            DeclareScenarioFunctions();
         m_Runtime->m_Compiler.SetWarningHandler(Quiet);
         m_Runtime->m_Compiler.SetErrorHandler(Quiet);
         CompileProject({file}, false);

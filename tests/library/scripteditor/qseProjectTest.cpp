@@ -111,7 +111,15 @@ TEST_F(qseProjectTest, TheSampleProjectOfTheScriptFolderCompilesOnTheBaseScripts
                    {"GetWorkerImmigrationRate", {}, "f32"},
                    {"GetHouseholdImmigrationRate", {}, "f32"},
                    {"AddDebugSimHint", {"qkString", "f32"}, "s32"},
-                   {"PrintConsole", {"qkString"}, "s32"}};
+                   {"PrintConsole", {"qkString"}, "s32"},
+                   {"SetKeyTitle", {"qkString"}, "s32"},
+                   {"MessageUserPause", {"qkString"}, "s32"},
+                   {"LightMessage", {"qkString", "qkString", "s32", "s32"}, "s32"},
+                   {"SetObjective", {"s32", "qkString"}, "s32"},
+                   {"ExecEverySec", {"qkString", "s32"}, "s32"},
+                   {"GetObjectifResult", {"s32", "s32"}, "f32"},
+                   {"SetObjectiveSucceed", {"s32"}, "s32"},
+                   {"StopFunction", {"qkString"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =
