@@ -11,6 +11,7 @@
 #include "qkUniString.h"
 #include "qmBox3f.h"
 #include "qmFrustum.h"
+#include "qoCloneWidgetTree.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCallbacks.h"
@@ -93,28 +94,6 @@ void BkSetUp(qoWidget* widget, bool (*up)(qoWidget*, int32_t, const qoMouseState
 bool BkPushed(const qoWidgetButton* button)
 {
     return button != nullptr && button->GetButtonState() == s_Pushed;
-}
-
-// A copy of the template under its parent, named after it with the number appended, its children copied too.
-qoWidget* BkCopyTree(const qoWidget* source, qoWidget* parent, int32_t number)
-{
-    qoWidgetManager* widgets = qoWidgetManager::Get();
-    if (source == nullptr || parent == nullptr || widgets == nullptr)
-        return nullptr;
-    const std::vector<qoWidget*> children(source->GetChildren().begin(), source->GetChildren().end());
-    qoWidget* copy = widgets->CreateWidget(source->GetType(), parent);
-    if (copy == nullptr)
-        return nullptr;
-    copy->CopyFromTemplate(*source);
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), "%d", number);
-    qkString name = source->GetName();
-    name.Append(suffix);
-    copy->SetName(name);
-    copy->Refresh();
-    for (const qoWidget* child : children)
-        BkCopyTree(child, copy, number);
-    return copy;
 }
 
 // Whether a ball of the tag radius around the place touches the current camera's view volume.
@@ -232,7 +211,7 @@ void ovwBookmarkCitizensModule::MakeBadges()
             continue;
         for (int32_t i = 0; i < CANDIDATE_COUNT; ++i)
         {
-            qoWidget* badge = BkCopyTree(culture, culture->GetParent(), c * CANDIDATE_COUNT + i);
+            qoWidget* badge = qoCloneWidgetTree(culture, culture->GetParent(), c * CANDIDATE_COUNT + i);
             m_CandidateBadges[c * CANDIDATE_COUNT + i] = badge;
             if (badge != nullptr && m_CandidateHeads[i] != nullptr)
                 badge->SetPosition(m_CandidateHeads[i]->GetX(), m_CandidateHeads[i]->GetY(), false, true);
@@ -240,7 +219,7 @@ void ovwBookmarkCitizensModule::MakeBadges()
         }
         for (int32_t i = 0; i < SLOT_COUNT; ++i)
         {
-            qoWidget* badge = BkCopyTree(culture, culture->GetParent(), c * SLOT_COUNT + i);
+            qoWidget* badge = qoCloneWidgetTree(culture, culture->GetParent(), c * SLOT_COUNT + i);
             m_SlotBadges[c * SLOT_COUNT + i] = badge;
             if (badge != nullptr && m_SlotHeads[i] != nullptr)
                 badge->SetPosition(m_SlotHeads[i]->GetX() - 10.0f, m_SlotHeads[i]->GetY() - 10.0f, false, true);
