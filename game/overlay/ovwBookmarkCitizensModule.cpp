@@ -7,6 +7,10 @@
 #include "lcDataHandlerL.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qmBox3f.h"
@@ -39,6 +43,9 @@ constexpr int32_t s_Pushed = E_QO_BUTTON_STATE_CHECKED;
 // A tag floats this high over the citizen; the citizen must lie this near the view to get one.
 constexpr float s_TagHeight = 220.0f;
 constexpr float s_TagRadius = 1000.0f;
+// The depths of a name tag's two quads: the portrait in front of the tag's picture.
+constexpr float s_PortraitDepth = 0.09f;
+constexpr float s_NameTagDepth = 0.1f;
 
 qoWidget* BkFind(const qkString& name)
 {
@@ -136,8 +143,7 @@ bool ovwBookmarkCitizensModule::Ignite(const char* name)
     BindWidgets();
     MakeBadges();
     SetActions();
-    cVirtualTable* files = cVirtualTable::Get();
-    m_HasNameTagTexture = files != nullptr && files->Find(NAME_TAG_TEXTURE) != nullptr;
+    LoadNameTagTexture();
     FillHooks();
     return true;
 }
@@ -150,7 +156,32 @@ bool ovwBookmarkCitizensModule::Shutdown()
     for (simCitizenIdentityRef& record : m_SlotRecords)
         record.reset();
     m_Selected.reset();
+    m_NameTagTexture.Set({});
     return wdModuleBase::Shutdown();
+}
+
+void ovwBookmarkCitizensModule::LoadNameTagTexture()
+{
+    m_NameTagTexture.Set({});
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find(NAME_TAG_TEXTURE) : nullptr;
+    m_HasNameTagTexture = path != nullptr;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (path == nullptr || engine == nullptr)
+        return;
+    // A converted copy the bank already holds is taken first, else the file itself.
+    qgTextureCtrl& bank = engine->GetTextureCtrl();
+    boost::shared_ptr<qgTextureDx> texture;
+    for (const char* variant : {"_DXT5", "_RGBA"})
+    {
+        qkString key(*path);
+        key.Append(variant);
+        if ((texture = bank.Find(key)))
+            break;
+    }
+    if (!texture)
+        bank.GetTexture(texture, *path, 0, false);
+    m_NameTagTexture.Set(texture);
 }
 
 void ovwBookmarkCitizensModule::BindWidgets()
@@ -648,7 +679,7 @@ void ovwBookmarkCitizensModule::PrepareRender()
 void ovwBookmarkCitizensModule::DrawNameTags()
 {
     const genCameraModule* cameras = genCameraModule::Get();
-    const qgEngineDx* engine = qgEngineDx::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
     simCitoyenSelection* selection = simCitoyenSelection::GetInstance();
     for (int32_t i = 0; i < SLOT_COUNT; ++i)
     {
@@ -672,8 +703,30 @@ void ovwBookmarkCitizensModule::DrawNameTags()
         const float left = std::clamp(x - tag->GetWidth() * 0.5f, 0.0f, std::max(0.0f, width - tag->GetWidth()));
         const float top = std::clamp(y - tag->GetHeight() * 0.5f, 0.0f, std::max(0.0f, height - tag->GetHeight()));
         tag->SetPosition(left, top, false, true);
+        DrawNameTag(*engine, *tag, *record);
         tag->SetVisible(true);
     }
+}
+
+void ovwBookmarkCitizensModule::DrawNameTag(qgEngineDx& engine, const qoWidget& tag,
+                                            const simCitizenIdentity& record) const
+{
+    qgQuadRenderer& quads = engine.GetQuadRenderer();
+    const float left = tag.GetX();
+    const float top = tag.GetY();
+    // The portrait in front, on the tag's left square; the tag's picture behind it, over the whole tag.
+    simCitizenIdentityManager::Texture portrait;
+    if (const simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance())
+        identities->GetPortrait(portrait, record.m_Portrait);
+    if (portrait)
+    {
+        const float side = std::min(tag.GetWidth(), tag.GetHeight());
+        quads.DrawTexturedRect(P2f{left, top}, P2f{left + side - 1.0f, top + side - 1.0f}, s_PortraitDepth, *portrait,
+                               false, nullptr);
+    }
+    if (const boost::shared_ptr<qgTextureDx>& background = m_NameTagTexture.Get())
+        quads.DrawTexturedRect(P2f{left, top}, P2f{left + tag.GetWidth() - 1.0f, top + tag.GetHeight() - 1.0f},
+                               s_NameTagDepth, *background, false, nullptr);
 }
 
 bool ovwBookmarkCitizensModule::OnCandidate(qoWidget* widget, int32_t, const qoMouseState*)
@@ -817,4 +870,9 @@ bool ovwBookmarkCitizensModule::OnHintDetail(qoWidget*, int32_t, const qoMouseSt
     self->m_HintToggle->SetButtonState(open ? s_Pushed : s_Up);
     BkShow(self->m_HintPanel, open);
     return true;
+}
+
+bool ovwBookmarkCitizensModule::HasNameTagTexture() const
+{
+    return m_NameTagTexture.Get() != nullptr;
 }
