@@ -54,7 +54,6 @@ const struct
     {"entPosingHooks.ShowHousingHint", "game mode"},
     {"entPosingHooks.SetHousingFlag", "game mode"},
     {"entPosingHooks.ShowConstructionText", "game mode"},
-    {"entPosingHooks.AskYesNo", "overlay widget"},
     {"entPosingHooks.ResetBuildingColouring", "render"},
     {"simCitizenHooks.DrawDebugText", "render"},
     {"simCitizenHooks.DrawLabelAtBuilding", "render"},
