@@ -72,8 +72,6 @@ const struct
     {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
     {"tcTerrainShaderHooks.GetFallbackTexture", "environment"},
     {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
-    {"simSelectionHooks.OpenCitizenPanel", "game mode: citizen panel"},
-    {"simSelectionHooks.CloseCitizenPanel", "game mode: citizen panel"},
     {"simSelectionHooks.GetHistoryIdentity", "game mode: history view"},
     {"simSelectionHooks.IsHistoryVisible", "game mode: history view"},
     {"simSelectionHooks.HideHistory", "game mode: history view"},
