@@ -4,6 +4,7 @@
 #include "coDebugMenu.h"
 #include "genCameraModule.h"
 #include "gmoCameraScreen.h"
+#include "gmoCitizenPanel.h"
 #include "gmoConstructionPanel.h"
 #include "gmoDistrictLabelSet.h"
 #include "gmoFindWidget.h"
@@ -160,6 +161,7 @@ bool gmoMainPanel::Init()
         if (!wdGetProgramHooks().m_IsWorldEditor())
             if (coDebugMenu* menu = coDebugMenu::Get())
                 menu->AddTopCommand("Activate Profiler", ToggleProfiler);
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoCitizenPanel));
     }
     return gmoInterfacePanel::Init();
 }

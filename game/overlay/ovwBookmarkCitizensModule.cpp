@@ -7,10 +7,15 @@
 #include "lcDataHandlerL.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qmBox3f.h"
 #include "qmFrustum.h"
+#include "qoCloneWidgetTree.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCallbacks.h"
@@ -38,6 +43,9 @@ constexpr int32_t s_Pushed = E_QO_BUTTON_STATE_CHECKED;
 // A tag floats this high over the citizen; the citizen must lie this near the view to get one.
 constexpr float s_TagHeight = 220.0f;
 constexpr float s_TagRadius = 1000.0f;
+// The depths of a name tag's two quads: the portrait in front of the tag's picture.
+constexpr float s_PortraitDepth = 0.09f;
+constexpr float s_NameTagDepth = 0.1f;
 
 qoWidget* BkFind(const qkString& name)
 {
@@ -95,28 +103,6 @@ bool BkPushed(const qoWidgetButton* button)
     return button != nullptr && button->GetButtonState() == s_Pushed;
 }
 
-// A copy of the template under its parent, named after it with the number appended, its children copied too.
-qoWidget* BkCopyTree(const qoWidget* source, qoWidget* parent, int32_t number)
-{
-    qoWidgetManager* widgets = qoWidgetManager::Get();
-    if (source == nullptr || parent == nullptr || widgets == nullptr)
-        return nullptr;
-    const std::vector<qoWidget*> children(source->GetChildren().begin(), source->GetChildren().end());
-    qoWidget* copy = widgets->CreateWidget(source->GetType(), parent);
-    if (copy == nullptr)
-        return nullptr;
-    copy->CopyFromTemplate(*source);
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), "%d", number);
-    qkString name = source->GetName();
-    name.Append(suffix);
-    copy->SetName(name);
-    copy->Refresh();
-    for (const qoWidget* child : children)
-        BkCopyTree(child, copy, number);
-    return copy;
-}
-
 // Whether a ball of the tag radius around the place touches the current camera's view volume.
 bool NearTheView(const P3f& place)
 {
@@ -157,8 +143,7 @@ bool ovwBookmarkCitizensModule::Ignite(const char* name)
     BindWidgets();
     MakeBadges();
     SetActions();
-    cVirtualTable* files = cVirtualTable::Get();
-    m_HasNameTagTexture = files != nullptr && files->Find(NAME_TAG_TEXTURE) != nullptr;
+    LoadNameTagTexture();
     FillHooks();
     return true;
 }
@@ -171,7 +156,32 @@ bool ovwBookmarkCitizensModule::Shutdown()
     for (simCitizenIdentityRef& record : m_SlotRecords)
         record.reset();
     m_Selected.reset();
+    m_NameTagTexture.Set({});
     return wdModuleBase::Shutdown();
+}
+
+void ovwBookmarkCitizensModule::LoadNameTagTexture()
+{
+    m_NameTagTexture.Set({});
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find(NAME_TAG_TEXTURE) : nullptr;
+    m_HasNameTagTexture = path != nullptr;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (path == nullptr || engine == nullptr)
+        return;
+    // A converted copy the bank already holds is taken first, else the file itself.
+    qgTextureCtrl& bank = engine->GetTextureCtrl();
+    boost::shared_ptr<qgTextureDx> texture;
+    for (const char* variant : {"_DXT5", "_RGBA"})
+    {
+        qkString key(*path);
+        key.Append(variant);
+        if ((texture = bank.Find(key)))
+            break;
+    }
+    if (!texture)
+        bank.GetTexture(texture, *path, 0, false);
+    m_NameTagTexture.Set(texture);
 }
 
 void ovwBookmarkCitizensModule::BindWidgets()
@@ -232,7 +242,7 @@ void ovwBookmarkCitizensModule::MakeBadges()
             continue;
         for (int32_t i = 0; i < CANDIDATE_COUNT; ++i)
         {
-            qoWidget* badge = BkCopyTree(culture, culture->GetParent(), c * CANDIDATE_COUNT + i);
+            qoWidget* badge = qoCloneWidgetTree(culture, culture->GetParent(), c * CANDIDATE_COUNT + i);
             m_CandidateBadges[c * CANDIDATE_COUNT + i] = badge;
             if (badge != nullptr && m_CandidateHeads[i] != nullptr)
                 badge->SetPosition(m_CandidateHeads[i]->GetX(), m_CandidateHeads[i]->GetY(), false, true);
@@ -240,7 +250,7 @@ void ovwBookmarkCitizensModule::MakeBadges()
         }
         for (int32_t i = 0; i < SLOT_COUNT; ++i)
         {
-            qoWidget* badge = BkCopyTree(culture, culture->GetParent(), c * SLOT_COUNT + i);
+            qoWidget* badge = qoCloneWidgetTree(culture, culture->GetParent(), c * SLOT_COUNT + i);
             m_SlotBadges[c * SLOT_COUNT + i] = badge;
             if (badge != nullptr && m_SlotHeads[i] != nullptr)
                 badge->SetPosition(m_SlotHeads[i]->GetX() - 10.0f, m_SlotHeads[i]->GetY() - 10.0f, false, true);
@@ -669,7 +679,7 @@ void ovwBookmarkCitizensModule::PrepareRender()
 void ovwBookmarkCitizensModule::DrawNameTags()
 {
     const genCameraModule* cameras = genCameraModule::Get();
-    const qgEngineDx* engine = qgEngineDx::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
     simCitoyenSelection* selection = simCitoyenSelection::GetInstance();
     for (int32_t i = 0; i < SLOT_COUNT; ++i)
     {
@@ -693,8 +703,30 @@ void ovwBookmarkCitizensModule::DrawNameTags()
         const float left = std::clamp(x - tag->GetWidth() * 0.5f, 0.0f, std::max(0.0f, width - tag->GetWidth()));
         const float top = std::clamp(y - tag->GetHeight() * 0.5f, 0.0f, std::max(0.0f, height - tag->GetHeight()));
         tag->SetPosition(left, top, false, true);
+        DrawNameTag(*engine, *tag, *record);
         tag->SetVisible(true);
     }
+}
+
+void ovwBookmarkCitizensModule::DrawNameTag(qgEngineDx& engine, const qoWidget& tag,
+                                            const simCitizenIdentity& record) const
+{
+    qgQuadRenderer& quads = engine.GetQuadRenderer();
+    const float left = tag.GetX();
+    const float top = tag.GetY();
+    // The portrait in front, on the tag's left square; the tag's picture behind it, over the whole tag.
+    simCitizenIdentityManager::Texture portrait;
+    if (const simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance())
+        identities->GetPortrait(portrait, record.m_Portrait);
+    if (portrait)
+    {
+        const float side = std::min(tag.GetWidth(), tag.GetHeight());
+        quads.DrawTexturedRect(P2f{left, top}, P2f{left + side - 1.0f, top + side - 1.0f}, s_PortraitDepth, *portrait,
+                               false, nullptr);
+    }
+    if (const boost::shared_ptr<qgTextureDx>& background = m_NameTagTexture.Get())
+        quads.DrawTexturedRect(P2f{left, top}, P2f{left + tag.GetWidth() - 1.0f, top + tag.GetHeight() - 1.0f},
+                               s_NameTagDepth, *background, false, nullptr);
 }
 
 bool ovwBookmarkCitizensModule::OnCandidate(qoWidget* widget, int32_t, const qoMouseState*)
@@ -838,4 +870,9 @@ bool ovwBookmarkCitizensModule::OnHintDetail(qoWidget*, int32_t, const qoMouseSt
     self->m_HintToggle->SetButtonState(open ? s_Pushed : s_Up);
     BkShow(self->m_HintPanel, open);
     return true;
+}
+
+bool ovwBookmarkCitizensModule::HasNameTagTexture() const
+{
+    return m_NameTagTexture.Get() != nullptr;
 }

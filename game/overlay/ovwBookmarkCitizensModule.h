@@ -1,14 +1,19 @@
 // ovwBookmarkCitizensModule: the bookmarked citizens' list, the chooser of twenty candidates and their name tags.
 #pragma once
 
+#include "qkSharedRef.h"
 #include "simCitizenIdentity.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
 
+class qgEngineDx;
+class qgTextureDx;
 class qoWidget;
 class qoWidgetButton;
 struct P3f;
+
+extern template class qkSharedSlot<qgTextureDx>;
 
 // The player's view of the ten bookmarks the simulation's bookmark manager keeps: a list of ten slots (portrait,
 // culture badge, names), a chooser offering twenty random citizens filtered by culture and sex, and name tags over
@@ -81,6 +86,7 @@ public:
     }
     qoWidget* GetSlotBadge(int32_t culture, int32_t slot) const { return m_SlotBadges[culture * SLOT_COUNT + slot]; }
     qoWidget* GetNameTag(int32_t slot) const { return m_NameTags[slot]; }
+    bool HasNameTagTexture() const;
     // The culture filter (0 to 5, or 6 for any) and the sexes the buttons allow.
     int32_t GetCultureFilter() const;
     bool IsMaleAllowed() const;
@@ -101,6 +107,8 @@ private:
     void HideSelected();
     void ShowPortrait(qoWidget* widget, const simCitizenIdentity& record) const;
     void DrawNameTags();
+    void LoadNameTagTexture();
+    void DrawNameTag(qgEngineDx& engine, const qoWidget& tag, const simCitizenIdentity& record) const;
     static void ButtonsToState(qoWidgetButton* const* buttons, int32_t count, int32_t state);
     int32_t IndexOf(qoWidget* widget, qoWidgetButton* const* buttons, int32_t count) const;
 
@@ -135,6 +143,8 @@ private:
     qoWidgetButton* m_HintToggle = nullptr;
     qoWidget* m_HintPanel = nullptr;
     bool m_HasNameTagTexture = false;
+    // The name tags' background picture, from the texture bank; empty when the file is missing.
+    qkSharedSlot<qgTextureDx> m_NameTagTexture;
     simCitizenIdentityRef m_Selected;
     // The records the slot buttons and name tags stand for.
     simCitizenIdentityRef m_SlotRecords[SLOT_COUNT];

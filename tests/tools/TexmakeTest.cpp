@@ -404,3 +404,32 @@ TEST_F(TexmakeTool, MakesTheSampleBuildingsMaterials)
         EXPECT_EQ(Pixels(data / "Textures" / picture, sampleType), made);
     }
 }
+
+// The overlay's graphics file and its pictures are the sample data's; the bookmarks' name tag is clear at its
+// corners, rimmed between the portrait's square and the name, and half transparent inside.
+TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
+{
+    const vhRunResult run = Run({"overlay", "overlay"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path sample = fs::path(VH_DATA_DIR) / "overlay";
+    EXPECT_EQ(Bytes(m_Root / "overlay" / "overlay_graphics.ini"), Bytes(sample / "overlay_graphics.ini"));
+    for (const char* name :
+         {"hint.tga", "buttons.tga", "panel.tga", "scroll.tga", "curseur01.tga", "TEMP_BOOKM_LIST_NAME_REGISTER.PNG"})
+    {
+        SCOPED_TRACE(name);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "overlay" / "graphics" / name, type);
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(Pixels(sample / "graphics" / name, sampleType), made);
+    }
+    uint32_t type = 0;
+    const std::vector<uint8_t> tag =
+        Pixels(m_Root / "overlay" / "graphics" / "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", type);
+    ASSERT_EQ(tag.size(), 96u * 24u * 4u);
+    const auto alpha = [&tag](uint32_t x, uint32_t y) { return tag[(y * 96 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0u);
+    EXPECT_EQ(alpha(95, 23), 0u);
+    EXPECT_EQ(alpha(24, 12), 255u);
+    EXPECT_EQ(alpha(12, 12), 160u);
+    EXPECT_EQ(alpha(60, 12), 210u);
+}

@@ -146,6 +146,20 @@ Colour CursorPixel(uint32_t x, uint32_t y)
     return {0, 0, 0, 0};
 }
 
+// The bookmarked citizen's name tag, 96 x 24: a box of rounded corners with a light rim and a half transparent dark
+// inside, the portrait's square on the left framed by a second rim.
+Colour NameTagPixel(uint32_t x, uint32_t y)
+{
+    const float dx = x < 4 ? 4.0f - float(x) - 0.5f : (x >= 92 ? float(x) - 91.5f : 0.0f);
+    const float dy = y < 4 ? 4.0f - float(y) - 0.5f : (y >= 20 ? float(y) - 19.5f : 0.0f);
+    const float d = dx * dx + dy * dy;
+    if (d > 16.0f)
+        return {0, 0, 0, 0};
+    if (d > 9.0f || x == 0 || y == 0 || x == 95 || y == 23 || x == 24)
+        return {250, 240, 230, 255};
+    return x < 24 ? Colour{60, 40, 30, 160} : Colour{110, 50, 30, 210};
+}
+
 } // namespace
 
 bool texmakeOverlay(const std::string& folder)
@@ -157,7 +171,8 @@ bool texmakeOverlay(const std::string& folder)
         !Save((root / "graphics" / "buttons.tga").string(), 8 * 48, 20, ButtonPixel) ||
         !Save((root / "graphics" / "panel.tga").string(), 64, 64, PanelPixel) ||
         !Save((root / "graphics" / "scroll.tga").string(), 64, 16, ScrollPixel) ||
-        !Save((root / "graphics" / "curseur01.tga").string(), 224, 128, CursorPixel))
+        !Save((root / "graphics" / "curseur01.tga").string(), 224, 128, CursorPixel) ||
+        !Save((root / "graphics" / "TEMP_BOOKM_LIST_NAME_REGISTER.PNG").string(), 96, 24, NameTagPixel))
         return false;
 
     const std::string where = "..\\Data\\Overlay\\graphics\\";

@@ -1,4 +1,4 @@
-// texmakeOverlay: the overlay's sample graphics file and its pictures (hint frame, buttons, panel, scrolls, cursors).
+// texmakeOverlay: the overlay's sample graphics file and its pictures, the bookmarks' name tag among them.
 #pragma once
 
 #include <string>

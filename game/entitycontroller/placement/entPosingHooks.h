@@ -37,9 +37,6 @@ struct entPosingHooks
     qkHook<void()> m_ShowMainInterface{TABLE, "ShowMainInterface"};
     qkHook<void()> m_ShowToggleMainInterface{TABLE, "ShowToggleMainInterface"};
     qkHook<void()> m_RefreshInGameInterface{TABLE, "RefreshInGameInterface"};
-    // The yes/no box (it pauses the game clock): the text, the labels; the answer comes back through
-    // entPosing::AnswerQuestion.
-    qkHook<void(const char16_t* text, const char16_t* yes, const char16_t* no)> m_AskYesNo{TABLE, "AskYesNo"};
     // The localised text of a key (the widget manager's text table); the empty text when missing.
     qkHook<const char16_t*(const char*)> m_GetText{TABLE, "GetText", u""};
     // The ground under a screen point (the current camera's ray); false when the ray hits no terrain.

@@ -10,6 +10,7 @@
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
+#include "ovwYesNoBoxModule.h"
 #include "pfAsyncInput.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -310,6 +311,23 @@ void entPosing::TestValidPosing()
     }
 }
 
+namespace {
+
+// The yes/no box's answers to the placement's question.
+void PosingAnswerYes()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->AnswerQuestion(true);
+}
+
+void PosingAnswerNo()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->AnswerQuestion(false);
+}
+
+} // namespace
+
 void entPosing::Click(int32_t x, int32_t y, bool answered)
 {
     if (!m_Active)
@@ -329,7 +347,13 @@ void entPosing::Click(int32_t x, int32_t y, bool answered)
             m_SavedMouseY = y;
             m_Blocked = true;
             m_PendingDoubleClick = m_DoubleClick;
-            hooks.m_AskYesNo(hooks.m_GetText("POSINGWARNING_RESOURCETOBEDESTROYED"), u"Yes", u"No");
+            // Without the box nobody could answer: the placement is refused rather than left blocked.
+            ovwYesNoBoxModule* box = ovwYesNoBoxModule::Get();
+            if (box == nullptr)
+                AnswerQuestion(false);
+            else
+                box->AskWithActions(qkUniString(hooks.m_GetText("POSINGWARNING_RESOURCETOBEDESTROYED")),
+                                    PosingAnswerYes, PosingAnswerNo);
             return;
         }
     }

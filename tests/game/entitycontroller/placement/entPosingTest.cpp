@@ -12,6 +12,7 @@
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
 #include "entWorldEditRecords.h"
+#include "ovwYesNoBoxModule.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,7 +41,6 @@ constexpr int32_t SCANCODE_RSHIFT = 229;
 struct Seen
 {
     static inline std::vector<entPosingCommand> s_Commands;
-    static inline int32_t s_Questions = 0;
     static inline bool s_Forced = false;
     static inline std::vector<std::string> s_Shown;
     static inline std::map<std::string, std::u16string> s_Texts;
@@ -61,7 +62,6 @@ protected:
     {
         entWorldTest::SetUp();
         Seen::s_Commands.clear();
-        Seen::s_Questions = 0;
         Seen::s_Forced = false;
         wdSetNetworkSession(false);
         Seen::s_Shown.clear();
@@ -81,7 +81,7 @@ protected:
             if (in.Read(&id, 4, 1) == 1 && id == appGameCommandsManager::CMD_PLACE && command.Serialize(in))
                 Seen::s_Commands.push_back(command);
         });
-        hooks.m_AskYesNo = [](const char16_t*, const char16_t*, const char16_t*) { ++Seen::s_Questions; };
+        m_Box.emplace(nullptr);
         hooks.m_HasForcedPrototype = [] { return Seen::s_Forced; };
         hooks.m_ClearForcedPrototype = [] { Seen::s_Forced = false; };
         hooks.m_GetText = TextOf;
@@ -111,6 +111,8 @@ protected:
     entFootprintRect::Terrain m_Terrain;
     srdRoadManager m_Roads;
     entPosing m_Posing;
+    // The placement's question opens the yes/no box.
+    std::optional<ovwYesNoBoxModule> m_Box;
 };
 
 TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
@@ -330,11 +332,13 @@ TEST_F(entPosingTest, ARoadOverAResourceAsksFirst)
     ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
     ASSERT_EQ(m_Posing.m_ResourcesDestroyed.size(), 1u);
     entPosing::OnDownLeft(110, 40);
-    EXPECT_EQ(Seen::s_Questions, 1);
+    EXPECT_TRUE(m_Box->IsOpen());
     EXPECT_TRUE(m_Posing.m_Blocked);
     // Blocked: clicks and plain moves are ignored.
     entPosing::OnDownLeft(110, 40);
-    EXPECT_EQ(Seen::s_Questions, 1);
+    EXPECT_TRUE(m_Box->IsOpen());
+    // The box's No: it closes, then the answer.
+    m_Box->Close();
     m_Posing.AnswerQuestion(false);
     EXPECT_FALSE(m_Posing.m_Blocked);
     EXPECT_TRUE(m_Roads.GetSegments().empty());
@@ -343,13 +347,32 @@ TEST_F(entPosingTest, ARoadOverAResourceAsksFirst)
     // Asked again, Yes places as if clicked: the road is laid, the rock goes and the player pays.
     entPosing::OnMouseMoveNoShift(110, 40);
     entPosing::OnDownLeft(110, 40);
-    EXPECT_EQ(Seen::s_Questions, 2);
+    EXPECT_TRUE(m_Box->IsOpen());
     const float cost = m_Posing.m_Cost;
+    m_Box->Close();
     m_Posing.AnswerQuestion(true);
     EXPECT_EQ(m_Roads.GetSegments().size(), 1u);
     EXPECT_TRUE(rock->IsRemoving());
     EXPECT_EQ(cost, 150.0f); // 6000 long at 50 per 2000
     EXPECT_EQ(entTestCity::s_Money[0], 1000.0f - cost);
+}
+
+// Without a yes/no box nobody could answer: the road over the resource is refused and the placement goes on.
+TEST_F(entPosingTest, WithoutTheQuestionBoxARoadOverAResourceIsRefused)
+{
+    m_Box.reset();
+    entBase* rock = Make(entCLASS_RESOURCE, "rock", -1, 8000.0f, 4000.0f);
+    m_Posing.StartPosing(entPOSING_ROAD, false);
+    entPosing::OnMouseMoveNoShift(50, 40);
+    entPosing::OnDownLeft(50, 40);
+    entPosing::OnUpLeft(50, 40);
+    entPosing::OnMouseMoveNoShift(110, 40);
+    ASSERT_EQ(m_Posing.m_ResourcesDestroyed.size(), 1u);
+    entPosing::OnDownLeft(110, 40);
+    EXPECT_FALSE(m_Posing.m_Blocked);
+    EXPECT_TRUE(m_Roads.GetSegments().empty());
+    EXPECT_FALSE(rock->IsRemoving());
+    EXPECT_TRUE(m_Posing.m_Active);
 }
 
 TEST_F(entPosingTest, TheForcedFirstBuildingRefusesAStopWithoutForce)
