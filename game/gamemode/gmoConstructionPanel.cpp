@@ -200,6 +200,7 @@ bool gmoConstructionPanel::Init()
     for (uint32_t i = 0; i < 4; ++i)
         m_Background[i] = FindNamed(s_Backgrounds[i]);
     HideWidget(m_CultureHouseMain);
+    InstallSnifferHandlers();
     return gmoInterfacePanel::Init();
 }
 
@@ -749,6 +750,8 @@ void gmoConstructionPanel::PostIgnit()
             callbacks->m_OnUpdate = &::OnPanelUpdate;
     ApplyOrderPanel();
     UpdateAvailability();
+    if (m_Services.m_BindSniffer)
+        m_Services.m_BindSniffer();
 }
 
 void gmoConstructionPanel::OnPanelUpdate()

@@ -74,6 +74,13 @@ public:
     void DrawTexturedRectPart(const qgScreenRect& source, const qgScreenRect& target, float z, qgTextureDx& texture,
                               const uint32_t* colours);
 
+    // The texture on any four corners (in drawing order) with their texture coordinates; colours as above.
+    void DrawTexturedQuad(const P2f corners[4], const P2f coordinates[4], float z, qgTextureDx& texture,
+                          const uint32_t* colours)
+    {
+        DrawQuad(corners, coordinates, z, texture, colours);
+    }
+
     const shdStateSet& GetUntexturedPass() const { return m_UntexturedPass; }
     const shdStateSet& GetTexturedPass() const { return m_TexturedPass; }
     // The buffers (null before the device objects) and where the next call writes.
