@@ -31,6 +31,10 @@ namespace {
 struct SnifferBinding
 {
     genScriptFunction m_Function;
+    // Asked for by the panel's first show, bound at the first computation: the first show comes while the game
+    // modes start, before the script module compiles the scripts and installs the program's formulas.
+    bool m_Wanted = false;
+    bool m_Bound = false;
     qgTextureCtrl::Texture m_Link;
     qgTextureCtrl::Texture m_NeutralLink;
 };
@@ -99,8 +103,13 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
     s.m_GetDistrictCount = [] { return 0u; };
     s.m_GetOwnedDistrictCount = [] { return 0u; };
     auto sniffer = std::make_shared<SnifferBinding>();
-    s.m_BindSniffer = [sniffer] { sniffer->m_Function = genFuncScript::FindFunction(s_SnifferFunction, 1); };
+    s.m_BindSniffer = [sniffer] { sniffer->m_Wanted = true; };
     s.m_CallSniffer = [sniffer](int32_t culture, float& value) {
+        if (sniffer->m_Wanted && !sniffer->m_Bound)
+        {
+            sniffer->m_Bound = true;
+            sniffer->m_Function = genFuncScript::FindFunction(s_SnifferFunction, 1);
+        }
         if (!sniffer->m_Function.IsBound())
             return false;
         value = sniffer->m_Function.CallF32(culture);

@@ -211,6 +211,29 @@ TEST_F(gmoConstructionPanelTest, TheColumnIsSizedByTheRootCountAndACountOf0Keeps
     }
 }
 
+// The in-game screen lies over the view and takes its clicks, so the column hangs under it; the navigation bar
+// runs along the top of the sample overlay, so the column stays where tree_root.ini puts it, on the screen. A
+// bar below the column still lifts a column that reaches into it.
+TEST_F(gmoConstructionPanelTest, TheColumnHangsUnderTheInGameScreenAndOnlyABarBelowItLiftsIt)
+{
+    Load();
+    qoWidget* column = m_Panel->GetColumn();
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(column->GetParent(), nullptr);
+    EXPECT_STREQ(column->GetParent()->GetName().c_str(), "INGAMESCREEN");
+    EXPECT_EQ(column->GetX(), 10.0f);
+    EXPECT_EQ(column->GetY(), 85.0f);
+
+    qoWidget* navigation = Widget("WID_NAVIGATION");
+    ASSERT_NE(navigation, nullptr);
+    navigation->SetPositionAndUpdate(navigation->GetX(), 150.0f);
+    m_Panel = std::make_unique<gmoConstructionPanel>();
+    Load();
+    column = m_Panel->GetColumn();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetY() + column->GetHeight(), 151.0f);
+}
+
 TEST_F(gmoConstructionPanelTest, BuildingsAreStackedByTheirOrderAndEqualOrdersKeepTheirChildOrder)
 {
     Load();
