@@ -200,6 +200,7 @@ bool gmoConstructionPanel::Init()
     for (uint32_t i = 0; i < 4; ++i)
         m_Background[i] = FindNamed(s_Backgrounds[i]);
     HideWidget(m_CultureHouseMain);
+    InstallSnifferHandlers();
     return gmoInterfacePanel::Init();
 }
 
@@ -439,7 +440,10 @@ qoWidget* gmoConstructionPanel::CreatePanelWidget(const qkString& name, float x,
         width = m_Layout[2];
     if (height == 0.0f)
         height = m_Layout[3];
-    qoWidget* parent = widgets->FindWidget(qkString("VIEWPORT"));
+    // Over the in-game screen when the overlay has one: it lies over the view and takes the view's clicks.
+    qoWidget* parent = widgets->FindWidget(qkString("INGAMESCREEN"));
+    if (parent == nullptr)
+        parent = widgets->FindWidget(qkString("VIEWPORT"));
     qoWidget* widget = widgets->CreateWidget(E_QO_WIDGET_WIDGET, parent != nullptr ? parent : widgets->GetRoot());
     if (widget == nullptr)
         return nullptr;
@@ -457,7 +461,7 @@ qoWidget* gmoConstructionPanel::CreatePanelWidget(const qkString& name, float x,
         m_Templates->AddKey(s, "WIDTH", qkString(std::to_string(int32_t(width)).c_str()));
         m_Templates->AddKey(s, "Y", qkString(std::to_string(int32_t(y)).c_str()));
         m_Templates->AddKey(s, "X", qkString(std::to_string(int32_t(x)).c_str()));
-        m_Templates->AddKey(s, "PARENT", qkString("VIEWPORT"));
+        m_Templates->AddKey(s, "PARENT", parent != nullptr ? parent->GetName() : qkString("VIEWPORT"));
         m_Templates->AddKey(s, "TYPE", qkString("WIDGET"));
     }
     widget->SetName(widgetName);
@@ -548,7 +552,9 @@ void gmoConstructionPanel::KeepAboveNavigation(qoWidget* widget)
         return;
     const bool column = LowerText(widget->GetName().c_str()) == "construction_panel_construction";
     const float limit = navigation->GetY() + (column ? 1.0f : -2.0f);
-    if (widget->GetY() + widget->GetHeight() > limit)
+    // Only a bar that lies below the panel's top is in its way: one along the top of the screen would push the
+    // panel off the screen.
+    if (navigation->GetY() > widget->GetY() && widget->GetY() + widget->GetHeight() > limit)
         widget->SetPositionAndUpdate(widget->GetX(), limit - widget->GetHeight());
 }
 
@@ -612,7 +618,10 @@ qoWidget* gmoConstructionPanel::AddBonusButton(proPrototype& prototype)
     qoWidgetManager* widgets = qoWidgetManager::Get();
     if (widgets == nullptr)
         return nullptr;
-    qoWidget* parent = widgets->FindWidget(qkString("VIEWPORT"));
+    // Over the in-game screen when the overlay has one: it lies over the view and takes the view's clicks.
+    qoWidget* parent = widgets->FindWidget(qkString("INGAMESCREEN"));
+    if (parent == nullptr)
+        parent = widgets->FindWidget(qkString("VIEWPORT"));
     auto* button = dynamic_cast<qoWidgetButton*>(
         widgets->CreateWidget(E_QO_WIDGET_BUTTON, parent != nullptr ? parent : widgets->GetRoot()));
     if (button == nullptr)
@@ -749,6 +758,8 @@ void gmoConstructionPanel::PostIgnit()
             callbacks->m_OnUpdate = &::OnPanelUpdate;
     ApplyOrderPanel();
     UpdateAvailability();
+    if (m_Services.m_BindSniffer)
+        m_Services.m_BindSniffer();
 }
 
 void gmoConstructionPanel::OnPanelUpdate()

@@ -2,6 +2,8 @@
 // buildings read from tree_root.ini, with their availability and what their presses do.
 #pragma once
 
+#include "P2f.h"
+#include "P3f.h"
 #include "gmoInterfacePanel.h"
 #include "qkString.h"
 
@@ -18,6 +20,18 @@ class proPrototype;
 class qkINI;
 class qkIniEditable;
 class qoWidget;
+
+// The sniffer's link from the placement point to the culture house: four corners in screen pixels (drawing
+// order), their texture coordinates, the depth, the dominant culture (-1: the neutral link, no colour) and the
+// colour of all four corners.
+struct gmoSnifferLink
+{
+    P2f m_Corners[4];
+    P2f m_Coordinates[4];
+    float m_Depth = 0.0f;
+    int32_t m_Culture = -1;
+    uint32_t m_Colour = 0xFFFFFFFFu;
+};
 
 // What the panel asks of the rest of the game. The constructor binds each entry to the real system (the
 // script module's forbidden list, the prototypes' technology test, the local player's money, placement, the
@@ -44,9 +58,22 @@ struct gmoConstructionServices
     std::function<bool()> m_IsDistrictOverlayOpen;
     std::function<uint32_t()> m_GetDistrictCount;
     std::function<uint32_t()> m_GetOwnedDistrictCount;
-    // The sniffer's script function for a culture; false when there is none.
+    // The sniffer's script function bound (the first show in a world); called for a culture, false when there
+    // is none.
+    std::function<void()> m_BindSniffer;
     std::function<bool(int32_t culture, float& value)> m_CallSniffer;
     std::function<float(int32_t culture)> m_GetPowerPurchase;
+    // The placement preview made the formulas' subject; without one the point becomes the formulas' position
+    // with no entity, and the answer is false.
+    std::function<bool(const P3f& point)> m_SetSnifferSubject;
+    // The placement's mode (-1 idle), frames left after a row of houses, current point; false without one.
+    std::function<bool(int32_t& mode, int32_t& frames, P3f& point)> m_GetPlacementState;
+    // A world point in screen pixels; false when it lies behind the camera or there is no view.
+    std::function<bool(const P3f& world, float& x, float& y)> m_ProjectToScreen;
+    std::function<uint32_t(int32_t culture)> m_GetCultureColour;
+    // The two link textures loaded (their references kept until the panel goes), and one link drawn.
+    std::function<void()> m_LoadLinkTextures;
+    std::function<void(const gmoSnifferLink& link)> m_DrawLink;
     // Whether the game command stream is recording (the cheats are refused then).
     std::function<bool()> m_IsRecording;
 };
@@ -103,9 +130,20 @@ public:
     // The sniffer: six values at the preview (all 0 without one) and the level of a value (0 to 5); the
     // dominant culture (-1: none, the neutral link).
     void ComputeSnifferValues(float (&values)[6]);
+    // The same at a map point: the preview is the subject when there is one, else all six are 0.
+    void ComputeSnifferValues(float (&values)[6], const P3f& point);
     int32_t SnifferLevel(float value) const;
     static int32_t DominantCulture(const float (&values)[6]);
     void SetCultureLevels(const float (&values)[6]);
+    // The link drawn over the culture house widget: false (nothing drawn) in mode 11, while frames are left
+    // after a row of houses, without a placement or off screen; otherwise the values at the placement point
+    // set the levels and give the link.
+    bool MakeSnifferLink(const qoWidget& house, gmoSnifferLink& link);
+    // The draw entry of "CULTUREHOUSE_MAIN" and the mouse-over entry of it and the six culture widgets.
+    static void DrawSnifferLink(qoWidget* widget, intptr_t user);
+    static void OnSnifferHover(qoWidget* widget, bool on);
+    qoWidget* GetSnifferHintBox() const { return m_SnifferHintBox; }
+    qoWidget* GetCultureHouse() const { return m_CultureHouseMain; }
 
     const std::vector<gmoLeaf*>& GetRoots() const { return m_Roots; }
     gmoLeaf* GetDestructionNode() const { return m_DestructionNode; }
@@ -134,6 +172,7 @@ private:
     void AttachButton(gmoLeaf* node, qoWidget* button);
     void KeepAboveNavigation(qoWidget* widget);
     void InstallTreeHandlers(qoWidget* button, gmoLeaf* node);
+    void InstallSnifferHandlers();
     void ComputeLeafAvailability(gmoLeaf* node);
     bool TechnologyTest(const proPrototype& prototype);
     void CollapseAll();

@@ -69,6 +69,7 @@ void gmoFillConstructionPanelHooks()
         if (gmoConstructionPanel* panel = Panel())
             panel->AddBonusButton(prototype);
     };
+    // The leaf's table stays answered after the panel goes: the start-up declares it (gmoLeaf::DeclareClass).
     prototypes.m_GetCatalogueLeafProperties = [] { return gmoLeaf::GetPropertyTable(); };
     prototypes.m_RebuildConstructionCatalogue = [] {
         if (gmoConstructionPanel* panel = Panel())
@@ -113,7 +114,6 @@ void gmoEmptyConstructionPanelHooks()
     prototypes.m_MakeCatalogueLeaf = nullptr;
     prototypes.m_GetCatalogueLeafPath = nullptr;
     prototypes.m_AddBonusBuilding = nullptr;
-    prototypes.m_GetCatalogueLeafProperties = nullptr;
     prototypes.m_RebuildConstructionCatalogue = nullptr;
     prototypes.m_RefreshConstructionPanel = nullptr;
     entPosingHooks& posing = entGetPosingHooks();

@@ -3,15 +3,47 @@
 
 #include "appGameCommandsManager.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entPosing.h"
+#include "genCameraModule.h"
+#include "genFuncScript.h"
+#include "genScriptCurrentEntity.h"
 #include "gmoPannelManager.h"
 #include "ovwCursor.h"
 #include "ovwOverlayWidgetController.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
+#include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
+#include "qgTextureCtrl.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+#include "simMapManagerModule.h"
 #include "simMediaReportRequest.h"
 #include "simPlayerManager.h"
 #include "srdRoadManager.h"
+
+#include <memory>
+
+namespace {
+
+// The sniffer's script function and the link's two textures, shared by the panel's services.
+struct SnifferBinding
+{
+    genScriptFunction m_Function;
+    // Asked for by the panel's first show, bound at the first computation: the first show comes while the game
+    // modes start, before the script module compiles the scripts and installs the program's formulas.
+    bool m_Wanted = false;
+    bool m_Bound = false;
+    qgTextureCtrl::Texture m_Link;
+    qgTextureCtrl::Texture m_NeutralLink;
+};
+
+const char* const s_SnifferFunction = "Link_Interface_Get_Sniffer_Info";
+const char* const s_LinkTexture = "../DATA/interface/OVERLAY_GRAPH/liaison.png";
+const char* const s_NeutralLinkTexture = "../DATA/interface/OVERLAY_GRAPH/liaison2.png";
+
+} // namespace
 
 void gmoBindConstructionServices(gmoConstructionServices& s);
 
@@ -70,10 +102,74 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
     s.m_IsDistrictOverlayOpen = [] { return false; };
     s.m_GetDistrictCount = [] { return 0u; };
     s.m_GetOwnedDistrictCount = [] { return 0u; };
-    // The sniffer's script function is looked up by the script module's engine calls; until it is bound there
-    // the panel reads it as missing.
-    s.m_CallSniffer = [](int32_t, float&) { return false; };
-    s.m_GetPowerPurchase = [](int32_t) { return 1.0f; };
+    auto sniffer = std::make_shared<SnifferBinding>();
+    s.m_BindSniffer = [sniffer] { sniffer->m_Wanted = true; };
+    s.m_CallSniffer = [sniffer](int32_t culture, float& value) {
+        if (sniffer->m_Wanted && !sniffer->m_Bound)
+        {
+            sniffer->m_Bound = true;
+            sniffer->m_Function = genFuncScript::FindFunction(s_SnifferFunction, 1);
+        }
+        if (!sniffer->m_Function.IsBound())
+            return false;
+        value = sniffer->m_Function.CallF32(culture);
+        return true;
+    };
+    s.m_GetPowerPurchase = [](int32_t culture) {
+        const simCultureManager* cultures = simCultureManager::Get();
+        const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(culture) : nullptr;
+        return info != nullptr ? info->powerPurchase : 1.0f;
+    };
+    s.m_GetCultureColour = [](int32_t culture) {
+        const simCultureManager* cultures = simCultureManager::Get();
+        const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(culture) : nullptr;
+        return info != nullptr ? info->color : 0xFFFFFFFFu;
+    };
+    s.m_SetSnifferSubject = [](const P3f& point) {
+        const entPosing* posing = entPosing::Get();
+        entBase* ghost = posing != nullptr ? posing->GetGhostEntity() : nullptr;
+        if (ghost != nullptr && ghost->IsKindOf(entKIND_BUILDING))
+        {
+            static_cast<entBuilding*>(ghost)->SetAsCurrentSubject();
+            return true;
+        }
+        if (simMapManagerModule* maps = simMapManagerModule::Get())
+            maps->SetQueryPoint(point.x, point.y);
+        genScriptCurrentEntity::Set(nullptr);
+        return false;
+    };
+    s.m_GetPlacementState = [](int32_t& mode, int32_t& frames, P3f& point) {
+        const entPosing* posing = entPosing::Get();
+        if (posing == nullptr)
+            return false;
+        mode = posing->GetMode();
+        frames = posing->GetPlacementFrames();
+        point = posing->GetPosition();
+        return true;
+    };
+    s.m_ProjectToScreen = [](const P3f& world, float& x, float& y) {
+        const genCameraModule* camera = genCameraModule::Get();
+        const qgEngineDx* engine = qgEngineDx::Get();
+        return camera != nullptr && engine != nullptr &&
+               camera->ProjectToScreen(world, float(engine->GetWidth()), float(engine->GetHeight()), x, y);
+    };
+    s.m_LoadLinkTextures = [sniffer] {
+        if (qgEngineDx* engine = qgEngineDx::Get())
+        {
+            qgTextureCtrl& textures = engine->GetTextureCtrl();
+            textures.GetTexture(sniffer->m_Link, qkString(s_LinkTexture), 1, false);
+            textures.GetTexture(sniffer->m_NeutralLink, qkString(s_NeutralLinkTexture), 1, false);
+        }
+    };
+    s.m_DrawLink = [sniffer](const gmoSnifferLink& link) {
+        qgEngineDx* engine = qgEngineDx::Get();
+        const qgTextureCtrl::Texture& texture = link.m_Culture >= 0 ? sniffer->m_Link : sniffer->m_NeutralLink;
+        if (engine == nullptr || texture == nullptr)
+            return;
+        const uint32_t colours[4] = {link.m_Colour, link.m_Colour, link.m_Colour, link.m_Colour};
+        engine->GetQuadRenderer().DrawTexturedQuad(link.m_Corners, link.m_Coordinates, link.m_Depth, *texture,
+                                                   link.m_Culture >= 0 ? colours : nullptr);
+    };
     s.m_IsRecording = [] {
         const appGameCommandsManager* commands = appGameCommandsManager::Get();
         return commands != nullptr && commands->IsRecording();

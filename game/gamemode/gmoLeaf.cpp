@@ -3,6 +3,7 @@
 
 #include "gmoInterfacePanel.h"
 #include "lcDataHandlerL.h"
+#include "proGameModeHooks.h"
 #include "qkMem.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
@@ -67,6 +68,12 @@ qpPropertySet<gmoLeaf>* gmoLeaf::GetPropertyTable()
     manager->RegisterClass(made);
     s_LeafProperties = made;
     return made;
+}
+
+qpPropertySet<gmoLeaf>* gmoLeaf::DeclareClass()
+{
+    proGetGameModeHooks().m_GetCatalogueLeafProperties = [] { return GetPropertyTable(); };
+    return GetPropertyTable();
 }
 
 qpIterator gmoLeaf::GetIterator()

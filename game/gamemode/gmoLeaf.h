@@ -26,6 +26,9 @@ public:
     // The property table ("Name", "Depth", "Type", "Index", the availability flags, "OrderPanel",
     // "Preselect", "AsPrototype"), declared once with the property manager; null without one.
     static qpPropertySet<gmoLeaf>* GetPropertyTable();
+    // The start-up's declaration with the other class descriptors: the table, and the prototypes' catalogue
+    // entry answered with it from then on, so that every prototype's table takes it in as "ENTITY/Leaf".
+    static qpPropertySet<gmoLeaf>* DeclareClass();
     virtual qpIterator GetIterator();
     virtual qpIteratorMaster* GetIteratorMaster() { return this; }
 

@@ -1,11 +1,14 @@
 // DemoUi: worlddemo's --ui option, which plays interface commands by widget name at the frames they name.
 #include "DemoUi.h"
 
+#include "entManager.h"
+#include "entPosing.h"
 #include "gmoGameState.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "srdRoadManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +17,8 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state", "hover", "click", "key", "expect-visible", "expect-hidden", "expect-text"};
+const char* const s_Verbs[] = {"state",          "hover",         "click",       "key",
+                               "expect-visible", "expect-hidden", "expect-text", "expect-count"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -88,6 +92,11 @@ bool DemoUi::Play(int frame)
             }
             continue;
         }
+        if (command.m_Verb == "expect-count")
+        {
+            ok = ExpectCount(frame, command) && ok;
+            continue;
+        }
         qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;
         bool passed = widget != nullptr;
         if (passed && command.m_Verb == "hover")
@@ -109,4 +118,23 @@ bool DemoUi::Play(int frame)
         ok = ok && passed;
     }
     return ok;
+}
+
+bool DemoUi::ExpectCount(int frame, const Command& command) const
+{
+    // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode.
+    const srdRoadManager* roads = srdRoadManager::Get();
+    const entManager* entities = entManager::Get();
+    const entPosing* posing = entPosing::Get();
+    long count = -1;
+    if (command.m_Name == "roads" && roads != nullptr)
+        count = long(roads->GetSegments().size());
+    else if (command.m_Name == "entities" && entities != nullptr)
+        count = long(entities->GetCount());
+    else if (command.m_Name == "placement" && posing != nullptr)
+        count = posing->GetMode();
+    const bool passed = count == std::atol(command.m_Text.c_str());
+    std::printf("worlddemo: ui frame %d: expect-count %s %s: %ld %s\n", frame, command.m_Name.c_str(),
+                command.m_Text.c_str(), count, passed ? "ok" : "failed");
+    return passed;
 }

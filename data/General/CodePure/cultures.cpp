@@ -90,3 +90,10 @@ f32 ComputeRateImmigrationIncoloreHouse()
 {
     return GetHouseholdImmigrationRate();
 }
+
+// What a culture thinks of the place the construction panel's sniffer looks at: its attractiveness there, each
+// need counted from 0 to 100 and the whole kept within -100 and 100.
+f32 Link_Interface_Get_Sniffer_Info(s32 culture)
+{
+    return GetCultureSnifferInfo(culture);
+}

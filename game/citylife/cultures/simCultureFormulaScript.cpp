@@ -24,6 +24,12 @@ void AttractivenessNative(qscStackEntry* P)
     *static_cast<float*>(P[-1]) = IsCultureArgument(culture) ? formulas[culture]() : 0.0f;
 }
 
+void SnifferNative(qscStackEntry* P)
+{
+    const int32_t culture = *static_cast<int32_t*>(P[-2]);
+    *static_cast<float*>(P[-1]) = IsCultureArgument(culture) ? Link_Interface_Get_Sniffer_Info(culture) : 0.0f;
+}
+
 void SatisfactionNative(qscStackEntry* P)
 {
     *static_cast<float*>(P[-1]) = ComputeCitoyenSatisfaction();
@@ -64,4 +70,5 @@ void simRegisterCultureFormulaScriptFunctions(qscFunctionCtrl& functions)
     Declare(functions, "GetCultureImmigrationRate", true, CultureRateNative);
     Declare(functions, "GetWorkerImmigrationRate", false, WorkerRateNative);
     Declare(functions, "GetHouseholdImmigrationRate", false, HouseholdRateNative);
+    Declare(functions, "GetCultureSnifferInfo", true, SnifferNative);
 }

@@ -4,6 +4,7 @@
 class qscFunctionCtrl;
 
 // Declares "GetCultureAttractiveness" (s32 culture), "GetCitizenSatisfaction" (), "GetCultureImmigrationRate"
-// (s32 culture), "GetWorkerImmigrationRate" () and "GetHouseholdImmigrationRate" (), each returning the f32 that
-// the native formula of that meaning gives, so that a formula script and the native set compute alike.
+// (s32 culture), "GetWorkerImmigrationRate" (), "GetHouseholdImmigrationRate" () and "GetCultureSnifferInfo"
+// (s32 culture, the construction panel's sniffer), each returning the f32 that the native formula of that meaning
+// gives, so that a formula script and the native set compute alike.
 void simRegisterCultureFormulaScriptFunctions(qscFunctionCtrl& functions);

@@ -330,6 +330,11 @@ public:
     void ShowAnchors();
     void SetGhostEntity(entBase* ghost);
     entBase* GetGhostEntity() const { return m_Ghost; }
+    // The current mode (-1 idle), the current placement point, and the frames left after a row of houses was
+    // built (the construction panel draws no sniffer link meanwhile).
+    int32_t GetMode() const { return m_Mode; }
+    const P3f& GetPosition() const { return m_Position; }
+    int32_t GetPlacementFrames() const { return m_PlacementFrames; }
     void SetRules(entPosingRules* rules) { m_Rules = rules; }
     // The terrain the tests and edits read: the one given (tests, tools), else the terrain controller's.
     entFootprintRect::Terrain GetTerrain() const;

@@ -81,6 +81,12 @@ public:
     void SetPendingDraw(PendingDrawHook hook, void* user);
     PendingDrawHook GetPendingDraw() const { return m_PendingDraw; }
     void* GetPendingDrawUser() const { return m_PendingDrawUser; }
+    // The texture on any four corners (in drawing order) with their texture coordinates; colours as above.
+    void DrawTexturedQuad(const P2f corners[4], const P2f coordinates[4], float z, qgTextureDx& texture,
+                          const uint32_t* colours)
+    {
+        DrawQuad(corners, coordinates, z, texture, colours);
+    }
 
     const shdStateSet& GetUntexturedPass() const { return m_UntexturedPass; }
     const shdStateSet& GetTexturedPass() const { return m_TexturedPass; }

@@ -16,6 +16,7 @@
 #include "genModuleSound.h"
 #include "genPerformanceRating.h"
 #include "genQualitySettings.h"
+#include "gmoLeaf.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qgStats.h"
@@ -94,7 +95,7 @@ const coClassEntry s_GameClasses[] = {
     {"genCameraParams", []() -> qpBasePropertySet* { return genCameraParams::GetPropertyTable(); }},
     {"simCitoyen", []() -> qpBasePropertySet* { return simCitoyen::GetPropertyTable(); }},
     {"simPlayer", []() -> qpBasePropertySet* { return simPlayer::GetPropertyTable(); }},
-    {"gmoLeaf", nullptr},
+    {"gmoLeaf", []() -> qpBasePropertySet* { return gmoLeaf::DeclareClass(); }},
     {"proScenePrototype", []() -> qpBasePropertySet* { return proScenePrototype::GetPropertySet(); }},
     {"simTransmitter", []() -> qpBasePropertySet* { return simTransmitter::GetPropertyTable(); }},
     {"simTransmitterJob", []() -> qpBasePropertySet* { return simTransmitterJob::GetPropertyTable(); }},

@@ -10,6 +10,9 @@
 #include "proPrototype.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
+#include "qoGraphicObject.h"
+#include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
 #include "uniUnitHooks.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,6 +211,29 @@ TEST_F(gmoConstructionPanelTest, TheColumnIsSizedByTheRootCountAndACountOf0Keeps
     }
 }
 
+// The in-game screen lies over the view and takes its clicks, so the column hangs under it; the navigation bar
+// runs along the top of the sample overlay, so the column stays where tree_root.ini puts it, on the screen. A
+// bar below the column still lifts a column that reaches into it.
+TEST_F(gmoConstructionPanelTest, TheColumnHangsUnderTheInGameScreenAndOnlyABarBelowItLiftsIt)
+{
+    Load();
+    qoWidget* column = m_Panel->GetColumn();
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(column->GetParent(), nullptr);
+    EXPECT_STREQ(column->GetParent()->GetName().c_str(), "INGAMESCREEN");
+    EXPECT_EQ(column->GetX(), 10.0f);
+    EXPECT_EQ(column->GetY(), 85.0f);
+
+    qoWidget* navigation = Widget("WID_NAVIGATION");
+    ASSERT_NE(navigation, nullptr);
+    navigation->SetPositionAndUpdate(navigation->GetX(), 150.0f);
+    m_Panel = std::make_unique<gmoConstructionPanel>();
+    Load();
+    column = m_Panel->GetColumn();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->GetY() + column->GetHeight(), 151.0f);
+}
+
 TEST_F(gmoConstructionPanelTest, BuildingsAreStackedByTheirOrderAndEqualOrdersKeepTheirChildOrder)
 {
     Load();
@@ -358,6 +385,129 @@ TEST_F(gmoConstructionPanelTest, TheSnifferWeighsTiesToTheFirstCultureAndIsNeutr
     for (float v : values)
         EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(gmoConstructionPanel::DominantCulture(values), -1);
+}
+
+// The link runs from the placement point (projected to (300, 200)) to the culture house's centre, in the
+// colour of the dominant culture; none in mode 11, while frames are left after a row of houses, off screen or
+// without a placement; without a preview every value is 0 and the link neutral.
+TEST_F(gmoConstructionPanelTest, TheSnifferLinkRunsFromThePlacementPointToTheHouseInTheDominantCulturesColour)
+{
+    ASSERT_TRUE(m_Panel->Init());
+    qoWidget* house = m_Panel->GetCultureHouse();
+    ASSERT_NE(house, nullptr);
+    struct Case
+    {
+        const char* m_What;
+        bool m_Placing;
+        int32_t m_Mode, m_Frames;
+        bool m_OnScreen, m_Preview;
+        float m_Values[6];
+        bool m_Drawn;
+        int32_t m_Culture;
+    };
+    const Case cases[] = {
+        {"a building, Preppy ahead", true, 0, 0, true, true, {5, 9, 2, 1, 0, -3}, true, 1},
+        {"a road, a tie goes to the first", true, 9, 0, true, true, {7, 7, 0, 0, 0, 0}, true, 0},
+        {"nothing above 0: neutral", true, 0, 0, true, true, {0, -2, -1, 0, 0, -9}, true, -1},
+        {"no preview: every value 0", true, 0, 0, true, false, {50, 50, 50, 50, 50, 50}, true, -1},
+        {"a row of houses", true, 11, 0, true, true, {5, 9, 2, 1, 0, -3}, false, -1},
+        {"frames left after a row", true, 0, 2, true, true, {5, 9, 2, 1, 0, -3}, false, -1},
+        {"behind the camera", true, 0, 0, false, true, {5, 9, 2, 1, 0, -3}, false, -1},
+        {"no placement", false, 0, 0, true, true, {5, 9, 2, 1, 0, -3}, false, -1},
+    };
+    const Case* current = nullptr;
+    P3f subject;
+    gmoConstructionServices& s = m_Panel->Services();
+    s.m_GetPlacementState = [&](int32_t& mode, int32_t& frames, P3f& point) {
+        mode = current->m_Mode;
+        frames = current->m_Frames;
+        point = P3f(120.0f, 80.0f, 4.0f);
+        return current->m_Placing;
+    };
+    s.m_ProjectToScreen = [&](const P3f&, float& x, float& y) {
+        x = 300.0f;
+        y = 200.0f;
+        return current->m_OnScreen;
+    };
+    s.m_SetSnifferSubject = [&](const P3f& point) {
+        subject = point;
+        return current->m_Preview;
+    };
+    s.m_GetCultureColour = [](int32_t culture) { return 0xFF000000u | uint32_t(culture + 1); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        current = &c;
+        std::copy(std::begin(c.m_Values), std::end(c.m_Values), m_Sniffer);
+        gmoSnifferLink link;
+        ASSERT_EQ(m_Panel->MakeSnifferLink(*house, link), c.m_Drawn);
+        if (!c.m_Drawn)
+            continue;
+        EXPECT_EQ(subject.x, 120.0f);
+        EXPECT_EQ(link.m_Culture, c.m_Culture);
+        EXPECT_EQ(link.m_Colour, c.m_Culture >= 0 ? 0xFF000000u | uint32_t(c.m_Culture + 1) : 0xFFFFFFFFu);
+        const float cx = house->GetX() + house->GetWidth() / 2 + 0.5f;
+        const float cy = house->GetY() + house->GetHeight() / 2 + 0.5f;
+        const float expected[4][2] = {{304.5f, 204.5f}, {cx - 5, cy + 5}, {cx + 5, cy - 5}, {294.5f, 194.5f}};
+        const float uv[4][2] = {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_FLOAT_EQ(link.m_Corners[i].x, expected[i][0]) << i;
+            EXPECT_FLOAT_EQ(link.m_Corners[i].y, expected[i][1]) << i;
+            EXPECT_FLOAT_EQ(link.m_Coordinates[i].x, uv[i][0]) << i;
+            EXPECT_FLOAT_EQ(link.m_Coordinates[i].y, uv[i][1]) << i;
+        }
+        EXPECT_FLOAT_EQ(link.m_Depth, house->GetZPriority() - 0.0001f);
+    }
+    // The levels follow the values at the point: Preppy's 9 lies between Middle (10) and Low (0).
+    current = &cases[0];
+    std::copy(std::begin(cases[0].m_Values), std::end(cases[0].m_Values), m_Sniffer);
+    gmoSnifferLink link;
+    ASSERT_TRUE(m_Panel->MakeSnifferLink(*house, link));
+    qoWidget* preppy = Widget("CULTUREHOUSE_PREPPY");
+    ASSERT_NE(preppy, nullptr);
+    ASSERT_NE(preppy->GetTextureState(0), nullptr);
+    EXPECT_EQ(int32_t(preppy->GetTextureState(0)->GetFrame()), m_Panel->SnifferLevel(9.0f));
+}
+
+// The house and each culture widget show the detail box while the mouse is over them; the draw entry draws
+// through the panel's service.
+TEST_F(gmoConstructionPanelTest, TheSnifferHoverShowsTheDetailBoxAndTheHouseDrawsTheLink)
+{
+    ASSERT_TRUE(m_Panel->Init());
+    qoWidget* box = m_Panel->GetSnifferHintBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsVisible());
+    for (const char* name : {"CULTUREHOUSE_MAIN", "CULTUREHOUSE_SUITS", "CULTUREHOUSE_BOBOS"})
+    {
+        SCOPED_TRACE(name);
+        qoWidget* widget = Widget(name);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->GetCallbackTable(), nullptr);
+        ASSERT_NE(widget->GetCallbackTable()->m_OnHighlight, nullptr);
+        widget->GetCallbackTable()->m_OnHighlight(widget, true);
+        EXPECT_TRUE(box->IsVisible());
+        EXPECT_TRUE(box->IsEnabled());
+        widget->GetCallbackTable()->m_OnHighlight(widget, false);
+        EXPECT_FALSE(box->IsVisible());
+    }
+    std::vector<int32_t> drawn;
+    gmoConstructionServices& s = m_Panel->Services();
+    s.m_GetPlacementState = [](int32_t& mode, int32_t& frames, P3f& point) {
+        mode = 0;
+        frames = 0;
+        point = P3f();
+        return true;
+    };
+    s.m_ProjectToScreen = [](const P3f&, float& x, float& y) {
+        x = y = 10.0f;
+        return true;
+    };
+    s.m_SetSnifferSubject = [](const P3f&) { return true; };
+    s.m_DrawLink = [&drawn](const gmoSnifferLink& link) { drawn.push_back(link.m_Culture); };
+    m_Sniffer[4] = 20.0f;
+    m_Panel->GetCultureHouse()->RunDrawCallbacks();
+    EXPECT_EQ(drawn, (std::vector<int32_t>{4}));
 }
 
 TEST_F(gmoConstructionPanelTest, AForcedBuildingOnAMapOfDistrictsNoneOwnedOpensTheDistrictOverlayFirst)

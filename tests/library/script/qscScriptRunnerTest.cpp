@@ -312,6 +312,7 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                    {"GetCultureImmigrationRate", {"s32"}, "f32"},
                    {"GetWorkerImmigrationRate", {}, "f32"},
                    {"GetHouseholdImmigrationRate", {}, "f32"},
+                   {"GetCultureSnifferInfo", {"s32"}, "f32"},
                    {"AddDebugSimHint", {"qkString", "f32"}, "s32"},
                    {"PrintConsole", {"qkString"}, "s32"},
                    {"SetKeyTitle", {"qkString"}, "s32"},

@@ -15,7 +15,6 @@ namespace {
 const std::map<std::string, std::string>& WaitingEntries()
 {
     static const std::map<std::string, std::string> s_Waiting = {
-        {"gmoLeaf", "game mode"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},
     };

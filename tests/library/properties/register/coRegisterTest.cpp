@@ -16,6 +16,7 @@
 #include "genModuleSound.h"
 #include "genPerformanceRating.h"
 #include "genQualitySettings.h"
+#include "gmoLeaf.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -327,6 +328,20 @@ TEST(coRegister, TheClassListHoldsTheRegisteredClassesInOrderAndTheValueTypesAre
     qkProbase::Init();
 }
 
+// The construction panel's leaf is declared before the prototypes, so every prototype's table holds it under
+// "ENTITY/Leaf" from the start, with no panel made yet.
+TEST(coRegister, ThePrototypesTableTakesInTheConstructionLeafAtStartUp)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertySet<proPrototype>* prototypes = proPrototype::GetPropertyTable();
+    ASSERT_NE(prototypes, nullptr);
+    EXPECT_NE(prototypes->FindProperty("ENTITY/Leaf"), nullptr);
+    EXPECT_NE(prototypes->FindProperty("ENTITY/Leaf/OrderPanel"), nullptr);
+    coRegister::StopLibrary();
+    qkProbase::Init();
+}
+
 TEST(coRegister, TheVersionLineIsLoggedOnce)
 {
     coInfoCatch infos;
@@ -547,6 +562,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simCitoyen::GetPropertyTable();
     if (std::strcmp(name, "simPlayer") == 0)
         return simPlayer::GetPropertyTable();
+    if (std::strcmp(name, "gmoLeaf") == 0)
+        return gmoLeaf::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
     if (std::strcmp(name, "entBuilding") == 0)
