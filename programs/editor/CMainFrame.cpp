@@ -13,6 +13,7 @@
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
+#include "cScriptPalette.h"
 #include "cTerrainPalette.h"
 #include "coDebugMenu.h"
 #include "fwkFrameWnd.h"
@@ -203,6 +204,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cDistrictPalette>(&toolbox);
         else if (member == TERRAIN)
             m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
+        else if (member == SCRIPT)
+            m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
