@@ -13,6 +13,7 @@
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
+#include "cImpostorPalette.h"
 #include "cScriptPalette.h"
 #include "cTerrainPalette.h"
 #include "coDebugMenu.h"
@@ -206,6 +207,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cTerrainPalette>(&toolbox);
         else if (member == SCRIPT)
             m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
+        else if (member == IMPOSTOR)
+            m_Members[i] = std::make_unique<cImpostorPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);

@@ -10,6 +10,7 @@
 #include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
+#include "cImpostorPalette.h"
 #include "coRegister.h"
 #include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
@@ -542,6 +543,9 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
             [](pfWnd window, const std::string& title, int32_t x, int32_t y, int32_t width,
                int32_t height) -> pfWindowHost* { return new pfDesktopGLCanvas(window, title, x, y, width, height); });
     m_RenderView = new CRenderView();
+    // The impostor palette takes the view's mouse position and clicks while it is shown.
+    if (auto* impostors = dynamic_cast<cImpostorPalette*>(m_MainFrame->GetMember(CMainFrame::IMPOSTOR)))
+        impostors->Attach(m_RenderView->GetRoutes());
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");
