@@ -469,6 +469,7 @@ void CVarnholmEditorApp::FillWorldTargets()
         m_WorldFrame->UpdateAndRender();
         const uint32_t pass = fwkFrameWnd::GetIdlePasses();
         RunTestCommands(pass);
+        m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
         if (m_CapturePass != 0 && pass == m_CapturePass)
             CaptureRenderView(m_CaptureFile.c_str());
     };
@@ -598,6 +599,8 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     FillWorldTargets();
     fwkFrameWnd::ReadTestSettings();
     ReadTestCommands(std::getenv("VH_EDITOR_COMMAND"));
+    m_TestHooks.ReadControls(std::getenv("VH_EDITOR_CONTROL"));
+    m_TestHooks.ReadMouse(std::getenv("VH_EDITOR_MOUSE"));
     if (const char* capture = std::getenv("VH_EDITOR_CAPTURE"))
     {
         char* end = nullptr;
