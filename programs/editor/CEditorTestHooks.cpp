@@ -4,6 +4,8 @@
 #include "CMainFrame.h"
 #include "CPaletteBase.h"
 #include "CToolPalette.h"
+#include "fwkFrameWnd.h"
+#include "genModuleChrono.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
@@ -11,11 +13,13 @@
 #include "pfDesktopListBox.h"
 #include "pfDesktopPushButton.h"
 #include "pfHeadless.h"
+#include "qkClock.h"
 #include "qkReportError.h"
 #include "wdMessageCodes.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -64,7 +68,34 @@ pfDesktopWindow* FindControl(pfDesktopWindow& window, int32_t id)
     return nullptr;
 }
 
+// The world frame's number times a fixed step.
+class cFrameClock final : public qkClock
+{
+public:
+    explicit cFrameClock(uint64_t step) : m_Step(step) {}
+    uint64_t GetTime() override { return uint64_t(fwkFrameWnd::GetIdlePasses()) * m_Step; }
+
+private:
+    uint64_t m_Step;
+};
+
 } // namespace
+
+bool CEditorTestHooks::UseFrameClock(const char* setting)
+{
+    if (setting == nullptr || *setting == 0)
+        return false;
+    char* end = nullptr;
+    const long step = std::strtol(setting, &end, 10);
+    genModuleChrono* chrono = genModuleChrono::Get();
+    if (*end != 0 || step < 1 || step > 1000 || chrono == nullptr)
+    {
+        qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_FRAME_MS is not a step of 1 to 1000 ms: %s", setting);
+        return false;
+    }
+    chrono->SetClock(std::make_unique<cFrameClock>(uint64_t(step)));
+    return true;
+}
 
 bool CEditorTestHooks::ReadControls(const char* setting)
 {

@@ -45,6 +45,10 @@ public:
     const std::vector<Control>& GetControls() const { return m_Controls; }
     const std::vector<Mouse>& GetMouse() const { return m_Mouse; }
 
+    // VH_EDITOR_FRAME_MS: a whole number of milliseconds 1 to 1000: from now on the game clock's time is the world
+    // frame's number times that step, so that what plays on the clock (a camera ride) reaches the same point at
+    // the same frame on every machine. False, nothing changed, for another text or without the clock.
+    static bool UseFrameClock(const char* setting);
     // The entries of that world frame, in their order: the controls, then the mouse.
     void Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* renderWindow) const;
     // One control of a palette or dialog, as a person acts on it; false when there is no such member or control.
