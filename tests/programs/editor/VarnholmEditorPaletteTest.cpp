@@ -8,6 +8,7 @@
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,9 @@ protected:
         m_Root = m_Temp.Path();
         ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
         fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
-        for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_EDITOR_CONTROL",
-                                 "VH_EDITOR_FRAME_MS", "VH_SCREENSHOT", "ASAN_OPTIONS"})
+        for (const char* name :
+             {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_EDITOR_CONTROL", "VH_EDITOR_FRAME_MS",
+              "VH_SCREENSHOT", "ASAN_OPTIONS", "DISPLAY", "WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GSETTINGS_BACKEND"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -40,6 +42,8 @@ protected:
         setenv("VH_WINDOW", "headless", 1);
         setenv("VH_DESKTOP", "headless", 1);
         setenv("VH_MESSAGEBOX", "headless", 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
     }
     void TearDown() override
     {
@@ -59,6 +63,9 @@ protected:
             m_Root);
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    // Three runs on a clock of 40 ms a frame (on that display, or headless for none): the ride's middle, the
+    // camera placed there, the ride's start.
+    void CheckARideAtItsMiddle(const std::string& display);
 
     struct Kept
     {
@@ -113,7 +120,7 @@ TEST_F(VarnholmEditorPalettes, AControlSettingOfAnotherFormIsToldAndNothingActs)
 // "Placed", the eye halfway between them for a long while. On a clock of 40 ms a world frame, "Across" played from
 // frame 11 is at its middle when frame 37 is drawn: its picture is within 2 per channel (8 x 8 blocks' means) of
 // the picture of "Placed", and not of the picture at the ride's start.
-TEST_F(VarnholmEditorPalettes, ARidePlayedToItsMiddleLooksAsTheCameraPlacedThere)
+void VarnholmEditorPalettes::CheckARideAtItsMiddle(const std::string& display)
 {
     const P3f target(768.0f, 768.0f, 0.0f);
     const auto key = [&](const char* name, int64_t time, float x) {
@@ -144,7 +151,16 @@ TEST_F(VarnholmEditorPalettes, ARidePlayedToItsMiddleLooksAsTheCameraPlacedThere
     const auto shot = [&](int ride, int frame, const char* file) {
         setenv("VH_EDITOR_CONTROL", ("10,131,1201," + std::to_string(ride) + ";11,131,1198").c_str(), 1);
         setenv("VH_SCREENSHOT", (std::to_string(frame) + "," + (m_Root / file).string()).c_str(), 1);
+        if (!display.empty())
+        {
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("VH_WINDOW");
+            unsetenv("VH_DESKTOP");
+        }
         const vhRunResult run = Editor();
+        setenv("VH_WINDOW", "headless", 1);
+        setenv("VH_DESKTOP", "headless", 1);
+        unsetenv("DISPLAY");
         EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         noGL = noGL || Has(run.m_Output, "(null device)");
         uint32_t width = 0, height = 0;
@@ -182,6 +198,25 @@ TEST_F(VarnholmEditorPalettes, ARidePlayedToItsMiddleLooksAsTheCameraPlacedThere
     };
     EXPECT_EQ(differing(middle, placed), 0u);
     EXPECT_GT(differing(middle, start), 1000u);
+}
+
+TEST_F(VarnholmEditorPalettes, ARidePlayedToItsMiddleLooksAsTheCameraPlacedThere)
+{
+    CheckARideAtItsMiddle("");
+}
+
+// The same on a display: the render view is the desktop's GL canvas and the palettes are wx windows.
+TEST_F(VarnholmEditorPalettes, OnXvfbARidePlayedToItsMiddleLooksAsTheCameraPlacedThere)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start("1280x1024x24");
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    CheckARideAtItsMiddle(display);
+    server.Stop();
 }
 
 } // namespace
