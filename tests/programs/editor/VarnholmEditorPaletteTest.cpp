@@ -66,6 +66,8 @@ protected:
     // Three runs on a clock of 40 ms a frame (on that display, or headless for none): the ride's middle, the
     // camera placed there, the ride's start.
     void CheckARideAtItsMiddle(const std::string& display);
+    // The shooter's name typed and "Shoot !" clicked, on that display or headless.
+    void CheckTheShot(const std::string& display);
 
     struct Kept
     {
@@ -80,11 +82,23 @@ protected:
 
 // The shooter's name typed and "Shoot !" clicked: baie_nord_0.tga to baie_nordouest_3.tga, 24-bit pictures of
 // 512 x 256 (the sizes the palette starts with) in the impostors' folder, and the box that says they are there.
-TEST_F(VarnholmEditorPalettes, TheImpostorPalettesShotWritesItsThirtyTwoPictures)
+void VarnholmEditorPalettes::CheckTheShot(const std::string& display)
 {
     setenv("VH_QUIT_AFTER", "40", 1);
-    setenv("VH_EDITOR_CONTROL", "20,171,1124,baie;25,171,1172", 1);
+    // The script palette is shown and its first project chosen before the impostor palette.
+    setenv("VH_EDITOR_CONTROL", "15,170,7065,0;20,171,1124,baie;25,171,1172", 1);
+    if (!display.empty())
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("VH_WINDOW");
+        unsetenv("VH_DESKTOP");
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
     const vhRunResult run = Editor();
+    setenv("VH_WINDOW", "headless", 1);
+    setenv("VH_DESKTOP", "headless", 1);
+    unsetenv("DISPLAY");
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "../DATA/environment/impostors/baie*.tga exported.")) << run.m_Output;
     const fs::path folder = m_Root / "DATA" / "environment" / "impostors";
@@ -103,6 +117,24 @@ TEST_F(VarnholmEditorPalettes, TheImpostorPalettesShotWritesItsThirtyTwoPictures
             EXPECT_EQ(header[14] | (header[15] << 8), 256);
             EXPECT_EQ(header[16], 24);
         }
+}
+
+TEST_F(VarnholmEditorPalettes, TheImpostorPalettesShotWritesItsThirtyTwoPictures)
+{
+    CheckTheShot("");
+}
+
+TEST_F(VarnholmEditorPalettes, OnXvfbTheImpostorPalettesShotWritesItsThirtyTwoPictures)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start("1280x1024x24");
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    CheckTheShot(display);
+    server.Stop();
 }
 
 TEST_F(VarnholmEditorPalettes, AControlSettingOfAnotherFormIsToldAndNothingActs)
