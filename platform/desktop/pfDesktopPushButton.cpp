@@ -1,4 +1,4 @@
-// pfDesktopPushButton: the button's model, its picture and its wx button.
+// pfDesktopPushButton: the button's model, its picture, its held state and its wx button.
 #include "pfDesktopPushButton.h"
 
 #include "pfDesktopWxView.h"
@@ -19,12 +19,36 @@ public:
             if (m_Model != nullptr && !m_Applying)
                 static_cast<pfDesktopPushButton*>(m_Model)->Click();
         });
+        // Held from the mouse press over it until the release, or until the pointer leaves it.
+        button->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            SetHeld(true);
+            event.Skip();
+        });
+        button->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+            SetHeld(true);
+            event.Skip();
+        });
+        button->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            SetHeld(false);
+            event.Skip();
+        });
+        button->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+            SetHeld(false);
+            event.Skip();
+        });
+        button->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { SetHeld(false); });
         ShowText();
         ShowImage();
         ApplyCommon();
     }
 
 private:
+    void SetHeld(bool held)
+    {
+        if (m_Model != nullptr)
+            static_cast<pfDesktopPushButton*>(m_Model)->Hold(held);
+    }
+
     bool ShowOwnChange(uint32_t what, int32_t, int32_t) override
     {
         if (what != pfDesktopPushButton::ChangeImage)

@@ -1,4 +1,5 @@
-// pfDesktopPushButton: a push button with its label or picture, plain or flat with the label at its left.
+// pfDesktopPushButton: a push button with its label or picture, plain or flat with the label at its left, and
+// whether a person holds it down.
 #pragma once
 
 #include "pfDesktopWindow.h"
@@ -24,6 +25,11 @@ public:
     void* GetUserData() const { return m_UserData; }
     // A person clicks the button: true when the click handler was called.
     bool Click();
+    // A person holds the button down (the view's mouse press over it, or Hold in a test) until it is let go or
+    // the pointer leaves it; a disabled or hidden button is not held. Owners poll it, for steps that repeat for
+    // as long as the button is held.
+    void Hold(bool held) { m_Held = held; }
+    bool IsHeld() const { return m_Held && IsEnabled() && IsShown(); }
 
     // The button's picture (0x00BBGGRR words, rows from the top), shown in place of its label; false, nothing
     // changed, when it equals the picture shown or its size does not match the pixels.
@@ -44,6 +50,7 @@ protected:
 
 private:
     bool m_Flat = false;
+    bool m_Held = false;
     int32_t m_ImageWidth = 0;
     int32_t m_ImageHeight = 0;
     std::vector<uint32_t> m_Image;

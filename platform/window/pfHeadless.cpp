@@ -57,6 +57,24 @@ bool pfHeadlessMouseButton(pfWnd window, int32_t button, bool down)
     return true;
 }
 
+bool pfInjectMouseMove(pfWnd window, int32_t x, int32_t y)
+{
+    WindowRecord* record = window != nullptr ? FindWindow(window) : nullptr;
+    if (record == nullptr)
+        return false;
+    const pfPoint last = record->m_Mouse;
+    MouseMoveEvent(IdOf(window), x, y, x - last.m_X, y - last.m_Y);
+    return true;
+}
+
+bool pfInjectMouseButton(pfWnd window, int32_t button, bool down)
+{
+    if (window == nullptr || FindWindow(window) == nullptr || button < 0 || button > 2)
+        return false;
+    MouseButtonEvent(IdOf(window), button, down);
+    return true;
+}
+
 bool pfHeadlessWheel(pfWnd window, int32_t notches)
 {
     if (window == nullptr || !HeadlessWindow(window))

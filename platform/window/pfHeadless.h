@@ -21,6 +21,10 @@ bool pfHeadlessMouseMove(pfWnd window, int32_t x, int32_t y);
 // A button (0 left, 1 middle, 2 right) at the last position: down, up, or a double click when the window's
 // class asks for double clicks and the same button went down within the double-click time and distance.
 bool pfHeadlessMouseButton(pfWnd window, int32_t button, bool down);
+// A test's mouse in either form (headless, or a window of the display): the same moves and buttons as above,
+// through the same way in as a person's, for a window of the layer. False for a handle that is no window.
+bool pfInjectMouseMove(pfWnd window, int32_t x, int32_t y);
+bool pfInjectMouseButton(pfWnd window, int32_t button, bool down);
 // The wheel by notches (120 each): pfWM_MOUSEWHEEL to the focus window, and the device's wheel.
 bool pfHeadlessWheel(pfWnd window, int32_t notches);
 // The window gains or loses the focus as a person switching programs would do: it gets pfWM_SETFOCUS or

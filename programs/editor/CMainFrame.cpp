@@ -16,6 +16,8 @@
 #include "cLevelPalette.h"
 #include "cNightDayPalette.h"
 #include "cSoundPalette.h"
+#include "cImpostorPalette.h"
+#include "cScriptPalette.h"
 #include "cTerrainPalette.h"
 #include "cTreePalette.h"
 #include "cWaterPalette.h"
@@ -221,6 +223,10 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cSoundPalette>(&toolbox);
         else if (member == WATER)
             m_Members[i] = std::make_unique<cWaterPalette>(&toolbox);
+        else if (member == SCRIPT)
+            m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
+        else if (member == IMPOSTOR)
+            m_Members[i] = std::make_unique<cImpostorPalette>(&toolbox);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);

@@ -10,6 +10,7 @@
 #include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
+#include "cImpostorPalette.h"
 #include "coRegister.h"
 #include "fvComposition.h"
 #include "fvEditorFrameWnd.h"
@@ -468,6 +469,7 @@ void CVarnholmEditorApp::FillWorldTargets()
         m_WorldFrame->UpdateAndRender();
         const uint32_t pass = fwkFrameWnd::GetIdlePasses();
         RunTestCommands(pass);
+        m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
         if (m_CapturePass != 0 && pass == m_CapturePass)
             CaptureRenderView(m_CaptureFile.c_str());
     };
@@ -542,6 +544,9 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
             [](pfWnd window, const std::string& title, int32_t x, int32_t y, int32_t width,
                int32_t height) -> pfWindowHost* { return new pfDesktopGLCanvas(window, title, x, y, width, height); });
     m_RenderView = new CRenderView();
+    // The impostor palette takes the view's mouse position and clicks while it is shown.
+    if (auto* impostors = dynamic_cast<cImpostorPalette*>(m_MainFrame->GetMember(CMainFrame::IMPOSTOR)))
+        impostors->Attach(m_RenderView->GetRoutes());
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");
@@ -594,6 +599,10 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     FillWorldTargets();
     fwkFrameWnd::ReadTestSettings();
     ReadTestCommands(std::getenv("VH_EDITOR_COMMAND"));
+    m_TestHooks.ReadControls(std::getenv("VH_EDITOR_CONTROL"));
+    m_TestHooks.ReadMouse(std::getenv("VH_EDITOR_MOUSE"));
+    if (std::getenv("VH_EDITOR_FRAME_MS") != nullptr)
+        CEditorTestHooks::UseFrameClock(std::getenv("VH_EDITOR_FRAME_MS"));
     if (const char* capture = std::getenv("VH_EDITOR_CAPTURE"))
     {
         char* end = nullptr;

@@ -2,6 +2,8 @@
 // world.
 #pragma once
 
+#include "CEditorTestHooks.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +99,8 @@ public:
         uint32_t m_Id;
     };
     const std::vector<TestCommand>& GetTestCommands() const { return m_TestCommands; }
+    // The test settings VH_EDITOR_CONTROL and VH_EDITOR_MOUSE, run after each world frame as the commands are.
+    CEditorTestHooks& GetTestHooks() { return m_TestHooks; }
     // The test setting VH_EDITOR_CAPTURE ("pass,file.bmp"): the render view as the screen shows it after that
     // world frame, read back from the screen; false where it is on none (headless).
     bool CaptureRenderView(const char* file) const;
@@ -149,6 +153,7 @@ private:
     // The desktop windows of the script editor, which the script module makes on it (top-level, no owner).
     std::unique_ptr<qseDesktopHost> m_ScriptEditorHost;
     std::vector<TestCommand> m_TestCommands;
+    CEditorTestHooks m_TestHooks;
     std::vector<std::string> m_RecentFiles;
     uint32_t m_CapturePass = 0;
     std::string m_CaptureFile;

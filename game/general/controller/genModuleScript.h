@@ -256,7 +256,7 @@ public:
     // The editor's script projects: every "*.spj" of the script folder, sorted, without its extension; the
     // current project's files (their lines of the project file, and their names without folder or extension);
     // selecting another project lists its files; the compile list becomes the current project alone (InitGame
-    // and InitObjectifs then due), or loses a project's entry.
+    // and InitObjectifs then due; without a current project it is only emptied), or loses a project's entry.
     void ListProjects();
     void ListProjectFiles();
     void SelectProject(int32_t project);
@@ -266,7 +266,8 @@ public:
     // The projects and the current project's files listed again.
     void Reset() override;
     // A new empty project at the path a save dialog of the script folder chose (".spj" added unless it has an
-    // extension); the projects listed again. Nothing when the dialog is cancelled.
+    // extension); the projects listed again. Nothing when the dialog is cancelled or the path is not in the
+    // script folder itself.
     void CreateProject();
     // A script an open dialog of the script folder chose (".scp" added unless it has an extension) becomes a
     // line of the current project, relative to the script folder, unless a file of that name is in it already

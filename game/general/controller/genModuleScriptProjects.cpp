@@ -63,6 +63,14 @@ void genModuleScript::CreateProject()
     if (!AskPath(true, "New script project", "Script projects", "*.spj", path))
         return;
     path = WithExtension(path, ".spj", 0);
+    // The projects are listed from the script folder alone: a file elsewhere would never be seen again.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(s_ProjectFolder, error);
+    if (std::filesystem::weakly_canonical(path, error).parent_path() != folder)
+    {
+        qkREPORT(qkERR_WARNING, "genModuleScript: %s is not in the script folder", path.c_str());
+        return;
+    }
     // A new project is empty.
     if (pfReplaceFile(path.c_str(), "", 0) != pfREPLACE_DONE)
         qkREPORT(qkERR_FILE_WRITE, "genModuleScript: cannot write the project %s", path.c_str());
@@ -203,9 +211,10 @@ void genModuleScript::SelectProject(int32_t project)
 
 void genModuleScript::SetCompiledProject()
 {
+    // Without a current project the list is only emptied.
+    m_CompileList.clear();
     if (m_CurrentProject < 0 || size_t(m_CurrentProject) >= m_ProjectNames.size())
         return;
-    m_CompileList.clear();
     qkString entry = m_ProjectNames[size_t(m_CurrentProject)];
     entry.Append(".spj");
     m_CompileList.push_back(entry);

@@ -1,5 +1,5 @@
-// Controls headless: combo boxes, check boxes, list boxes, radio buttons, edit boxes and the property grid's editor
-// and events.
+// Controls headless: combo boxes, check boxes, a button's held state, list boxes, radio buttons, edit boxes and the
+// property grid's editor and events.
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
@@ -7,6 +7,7 @@
 #include "pfDesktopHeadless.h"
 #include "pfDesktopListBox.h"
 #include "pfDesktopPropertyGrid.h"
+#include "pfDesktopPushButton.h"
 #include "pfDesktopRadioButton.h"
 #include "pfDesktopTrackBar.h"
 
@@ -55,6 +56,28 @@ TEST_F(pfDesktopControlsTest, ACheckBoxTogglesOnAClickUnlessDisabled)
     box.Click();
     EXPECT_FALSE(box.IsChecked());
     EXPECT_EQ(clicks, 1);
+}
+
+// A held button stays held until let go, calls no click handler, and is not held while disabled or hidden.
+TEST_F(pfDesktopControlsTest, AButtonIsHeldUntilLetGoAndNeverWhileDisabledOrHidden)
+{
+    pfDesktopPushButton button(&m_Frame, 3);
+    int clicks = 0;
+    button.SetClickHandler([&](pfDesktopPushButton&) { ++clicks; });
+    EXPECT_FALSE(button.IsHeld());
+    button.Hold(true);
+    EXPECT_TRUE(button.IsHeld());
+    EXPECT_TRUE(button.IsHeld());
+    EXPECT_EQ(clicks, 0);
+    button.Enable(false);
+    EXPECT_FALSE(button.IsHeld());
+    button.Enable(true);
+    button.Show(false);
+    EXPECT_FALSE(button.IsHeld());
+    button.Show(true);
+    EXPECT_TRUE(button.IsHeld());
+    button.Hold(false);
+    EXPECT_FALSE(button.IsHeld());
 }
 
 TEST_F(pfDesktopControlsTest, AListBoxKeepsOneSelectedLineOrSeveralInItsMultipleForm)

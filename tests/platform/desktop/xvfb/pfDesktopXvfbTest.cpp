@@ -8,6 +8,7 @@
 #include "pfDesktopFrame.h"
 #include "pfDesktopListView.h"
 #include "pfDesktopPropertyGrid.h"
+#include "pfDesktopPushButton.h"
 #include "pfDesktopStatusBar.h"
 #include "pfDesktopTabControl.h"
 #include "pfDesktopTextControl.h"
@@ -146,6 +147,37 @@ void CheckTheProgramsOwnIdentifiers()
     EXPECT_EQ(bar->GetId(), 59393);
     EXPECT_EQ(text->GetId(), 65535);
 
+    delete frame;
+    Pump();
+}
+
+// Run inside the one case that starts wx: the wx button's mouse press holds the model's button until its release
+// or until the pointer leaves it.
+void CheckAButtonIsHeldByTheMouse()
+{
+    auto* frame = new pfDesktopFrame;
+    auto* button = new pfDesktopPushButton(frame, 7);
+    button->SetText("++");
+    button->Move(10, 10, 60, 30);
+    frame->Show(true);
+    Pump();
+    wxWindow* view = button->GetView()->GetWxWindow();
+    const auto send = [&](wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetEventObject(view);
+        event.SetId(view->GetId());
+        view->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_LEFT_DOWN);
+    EXPECT_TRUE(button->IsHeld());
+    Pump();
+    EXPECT_TRUE(button->IsHeld());
+    send(wxEVT_LEFT_UP);
+    EXPECT_FALSE(button->IsHeld());
+    send(wxEVT_LEFT_DOWN);
+    send(wxEVT_LEAVE_WINDOW);
+    EXPECT_FALSE(button->IsHeld());
+    send(wxEVT_LEFT_UP);
     delete frame;
     Pump();
 }
@@ -391,6 +423,7 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     delete frame;
     Pump();
     CheckTheProgramsOwnIdentifiers();
+    CheckAButtonIsHeldByTheMouse();
     wxSetAssertHandler(keptAssertHandler);
     EXPECT_TRUE(g_Asserts.empty()) << g_Asserts.front();
     pfDesktopApp::SetTickSource(nullptr);
