@@ -7,6 +7,7 @@
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
 #include "simCity.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "cCameraRide.h"
 #include "qkVector.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

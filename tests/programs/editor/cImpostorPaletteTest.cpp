@@ -19,6 +19,7 @@
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qkVString.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "qpPropertyManager.h"
 #include "simEmpruntManager.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "stCtrl.h"
 #include "stTree.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "qkErrorManager.h"
 #include "qpPropertyManager.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
