@@ -1,0 +1,19 @@
+// genFuncScriptCity: the natives of the script functions that read the city's treasury and counts.
+#pragma once
+
+#include "qscTypes.h"
+
+// GetTreasure() gives the scenario's player's money, truncated (0 without that player); SetTreasure(amount) and
+// AddGold(amount) set it or add to it (the construction panel refreshes its availability). GetPopulation() gives
+// the number of citizens of the city; GetNbProto(name) the number of entities of that prototype (0 for a name no
+// prototype has). GetHpFirstProto and IsMaxHpFirstProto give 1, GetNbFields 0 and the difficulty getters 0.
+// SetDistancePuppet(distance) sets "PUPPET/DistanceSkip".
+void genGetTreasureNative(qscStackEntry* P);
+void genSetTreasureNative(qscStackEntry* P);
+void genAddGoldNative(qscStackEntry* P);
+void genGetPopulationNative(qscStackEntry* P);
+void genGetNbProtoNative(qscStackEntry* P);
+void genResultOneNative(qscStackEntry* P);
+void genResultZeroNative(qscStackEntry* P);
+void genResultZeroF32Native(qscStackEntry* P);
+void genSetDistancePuppetNative(qscStackEntry* P);
