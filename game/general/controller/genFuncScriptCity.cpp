@@ -2,6 +2,8 @@
 #include "genFuncScriptCity.h"
 
 #include "cSimParameters.h"
+#include "entManager.h"
+#include "entStanding.h"
 #include "genFuncScriptArgs.h"
 #include "simCity.h"
 #include "simCityHooks.h"
@@ -45,6 +47,19 @@ int32_t Truncated(float money)
     if (!std::isfinite(money))
         return money > 0.0f ? INT32_MAX : (money < 0.0f ? INT32_MIN : 0);
     return int32_t(std::clamp(double(money), double(INT32_MIN), double(INT32_MAX)));
+}
+
+// The number of houses that pass the test.
+template <typename Test> int32_t CountHouses(Test test)
+{
+    const entManager* entities = entManager::Get();
+    if (entities == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (const entBase* house : entities->GetList(entLIST_HOUSING))
+        if (test(*static_cast<const entStanding*>(house)))
+            ++count;
+    return count;
 }
 
 } // namespace
@@ -96,4 +111,21 @@ void genSetDistancePuppetNative(qscStackEntry* P)
 {
     if (cSimParameters* parameters = cSimParameters::Get())
         parameters->SetFloat("PUPPET/DistanceSkip", float(genArgInt(P, -2)));
+}
+
+void genGetNbHousesNative(qscStackEntry* P)
+{
+    genSetResultS32(P, CountHouses([](const entStanding&) { return true; }));
+}
+
+void genGetNbHousesDestroyedNative(qscStackEntry* P)
+{
+    genSetResultS32(P, CountHouses([](const entStanding& house) { return house.GetHitPoints() < 0.1f; }));
+}
+
+void genGetNbHousesByLevelNative(qscStackEntry* P)
+{
+    const int64_t level = genArgInt(P, -2);
+    genSetResultS32(P,
+                    CountHouses([level](const entStanding& house) { return int64_t(house.GetHouseLevel()) >= level; }));
 }

@@ -7,7 +7,8 @@
 // AddGold(amount) set it or add to it (the construction panel refreshes its availability). GetPopulation() gives
 // the number of citizens of the city; GetNbProto(name) the number of entities of that prototype (0 for a name no
 // prototype has). GetHpFirstProto and IsMaxHpFirstProto give 1, GetNbFields 0 and the difficulty getters 0.
-// SetDistancePuppet(distance) sets "PUPPET/DistanceSkip".
+// SetDistancePuppet(distance) sets "PUPPET/DistanceSkip". GetNbHouses() counts the houses, GetNbHousesDestroyed()
+// those whose hit points are below 0.1, GetNbHousesByLevel(level) those of at least that level.
 void genGetTreasureNative(qscStackEntry* P);
 void genSetTreasureNative(qscStackEntry* P);
 void genAddGoldNative(qscStackEntry* P);
@@ -17,3 +18,6 @@ void genResultOneNative(qscStackEntry* P);
 void genResultZeroNative(qscStackEntry* P);
 void genResultZeroF32Native(qscStackEntry* P);
 void genSetDistancePuppetNative(qscStackEntry* P);
+void genGetNbHousesNative(qscStackEntry* P);
+void genGetNbHousesDestroyedNative(qscStackEntry* P);
+void genGetNbHousesByLevelNative(qscStackEntry* P);

@@ -1,7 +1,10 @@
 // Tests of the scripts' treasury and city counts: the money of the scenario's player set, added to and read, the
-// counts of citizens and of a prototype's entities, the fixed answers and the puppets' skip distance.
+// counts of citizens, of houses and of a prototype's entities, the fixed answers and the puppets' skip distance.
 #include "cSimParameters.h"
+#include "entManager.h"
+#include "entStanding.h"
 #include "genFunctionsScript.h"
+#include "qkMem.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityHooks.h"
@@ -126,4 +129,31 @@ TEST_F(genFuncScriptCityTest, TheCityCountsItsCitizensAndSetsThePuppetsDistance)
     Run("SetDistancePuppet(2500);");
     ASSERT_NE(cSimParameters::Get(), nullptr);
     EXPECT_FLOAT_EQ(cSimParameters::Get()->GetFloat("PUPPET/DistanceSkip", -1.0f), 2500.0f);
+}
+
+TEST_F(genFuncScriptCityTest, TheHousesAreCountedByLevelAndByTheirHitPoints)
+{
+    EXPECT_EQ(Value("GetNbHouses()"), 0);
+    entManager manager;
+    const struct
+    {
+        uint32_t m_Level;
+        float m_HitPoints;
+    } houses[] = {{0, 100.0f}, {2, 0.05f}, {3, 50.0f}, {3, 0.0f}};
+    for (const auto& row : houses)
+    {
+        entStanding* house = qkNEW(qkMEM_CAT_DEFAULT, entStanding);
+        house->SetHouseLevel(row.m_Level);
+        house->SetHitPoints(row.m_HitPoints);
+        manager.AddEntity(house);
+    }
+    manager.AddEntity(qkNEW(qkMEM_CAT_DEFAULT, entBase));
+    const struct
+    {
+        const char* m_Call;
+        int32_t m_Value;
+    } rows[] = {{"GetNbHouses()", 4},          {"GetNbHousesDestroyed()", 2}, {"GetNbHousesByLevel(0)", 4},
+                {"GetNbHousesByLevel(-5)", 4}, {"GetNbHousesByLevel(3)", 2},  {"GetNbHousesByLevel(4)", 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Value(row.m_Call), row.m_Value) << row.m_Call;
 }
