@@ -5,12 +5,15 @@
 #include "entManager.h"
 #include "entStanding.h"
 #include "genFuncScriptArgs.h"
+#include "proFindPrototype.h"
 #include "simCity.h"
 #include "simCityHooks.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simRuleHooks.h"
 #include "simScenarioE3.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,19 @@ template <typename Test> int32_t CountHouses(Test test)
         if (test(*static_cast<const entStanding*>(house)))
             ++count;
     return count;
+}
+
+// The territory cell of that name, or null.
+const simTerritoryCell* NamedCell(const qkString& name)
+{
+    const simTerritoryModule* territory = simTerritoryModule::Get();
+    return territory != nullptr ? territory->FindCellByName(name.c_str()) : nullptr;
+}
+
+bool OnCell(const entBase& entity, const simTerritoryCell& cell)
+{
+    const P3f& position = entity.GetPosition();
+    return cell.ContainsPoint(position.x, position.y);
 }
 
 } // namespace
@@ -128,4 +144,27 @@ void genGetNbHousesByLevelNative(qscStackEntry* P)
     const int64_t level = genArgInt(P, -2);
     genSetResultS32(P,
                     CountHouses([level](const entStanding& house) { return int64_t(house.GetHouseLevel()) >= level; }));
+}
+
+void genGetNbHousesByLevelOnTerritoryNative(qscStackEntry* P)
+{
+    const int64_t level = genArgInt(P, -2);
+    const simTerritoryCell* cell = NamedCell(genArgString(P, -3));
+    genSetResultS32(P, cell == nullptr ? 0 : CountHouses([level, cell](const entStanding& house) {
+                        return int64_t(house.GetHouseLevel()) >= level && OnCell(house, *cell);
+                    }));
+}
+
+void genGetNbProtoOnTerritoryNative(qscStackEntry* P)
+{
+    const proPrototype* prototype = proFindPrototype(genArgString(P, -2).c_str());
+    const simTerritoryCell* cell = NamedCell(genArgString(P, -3));
+    const entManager* entities = entManager::Get();
+    int32_t count = 0;
+    if (prototype != nullptr && cell != nullptr && entities != nullptr)
+        for (const entBase* entity : entities->GetList(entLIST_ALL))
+            if (entity->GetPrototype() == prototype && !entity->IsGhost() && !entity->IsPendingDestruction() &&
+                OnCell(*entity, *cell))
+                ++count;
+    genSetResultS32(P, count);
 }

@@ -9,6 +9,8 @@
 // prototype has). GetHpFirstProto and IsMaxHpFirstProto give 1, GetNbFields 0 and the difficulty getters 0.
 // SetDistancePuppet(distance) sets "PUPPET/DistanceSkip". GetNbHouses() counts the houses, GetNbHousesDestroyed()
 // those whose hit points are below 0.1, GetNbHousesByLevel(level) those of at least that level.
+// GetNbHousesByLevelOnTerritory(level, cell) and GetNbProtoOnTerritory(name, cell) count the same on the territory
+// cell of that name only (0 when no cell or no prototype has the name).
 void genGetTreasureNative(qscStackEntry* P);
 void genSetTreasureNative(qscStackEntry* P);
 void genAddGoldNative(qscStackEntry* P);
@@ -21,3 +23,5 @@ void genSetDistancePuppetNative(qscStackEntry* P);
 void genGetNbHousesNative(qscStackEntry* P);
 void genGetNbHousesDestroyedNative(qscStackEntry* P);
 void genGetNbHousesByLevelNative(qscStackEntry* P);
+void genGetNbHousesByLevelOnTerritoryNative(qscStackEntry* P);
+void genGetNbProtoOnTerritoryNative(qscStackEntry* P);

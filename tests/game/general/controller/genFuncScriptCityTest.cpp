@@ -11,6 +11,9 @@
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simRuleHooks.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryHooks.h"
+#include "simTerritoryModule.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,48 @@ TEST_F(genFuncScriptCityTest, TheHousesAreCountedByLevelAndByTheirHitPoints)
         int32_t m_Value;
     } rows[] = {{"GetNbHouses()", 4},          {"GetNbHousesDestroyed()", 2}, {"GetNbHousesByLevel(0)", 4},
                 {"GetNbHousesByLevel(-5)", 4}, {"GetNbHousesByLevel(3)", 2},  {"GetNbHousesByLevel(4)", 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Value(row.m_Call), row.m_Value) << row.m_Call;
+}
+
+TEST_F(genFuncScriptCityTest, OnATerritoryCellOnlyItsHousesAreCounted)
+{
+    // A map from 0 to 10000 both ways, cut in two by a border at x = 5000.
+    simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+        x = 101;
+        y = 101;
+        size = 100.0f;
+        return true;
+    };
+    simTerritoryModule territory(nullptr);
+    territory.Reset();
+    territory.AddSegment(P3f(5000.0f, 0.0f, 0.0f), P3f(5000.0f, 10000.0f, 0.0f));
+    ASSERT_EQ(territory.GetCells().size(), 2u);
+    simTerritoryCell* west =
+        territory.GetCells()[0]->ContainsPoint(1000.0f, 1000.0f) ? territory.GetCells()[0] : territory.GetCells()[1];
+    const std::string name = west->m_Identifier.c_str();
+    entManager manager;
+    const struct
+    {
+        uint32_t m_Level;
+        float m_X;
+    } houses[] = {{1, 1000.0f}, {3, 2000.0f}, {3, 8000.0f}};
+    for (const auto& row : houses)
+    {
+        entStanding* house = qkNEW(qkMEM_CAT_DEFAULT, entStanding);
+        house->SetHouseLevel(row.m_Level);
+        house->SetPosition(row.m_X, 1000.0f, 0.0f);
+        manager.AddEntity(house);
+    }
+    const struct
+    {
+        std::string m_Call;
+        int32_t m_Value;
+    } rows[] = {{"GetNbHousesByLevelOnTerritory(0, \"" + name + "\")", 2},
+                {"GetNbHousesByLevelOnTerritory(3, \"" + name + "\")", 1},
+                {"GetNbHousesByLevelOnTerritory(0, \"NoSuchCell\")", 0},
+                {"GetNbProtoOnTerritory(\"NoSuchPrototype\", \"" + name + "\")", 0},
+                {"GetNbProtoOnTerritory(\"NoSuchPrototype\", \"NoSuchCell\")", 0}};
     for (const auto& row : rows)
         EXPECT_EQ(Value(row.m_Call), row.m_Value) << row.m_Call;
 }
