@@ -4,6 +4,7 @@
 #include "genFuncScriptCamera.h"
 #include "genFuncScriptCity.h"
 #include "genFuncScriptDebug.h"
+#include "genFuncScriptEntity.h"
 #include "genFuncScriptMessages.h"
 #include "genFuncScriptObjectives.h"
 #include "genFuncScriptSound.h"
@@ -293,7 +294,7 @@ const genGameFunctionRow s_Rows[] = {
     {"GetPropertyEntityF32", "f32", "qkString f32", nullptr},
     {"SetPropertyEntityS32", "s32", "qkString f32 s32", nullptr},
     {"SetPropertyEntityF32", "s32", "qkString f32 f32", nullptr},
-    {"IsEntityExist", "s32", "f32", nullptr},
+    {"IsEntityExist", "s32", "f32", genIsEntityExistNative},
     {"AddDebugSimHint", "s32", "qkString f32", nullptr},
 };
 
@@ -413,7 +414,6 @@ const char* const s_ExpectedUnbound[] = {
     "GetPropertyEntityF32",
     "SetPropertyEntityS32",
     "SetPropertyEntityF32",
-    "IsEntityExist",
 };
 
 qkVString SplitTypes(const char* text)
