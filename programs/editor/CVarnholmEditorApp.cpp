@@ -197,6 +197,8 @@ bool CVarnholmEditorApp::PumpMessage()
 
 int CVarnholmEditorApp::Run()
 {
+    if (m_DataBuilt)
+        return ExitInstance();
     bool idle = true;
     int32_t idleCount = 0;
     for (;;)
@@ -230,7 +232,7 @@ int CVarnholmEditorApp::Run()
     }
 }
 
-void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
+bool CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
 {
     CDataBuilderHooks& hooks = GetDataBuilderHooks();
     for (const std::string& argument : arguments)
@@ -250,10 +252,7 @@ void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>
             if (hooks.m_RunDataBuilder() == kDialogOk)
             {
                 pfMessageBox("DDS Build Process", "Done !", pfMessageBoxButtons::Ok, pfMessageBoxIcon::None);
-                // A quick exit: no exit handlers, no static destructors, once the output is out.
-                std::fflush(stdout);
-                std::fflush(stderr);
-                std::_Exit(0);
+                return true;
             }
         }
         else if (lower.find("demo_unused") != std::string::npos)
@@ -266,6 +265,7 @@ void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>
                          argument.c_str());
         }
     }
+    return false;
 }
 
 bool CVarnholmEditorApp::OnSaveMapAs()
@@ -553,7 +553,12 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
-    BuildDataFromCommandLine(arguments);
+    // A finished build ends the program after its box: Run then only ends the instance.
+    if (BuildDataFromCommandLine(arguments))
+    {
+        m_DataBuilt = true;
+        return true;
+    }
     SplashThread(nullptr);
 
     tbmCreate();
