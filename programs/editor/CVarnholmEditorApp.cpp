@@ -198,6 +198,8 @@ bool CVarnholmEditorApp::PumpMessage()
 
 int CVarnholmEditorApp::Run()
 {
+    if (m_DataBuilt)
+        return ExitInstance();
     bool idle = true;
     int32_t idleCount = 0;
     for (;;)
@@ -231,7 +233,7 @@ int CVarnholmEditorApp::Run()
     }
 }
 
-void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
+bool CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>& arguments)
 {
     CDataBuilderHooks& hooks = GetDataBuilderHooks();
     for (const std::string& argument : arguments)
@@ -251,10 +253,7 @@ void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>
             if (hooks.m_RunDataBuilder() == kDialogOk)
             {
                 pfMessageBox("DDS Build Process", "Done !", pfMessageBoxButtons::Ok, pfMessageBoxIcon::None);
-                // A quick exit: no exit handlers, no static destructors, once the output is out.
-                std::fflush(stdout);
-                std::fflush(stderr);
-                std::_Exit(0);
+                return true;
             }
         }
         else if (lower.find("demo_unused") != std::string::npos)
@@ -267,6 +266,7 @@ void CVarnholmEditorApp::BuildDataFromCommandLine(const std::vector<std::string>
                          argument.c_str());
         }
     }
+    return false;
 }
 
 bool CVarnholmEditorApp::OnSaveMapAs()
@@ -558,7 +558,12 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
-    BuildDataFromCommandLine(arguments);
+    // A finished build ends the program after its box: Run then only ends the instance.
+    if (BuildDataFromCommandLine(arguments))
+    {
+        m_DataBuilt = true;
+        return true;
+    }
     SplashThread(nullptr);
 
     tbmCreate();

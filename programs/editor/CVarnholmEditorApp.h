@@ -78,7 +78,9 @@ public:
     // framework's window procedure, which gives it to the world frame's menu dispatch.
     void OnDebugCommand(uint32_t id);
     // The arguments after the program's path: "builddds" runs the data builder, "demo_unused" its batch pass.
-    void BuildDataFromCommandLine(const std::vector<std::string>& arguments);
+    // True when a build ran to its end and "Done !" was shown: the start stops there and Run only ends the
+    // program (a normal return, exit 0).
+    bool BuildDataFromCommandLine(const std::vector<std::string>& arguments);
     // The profile: the user's registry key "Software\QuellbrookGames\VarnholmEditor" and its recent-file list of
     // four entries ("Recent File List", File1 to File4; the empty ones left out).
     static const char* GetProfileKey();
@@ -141,6 +143,7 @@ private:
     IdleTargets m_Targets;
     uint32_t m_IdleCalls = 0;
     bool m_Quitting = false;
+    bool m_DataBuilt = false;
     bool m_LastWasQuit = false;
     bool m_LibraryStarted = false;
     std::function<void()> m_Sleep;

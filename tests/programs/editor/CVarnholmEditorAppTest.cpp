@@ -308,19 +308,23 @@ TEST_F(CVarnholmEditorAppDataBuilder, TheArgumentsReachTheHooks)
     EXPECT_EQ(s_Dialogs, 2);
 }
 
-TEST_F(CVarnholmEditorAppDataBuilder, AConfirmedBuildShowsDoneAndEndsTheProcessAtOnce)
+TEST_F(CVarnholmEditorAppDataBuilder, AConfirmedBuildShowsDoneAndEndsTheStartThroughANormalReturn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            pfSetMessageBoxAnswer(pfMessageBoxAnswer::Ok);
-            GetDataBuilderHooks().m_RunDataBuilder = [] { return 1; };
-            CVarnholmEditorApp app;
-            app.BuildDataFromCommandLine({"BuildDDS"});
-            std::fprintf(stderr, "the start went on\n");
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "DDS Build Process");
+    pfSetMessageBoxAnswer(pfMessageBoxAnswer::Ok);
+    s_Dialogs = 0;
+    s_Answer = 1;
+    GetDataBuilderHooks().m_RunDataBuilder = [] {
+        ++s_Dialogs;
+        return s_Answer;
+    };
+    CVarnholmEditorApp app;
+    // The first confirmed build ends the start: the later arguments are not looked at.
+    EXPECT_TRUE(app.BuildDataFromCommandLine({"BuildDDS", "builddds"}));
+    EXPECT_EQ(s_Dialogs, 1);
+    // A cancelled build lets the start go on.
+    s_Answer = 2;
+    EXPECT_FALSE(app.BuildDataFromCommandLine({"BuildDDS"}));
+    EXPECT_EQ(s_Dialogs, 2);
 }
 
 // The profile's recent-file list: File1 to File4 under the editor's key, the empty and missing ones left out, a
