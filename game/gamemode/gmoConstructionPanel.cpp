@@ -3,6 +3,8 @@
 #include "gmoConstructionPanel.h"
 
 #include "cVirtualTable.h"
+#include "gmoHintConstructionHandlers.h"
+#include "gmoHintConstructionPanel.h"
 #include "gmoLeaf.h"
 #include "lcDataHandlerL.h"
 #include "proPrototype.h"
@@ -155,6 +157,7 @@ gmoConstructionPanel::gmoConstructionPanel()
     gmoBindConstructionServices(m_Services);
     void gmoFillConstructionPanelHooks();
     gmoFillConstructionPanelHooks();
+    m_HintPanel = std::make_unique<gmoHintConstructionPanel>();
 }
 
 gmoConstructionPanel::~gmoConstructionPanel()
@@ -199,6 +202,7 @@ bool gmoConstructionPanel::Init()
     }
     for (uint32_t i = 0; i < 4; ++i)
         m_Background[i] = FindNamed(s_Backgrounds[i]);
+    m_HintPanel->Init();
     HideWidget(m_CultureHouseMain);
     InstallSnifferHandlers();
     return gmoInterfacePanel::Init();
@@ -564,6 +568,7 @@ void gmoConstructionPanel::InstallTreeHandlers(qoWidget* button, gmoLeaf* node)
     if (qoWidgetCallbacks* callbacks = button->CreateCallbackTable())
         callbacks->m_OnButtonDown = &OnTreeButtonDown;
     button->SetEventFunction(qoEVENT_LBUTTONDOWN, &OnDisabledTreeButtonDown);
+    gmoInstallHintHandlers(button);
 }
 
 void gmoConstructionPanel::ResizeColumn()
@@ -764,6 +769,7 @@ void gmoConstructionPanel::PostIgnit()
 
 void gmoConstructionPanel::OnPanelUpdate()
 {
+    m_HintPanel->Update();
     if (!s_DestructionMode && m_DestructionNode != nullptr && m_DestructionNode->m_Button != nullptr &&
         gmoInterfacePanel::GetButtonState(m_DestructionNode->m_Button) == 2)
         gmoInterfacePanel::SetButtonState(m_DestructionNode->m_Button, 1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class gmoHintConstructionPanel;
 class gmoLeaf;
 class proPrototype;
 class qkINI;
@@ -159,6 +160,7 @@ public:
     // The sections (cycles and the depth limit) skipped while the tree was built, in order.
     const std::vector<std::string>& GetSkippedSections() const { return m_Skipped; }
     gmoConstructionServices& Services() { return m_Services; }
+    gmoHintConstructionPanel* GetHintPanel() const { return m_HintPanel.get(); }
     void RequestRefresh() { s_RefreshPending = true; }
     // Widget names as the panel makes them: upper case, spaces as "_".
     static qkString WidgetName(const char* prefix, const qkString& name);
@@ -211,4 +213,5 @@ private:
     float m_Layout[14] = {};
     std::vector<std::string> m_Skipped;
     gmoConstructionServices m_Services;
+    std::unique_ptr<gmoHintConstructionPanel> m_HintPanel;
 };

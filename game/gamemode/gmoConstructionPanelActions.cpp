@@ -2,6 +2,7 @@
 // demolition, districts), placement of buildings, bonus and forced placement, and the culture sniffer.
 #include "gmoConstructionPanel.h"
 
+#include "gmoHintConstructionPanel.h"
 #include "gmoLeaf.h"
 #include "proPrototype.h"
 #include "qkReportError.h"
@@ -139,6 +140,7 @@ void gmoConstructionPanel::PressNode(gmoLeaf* node, int32_t button)
 {
     if (node == nullptr || button == 1)
         return;
+    m_HintPanel->Reset();
     const bool wasDestruction = s_DestructionMode;
     if (m_ForcedPrototype != nullptr)
         return;
