@@ -437,7 +437,14 @@ bool gmoInGameScreenModule::InitScreen()
 {
     // The screen lies over the 3-D view: the keys that reach it go to the input bindings, as the view's would.
     if (qoWidget* root = FindRoot("INGAMESCREEN"))
-        root->CreateCallbackTable()->m_OnStateChange = fvEditorFrameWnd::ViewportKey;
+    {
+        qoWidgetCallbacks* table = root->CreateCallbackTable();
+        table->m_OnStateChange = fvEditorFrameWnd::ViewportKey;
+        // Presses and moves over the world reach the input bindings too.
+        table->m_OnMouseMove = fvEditorFrameWnd::ViewportMouseMove;
+        table->m_OnButtonDown = fvEditorFrameWnd::ViewportButtonDown;
+        table->m_OnButtonUp = fvEditorFrameWnd::ViewportButtonUp;
+    }
     IgsBindPress("IGS_BACK_MS", IgsOnBack);
     IgsBindClick("BUT_NP_TOGGLEMAININTERFACE", OnToggleMainInterface);
     IgsBindClick("MENUINGAME_CONTINUER", IgsOnContinue);

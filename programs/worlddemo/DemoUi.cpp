@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",          "hover",         "click",       "key",
-                               "expect-visible", "expect-hidden", "expect-text", "expect-count"};
+const char* const s_Verbs[] = {"state",         "hover",       "click",        "key",     "expect-visible",
+                               "expect-hidden", "expect-text", "expect-count", "move-at", "click-at"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -95,6 +95,26 @@ bool DemoUi::Play(int frame)
         if (command.m_Verb == "expect-count")
         {
             ok = ExpectCount(frame, command) && ok;
+            continue;
+        }
+        if (command.m_Verb == "move-at" || command.m_Verb == "click-at")
+        {
+            // A point of the screen ("x y"), over whatever lies there: the world in a game.
+            const int32_t x = std::atoi(command.m_Name.c_str()), y = std::atoi(command.m_Text.c_str());
+            if (widgets != nullptr)
+            {
+                widgets->OnMouseMove(x, y);
+                widgets->Process();
+                if (command.m_Verb == "click-at")
+                {
+                    widgets->OnButtonDown(0);
+                    widgets->OnButtonUp(0);
+                }
+            }
+            const entPosing* posing = entPosing::Get();
+            const P3f point = posing != nullptr ? posing->GetPosition() : P3f();
+            std::printf("worlddemo: ui frame %d: %s %d %d: placement point %.0f %.0f\n", frame, command.m_Verb.c_str(),
+                        int(x), int(y), double(point.x), double(point.y));
             continue;
         }
         qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;

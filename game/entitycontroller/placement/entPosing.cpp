@@ -26,6 +26,10 @@
 #include "srdRoadManager.h"
 #include "wdMessageCodes.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 entPosing* s_Posing = nullptr;
@@ -102,16 +106,34 @@ void StopPosingFromHook()
 } // namespace
 
 const entPosing::Action entPosing::ACTIONS[9] = {
-    {"entPosing::OnDownLeft", "CLICDOWNLEFT", ""},
-    {"entPosing::OnDownLeftWithShift", "CLICDOWNLEFT", "SHIFT"},
-    {"entPosing::OnDoubleClickLeft", "DOUBLECLICLEFT", ""},
-    {"entPosing::OnUpLeft", "CLICUPLEFT", ""},
-    {"entPosing::OnDownRight", "CLICDOWNRIGHT", ""},
-    {"entPosing::OnDragLeft", "DRAGLEFT", ""},
-    {"entPosing::OnMouseMove", "MOVE", ""},
-    {"entPosing::OnMouseMoveWithShift", "MOVE", "SHIFT"},
-    {"entPosing::OnDownMiddle", "CLICDOWNMIDDLE", ""},
+    {"entPosing::OnDownLeft", "CLICDOWNLEFT", "", OnDownLeft},
+    {"entPosing::OnDownLeftWithShift", "CLICDOWNLEFT", "SHIFT", OnDownLeftWithShift},
+    {"entPosing::OnDoubleClickLeft", "DOUBLECLICLEFT", "", OnDoubleClickLeft},
+    {"entPosing::OnUpLeft", "CLICUPLEFT", "", OnUpLeft},
+    {"entPosing::OnDownRight", "CLICDOWNRIGHT", "", OnDownRight},
+    {"entPosing::OnDragLeft", "DRAGLEFT", "", OnDragLeft},
+    {"entPosing::OnMouseMove", "MOVE", "", OnMouseMoveNoShift},
+    {"entPosing::OnMouseMoveWithShift", "MOVE", "SHIFT", OnMouseMoveWithShift},
+    {"entPosing::OnDownMiddle", "CLICDOWNMIDDLE", "", OnDownMiddle},
 };
+
+namespace {
+
+// The event module's entry for one of placement's actions (the user value is its row): a drag gives the point
+// the cursor is at, every other mouse event the cursor's point.
+bool RunPosingAction(const void* data, void* user)
+{
+    const entPosing::Action& action = entPosing::ACTIONS[reinterpret_cast<uintptr_t>(user)];
+    if (data == nullptr)
+        return false;
+    const genEventPosition point = std::strcmp(action.m_Event, "DRAGLEFT") == 0
+                                       ? static_cast<const genEventDrag*>(data)->m_To
+                                       : *static_cast<const genEventPosition*>(data);
+    action.m_Handler(point.m_X, point.m_Y);
+    return true;
+}
+
+} // namespace
 
 const char* entPosing::GetErrorKey(int32_t code)
 {
@@ -243,6 +265,10 @@ void entPosing::StartPosing(int32_t mode, bool free)
     if (genModuleEvent* events = genModuleEvent::Get())
     {
         events->RestoreDefaultBindings();
+        // The actions are declared once with the module that runs them, so that their bindings reach them.
+        for (uintptr_t i = 0; i < std::size(ACTIONS); ++i)
+            if (events->FindAction(ACTIONS[i].m_Name) < 0)
+                events->SetActionEventCallback(ACTIONS[i].m_Name, RunPosingAction, reinterpret_cast<void*>(i));
         for (const Action& action : ACTIONS)
             events->BindAction(action.m_Name, genEventEvt::DecodeEventName(action.m_Event),
                                action.m_Modifier == nullptr || action.m_Modifier[0] == 0

@@ -140,6 +140,7 @@ public:
         const char* m_Name;
         const char* m_Event;
         const char* m_Modifier;
+        void (*m_Handler)(int32_t x, int32_t y);
     };
     static const Action ACTIONS[9];
     // The key of an error code's text; null outside 0..40.

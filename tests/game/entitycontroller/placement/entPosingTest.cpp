@@ -12,6 +12,7 @@
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
 #include "entWorldEditRecords.h"
+#include "genModuleEvent.h"
 #include "ovwYesNoBoxModule.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
@@ -157,6 +158,35 @@ TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
     EXPECT_EQ(entTestCity::s_Money[0], 1000.0f);
     EXPECT_EQ((entTestCity::s_Budget[{2, 0}]), 50.0f);
     EXPECT_EQ(entTestCity::s_Budget.count({0, 0}), 0u);
+}
+
+// The mouse reaches placement through the input bindings: the actions placement binds are declared with the
+// module, so the cursor's moves and a press and release there place the building.
+TEST_F(entPosingTest, MovesAndAClickThroughTheInputBindingsGiveOnePlacementCommand)
+{
+    genModuleEvent events(nullptr);
+    m_Posing.SetRules(&m_FootprintRules);
+    m_Commands.SetRecording(true);
+    m_Posing.StartPosing(entPOSING_ENTITY, false);
+    m_Posing.SetPrototype(Prototype("villa"));
+    for (const entPosing::Action& action : entPosing::ACTIONS)
+        EXPECT_GE(events.FindAction(action.m_Name), 0) << action.m_Name;
+    EXPECT_STREQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE),
+                 "entPosing::OnMouseMove");
+    events.OnMouseMove(40, 30);
+    events.OnMouseMove(50, 40);
+    EXPECT_EQ(m_Posing.GetPosition().x, 5000.0f);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    events.OnMouseButton(0, true);
+    EXPECT_TRUE(Seen::s_Commands.empty());
+    events.OnMouseButton(0, false);
+    ASSERT_EQ(Seen::s_Commands.size(), 1u);
+    EXPECT_EQ(Seen::s_Commands[0].m_Transform.GetTranslation(), P3f(5000.0f, 4000.0f, 100.0f));
+    // A second placement declares nothing twice.
+    m_Posing.StopPosing(true, false, false);
+    const uint32_t actions = events.GetActionCount();
+    m_Posing.StartPosing(entPOSING_ENTITY, false);
+    EXPECT_EQ(events.GetActionCount(), actions);
 }
 
 TEST_F(entPosingTest, ACommandWithBadInputsIsDroppedWithALogLine)
