@@ -2,6 +2,7 @@
 // that every set read holds only values the camera's motion can live with, whatever the file said; then the
 // module ignited over those files puts its camera in each of the three types, runs a frame, zooms in and out,
 // and every camera's eye, look-at point and field of view stay finite.
+#include "FuzzHarness.h"
 #include "genCameraControllerEx.h"
 #include "genCameraEx.h"
 #include "genCameraModule.h"
@@ -71,10 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (manager == nullptr)
             std::abort();
         manager->RegisterValueTypes();
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("fuzz_cameraparams." + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        s_Folder = folder.string() + "/";
+        s_Folder = FuzzProcessFolder("fuzz_cameraparams") + "/";
         genCameraModule::SetParamsFolder(s_Folder.c_str());
         // A flat map of 64000 units in a screen of 1024 x 768, frames of 50 ms.
         genCameraWorldHooks& world = genGetCameraWorldHooks();

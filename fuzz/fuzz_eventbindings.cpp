@@ -1,5 +1,6 @@
 // Fuzz target of the binding file: reads the input as a binding file (UTF-8 or UTF-16), then dispatches every
 // slot once and checks that only declared actions are bound and that each bound slot reaches its callback.
+#include "FuzzHarness.h"
 #include "genEventEvt.h"
 #include "genModuleEvent.h"
 #include "qkErrorManager.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             entry.m_Handler = nullptr;
             qkErrorManager::Get()->SetHandler(entry);
         }
-        s_Path = (std::filesystem::temp_directory_path() / ("fuzz_eventbindings." + std::to_string(getpid()))).string();
+        s_Path = FuzzProcessFolder("fuzz_eventbindings") + "/bindings.ini";
     }
     FILE* file = std::fopen(s_Path.c_str(), "wb");
     if (file == nullptr)

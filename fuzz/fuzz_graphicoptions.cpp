@@ -2,6 +2,7 @@
 // file "GraphicOption.xml", one of the rating files, or the benchmark's "BenchmarkResults.xml"); the module
 // then loads every file on the null device, rates the machine, limits the levels, saves and loads the settings
 // again. Every level stays one of HIGH, MEDIUM, LOW and DISABLED, and the saved settings read back the same.
+#include "FuzzHarness.h"
 #include "genModuleOptionGraph.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         engine->UseNullMachine(pfDefaultNullMachine());
         if (!engine->InitDirect3D() || !engine->Begin3D(nullptr))
             std::abort();
-        s_Folder = std::filesystem::temp_directory_path() / ("fuzz_graphicoptions." + std::to_string(getpid()));
+        s_Folder = FuzzProcessFolder("fuzz_graphicoptions");
         static const std::string s_Text = s_Folder.string();
         genModuleOptionGraph::SetProgramFolder(s_Text.c_str());
     }

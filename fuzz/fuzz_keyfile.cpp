@@ -1,4 +1,5 @@
 // Fuzz target of the key-file reader: loads the input as a key file and checks the table it leaves.
+#include "FuzzHarness.h"
 #include "qiKeyTranslator.h"
 #include "qkErrorManager.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             entry.m_Handler = nullptr;
             qkErrorManager::Get()->SetHandler(entry);
         }
-        s_Path = (std::filesystem::temp_directory_path() / ("fuzz_keyfile." + std::to_string(getpid()))).string();
+        s_Path = FuzzProcessFolder("fuzz_keyfile") + "/input.key";
     }
     FILE* file = std::fopen(s_Path.c_str(), "wb");
     if (file == nullptr)

@@ -2,6 +2,7 @@
 // rest ConstructionPanel.ini; the panel builds its tree into a widget manager of its own, runs an availability
 // pass, presses its first 64 nodes and goes. No node lies deeper than 3, a node makes at most 4 widgets (its button,
 // the button's two overlays, its sub-panel), and no node has more than 256 children.
+#include "FuzzHarness.h"
 #include "gmoConstructionPanel.h"
 #include "gmoLeaf.h"
 #include "qkErrorManager.h"
@@ -46,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         qkErrorManager::Get()->SetDefaultHandler([](const qkErrorInfo&) { return true; });
         qoRegisterWidgetCreators();
-        s_Folder = std::filesystem::temp_directory_path() / ("fuzz_treeroot." + std::to_string(getpid()));
-        std::filesystem::create_directories(s_Folder);
+        s_Folder = FuzzProcessFolder("fuzz_treeroot");
     }
     const auto* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t split = zero != nullptr ? size_t(zero - data) : size;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -91,7 +92,9 @@ TEST(sgNodeFiles, TheForceFilesAreTheirForcesWriteModeAndALaterLoadReadsIntoTheS
     const std::string path = testing::TempDir() + "/sgNodeFiles.gravity";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(three.GetBuffer()), std::streamsize(three.GetLength()));
-    ASSERT_TRUE(twice.Load(qkString(path.c_str())));
+    const bool loaded = twice.Load(qkString(path.c_str()));
+    std::remove(path.c_str());
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(twice.GetForce(), force);
     EXPECT_EQ(force->m_Strength, 3.0f);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -169,6 +170,8 @@ TEST_F(simArbreTechnoTest, TheUnlockedRecordReadsBackSortedFromAFile)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    file.close();
+    std::remove(path.c_str());
     EXPECT_LT(bytes.find("bank"), bytes.find("mall"));
     EXPECT_LT(bytes.find("mall"), bytes.find("zoo"));
     const auto Read = [](simArbreTechnoModule& into, const std::string& data) {
