@@ -157,27 +157,41 @@ TEST_F(WorlddemoScripts, TheBaseScriptsCompileAndInitCulturesRunsOnceOnTheSideTh
     }
 }
 
-// The sample map names the sample scenario's project: the frame after its load compiles the base scripts again
-// and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame starts takes a step a frame.
-TEST_F(WorlddemoScripts, TheSampleMapCompilesItsScenarioTheFrameAfterItsLoadAndRunsInitGameOnce)
+// The sample map and the campaign level ROCK_LAKE name the sample scenario's project: the frame after the load
+// compiles the base scripts again and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame
+// starts takes a step a frame.
+TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfterItsLoadAndRunsInitGameOnce)
 {
-    const vhRunResult run = Worlddemo({"--frames", "8", "--map", "DATA/maps/sample.vhs"});
-    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-    const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
-    const size_t first = run.m_Output.find(compiled);
-    ASSERT_NE(first, std::string::npos) << run.m_Output;
-    const size_t again = run.m_Output.find(compiled, first + 1);
-    ASSERT_NE(again, std::string::npos) << run.m_Output;
-    const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
-    const size_t at = run.m_Output.find(init);
-    ASSERT_NE(at, std::string::npos) << run.m_Output;
-    EXPECT_GT(at, again);
-    EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
-    EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
-    EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
-    // Compiling the same functions again is no fault to tell.
-    EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
-    EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Map;
+    };
+    const Case cases[] = {
+        {"the sample map", "DATA/maps/sample.vhs"},
+        {"ROCK_LAKE", "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const vhRunResult run = Worlddemo({"--frames", "8", "--map", c.m_Map});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
+        const size_t first = run.m_Output.find(compiled);
+        ASSERT_NE(first, std::string::npos) << run.m_Output;
+        const size_t again = run.m_Output.find(compiled, first + 1);
+        ASSERT_NE(again, std::string::npos) << run.m_Output;
+        const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+        const size_t at = run.m_Output.find(init);
+        ASSERT_NE(at, std::string::npos) << run.m_Output;
+        EXPECT_GT(at, again);
+        EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
+        EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+        // Compiling the same functions again is no fault to tell.
+        EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+    }
 }
 
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
