@@ -188,7 +188,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
     else
         CollectScriptGlobals();
     bool ok = true;
-    if (version >= 6 && version <= 7)
+    if (version >= 6 && version <= BLOCK_VERSION)
     {
         qkVString functions;
         qkVString widgets;
@@ -207,7 +207,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
                 qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the click registrations do not pair; none is kept");
         }
     }
-    if (ok && version >= 5 && version <= 7)
+    if (ok && version >= 5 && version <= BLOCK_VERSION)
     {
         qkVString forbidden;
         for (const std::string& name : m_ForbiddenPrototypes)
@@ -217,7 +217,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
             for (const qkString& name : forbidden)
                 AddForbiddenPrototype(name);
     }
-    if (ok && version >= 3 && version <= 7)
+    if (ok && version >= 3 && version <= BLOCK_VERSION)
     {
         ok = TransferStrings(stream, m_SavedF32Names) && TransferValues(stream, m_SavedF32Values) &&
              TransferStrings(stream, m_SavedS32Names) && TransferValues(stream, m_SavedS32Values);
@@ -242,9 +242,9 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
             }
         }
     }
-    if (ok && version >= 2 && version <= 7)
+    if (ok && version >= 2 && version <= BLOCK_VERSION)
         ok = m_PendingPrototypeName.Serialize(stream);
-    if (ok && version >= 1 && version <= 7)
+    if (ok && version >= 1 && version <= BLOCK_VERSION)
     {
         qkVString objectives;
         for (const qkString& key : m_ObjectiveKeys)
@@ -267,13 +267,22 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
         if (ok && version >= 7)
             for (size_t i = 0; ok && i < m_TimedCalls.size(); ++i)
                 ok = BlockTransfer(stream, m_TimedCalls[i].m_Counting);
+        // From version 8 the objectives' marks, a bit a line: succeeded, then failed (older blocks: none).
+        uint8_t succeeded = m_ObjectiveSucceeded;
+        uint8_t failed = m_ObjectiveFailed;
+        if (ok && version >= 8)
+            ok = BlockTransfer(stream, succeeded) && BlockTransfer(stream, failed);
         if (ok && reading)
         {
             m_RunInitScripts = run != 0;
+            const uint8_t lines = uint8_t((1u << OBJECTIVE_COUNT) - 1u);
+            if (version < 8)
+                succeeded = failed = 0;
             for (int32_t i = 0; i < OBJECTIVE_COUNT; ++i)
             {
                 m_ObjectiveKeys[i] = size_t(i) < objectives.size() ? objectives[size_t(i)] : qkString();
                 m_ObjectiveCompanions[i] = qkString();
+                SetObjectiveState(i, ((succeeded & lines) >> i & 1u) != 0, ((failed & lines) >> i & 1u) != 0);
             }
             // A shared save would otherwise choose which files run: only projects of the script folder.
             qkVString kept;
