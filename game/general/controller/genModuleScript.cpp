@@ -105,6 +105,10 @@ bool genModuleScript::Ignite(const char* name)
         if (genModuleScript* module = GetInstance())
             module->ValidateFreePlayerMessage();
     };
+    gmoInGameScreenModule::s_GameLeft = [] {
+        if (genModuleScript* module = GetInstance())
+            module->ClearTimedCalls();
+    };
     simGetCityHooks().m_StepScripts = [](int64_t) {
         if (genModuleScript* module = GetInstance())
             module->StepTimedCalls();
@@ -195,6 +199,7 @@ bool genModuleScript::Shutdown()
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
     simGetCityHooks().m_StepScripts = nullptr;
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
+    gmoInGameScreenModule::s_GameLeft = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();
