@@ -194,6 +194,19 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
     }
 }
 
+// The campaign level ESTUARY names no scenario project: its load keeps the code of the start, compiled once.
+TEST_F(WorlddemoScripts, ASituationNamingNoProjectKeepsTheCodeOfTheStart)
+{
+    const vhRunResult run = Worlddemo(
+        {"--frames", "8", "--map", "DATA/Levels/_TEM_Estuary_00540045004D005F0045007300740075006100720079.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
+    const size_t first = run.m_Output.find(compiled);
+    ASSERT_NE(first, std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find(compiled, first + 1), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("maisons: "), std::string::npos) << run.m_Output;
+}
+
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
 {
     std::ofstream(m_Root / "DATA" / "General" / "Script" / "Standard" / "Standard.scp", std::ios::app)
