@@ -218,8 +218,9 @@ public:
     {
         BLOCK_VERSION = 8,
     };
-    // The f32 and s32 script globals of the compiled scripts, by name, into the lists a save carries (the lists
-    // are kept as they are without a script runtime).
+    // The f32 and s32 script globals of the compiled scripts, by name, into the lists a save carries, followed by
+    // the saved globals that no compiled script declares yet (the lists are kept as they are without a script
+    // runtime).
     void CollectScriptGlobals();
     // Each saved global whose script global exists takes its saved value; the saved lists are emptied.
     void RestoreScriptGlobals();

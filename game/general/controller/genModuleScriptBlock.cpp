@@ -113,13 +113,31 @@ void genModuleScript::CollectScriptGlobals()
     const qscRuntime* runtime = qscGetRuntime();
     if (runtime == nullptr)
         return;
+    const qscGlobalVariableCtrl& globals = runtime->m_Globals;
+    // Saved globals that no compiled script declares yet wait for the compile after a load (a level's starting
+    // values, a situation saved before its projects compiled): they are kept after the runtime's own.
+    qkVString waitingF32;
+    qkVector<float> waitingF32Values;
+    qkVString waitingS32;
+    qkVector<int32_t> waitingS32Values;
+    for (size_t i = 0; i < m_SavedF32Names.size() && i < m_SavedF32Values.size(); ++i)
+        if (globals.FindGlobal(m_SavedF32Names[i].c_str()) < 0)
+        {
+            waitingF32.push_back(m_SavedF32Names[i]);
+            waitingF32Values.push_back(m_SavedF32Values[i]);
+        }
+    for (size_t i = 0; i < m_SavedS32Names.size() && i < m_SavedS32Values.size(); ++i)
+        if (globals.FindGlobal(m_SavedS32Names[i].c_str()) < 0)
+        {
+            waitingS32.push_back(m_SavedS32Names[i]);
+            waitingS32Values.push_back(m_SavedS32Values[i]);
+        }
     m_SavedF32Names.clear();
     m_SavedF32Values.clear();
     m_SavedS32Names.clear();
     m_SavedS32Values.clear();
     const int32_t f32 = runtime->m_Types.FindType("f32");
     const int32_t s32 = runtime->m_Types.FindType("s32");
-    const qscGlobalVariableCtrl& globals = runtime->m_Globals;
     for (int32_t i = 0; i < globals.GetCount(); ++i)
     {
         const void* storage = globals.GetStorage(i);
@@ -135,6 +153,16 @@ void genModuleScript::CollectScriptGlobals()
             m_SavedS32Names.push_back(globals.GetName(i));
             m_SavedS32Values.push_back(*static_cast<const int32_t*>(storage));
         }
+    }
+    for (size_t i = 0; i < waitingF32.size(); ++i)
+    {
+        m_SavedF32Names.push_back(waitingF32[i]);
+        m_SavedF32Values.push_back(waitingF32Values[i]);
+    }
+    for (size_t i = 0; i < waitingS32.size(); ++i)
+    {
+        m_SavedS32Names.push_back(waitingS32[i]);
+        m_SavedS32Values.push_back(waitingS32Values[i]);
     }
 }
 
@@ -336,7 +364,7 @@ void genModuleScript::ShowObjectiveTexts()
         qkString name;
         name.Sprintf("BOX_OBJECTIVES_TEXT_IMPACT%d", i + 1);
         if (qoWidget* widget = widgets->FindWidget(name))
-            widget->SetTextKey(m_ObjectiveKeys[i]);
+            widget->SetTextKeyProperty(m_ObjectiveKeys[i]);
     }
 }
 

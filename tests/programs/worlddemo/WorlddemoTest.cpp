@@ -194,6 +194,43 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
     }
 }
 
+// ROCK_LAKE's scenario, headless in game: InitGame opens the start box with the scenario's goal; the Start button
+// runs StartGame, whose welcome then pauses the game in the pausing box, and InitObjectifs filled the objectives
+// box's first line. The sample map, which carries the same scenario without the level's starting values, opens no
+// start box.
+TEST_F(WorlddemoScripts, RockLakeOpensOnItsStartBoxThenPausesOnItsWelcome)
+{
+    std::ofstream(m_Root / "rocklake.txt") << "1 expect-visible BOX_START_GAME\n"
+                                              "1 expect-text BOX_START_GAME_OBJECTIF "
+                                              "Grow the sample town to 500 inhabitants.\n"
+                                              "1 expect-hidden BOX_USERMESSAGE_PAUSE_BLACK\n"
+                                              "3 click BOX_START_GAME_START_BUTTON\n"
+                                              "4 expect-hidden BOX_START_GAME\n"
+                                              "5 expect-visible BOX_USERMESSAGE_PAUSE_BLACK\n"
+                                              "5 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "7", "--game-state", "13", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--ui",
+                   "rocklake.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: expect-visible BOX_START_GAME ok",
+                             "worlddemo: ui frame 1: expect-text BOX_START_GAME_OBJECTIF ok",
+                             "worlddemo: ui frame 1: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
+                             "worlddemo: ui frame 3: click BOX_START_GAME_START_BUTTON ok",
+                             "worlddemo: ui frame 4: expect-hidden BOX_START_GAME ok",
+                             "worlddemo: ui frame 5: expect-visible BOX_USERMESSAGE_PAUSE_BLACK ok",
+                             "worlddemo: ui frame 5: expect-text BOX_OBJECTIVES_TEXT_IMPACT1 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+
+    std::ofstream(m_Root / "sample.txt") << "2 expect-hidden BOX_START_GAME\n"
+                                            "2 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+    const vhRunResult sample =
+        Worlddemo({"--frames", "3", "--game-state", "13", "--map", "DATA/maps/sample.vhs", "--ui", "sample.txt"});
+    EXPECT_EQ(sample.m_Exit, 0) << sample.m_Output << sample.m_Errors;
+    EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-hidden BOX_START_GAME ok")) << sample.m_Output;
+    EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-text BOX_OBJECTIVES_TEXT_IMPACT1 ok")) << sample.m_Output;
+}
+
 // The campaign level ESTUARY names no scenario project: its load keeps the code of the start, compiled once.
 TEST_F(WorlddemoScripts, ASituationNamingNoProjectKeepsTheCodeOfTheStart)
 {

@@ -5,6 +5,7 @@
 #include "genScriptTimedCall.h"
 #include "pfDesktopFileDialog.h"
 #include "pfFile.h"
+#include "qkCString.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkVString.h"
@@ -385,6 +386,33 @@ TEST_F(genModuleScriptLoadTest, ALoadedBlockCompilesItsProjectNextFrameAndRunsTh
     m_Script.Process();
     EXPECT_EQ(m_Script.GetCompileCount(), 1u);
     EXPECT_EQ(Global<int32_t>("InitCount"), 1);
+}
+
+// A situation written again before its projects compiled keeps the saved globals no compiled script declares yet
+// (a level's starting values, which InitGame reads), after the runtime's own; once compiled, they are the scripts'.
+TEST_F(genModuleScriptLoadTest, AWriteBeforeTheCompileKeepsTheGlobalsThatWait)
+{
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    const std::vector<uint8_t> early = Written(m_Script);
+    genModuleScript again(nullptr);
+    ASSERT_TRUE(Read(again, early));
+    ASSERT_EQ(again.GetSavedS32Names().size(), 1u);
+    EXPECT_STREQ(again.GetSavedS32Names()[0].c_str(), "step");
+    EXPECT_EQ(again.GetSavedS32Values()[0], 12);
+    ASSERT_EQ(again.GetSavedF32Values().size(), 1u);
+    EXPECT_FLOAT_EQ(again.GetSavedF32Values()[0], 0.75f);
+    m_Script.Process();
+    EXPECT_TRUE(m_Script.GetSavedS32Names().empty());
+    genModuleScript late(nullptr);
+    ASSERT_TRUE(Read(late, Written(m_Script)));
+    size_t steps = 0;
+    for (size_t i = 0; i < late.GetSavedS32Names().size(); ++i)
+        if (qkStrICmp(late.GetSavedS32Names()[i].c_str(), "step") == 0)
+        {
+            ++steps;
+            EXPECT_EQ(late.GetSavedS32Values()[i], 12);
+        }
+    EXPECT_EQ(steps, 1u);
 }
 
 TEST_F(genModuleScriptLoadTest, TheInitScriptsWaitWhileTheMapIsEdited)
