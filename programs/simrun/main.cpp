@@ -722,7 +722,8 @@ bool Run::RunCommand(const simRunScript::Command& command)
         for (const simTerritoryCell* cell :
              territory != nullptr ? territory->GetCells() : qkVector<simTerritoryCell*>())
             if (cell != nullptr && cell->ContainsPoint(number(0), number(1)))
-                return Edit(entWorldEditCommand::TradeDistrict(buyer, cell->m_Identifier.c_str(), true, cell->m_Cost));
+                return Edit(entWorldEditCommand::TradeDistrict(buyer, cell->m_Identifier.c_str(), true,
+                                                               territory->GetTradePrice(cell)));
         return false;
     }
     if (command.m_Name == "event")
