@@ -2,13 +2,18 @@
 // 63), a whole game-command stream (64 to 127: every id 0 to 13, run by the command-stream executor), or one of
 // placement's edits (128 and up: edit (byte - 128) modulo the edit count, in the order of s_Edits), whose
 // parameters the rest of the input gives; each runs on a world of two players with a city, its citizen manager,
-// a game clock and lived-in houses, so that the speed and citizen commands run too. Nothing may crash, no entity
-// may belong to a player that does not exist, no house may hold more citizens than its places, a save runs only
-// under a plain name, and an edit or a placement that is refused changes nothing: no entity, no money, no
-// height, no road.
+// a game clock, lived-in houses and three districts, so that the speed, citizen and district commands run too.
+// Nothing may crash, no entity may belong to a player that does not exist, no house may hold more citizens than
+// its places, a save runs only under a plain name, an edit or a placement that is refused changes nothing (no
+// entity, no money, no height, no road, no district's owner), and a district trade moves exactly the price the
+// district had before it.
 #include "FuzzCommandWorld.h"
 #include "entPosingCommand.h"
 #include "entWorldEdit.h"
+#include "simTerritory.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryHooks.h"
+#include "simTerritoryModule.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,7 +25,7 @@
 namespace {
 
 // The placement edits in the order the first byte chooses them; the name of what the last input ran.
-constexpr const char* s_Edits[] = {"carpet", "flatten", "housing", "tree", "clear", "remove", "roads"};
+constexpr const char* s_Edits[] = {"carpet", "flatten", "housing", "tree", "clear", "remove", "roads", "district"};
 constexpr uint32_t EDIT_COUNT = sizeof s_Edits / sizeof s_Edits[0];
 
 } // namespace
@@ -50,6 +55,30 @@ struct Reader
 
 struct World : FuzzCommandWorld
 {
+    World()
+    {
+        // Three districts side by side over the map, priced 300 each.
+        simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+            x = y = 32;
+            size = 1000.0f;
+            return true;
+        };
+        m_Territory.Reset();
+        m_Territory.AddSegment(P3f(10000, 0, 0), P3f(10000, 32000, 0));
+        m_Territory.AddSegment(P3f(20000, 0, 0), P3f(20000, 32000, 0));
+        m_Territory.EnsurePlayerTerritory();
+        for (simTerritoryCell* cell : m_Territory.GetCells())
+            cell->m_Cost = 300.0f;
+    }
+    // Each district's owner, in order.
+    std::vector<const simTerritory*> Owners() const
+    {
+        std::vector<const simTerritory*> owners;
+        for (const simTerritoryCell* cell : m_Territory.GetCells())
+            owners.push_back(cell->m_Owner);
+        return owners;
+    }
+    simTerritoryModule m_Territory{nullptr};
     uint64_t HeightsHash() const
     {
         uint64_t hash = 1469598103934665603ull;
@@ -70,6 +99,9 @@ entFootprintRect ReadRect(Reader& in)
     rect.m_Depth = in.Float();
     return rect;
 }
+
+// The districts of the target's world.
+simTerritoryModule* s_Territory = nullptr;
 
 bool RunEdit(uint8_t kind, Reader& in)
 {
@@ -105,6 +137,24 @@ bool RunEdit(uint8_t kind, Reader& in)
     }
     case 5:
         return entWorldEdit::RemoveEntity(player, in.Take<uint32_t>());
+    case 7: {
+        // A district by its index (or a name no district has), bought or resold: a trade that goes through moves
+        // exactly the price the district had before it, to the acting player.
+        const qkVector<simTerritoryCell*>& cells = s_Territory->GetCells();
+        const uint8_t index = in.Take<uint8_t>();
+        const bool buy = (in.Take<uint8_t>() & 1) != 0;
+        simTerritoryCell* cell = index < cells.size() ? cells[index] : nullptr;
+        const float price = cell != nullptr ? s_Territory->GetTradePrice(cell) : 0.0f;
+        const float before = s_Money.count(player) != 0 ? s_Money[player] : 0.0f;
+        const bool done =
+            entWorldEdit::TradeDistrict(player, cell != nullptr ? cell->m_Identifier.c_str() : "CELL_X", buy, cost);
+        if (done)
+        {
+            FUZZ_REQUIRE(cost == price);
+            FUZZ_REQUIRE(s_Money[player] == before + (buy ? -price : price));
+        }
+        return done;
+    }
     default: {
         // Roads inside the map only: the road network's own reader and edits are fuzzed elsewhere.
         qkVector<PosingRoadPiece> pieces(in.Take<uint8_t>() % 3);
@@ -127,12 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static World* s_World = new World;
     World& world = *s_World;
+    s_Territory = &world.m_Territory;
     s_Money = {{0, 1000.0f}, {1, 1000.0f}};
     const uint8_t kind = data[0];
     Reader in{data + 1, size - 1};
     const uint32_t entities = world.m_Manager.GetCount();
     const uint64_t heights = world.HeightsHash();
     const size_t segments = world.m_Roads.GetSegments().size();
+    const std::vector<const simTerritory*> owners = world.Owners();
     if (kind < 64)
     {
         g_FuzzGameCommandRan = "placement";
@@ -163,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(world.HeightsHash() == heights);
         FUZZ_REQUIRE(world.m_Roads.GetSegments().size() == segments);
         FUZZ_REQUIRE(s_Money[0] == 1000.0f && s_Money[1] == 1000.0f);
+        FUZZ_REQUIRE(world.Owners() == owners);
     }
     FUZZ_REQUIRE(world.RoadsWhole());
     FUZZ_REQUIRE(world.HousesWithinPlaces());

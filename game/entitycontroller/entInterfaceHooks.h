@@ -83,6 +83,8 @@ struct entInterfaceHooks
                                                                                                 "GetCarpetsInRect"};
     qkHook<bool()> m_HasSelectedBuildingPrototype{TABLE, "HasSelectedBuildingPrototype", false};
     qkHook<bool()> m_IsGameUnrestricted{TABLE, "IsGameUnrestricted", false};
+    // The game-mode interface's selection panels forget an entity the manager removes from the world.
+    qkHook<void(entBase*)> m_ForgetRemovedEntity{TABLE, "ForgetRemovedEntity"};
 };
 
 // The program's one table.

@@ -353,7 +353,8 @@ void entManager::RemoveEntity(entBase* entity, bool fromAllList)
 {
     if (entity == nullptr)
         return;
-    // The minimap repaints the ground the entity leaves.
+    // The selection panels forget it before it goes; the minimap repaints the ground it leaves.
+    entGetInterfaceHooks().m_ForgetRemovedEntity(entity);
     entMinimapEntities::MarkDirty(*entity);
     UnregisterOutside(entity);
     RemoveFromLists(entity, fromAllList);

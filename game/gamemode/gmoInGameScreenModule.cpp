@@ -846,8 +846,8 @@ bool gmoInGameScreenModule::Shutdown()
 
 void gmoInGameScreenModule::Reset()
 {
-    if (gmoDistrictLabelSet* labels = gmoDistrictLabelSet::Get(); labels != nullptr && labels->IsOpen())
-        labels->Close(true);
+    if (gmoDistrictLabelSet* labels = gmoDistrictLabelSet::Get())
+        labels->CloseForPlacement();
 }
 
 void gmoInGameScreenModule::DeleteCity()
@@ -895,6 +895,9 @@ void gmoInGameScreenModule::Process()
     }
     if (m_MainPanel != nullptr)
         m_MainPanel->Update();
+    // The district labels follow the map view once a frame of play, after the panels.
+    if (gmoDistrictLabelSet* labels = gmoDistrictLabelSet::Get())
+        labels->Process();
     if (m_NoticeMs > 0.0f)
     {
         m_NoticeMs -= clock != nullptr ? float(clock->GetGameModeFrameTime()) : 0.0f;

@@ -132,6 +132,13 @@ public:
     // Buttons: 0 left, 1 middle, 2 right. In a game, nothing unless the cursor is over the in-game screen.
     // Before the press or release goes out, the in-game pop-up panels are closed when open and not pinned.
     bool OnMouseButton(int32_t button, bool pressed);
+    // The button's pending press forgotten without its release going out (0 left, 1 middle, 2 right), so that a
+    // click an interface widget took does not also act on the 3-D view.
+    void ClearButtonState(int32_t button)
+    {
+        if (button >= 0 && button < 3)
+            m_Buttons[button] = 0;
+    }
     void OnMouseDoubleClick(int32_t button);
     // WHEEL with the count, then WHEELFORWARD or WHEELBACKWARD.
     void OnMouseWheel(int32_t count);

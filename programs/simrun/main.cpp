@@ -722,7 +722,8 @@ bool Run::RunCommand(const simRunScript::Command& command)
         for (const simTerritoryCell* cell :
              territory != nullptr ? territory->GetCells() : qkVector<simTerritoryCell*>())
             if (cell != nullptr && cell->ContainsPoint(number(0), number(1)))
-                return Edit(entWorldEditCommand::TradeDistrict(buyer, cell->m_Identifier.c_str(), true, cell->m_Cost));
+                return Edit(entWorldEditCommand::TradeDistrict(buyer, cell->m_Identifier.c_str(), true,
+                                                               territory->GetTradePrice(cell)));
         return false;
     }
     if (command.m_Name == "event")
@@ -773,7 +774,14 @@ bool Run::RunCommand(const simRunScript::Command& command)
         return Edit(entWorldEditCommand::LayRoadChain(
             owner, {{P3f(number(0), number(1), 0.0f), P3f(number(2), number(3), 0.0f)}}, 0, false, false, false, 0.0f));
     if (command.m_Name == "retype")
-        return Edit(entWorldEditCommand::RetypeRoadSegment(owner, SegmentNear(number(0), number(1)), whole(2), 0.0f));
+    {
+        // The conversion at the price where it runs.
+        const uint32_t serial = SegmentNear(number(0), number(1));
+        const srdRoadManager* roads = srdRoadManager::Get();
+        const srdMeshSegment* segment = roads != nullptr ? roads->FindSegmentBySerial(serial) : nullptr;
+        const float price = segment != nullptr ? segment->GetConversionPrice(whole(2)) : 0.0f;
+        return Edit(entWorldEditCommand::RetypeRoadSegment(owner, serial, whole(2), price));
+    }
     if (command.m_Name == "removeroad")
         return Edit(entWorldEditCommand::RemoveRoadSegment(owner, SegmentNear(number(0), number(1)), 0.0f));
     if (command.m_Name == "demolishroad")

@@ -105,6 +105,21 @@ bool entWorldEdit::RetypeRoadSegment(int32_t player, uint32_t segment, int32_t r
     srdMeshSegment* found = roads != nullptr ? roads->FindSegmentBySerial(segment) : nullptr;
     if (found == nullptr || !Accepted("RetypeRoadSegment", player, cost))
         return false;
+    // The price is the conversion's where the edit runs, and the player pays it: a sender's figure moves
+    // nothing else. A bridge keeps its type.
+    const char* why = nullptr;
+    if (roadType < 0 || roadType > 3 || found->IsBridge())
+        why = "no such conversion";
+    else if (cost != found->GetConversionPrice(roadType))
+        why = "the cost is not the conversion's";
+    else if (cost > 0.0f && entGetSimulationHooks().m_CanAfford.IsFilled() &&
+             !entGetSimulationHooks().m_CanAfford(player, cost))
+        why = "the player cannot pay the conversion";
+    if (why != nullptr)
+    {
+        qkREPORT(wdMSG_INFO, "entWorldEdit::RetypeRoadSegment refused for player %d: %s", player, why);
+        return false;
+    }
     roads->RetypeSegment(found, roadType);
     Book(player, cost);
     return true;

@@ -186,6 +186,12 @@ bool entWorldEdit::TradeDistrict(int32_t player, const char* district, bool buy,
         territory != nullptr && district != nullptr ? territory->FindCellByName(district) : nullptr;
     if (cell == nullptr)
         return Refuse("TradeDistrict", "no such district", player);
+    // The price is the district's where the edit runs: a sender's stale or forged figure moves no money.
+    if (price != territory->GetTradePrice(cell))
+        return Refuse("TradeDistrict", "the price is not the district's", player);
+    entSimulationHooks& sim = entGetSimulationHooks();
+    if (buy && price > 0.0f && sim.m_CanAfford.IsFilled() && !sim.m_CanAfford(player, price))
+        return Refuse("TradeDistrict", "the player cannot pay the district", player);
     const simPlayerManager* players = simPlayerManager::Get();
     const simPlayer* acting = players != nullptr && player >= 0 ? players->GetPlayer(uint32_t(player)) : nullptr;
     simTerritoryCell* selected = territory->GetSelectedCell();
@@ -194,7 +200,6 @@ bool entWorldEdit::TradeDistrict(int32_t player, const char* district, bool buy,
     territory->SetSelectedCell(selected == cell ? nullptr : selected);
     if (!done)
         return Refuse("TradeDistrict", buy ? "the district cannot be bought" : "the district cannot be sold", player);
-    entSimulationHooks& sim = entGetSimulationHooks();
     if (buy)
         Charge(player, price);
     else if (price != 0.0f)

@@ -460,7 +460,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         if (m_Valid && cell != nullptr && cell->ContainsPoint(m_Position.x, m_Position.y))
         {
             const bool sale = cell->m_Owner != nullptr;
-            const float price = cell->m_Cost;
+            const float price = territory->GetTradePrice(cell);
             // The price floats up only when the trade went through: a refused one costs nothing.
             if (entWorldEditCommand::TradeDistrict(player, cell->m_Identifier.c_str(), !sale, price).Issue())
                 hooks.m_ShowFloatingCost(m_CostPosition, price);

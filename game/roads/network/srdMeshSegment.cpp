@@ -438,6 +438,11 @@ float srdMeshSegment::GetPosingCost(int32_t type) const
     return srdRoadParameters::GetActive().GetPosingCost(type, m_fLength);
 }
 
+float srdMeshSegment::GetConversionPrice(int32_t type) const
+{
+    return float(int32_t(GetPosingCost(type) + 0.5f));
+}
+
 void srdMeshSegment::LinkEntity(entBase* entity)
 {
     if (m_pEntities == nullptr)

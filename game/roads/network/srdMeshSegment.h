@@ -123,6 +123,8 @@ public:
     float GetUpkeepCost() const;
     float GetDestructionCost() const;
     float GetPosingCost(int32_t type) const;
+    // What rebuilding the segment as that type costs the player: its posing cost to the nearest whole amount.
+    float GetConversionPrice(int32_t type) const;
 
     // Linked entities.
     void LinkEntity(entBase* entity);

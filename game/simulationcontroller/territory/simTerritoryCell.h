@@ -46,6 +46,8 @@ public:
     float m_Cost = 0.0f;
     uint8_t m_Orphan = 0;
     uint8_t m_Blocked = 0;
+    // The player's first district, which it took for nothing: resold, it brings nothing back.
+    uint8_t m_TakenFree = 0;
     simTerritory* m_Owner = nullptr;
     int32_t m_Occupied = 0;
     uint32_t m_RequiredLevel = 0;

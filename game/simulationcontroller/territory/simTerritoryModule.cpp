@@ -345,11 +345,22 @@ simTerritoryCell* simTerritoryModule::FindForeignCellUnderRoad(const qkVector<P2
     return nullptr;
 }
 
+float simTerritoryModule::GetTradePrice(const simTerritoryCell* cell) const
+{
+    if (cell == nullptr)
+        return 0.0f;
+    const simTerritory* territory = GetPlayerTerritory();
+    if (territory != nullptr && cell->m_Owner == territory)
+        return cell->m_TakenFree != 0 ? 0.0f : cell->m_Cost;
+    return PlayerHasNoCell() ? 0.0f : cell->m_Cost;
+}
+
 bool simTerritoryModule::BuySelectedCell(const simPlayer* player)
 {
     simTerritory* territory = GetPlayerTerritory();
     if (m_SelectedCell == nullptr || territory == nullptr || !territory->IsAdjacentToCell(m_SelectedCell))
         return false;
+    m_SelectedCell->m_TakenFree = territory->m_Cells.empty() ? 1 : 0;
     m_SelectedCell->SetOwner(territory);
     territory->AddCell(m_SelectedCell, player);
     SetNeedUpdate();
@@ -365,6 +376,7 @@ bool simTerritoryModule::SellSelectedCell(const simPlayer* player)
     // The owner's list is left before the owner field goes, so that the scoring feed hears the acting player.
     territory->RemoveCell(m_SelectedCell, player);
     m_SelectedCell->SetOwner(nullptr);
+    m_SelectedCell->m_TakenFree = 0;
     SetNeedUpdate();
     RedrawTerrainMapForCell(m_SelectedCell);
     return true;
@@ -1206,7 +1218,7 @@ bool simTerritoryModule::WriteBlock(qkStreamIO& stream)
         out.U32(cell->m_RequiredLevel);
         out.F32(cell->m_Cost);
         out.String(cell->m_Name);
-        out.U8(0);
+        out.U8(cell->m_TakenFree);
         out.U32(0);
         out.U32(0);
         out.U8(0);
@@ -1369,7 +1381,7 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
                 in.String(cell->m_Name);
             }
             if (r >= 7)
-                in.Skip(1);
+                cell->m_TakenFree = in.U8() != 0 ? 1 : 0;
             if (r >= 6)
                 in.Skip(4);
             if (r >= 5)

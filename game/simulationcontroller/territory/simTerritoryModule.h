@@ -66,6 +66,9 @@ public:
     // A district not owned by the player that the road's polyline of that width crosses, or null.
     simTerritoryCell* FindForeignCellUnderRoad(const void* road, float width) const;
     simTerritoryCell* FindForeignCellUnderRoad(const qkVector<P2f>& points, float width) const;
+    // What a trade of the district moves: a district of the player territory resells for its price (nothing
+    // for the first one, taken free), a free one costs its price, nothing while the player has no district.
+    float GetTradePrice(const simTerritoryCell* cell) const;
     // The selected district goes to, or leaves, the player territory; false when refused.
     bool BuySelectedCell(const simPlayer* player);
     bool SellSelectedCell(const simPlayer* player);

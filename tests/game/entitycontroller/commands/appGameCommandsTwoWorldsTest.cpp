@@ -296,7 +296,12 @@ TEST_F(appGameCommandsTwoWorldsTest, EveryEditKindThroughTheStreamLeavesTheState
              return entWorldEditCommand::LayRoadChain(0, {{P3f(8000, 12000, 100), P3f(20000, 12000, 100)}}, 0, false,
                                                       false, false, 25.0f);
          }},
-        {"retype segment", [&] { return entWorldEditCommand::RetypeRoadSegment(0, Road(12000), 1, 5.0f); }},
+        {"retype segment",
+         [&] {
+             const srdMeshSegment* segment = m_Roads.FindSegmentBySerial(Road(12000));
+             return entWorldEditCommand::RetypeRoadSegment(0, Road(12000), 1,
+                                                           segment != nullptr ? segment->GetConversionPrice(1) : 0.0f);
+         }},
         {"remove segment", [&] { return entWorldEditCommand::RemoveRoadSegment(0, Road(12000), 5.0f); }},
         {"demolish segment", [&] { return entWorldEditCommand::DemolishRoadSegment(0, Road(12000)); }},
         {"carpet field",

@@ -88,7 +88,13 @@ TEST_F(entWorldEditTest, RetypingAndRemovingFindTheSegmentByItsIdentifierAndLeav
     const uint32_t secondId = second->m_nSerial;
     m_Roads.SetCurrentSegment(first);
 
-    ASSERT_TRUE(entWorldEdit::RetypeRoadSegment(4, secondId, 3, 30.0f));
+    // The cost must be the conversion's, to the nearest whole amount.
+    const float price = second->GetConversionPrice(3);
+    EXPECT_FALSE(entWorldEdit::RetypeRoadSegment(4, secondId, 3, price + 1.0f));
+    EXPECT_FALSE(entWorldEdit::RetypeRoadSegment(4, secondId, 4, 0.0f)) << "no fifth road type";
+    EXPECT_EQ(second->GetType(), 0);
+    EXPECT_TRUE(s_Booked.empty());
+    ASSERT_TRUE(entWorldEdit::RetypeRoadSegment(4, secondId, 3, price));
     EXPECT_EQ(m_Roads.FindSegmentBySerial(secondId)->GetType(), 3);
     EXPECT_EQ(first->GetType(), 0);
     EXPECT_EQ(m_Roads.GetCurrentSegment(), first);

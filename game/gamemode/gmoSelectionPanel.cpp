@@ -1,0 +1,117 @@
+// gmoSelectionPanel: the contract of the selection panels and the opening steps the building panels share.
+#include "gmoSelectionPanel.h"
+
+#include "entBase.h"
+#include "gmoFindWidget.h"
+#include "gmoInterfacePanel.h"
+#include "lcDataHandlerL.h"
+#include "qkUniString.h"
+#include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetManager.h"
+#include "simBuildingColor.h"
+#include "uniDemolition.h"
+#include "uniSelectionModule.h"
+
+#include <cstdio>
+#include <string>
+
+void gmoSelectionPanel::Release()
+{
+    m_Entity = nullptr;
+    m_Root = nullptr;
+    m_Destruction = nullptr;
+    m_HintButton = nullptr;
+    m_HintWindow = nullptr;
+}
+
+bool gmoSelectionPanel::IsOpen() const
+{
+    return m_Root != nullptr && m_Root->IsVisible();
+}
+
+bool gmoSelectionPanel::OnDestructionClick(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (uniSelectionModule* selection = uniSelectionModule::Get(); selection != nullptr)
+        if (uniDemolition* demolition = selection->GetDemolition())
+            demolition->DemolishSelection();
+    return true;
+}
+
+void gmoSelectionPanel::SetShown(qoWidget* widget, bool on)
+{
+    if (widget != nullptr)
+        widget->SetVisibleAndEnable(on);
+}
+
+bool gmoSelectionPanel::OnHintClick(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    // The window is found by the button's name: "BUT_OPENCLOSE_" and the window's name.
+    if (widget == nullptr || qoWidgetManager::Get() == nullptr)
+        return false;
+    const std::string name = widget->GetName().c_str();
+    const std::string prefix = "BUT_OPENCLOSE_";
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+        SetShown(qoWidgetManager::Get()->FindWidget(name.c_str() + prefix.size()),
+                 gmoInterfacePanel::GetButtonState(widget) == 2);
+    return true;
+}
+
+void gmoSelectionPanel::FindCommon(const char* owner, const char* root, const char* destruction, const char* hintButton,
+                                   const char* hintWindow)
+{
+    m_Owner = owner;
+    m_Root = gmoFindWidget(root, owner);
+    m_Destruction = destruction != nullptr ? gmoFindWidget(destruction, owner) : nullptr;
+    m_HintButton = hintButton != nullptr ? gmoFindWidget(hintButton, owner) : nullptr;
+    m_HintWindow = hintWindow != nullptr ? gmoFindWidget(hintWindow, owner) : nullptr;
+    if (m_Destruction != nullptr)
+        m_Destruction->CreateCallbackTable()->m_OnButtonUp = OnDestructionClick;
+    if (m_HintButton != nullptr)
+        m_HintButton->CreateCallbackTable()->m_OnButtonUp = OnHintClick;
+    SetShown(m_Root, false);
+    ResetHint();
+}
+
+void gmoSelectionPanel::ResetHint()
+{
+    gmoInterfacePanel::SetButtonState(m_HintButton, 1);
+    SetShown(m_HintWindow, false);
+}
+
+void gmoSelectionPanel::ApplyHint()
+{
+    if (m_HintWindow != nullptr)
+        SetShown(m_HintWindow, gmoInterfacePanel::GetButtonState(m_HintButton) == 2);
+}
+
+void gmoSelectionPanel::ShowBuilding(entBase* entity, bool serviceArea)
+{
+    if (m_Destruction != nullptr)
+        m_Destruction->SetInfoString(qkUniString());
+    m_Entity = entity;
+    if (entity == nullptr)
+    {
+        SetShown(m_Root, false);
+        ResetHint();
+        return;
+    }
+    SetShown(m_Root, true);
+    Refresh();
+    simBuildingColor::SetDisplayFlag(0, 1);
+    if (serviceArea)
+        simBuildingColor::ShowCoverage(entity);
+    else
+        simBuildingColor::HighlightEntity(entity);
+    if (m_Destruction != nullptr)
+    {
+        const qoWidgetManager* widgets = qoWidgetManager::Get();
+        qkUniString text =
+            widgets != nullptr ? widgets->GetTextTable().GetText("TEXT_DESTRUCTION_COST") : qkUniString();
+        char cost[24];
+        std::snprintf(cost, sizeof(cost), " %d", int32_t(entity->GetDestructionCost()));
+        text.Append(qkToWideString(qkString(cost)));
+        m_Destruction->SetInfoString(text);
+    }
+    ApplyHint();
+}

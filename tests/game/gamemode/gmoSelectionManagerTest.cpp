@@ -1,0 +1,187 @@
+// Tests of the selection manager over the sample overlay, driven through the unit selection as the game selects:
+// which panel each kind of entity opens, a burning building keeping the open panel, the half-second refresh of
+// game time (at once first, never while paused), the road panel, an entity leaving the world, and the
+// destruction cost in the button's hint.
+#include "gmoSelectionManager.h"
+#include "entBuilding.h"
+#include "entDecor.h"
+#include "entHotel.h"
+#include "entInterfaceHooks.h"
+#include "entStanding.h"
+#include "gmoSelectionHotel.h"
+#include "gmoSelectionPanel.h"
+#include "proPrototype.h"
+#include "uniSelectionModule.h"
+#include "uniUnitHooks.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kRoots[] = {"BOX_INTERFACE_HABITATION", "BOX_INTERFACE_HOTEL",    "BOX_INTERFACE_INDUSTRIE",
+                              "BOX_INTERFACE_UTILITIES",  "BOX_INTERFACE_SERVICES", "BOX_INTERFACE_ITEM_DECORS",
+                              "BOX_INTERFACE_ROAD",       "BOX_INTERFACE_CARPET"};
+
+class gmoSelectionManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+        m_Ui.SetGameState(13);
+        m_Ui.Frames(1);
+        m_Manager = gmoSelectionManager::Get();
+        ASSERT_NE(m_Manager, nullptr);
+        m_Selection = std::make_unique<uniSelectionModule>(nullptr);
+        m_Plant.m_MonthFigures[4] = 50.0f;
+        m_Plain.m_DestructionCost = 120.4f;
+    }
+    void TearDown() override
+    {
+        m_Selection.reset();
+        m_Ui.Stop();
+    }
+    void Select(entBase* entity)
+    {
+        m_Selection->SetSelected(entity);
+        m_Ui.Frames(1);
+    }
+    // The roots shown, by name.
+    std::string Shown() const
+    {
+        std::string shown;
+        for (const char* root : kRoots)
+            if (m_Ui.IsVisible(root))
+                shown += std::string(shown.empty() ? "" : " ") + root;
+        return shown;
+    }
+
+    vhUiDriver m_Ui;
+    gmoSelectionManager* m_Manager = nullptr;
+    std::unique_ptr<uniSelectionModule> m_Selection;
+    proPrototype m_Plant;
+    proPrototype m_Plain;
+    entStanding m_House;
+    entHotel m_Hotel;
+    entDecor m_Decor;
+    entBuilding m_Building;
+};
+
+} // namespace
+
+TEST_F(gmoSelectionManagerTest, EachKindOfEntityOpensItsPanelAloneAndDecorationComesFirst)
+{
+    entDecor producingDecor;
+    producingDecor.SetPrototype(&m_Plant, false);
+    entStanding producingHouse;
+    producingHouse.SetPrototype(&m_Plant, false);
+    m_House.SetPrototype(&m_Plain, false);
+    const struct Case
+    {
+        const char* m_Name;
+        entBase* m_Entity;
+        const char* m_Shown;
+    } cases[] = {
+        {"a house", &m_House, "BOX_INTERFACE_HABITATION"},
+        {"a hotel", &m_Hotel, "BOX_INTERFACE_HOTEL"},
+        {"a decoration", &m_Decor, "BOX_INTERFACE_ITEM_DECORS"},
+        {"a decoration whose prototype makes electricity", &producingDecor, "BOX_INTERFACE_ITEM_DECORS"},
+        {"a house whose prototype makes electricity", &producingHouse, "BOX_INTERFACE_UTILITIES"},
+        // Nothing matches a plain building without jobs: the last panel stays.
+        {"a building without jobs", &m_Building, "BOX_INTERFACE_UTILITIES"},
+        {"the selection ended", nullptr, ""},
+    };
+    for (const Case& c : cases)
+    {
+        Select(c.m_Entity);
+        EXPECT_EQ(Shown(), c.m_Shown) << c.m_Name;
+    }
+}
+
+TEST_F(gmoSelectionManagerTest, ABurningBuildingKeepsThePanelThatWasOpen)
+{
+    Select(&m_House);
+    ASSERT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+    m_Hotel.StartFire();
+    Select(&m_Hotel);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+    EXPECT_EQ(m_Manager->GetCurrentEntity(), &m_Hotel);
+}
+
+TEST_F(gmoSelectionManagerTest, TheOpenPanelIsRefreshedEveryHalfSecondOfGameTimeAndNeverWhilePaused)
+{
+    Select(&m_House);
+    // Every frame of 40 ms adds to the accumulator; the frame that takes it past 500 refreshes and empties it.
+    int64_t expected = m_Manager->GetRefreshAccumulator();
+    ASSERT_LE(expected, 500);
+    uint32_t refreshes = 0;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        m_Ui.Frames(1);
+        expected += 40;
+        if (expected > 500)
+        {
+            expected = 0;
+            ++refreshes;
+        }
+        ASSERT_EQ(m_Manager->GetRefreshAccumulator(), expected) << "frame " << frame;
+    }
+    EXPECT_EQ(refreshes, 3u) << "1600 ms of game time";
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+    // Paused, game time stands still: no refresh whatever the frames.
+    m_Ui.GetClock()->SetSpeed(0, true);
+    m_Ui.Frames(50);
+    EXPECT_EQ(m_Manager->GetRefreshAccumulator(), expected);
+    m_Ui.GetClock()->SetSpeed(1, true);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+}
+
+TEST_F(gmoSelectionManagerTest, TheFirstRefreshAfterTheInitActsAtOnceEvenWhilePaused)
+{
+    Select(&m_House);
+    m_Ui.GetClock()->SetSpeed(0, true);
+    m_Manager->Init();
+    EXPECT_EQ(m_Manager->GetRefreshAccumulator(), 501);
+    m_Ui.Frames(1);
+    EXPECT_EQ(m_Manager->GetRefreshAccumulator(), 0);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+}
+
+TEST_F(gmoSelectionManagerTest, ARoadSegmentOpensTheRoadPanelAndAnEntityLeavingTheWorldClosesEveryPanel)
+{
+    Select(&m_House);
+    uniGetUnitHooks().m_ShowRoadSelection(nullptr);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_ROAD");
+    m_Manager->ShowCarpet();
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_CARPET");
+
+    Select(&m_Hotel);
+    ASSERT_EQ(Shown(), "BOX_INTERFACE_HOTEL");
+    // The entity manager removes the hotel: every panel closes and the hotel panel forgets it.
+    entGetInterfaceHooks().m_ForgetRemovedEntity(&m_Hotel);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(m_Manager->GetCurrentEntity(), nullptr);
+    EXPECT_EQ(m_Manager->GetOpenPanel(), nullptr);
+    EXPECT_EQ(m_Manager->GetHotel()->GetEntity(), nullptr);
+    // Another house afterwards opens its panel as usual.
+    m_Selection->SetSelected(nullptr);
+    Select(&m_House);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_HABITATION");
+}
+
+TEST_F(gmoSelectionManagerTest, TheDestructionButtonsHintCarriesTheCostAndEmptiesWhenThePanelCloses)
+{
+    m_House.SetPrototype(&m_Plain, false);
+    Select(&m_House);
+    qoWidget* button = qoWidgetManager::Get()->FindWidget("BUT_INT_HABITATION_DESTRUCTION");
+    ASSERT_NE(button, nullptr);
+    const std::string hint = qkToNarrow(button->GetHint()).c_str();
+    EXPECT_EQ(hint.substr(hint.size() - 4), " 120") << hint;
+    Select(nullptr);
+    EXPECT_TRUE(button->GetHint().IsEmpty());
+}
