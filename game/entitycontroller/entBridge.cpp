@@ -1,8 +1,8 @@
 // entBridge: a bridge's costs and durations from its pieces, its record and its gameplay actions.
 #include "entBridge.h"
 
-#include "entInterfaceHooks.h"
 #include "entKindBlock.h"
+#include "ovwLightmessageModule.h"
 #include "proPrototype.h"
 #include "qkMem.h"
 
@@ -68,7 +68,7 @@ bool entBridge::IssueOrder(int32_t order)
 {
     if (order != entORDER_DEMOLISH)
         return entBase::IssueOrder(order);
-    entGetInterfaceHooks().m_ShowAdvisorPopup("CANTDESTROYBRIDGE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 5000);
+    ovwLightmessageModule::ShowAdvisorPopup("CANTDESTROYBRIDGE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 5000);
     return false;
 }
 

@@ -50,6 +50,7 @@
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "ovw2ndViewportHooks.h"
+#include "ovwBookmarkHooks.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
 #include "proPuppetManager.h"
@@ -331,6 +332,11 @@ bool entController::Ignite(const char* name)
         if (Get() != nullptr)
             Get()->SetDisplay(on);
     };
+    // A bookmark button drops the placement under way, as the construction panel's own end of placement does.
+    ovwGetBookmarkHooks().m_LeavePlacement = [] {
+        if (entPosing* posing = entPosing::Get())
+            posing->StopPosing(false, true, true);
+    };
     return true;
 }
 
@@ -560,6 +566,7 @@ void entController::Shutdown()
     second.m_ShowPlacementPreview = nullptr;
     second.m_IsEntityDisplayOn = nullptr;
     second.m_SetEntityDisplay = nullptr;
+    ovwGetBookmarkHooks().m_LeavePlacement = nullptr;
     for (wdModuleBase* module :
          {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
           static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule),

@@ -74,9 +74,6 @@ struct entInterfaceHooks
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
     // The game-mode interface's town panel is told that the city hall's look changed (its refresh flag cleared).
     qkHook<void()> m_ClearTownPanelRefresh{TABLE, "ClearTownPanelRefresh"};
-    // The game-mode interface's advisor pop-up: a text key, a graphic name and its two durations (milliseconds).
-    qkHook<void(const char* text, const char* graphic, uint32_t shown, uint32_t fading)> m_ShowAdvisorPopup{
-        TABLE, "ShowAdvisorPopup"};
     // The ground carpets whose area meets the rectangle (min x, min y, max x, max y), appended as the placement
     // tests see them; the game-mode interface's selected building prototype, and the game's unrestricted flag.
     qkHook<void(float, float, float, float, qkVector<entPosingCarpet>& out)> m_GetCarpetsInRect{TABLE,

@@ -5,6 +5,7 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entResourceModule.h"
+#include "ovwLightmessageModule.h"
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -87,7 +88,7 @@ void entResource::NotifyExhausted()
     m_Hut->Stop();
     const char* text =
         GetKindFromName(GetPrototype()) == KIND_HUNTING ? "NOMORERESSOURCESHUNTING_HUT" : "NOMORERESSOURCESFISHING_HUT";
-    entGetInterfaceHooks().m_ShowAdvisorPopup(text, "GFX_ADVISOR_POP_UP_SELECTION", 5000u, 5000u);
+    ovwLightmessageModule::ShowAdvisorPopup(text, "GFX_ADVISOR_POP_UP_SELECTION", 5000, 5000);
 }
 
 entBase* entResource::Unlink(entBase* entity)

@@ -117,6 +117,18 @@ void envFillWorldHooks()
         envWeatherModule* weather = Weather();
         return weather == nullptr || weather->IsSkyBoxEnabled();
     };
+    world.m_GetForcedWeather = [] {
+        envWeatherModule* weather = Weather();
+        return weather != nullptr ? weather->GetForcedWeather() : -1;
+    };
+    world.m_SetForcedWeather = [](int32_t index) {
+        if (envWeatherModule* weather = Weather())
+            weather->SetForcedWeather(index);
+    };
+    world.m_ProcessWeather = [] {
+        if (envWeatherModule* weather = Weather())
+            weather->Process();
+    };
     // The mirrored sky is drawn at the eye of the mirrored view.
     world.m_DrawSky = [](const qmMatrix& view) {
         envWeatherModule* weather = Weather();
@@ -208,6 +220,9 @@ void envEmptyWorldHooks()
     world.m_SetWeatherCaptureFlag = nullptr;
     world.m_IsWeatherCaptureFlagOn = nullptr;
     world.m_DrawSky = nullptr;
+    world.m_GetForcedWeather = nullptr;
+    world.m_SetForcedWeather = nullptr;
+    world.m_ProcessWeather = nullptr;
     secEnvironmentHooks& sectors = secGetEnvironmentHooks();
     sectors.m_GetWeatherLight = nullptr;
     sectors.m_GetDayEffect = nullptr;

@@ -20,6 +20,11 @@ struct wdEnvironmentHooks
     qkHook<bool()> m_IsWeatherCaptureFlagOn{TABLE, "IsWeatherCaptureFlagOn", true};
     // The sky, seen with a view.
     qkHook<void(const qmMatrix& view)> m_DrawSky{TABLE, "DrawSky"};
+    // The weather module's forced preset (-1: the schedule's weather), and its frame step, which puts the
+    // weather in force (a snapshot with a fixed weather forces preset 1 for its picture).
+    qkHook<int32_t()> m_GetForcedWeather{TABLE, "GetForcedWeather", -1};
+    qkHook<void(int32_t index)> m_SetForcedWeather{TABLE, "SetForcedWeather"};
+    qkHook<void()> m_ProcessWeather{TABLE, "ProcessWeather"};
 };
 
 // The program's one table.

@@ -1,6 +1,7 @@
 // gmoGameState: the one game state of the whole system, which says which screen is up.
 #include "gmoGameState.h"
 
+#include "entBase.h"
 #include "fvWorldInstance.h"
 #include "genCameraModule.h"
 #include "gmoCameraScreen.h"
@@ -27,6 +28,7 @@
 #include "qoWidgetButton.h"
 #include "qoWidgetManager.h"
 #include "simPlayerManager.h"
+#include "uniSelectionModule.h"
 
 int32_t g_GameState = 4;
 bool g_GameStateChanged = true;
@@ -173,7 +175,15 @@ void ApplyGameState()
         ApplyInGame();
         if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get();
             second != nullptr && g_GameState == s_StateInGame)
+        {
+            // The second view looks at the selected object, given before it shows again.
+            if (const entBase* selected = uniSelectionModule::GetSelectedEntity())
+            {
+                const P3f place = selected->GetPosition();
+                second->SetTarget(place.x, place.y, place.z);
+            }
             second->Show();
+        }
         break;
     case 15:
         ShowScreen(gmoIntroBriefScreen::Get());

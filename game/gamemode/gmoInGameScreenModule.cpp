@@ -1,7 +1,6 @@
 // gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
-#include "entInterfaceHooks.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -20,7 +19,6 @@
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
-#include "ovwLightmessageModule.h"
 #include "ovwYesNoBoxModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -344,14 +342,6 @@ bool IgsGetSituationName(qkUniString& name)
     return true;
 }
 
-// The entities' advisor messages (a bridge that cannot be destroyed, a hut without resources) go to the overlay's
-// light messages; nothing shows while the overlay has none.
-void IgsShowAdvisorPopup(const char* text, const char* graphic, uint32_t shown, uint32_t fading)
-{
-    if (ovwLightmessageModule* messages = ovwLightmessageModule::Get(); messages != nullptr && text != nullptr)
-        messages->AddMessageByKey(qkString(text), qkString(graphic != nullptr ? graphic : ""), shown, fading);
-}
-
 // A count read from the global settings' section, at most 99; 0 when the key is missing.
 int32_t IgsReadCount(qkINI& ini, const char* section, const char* key)
 {
@@ -412,7 +402,6 @@ bool gmoInGameScreenModule::Ignite(const char* name)
             clock->SetSpeed(1, true);
     }
     simGetCityHooks().m_GetSituationName = IgsGetSituationName;
-    entGetInterfaceHooks().m_ShowAdvisorPopup = IgsShowAdvisorPopup;
     FindWidgets();
     return result;
 }
@@ -836,7 +825,6 @@ void gmoInGameScreenModule::ShowBuildingInConstruction(const char* key)
 bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
-    entGetInterfaceHooks().m_ShowAdvisorPopup = nullptr;
     gmoLoadingPicture::Free();
     DeleteCity();
     qkDELETE(m_MainPanel);

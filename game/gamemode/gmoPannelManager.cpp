@@ -21,6 +21,7 @@
 #include "gmoSelectionManager.h"
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
+#include "ovwBookmarkCitizensModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qoWidget.h"
@@ -476,6 +477,13 @@ bool gmoPannelManager::IsBookmarksOpen() const
     return m_BookmarksOpen;
 }
 
+void gmoPannelManager::SetBookmarksOpen(bool open)
+{
+    m_BookmarksOpen = open;
+    if (ovwBookmarkCitizensModule* bookmarks = ovwBookmarkCitizensModule::Get())
+        bookmarks->ShowBookmarkList(open);
+}
+
 bool gmoPannelManager::IsCityOpen() const
 {
     return m_City != nullptr && m_City->IsShown();
@@ -508,7 +516,7 @@ void gmoPannelManager::OnTab(int32_t index)
         m_Population->Show();
         break;
     case 2:
-        m_BookmarksOpen = true;
+        SetBookmarksOpen(true);
         break;
     case 3:
         m_City->Show();
@@ -531,7 +539,7 @@ void gmoPannelManager::CloseAllPanels()
     m_Budget->Close();
     m_Region->Close();
     m_History->HideWindow();
-    m_BookmarksOpen = false;
+    SetBookmarksOpen(false);
     if (simMapManagerModule* maps = simMapManagerModule::Get())
         maps->HideMap();
 }
@@ -559,7 +567,7 @@ void gmoPannelManager::ShowLowInterface()
     if (!IsPushed(m_MediaToggle))
         SetShown(m_MediaBack, true);
     if (IsPushed(m_Tabs[2]))
-        m_BookmarksOpen = true;
+        SetBookmarksOpen(true);
     SetShown(m_MediaToggle, true);
     if (m_Scoring != nullptr)
         m_Scoring->Show();
@@ -574,7 +582,7 @@ void gmoPannelManager::HideLowInterface()
     SetShown(Find("WID_NAVIGATION"), false);
     SetShown(m_MediaBack, false);
     SetShown(m_MediaToggle, false);
-    m_BookmarksOpen = false;
+    SetBookmarksOpen(false);
     if (m_Scoring != nullptr)
         m_Scoring->Hide();
     SetShown(m_ConstructionToggle, false);

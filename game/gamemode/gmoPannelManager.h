@@ -88,6 +88,8 @@ public:
     static void SetClock(int64_t (*clock)()) { s_Clock = clock; }
 
 private:
+    // The bookmark tab's panel is the overlay's bookmark list, shown and hidden with the tab.
+    void SetBookmarksOpen(bool open);
     void FindWidgets();
     void BuildCultureHint();
     void FillCultureHint();

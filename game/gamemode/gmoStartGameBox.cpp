@@ -1,6 +1,7 @@
 // gmoStartGameBox: the box that keeps a new map paused until the player starts the game.
 #include "gmoStartGameBox.h"
 
+#include "HideMap4IfShown.h"
 #include "genModuleChrono.h"
 #include "gmoFindWidget.h"
 #include "gmoGameSpeed.h"
@@ -26,9 +27,6 @@ const char* const s_Maps[gmoStartGameBox::MAP_COUNT] = {
 };
 constexpr int32_t s_Territory = 0;
 constexpr int32_t s_Food = 2;
-// The display modes of the territory and the food maps.
-constexpr int32_t s_TerritoryMode = 1;
-constexpr int32_t s_FoodMode = 4;
 
 const char* const s_Hidden[gmoStartGameBox::HIDDEN_COUNT] = {
     "LOW_INFORMATIONS",   "IGS_BACK_MS",     "BUT_NP_TOGGLEMAININTERFACE",
@@ -174,11 +172,11 @@ void gmoStartGameBox::PressMap(int32_t index)
     {
         if (maps == nullptr)
             return;
-        if (index == s_Territory || index == s_Food)
-        {
-            if (maps->IsMapShown(index == s_Territory ? s_TerritoryMode : s_FoodMode))
-                maps->HideMap();
-        }
+        // The territory's and the food's buttons hide only their own map; the others any map shown.
+        if (index == s_Territory)
+            maps->HideMapOne();
+        else if (index == s_Food)
+            HideMap4IfShown();
         else if (maps->IsDisplayOn())
             maps->HideMap();
         return;

@@ -113,6 +113,7 @@ void genModuleMacro::Clear(bool idle)
     m_MacroName = qkString();
     m_PendingCall = -1;
     m_Body = qkString();
+    m_Move = CameraMove();
 }
 
 void genModuleMacro::EndRecording()
@@ -164,6 +165,42 @@ void genModuleMacro::Process()
             m_Idle = true;
         }
     }
+    if (m_Move.m_Active)
+        StepCameraMove(Now());
+}
+
+void genModuleMacro::StartCameraMove(const P3f& eye, const P3f& target, int64_t milliseconds)
+{
+    genCameraModule* cameras = genCameraModule::Get();
+    const genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    m_Move.m_Active = true;
+    m_Move.m_Start = Now();
+    m_Move.m_Length = milliseconds > 0 ? uint64_t(milliseconds) : 0;
+    m_Move.m_FromEye = camera->GetPosition();
+    m_Move.m_FromTarget = camera->GetTarget();
+    m_Move.m_ToEye = eye;
+    m_Move.m_ToTarget = target;
+    StepCameraMove(m_Move.m_Start);
+}
+
+void genModuleMacro::StepCameraMove(uint64_t now)
+{
+    genCameraModule* cameras = genCameraModule::Get();
+    genCameraEx* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+    {
+        m_Move.m_Active = false;
+        return;
+    }
+    const uint64_t since = now >= m_Move.m_Start ? now - m_Move.m_Start : 0;
+    const bool over = since >= m_Move.m_Length;
+    const float part = over ? 1.0f : float(double(since) / double(m_Move.m_Length));
+    camera->SetPosition(m_Move.m_FromEye + (m_Move.m_ToEye - m_Move.m_FromEye) * part, true);
+    camera->SetTarget(m_Move.m_FromTarget + (m_Move.m_ToTarget - m_Move.m_FromTarget) * part, true);
+    if (over)
+        m_Move.m_Active = false;
 }
 
 void genModuleMacro::Pause(bool on)

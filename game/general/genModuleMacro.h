@@ -1,6 +1,7 @@
 // genModuleMacro: the macro module: records console lines, camera moves, messages, sounds and colours as a script.
 #pragma once
 
+#include "P3f.h"
 #include "qkString.h"
 #include "wdModuleBase.h"
 
@@ -114,6 +115,11 @@ public:
     void SetPendingCall(int32_t latentId);
     int32_t GetPendingCall() const { return m_PendingCall; }
 
+    // The replay of a recorded camera piece: the current camera goes from where it stands to the eye and target
+    // in the milliseconds, a step each frame (Process); at once for none. A later move replaces the one under way.
+    void StartCameraMove(const P3f& eye, const P3f& target, int64_t milliseconds);
+    bool IsCameraMoving() const { return m_Move.m_Active; }
+
     // What closes the script editor's window at the end of a recording (the general controller gives it).
     using CloseEditor = void (*)();
     static void SetCloseEditor(CloseEditor close);
@@ -129,6 +135,19 @@ private:
     void EndRecording();
     void Clear(bool idle);
     bool CompileFile(const qkString& path);
+    // The camera of the move under way at the time: between its two places, at the end once the time is over.
+    void StepCameraMove(uint64_t now);
+
+    struct CameraMove
+    {
+        bool m_Active = false;
+        uint64_t m_Start = 0;
+        uint64_t m_Length = 0;
+        P3f m_FromEye;
+        P3f m_FromTarget;
+        P3f m_ToEye;
+        P3f m_ToTarget;
+    };
 
     float m_SpeedFactor = 0.2f;
     uint64_t m_Elapsed = 0;
@@ -146,4 +165,5 @@ private:
     std::vector<uint64_t> m_LastRuns;
     std::map<qkString, bool> m_Categories;
     std::vector<qkString> m_CategoryNames;
+    CameraMove m_Move;
 };

@@ -5,6 +5,7 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "lcDataHandlerL.h"
+#include "ovwBookmarkHooks.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
@@ -21,6 +22,7 @@
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simCitizenHooks.h"
 #include "simCitizenIdentityManager.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -101,6 +103,22 @@ void BkSetUp(qoWidget* widget, bool (*up)(qoWidget*, int32_t, const qoMouseState
 bool BkPushed(const qoWidgetButton* button)
 {
     return button != nullptr && button->GetButtonState() == s_Pushed;
+}
+
+// The construction panel drops the placement under way before a bookmark button acts.
+void BkLeavePlacement()
+{
+    ovwGetBookmarkHooks().m_LeavePlacement();
+}
+
+// The game-mode interface opens its bookmark panel as its tab does: the tab's own button-up, which opens the list
+// through the panel manager; a tab without one leaves the list closed.
+void BkOpenListByTab()
+{
+    qoWidget* tab = BkFind("LOW_BUTTON_TRANSPORT");
+    const qoWidgetCallbacks* callbacks = tab != nullptr ? tab->GetCallbackTable() : nullptr;
+    if (callbacks != nullptr && callbacks->m_OnButtonUp != nullptr)
+        callbacks->m_OnButtonUp(tab, 0, nullptr);
 }
 
 // Whether a ball of the tag radius around the place touches the current camera's view volume.
@@ -298,6 +316,10 @@ void ovwBookmarkCitizensModule::FillHooks()
         if (s_Bookmarks != nullptr)
             s_Bookmarks->ResetButtons();
     };
+    simGetCitizenHooks().m_ForgetBookmarkCandidate = [](const simCitoyen* citizen) {
+        if (s_Bookmarks != nullptr)
+            s_Bookmarks->ForgetCitizen(citizen);
+    };
 }
 
 void ovwBookmarkCitizensModule::EmptyHooks()
@@ -306,6 +328,7 @@ void ovwBookmarkCitizensModule::EmptyHooks()
     hooks.m_IsBookmarkListVisible = nullptr;
     hooks.m_GetPressedBookmark = nullptr;
     hooks.m_ResetBookmarkButtons = nullptr;
+    simGetCitizenHooks().m_ForgetBookmarkCandidate = nullptr;
 }
 
 int32_t ovwBookmarkCitizensModule::CultureOf(const simCitizenIdentity& record)
@@ -418,6 +441,9 @@ bool ovwBookmarkCitizensModule::IsBookmarkListVisible() const
 
 void ovwBookmarkCitizensModule::OpenChoosePanel(bool on)
 {
+    // The list is opened first: the panel manager's opening closes its other panels, the chooser with them.
+    if (on && !IsChoosePanelVisible() && !IsBookmarkListVisible())
+        BkOpenListByTab();
     const bool wasVisible = IsChoosePanelVisible();
     BkShow(m_ChoosePanel, on);
     if (on && !wasVisible)
@@ -645,6 +671,7 @@ void ovwBookmarkCitizensModule::FollowBookmark(int32_t slot)
 {
     if (slot < 0 || slot >= SLOT_COUNT)
         return;
+    BkLeavePlacement();
     simGetSelectionHooks().m_ClearEntitySelection();
     ResetButtons();
     if (m_SlotButtons[slot] != nullptr)
@@ -806,6 +833,7 @@ bool ovwBookmarkCitizensModule::OnCancel(qoWidget*, int32_t, const qoMouseState*
 
 bool ovwBookmarkCitizensModule::OnOpenChooser(qoWidget*, int32_t, const qoMouseState*)
 {
+    BkLeavePlacement();
     if (s_Bookmarks != nullptr)
         s_Bookmarks->OpenChoosePanel(true);
     return true;
@@ -823,6 +851,7 @@ bool ovwBookmarkCitizensModule::OnNameTag(qoWidget* widget, int32_t, const qoMou
     ovwBookmarkCitizensModule* self = s_Bookmarks;
     if (self == nullptr || widget == nullptr)
         return true;
+    BkLeavePlacement();
     for (int32_t i = 0; i < SLOT_COUNT; ++i)
         if (self->m_SlotButtons[i] != nullptr && widget->GetUserId() != -1 &&
             self->m_SlotButtons[i]->GetUserId() == widget->GetUserId())
@@ -840,7 +869,7 @@ bool ovwBookmarkCitizensModule::OnAdd(qoWidget*, int32_t, const qoMouseState*)
     if (self == nullptr || shown == nullptr)
         return true;
     if (!self->IsBookmarkListVisible())
-        self->ShowBookmarkList(true);
+        BkOpenListByTab();
     self->OpenChoosePanel(true);
     self->PickCandidates();
     self->ShowSelected(std::make_shared<simCitizenIdentity>(*shown));
@@ -866,6 +895,7 @@ bool ovwBookmarkCitizensModule::OnHintDetail(qoWidget*, int32_t, const qoMouseSt
         return true;
     // The press has already toggled the button.
     const bool open = self->m_HintToggle->GetButtonState() == s_Pushed;
+    BkLeavePlacement();
     self->OpenChoosePanel(false);
     self->m_HintToggle->SetButtonState(open ? s_Pushed : s_Up);
     BkShow(self->m_HintPanel, open);

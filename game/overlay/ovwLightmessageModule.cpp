@@ -118,8 +118,7 @@ qkString KnownHead(const qkString& head)
 
 void ShowAdvisorPopUp(const qkString& key, const char* picture, int32_t showTime, int32_t lifeTime)
 {
-    if (s_Instance != nullptr)
-        s_Instance->AddMessageByKey(key, qkString(picture != nullptr ? picture : ""), showTime, lifeTime);
+    ovwLightmessageModule::ShowAdvisorPopup(key.c_str(), picture, showTime, lifeTime);
 }
 
 } // namespace
@@ -257,6 +256,12 @@ void ovwLightmessageModule::AddMessageByKey(const qkString& key, const qkString&
     message->m_DisplayMs = displayMs;
     message->m_MaxWaitMs = maxWaitMs;
     Queue(message);
+}
+
+void ovwLightmessageModule::ShowAdvisorPopup(const char* key, const char* head, int64_t displayMs, int64_t maxWaitMs)
+{
+    if (s_Instance != nullptr && key != nullptr)
+        s_Instance->AddMessageByKey(qkString(key), qkString(head != nullptr ? head : ""), displayMs, maxWaitMs);
 }
 
 void ovwLightmessageModule::ShowSelectionAdvice(const qkString& key)

@@ -95,6 +95,9 @@ public:
                       int64_t maxWaitMs);
     // A message by its key of the localised texts: a key without text is dropped, and so is an unknown head.
     void AddMessageByKey(const qkString& key, const qkString& head, int64_t displayMs, int64_t maxWaitMs);
+    // The advisor's pop-up of the rules and the entities (a bridge that cannot be destroyed, a hut without
+    // resources): the message by key on the one module; nothing while there is none.
+    static void ShowAdvisorPopup(const char* key, const char* head, int64_t displayMs, int64_t maxWaitMs);
     // The selection's and the simulation's advice; the latter only while [TUTORIAL] ShowMessageSim is on.
     void ShowSelectionAdvice(const qkString& key);
     void ShowSimulationAdvice(const qkString& key);

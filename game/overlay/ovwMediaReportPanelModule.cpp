@@ -21,6 +21,7 @@
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "qvMovieTexture.h"
+#include "simBuildingColor.h"
 #include "simMediaReportHooks.h"
 #include "wdEnvironmentHooks.h"
 #include "wdGameModeHooks.h"
@@ -36,6 +37,8 @@ namespace {
 
 // Pixel shader version 1.1 as the device gives it: from it on, the sector graph's per-pass step runs first.
 constexpr uint32_t s_PixelShader11 = 0xFFFF0101u;
+// The weather preset a snapshot with a fixed weather is taken in.
+constexpr int32_t s_SnapshotWeather = 1;
 
 ovwMediaReportPanelModule* s_Panel = nullptr;
 // The game-mode state in which the panel plays: in game.
@@ -565,18 +568,19 @@ void ovwMediaReportPanelModule::OnHighlight(qoWidget* widget, bool on)
 bool ovwMediaReportPanelModule::RenderSnapshot(const float* eye, const float* target, int32_t width, int32_t height,
                                                bool fixedWeather, const char* file)
 {
-    (void)fixedWeather;
     fvWorldInstance* world = dynamic_cast<fvWorldInstance*>(wdWorldInstanceBase::GetCurrent());
     if (file == nullptr || *file == 0 || m_SnapshotBusy != 0 || world == nullptr)
         return false;
     m_SnapshotBusy = 1;
     // What the picture is taken without, kept to be put back: the weather capture flag, the placement preview,
-    // the entities' display flag, the camera's eye and target, the simulation map shown over the ground.
+    // the entities' display flag, the camera's eye and target, the weather in force, the simulation map shown
+    // over the ground.
     wdEnvironmentHooks& environment = wdGetEnvironmentHooks();
     ovw2ndViewportHooks& entities = ovwGet2ndViewportHooks();
     const bool weather = environment.m_IsWeatherCaptureFlagOn();
     const bool preview = entities.m_IsPlacementPreviewShown();
     const bool display = entities.m_IsEntityDisplayOn();
+    const int32_t forcedWeather = environment.m_GetForcedWeather();
     qkString shownMap;
     const bool mapHidden = Reports().m_HideShownMap(shownMap);
     environment.m_SetWeatherCaptureFlag(true);
@@ -590,6 +594,12 @@ bool ovwMediaReportPanelModule::RenderSnapshot(const float* eye, const float* ta
     {
         camera->SetPosition(P3f(eye[0], eye[1], eye[2]), true);
         camera->SetTarget(P3f(target[0], target[1], target[2]), true);
+    }
+    simBuildingColor::Refresh();
+    if (fixedWeather)
+    {
+        environment.m_SetForcedWeather(s_SnapshotWeather);
+        environment.m_ProcessWeather();
     }
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->GetPixelShaderVersion() >= s_PixelShader11)
@@ -613,6 +623,13 @@ bool ovwMediaReportPanelModule::RenderSnapshot(const float* eye, const float* ta
     entities.m_SetEntityDisplay(display);
     if (mapHidden)
         Reports().m_ShowMap(shownMap);
+    simBuildingColor::Refresh();
+    simBuildingColor::Refresh();
+    if (fixedWeather)
+    {
+        environment.m_SetForcedWeather(forcedWeather);
+        environment.m_ProcessWeather();
+    }
     m_SnapshotBusy = 0;
     return ok;
 }

@@ -1359,6 +1359,11 @@ inline bool qscScriptDecoder::Step(bool& suspended)
         else
             native(P);
         m_Sp = before;
+        if (m_SuspendRequested)
+        {
+            m_SuspendRequested = false;
+            suspended = true;
+        }
         return true;
     }
     case OP_JUMP:

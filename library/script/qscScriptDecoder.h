@@ -61,6 +61,9 @@ public:
     // Whether the last run since Setup ended on a fault (a report of the interpreter), and its text.
     bool HasFailed() const { return m_Failed; }
     const qkString& GetFailure() const { return m_Failure; }
+    // Asked by a native during its call: the run stops after the call as at a wait and goes on from there at
+    // the next Run.
+    void RequestSuspend() { m_SuspendRequested = true; }
 
 private:
     bool Fail(const char* what);
@@ -256,5 +259,6 @@ private:
     qscInlineOperators m_InlineOperators;
     bool m_Running = false;
     bool m_Failed = false;
+    bool m_SuspendRequested = false;
     qkString m_Failure;
 };

@@ -11,6 +11,7 @@
 #include "qscScriptDecoder.h"
 #include "qscTypeCtrl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,9 @@ struct qscScriptRunner::Process
     int32_t m_Id = 0;
     std::unique_ptr<Scratch> m_Result;
     bool m_Stopped = false;
+    // A process asleep runs again at the first RunLatents of this time or later.
+    bool m_Sleeping = false;
+    int64_t m_WakeTime = 0;
 };
 
 qscScriptRunner::Scratch::Scratch(qscTypeCtrl& types, int32_t type) : m_Types(types), m_Type(type)
@@ -135,6 +139,12 @@ void qscScriptRunner::RunLatents(int32_t time)
     for (auto it = m_Latents.begin(); it != m_Latents.end() && !m_StopRequested;)
     {
         Process* process = it->get();
+        if (process->m_Sleeping && int64_t(time) < process->m_WakeTime && !process->m_Stopped)
+        {
+            ++it;
+            continue;
+        }
+        process->m_Sleeping = false;
         m_CurrentLatent = process;
         const int32_t root = process->m_Context->GetRootFunction();
         const bool suspended = process->m_Context->Run();
@@ -151,6 +161,16 @@ void qscScriptRunner::RunLatents(int32_t time)
         m_Latents.clear();
         m_StopRequested = false;
     }
+}
+
+bool qscScriptRunner::SleepCurrentLatent(int32_t milliseconds)
+{
+    if (!m_InLatentRun || m_CurrentLatent == nullptr || m_CurrentLatent->m_Stopped)
+        return false;
+    m_CurrentLatent->m_Sleeping = true;
+    m_CurrentLatent->m_WakeTime = int64_t(m_AppTime) + std::max(milliseconds, 0);
+    m_CurrentLatent->m_Context->RequestSuspend();
+    return true;
 }
 
 bool qscScriptRunner::IsLatentRunning(int32_t id) const

@@ -44,6 +44,10 @@ public:
     void StopLatent(int32_t id);
     // Every process destroyed (the one running is destroyed once its step returns).
     void StopAllLatents();
+    // A native's wait inside a process: the process stops after the native's call and goes on at the first
+    // RunLatents whose time is at least the milliseconds after this run's. False, and nothing, outside a
+    // process: an immediate call runs on.
+    bool SleepCurrentLatent(int32_t milliseconds);
     // Whether an immediate call or a process is executing (a native or a debugger stop runs inside it).
     bool IsRunning() const;
     bool IsNative(int32_t function) const;

@@ -5,6 +5,7 @@
 #include "genFuncScriptCity.h"
 #include "genFuncScriptDebug.h"
 #include "genFuncScriptEntity.h"
+#include "genFuncScriptMacro.h"
 #include "genFuncScriptMessages.h"
 #include "genFuncScriptObjectives.h"
 #include "genFuncScriptSound.h"
@@ -498,5 +499,7 @@ int32_t RegisterGameScriptFunctions(qscFunctionCtrl& functions)
         if (index >= 0)
             functions.SetNativeFunction(index, bound.GetNative(i));
     }
+    // The recorded macros' replay functions.
+    genRegisterMacroScriptFunctions(functions);
     return unbound;
 }

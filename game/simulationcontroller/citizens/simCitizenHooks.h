@@ -193,6 +193,9 @@ struct simCitizenHooks
     // A floating value over a building (colour bytes red, green, blue, alpha), while the interface shows.
     qkHook<void(entBase* building, const char* text, const uint8_t* colour)> m_ShowFloatingText{TABLE,
                                                                                                 "ShowFloatingText"};
+    // The bookmark overlay's chooser drops the candidate and the selected record of a citizen who leaves the
+    // town (filled by the overlay's bookmark module).
+    qkHook<void(const simCitoyen* citizen)> m_ForgetBookmarkCandidate{TABLE, "ForgetBookmarkCandidate"};
 };
 
 // The program's one table.

@@ -303,6 +303,7 @@ void simCitoyenManager::MarkLeaving(simCitoyen* citizen)
     if (m_Selection != nullptr)
         m_Selection->ForgetCitizen(citizen);
     simGetCitizenHooks().m_ForgetCitizen(citizen);
+    simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
 }
 
 void simCitoyenManager::DeleteLeavingCitizens()
@@ -322,6 +323,7 @@ void simCitoyenManager::DeleteLeavingCitizens()
         if (m_Selection != nullptr)
             m_Selection->ForgetCitizen(citizen);
         simGetCitizenHooks().m_ForgetCitizen(citizen);
+        simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
         delete citizen;
     }
 }

@@ -1,6 +1,7 @@
 // Tests of group and resource entities and the entity side records: a group's parts and its record, a
 // resource's amount, hut and notices, the animation-name registry, approach points and marker points.
 #include "entGroup.h"
+#include "entAdvisorProbe.h"
 #include "entAnimationManager.h"
 #include "entApproachPoints.h"
 #include "entApproachRegistry.h"
@@ -57,10 +58,6 @@ protected:
         Prototype("fishing_ground")->m_ResourceType = entResource::KIND_FISHING;
         Prototype("hunting_ground")->m_ResourceType = entResource::KIND_HUNTING;
         Prototype("fishing_ground")->m_ResourceInitialAmount = 40;
-        s_Popups.clear();
-        entGetInterfaceHooks().m_ShowAdvisorPopup = [](const char* text, const char* graphic, uint32_t a, uint32_t b) {
-            s_Popups.push_back(std::string(text) + " " + graphic + " " + std::to_string(a) + " " + std::to_string(b));
-        };
     }
     void TearDown() override
     {
@@ -79,7 +76,7 @@ protected:
         return group;
     }
 
-    static inline std::vector<std::string> s_Popups;
+    entAdvisorProbe m_Advice{"NOMORERESSOURCESFISHING_HUT", "NOMORERESSOURCESHUNTING_HUT"};
     // The tables are made first, so that the kept entries include them.
     wdGameModeHooks& m_GameModeTable = wdGetGameModeHooks();
     entInterfaceHooks& m_InterfaceTable = entGetInterfaceHooks();
@@ -172,18 +169,18 @@ TEST_F(entGroupTest, AResourceStartsWithItsAmountAndTellsItsHut)
     {
         const char* prototype;
         const char* notice;
-    } cases[] = {{"fishing_ground", "NOMORERESSOURCESFISHING_HUT GFX_ADVISOR_POP_UP_SELECTION 5000 5000"},
-                 {"hunting_ground", "NOMORERESSOURCESHUNTING_HUT GFX_ADVISOR_POP_UP_SELECTION 5000 5000"}};
+    } cases[] = {{"fishing_ground", "NOMORERESSOURCESFISHING_HUT 5000 5000"},
+                 {"hunting_ground", "NOMORERESSOURCESHUNTING_HUT 5000 5000"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.prototype);
-        s_Popups.clear();
+        m_Advice.Clear();
         entTestHut hut;
         entResource* ground = static_cast<entResource*>(Make(entCLASS_RESOURCE, c.prototype));
         ground->SetHut(&hut);
         ground->Remove();
         EXPECT_EQ(hut.m_Stops, 1);
-        EXPECT_EQ(s_Popups, std::vector<std::string>{c.notice});
+        EXPECT_EQ(m_Advice.Lines(), std::vector<std::string>{c.notice});
         EXPECT_TRUE(ground->IsRemoving());
         EXPECT_TRUE(ground->IsPendingDestruction());
         m_Manager.ProcessDestructions();
@@ -194,9 +191,9 @@ TEST_F(entGroupTest, AResourceStartsWithItsAmountAndTellsItsHut)
     ground->SetHut(&hut);
     EXPECT_EQ(ground->Unlink(&hut), &hut);
     EXPECT_EQ(ground->GetHut(), nullptr);
-    s_Popups.clear();
+    m_Advice.Clear();
     ground->Remove();
-    EXPECT_TRUE(s_Popups.empty());
+    EXPECT_TRUE(m_Advice.Lines().empty());
 }
 
 TEST_F(entGroupTest, AResourceOffersItsActionsOnlyInGameState11)

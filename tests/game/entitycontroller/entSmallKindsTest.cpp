@@ -1,6 +1,7 @@
 // Tests of the small entity kinds, the ghosts and the action label keys: a bridge's costs from its pieces, its
 // refused demolition and its record; the kind tests of trees and decorations; a decoration's record; the ghosts'
 // matching, overlap and outlines; the label keys of the gameplay actions.
+#include "entAdvisorProbe.h"
 #include "entBridge.h"
 #include "entDecor.h"
 #include "entGhostManager.h"
@@ -26,10 +27,6 @@ protected:
     void SetUp() override
     {
         entWorldTest::SetUp();
-        s_Popups.clear();
-        entGetInterfaceHooks().m_ShowAdvisorPopup = [](const char* text, const char* graphic, uint32_t a, uint32_t b) {
-            s_Popups.push_back(std::string(text) + " " + graphic + " " + std::to_string(a) + " " + std::to_string(b));
-        };
         for (const char* name : {"piece10", "piece20", "piece30"})
         {
             proPrototype* piece = AddPrototype(name);
@@ -60,7 +57,7 @@ protected:
         command.Set(index == -2 ? Prototype("villa")->m_InternalID : index, transform, 0, 0u, nullptr, 0.0f);
         return command;
     }
-    static inline std::vector<std::string> s_Popups;
+    entAdvisorProbe m_Advice{"CANTDESTROYBRIDGE"};
 };
 
 TEST_F(entSmallKindsTest, ABridgeCostsWhatItsPiecesCost)
@@ -83,8 +80,7 @@ TEST_F(entSmallKindsTest, ABridgeAskedToBeDestroyedSaysSoAndStays)
     m_Commands.SetRecording(true);
     EXPECT_FALSE(bridge->IssueOrder(entORDER_DEMOLISH));
     m_Commands.SetRecording(false);
-    ASSERT_EQ(s_Popups.size(), 1u);
-    EXPECT_EQ(s_Popups[0], "CANTDESTROYBRIDGE GFX_ADVISOR_POP_UP_SELECTION 5000 5000");
+    EXPECT_EQ(m_Advice.Lines(), std::vector<std::string>{"CANTDESTROYBRIDGE 5000 5000"});
     EXPECT_TRUE(entTestCity::s_Sent.empty());
     EXPECT_FALSE(bridge->IsRemoving());
     EXPECT_FALSE(bridge->IsPendingDestruction());

@@ -71,6 +71,9 @@ std::vector<Entry> Entries()
         {"SetWeatherCaptureFlag", [&] { return world.m_SetWeatherCaptureFlag.IsFilled(); }},
         {"IsWeatherCaptureFlagOn", [&] { return world.m_IsWeatherCaptureFlagOn.IsFilled(); }},
         {"DrawSky", [&] { return world.m_DrawSky.IsFilled(); }},
+        {"GetForcedWeather", [&] { return world.m_GetForcedWeather.IsFilled(); }},
+        {"SetForcedWeather", [&] { return world.m_SetForcedWeather.IsFilled(); }},
+        {"ProcessWeather", [&] { return world.m_ProcessWeather.IsFilled(); }},
         {"GetWeatherLight", [&] { return sectors.m_GetWeatherLight.IsFilled(); }},
         {"GetDayEffect", [&] { return sectors.m_GetDayEffect.IsFilled(); }},
         {"GetCloudLayers", [&] { return sectors.m_GetCloudLayers.IsFilled(); }},
@@ -134,6 +137,13 @@ TEST_F(envWorldHooksTest, TheFramesStepsReachTheWeatherModule)
     EXPECT_FALSE(world.m_IsWeatherCaptureFlagOn());
     world.m_SetWeatherCaptureFlag(true);
     EXPECT_TRUE(weather.IsSkyBoxEnabled());
+    // The forced weather is the module's, and its frame step runs with it.
+    EXPECT_EQ(world.m_GetForcedWeather(), weather.GetForcedWeather());
+    world.m_SetForcedWeather(1);
+    EXPECT_EQ(weather.GetForcedWeather(), 1);
+    world.m_ProcessWeather();
+    world.m_SetForcedWeather(-1);
+    EXPECT_EQ(world.m_GetForcedWeather(), -1);
     // The other steps run on the null device without a sky to draw.
     world.m_WeatherEffects();
     world.m_EnvironmentPass();

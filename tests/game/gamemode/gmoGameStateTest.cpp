@@ -1,16 +1,19 @@
 // Tests of the game state: the one screen each state shows, the sandbox flag, the focus and filtering of the
 // overlay, a load's just-loaded flag and photo mode, and the controller's table of seventeen modules.
 #include "gmoGameState.h"
+#include "entBase.h"
 #include "genCameraModule.h"
 #include "gmoCameraScreen.h"
 #include "gmoGameModeController.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoPannelManager.h"
+#include "ovw2ndViewportModule.h"
 #include "qkMem.h"
 #include "qoWidget.h"
 #include "qoWidgetEditText.h"
 #include "qoWidgetManager.h"
 #include "simPlayerManager.h"
+#include "uniSelectionModule.h"
 #include "vhKeptHooks.h"
 #include "wdControllerBase.h"
 #include "wdWorldInstanceBase.h"
@@ -171,6 +174,31 @@ TEST_F(gmoGameStateTest, InGameTakesTheEditFocusAndTheCutsceneHidesTheToggle)
     EXPECT_TRUE(Visible("INGAMESCREEN"));
     EXPECT_FALSE(Visible("LOW_INFORMATIONS"));
     EXPECT_FALSE(Visible("BUT_NP_TOGGLEMAININTERFACE"));
+}
+
+// Entering the game gives the second view the selected object's place before it shows; without a selection it
+// keeps the target it had.
+TEST_F(gmoGameStateTest, InGameTheSecondViewLooksAtTheSelectedObject)
+{
+    ovw2ndViewportModule second(nullptr);
+    uniSelectionModule selection(nullptr);
+    SetGameState(13);
+    EXPECT_FLOAT_EQ(second.GetTarget()[0], 76800.0f);
+    EXPECT_FLOAT_EQ(second.GetTarget()[2], -79800.0f);
+    EXPECT_FALSE(second.IsHidden());
+
+    entBase* building = qkNEW(0, entBase);
+    building->SetPosition(1200.0f, 3400.0f, 56.0f);
+    selection.Select(building);
+    SetGameState(10);
+    EXPECT_TRUE(second.IsHidden());
+    EXPECT_FLOAT_EQ(second.GetTarget()[0], 76800.0f) << "a cut-scene gives no target";
+    SetGameState(13);
+    EXPECT_FLOAT_EQ(second.GetTarget()[0], 1200.0f);
+    EXPECT_FLOAT_EQ(second.GetTarget()[1], 3400.0f);
+    EXPECT_FLOAT_EQ(second.GetTarget()[2], 56.0f);
+    selection.Select(nullptr);
+    qkDELETE(building);
 }
 
 TEST_F(gmoGameStateTest, RightAfterALoadTheMenuStaysOpenAndPhotoModeIsLeftAlone)

@@ -6,10 +6,12 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityVar.h"
+#include "simMapManagerModule.h"
 #include "simPlayerManager.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
@@ -247,6 +249,45 @@ TEST_F(gmoInGameMenuTest, TheStartGameBoxHidesTheControlsAndStartsTheGameOnce)
         EXPECT_EQ(variation->m_GraceEnd, 5000 + simCityVar::GRACE_PERIOD);
     }
     qscShutdown();
+}
+
+// Releasing the territory's button hides the map of identifier 1 only, the food's the map display 4 only (a shown
+// simulation map is display 0); the other buttons hide any map shown.
+TEST_F(gmoInGameMenuTest, TheStartGameBoxsTerritoryAndFoodButtonsHideOnlyTheirOwnMap)
+{
+    simMapManagerModule maps(nullptr);
+    qkINI ini;
+    ini.Parse(qkString("[MAP_DEFAULT]\n[TERRITORY]\nID=1\n[POLLUTION]\nID=3\n"), true);
+    maps.LoadMaps(ini, "RUDSimMap.ini");
+    gmoStartGameBox* box = m_Screen->GetMainPanel()->GetStartGameBox();
+    const struct
+    {
+        const char* m_Button;
+        int32_t m_Shown;
+        bool m_Hidden;
+    } cases[] = {
+        {"BOX_START_GAME_MAP_TERRITORY", 1, true}, {"BOX_START_GAME_MAP_TERRITORY", 3, false},
+        {"BOX_START_GAME_MAP_FOOD", 3, false},     {"BOX_START_GAME_MAP_FOOD", 1, false},
+        {"BOX_START_GAME_MAP_WATER", 3, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_Button) + " " + std::to_string(c.m_Shown));
+        box->Open();
+        // Pushed first (its own map, or none), then the map is shown and the button released.
+        if (m_Ui.ButtonState(c.m_Button) != 2)
+        {
+            ASSERT_TRUE(m_Ui.Click(c.m_Button));
+        }
+        ASSERT_EQ(m_Ui.ButtonState(c.m_Button), 2);
+        maps.HideMap();
+        maps.ShowMapById(c.m_Shown);
+        ASSERT_TRUE(maps.IsDisplayOn());
+        ASSERT_TRUE(m_Ui.Click(c.m_Button));
+        EXPECT_EQ(m_Ui.ButtonState(c.m_Button), 1);
+        EXPECT_EQ(maps.IsDisplayOn(), !c.m_Hidden);
+    }
+    maps.HideMap();
 }
 
 TEST_F(gmoInGameMenuTest, TheSpeedButtonsFollowTheClockAndALinkShowsTheRestoredSpeed)

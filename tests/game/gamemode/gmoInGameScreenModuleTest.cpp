@@ -2,10 +2,8 @@
 // deletes, and the update it runs only in game.
 #include "gmoGameModeController.h"
 
-#include "entInterfaceHooks.h"
 #include "genModuleChrono.h"
 #include "gmoInGameScreenModule.h"
-#include "ovwLightmessageModule.h"
 #include "proSimulationHooks.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
@@ -127,26 +125,6 @@ TEST_F(gmoGameModeTest, TheScreenBlockIsAZeroWordThenTheCity)
         EXPECT_EQ(screen.Serialize(read), c.m_Read);
     }
     controller.Shutdown();
-}
-
-TEST_F(gmoGameModeTest, TheEntitiesAdvisorMessagesGoToTheLightMessagesWhileTheScreenRuns)
-{
-    gmoGameModeController controller;
-    controller.Ignite("");
-    ASSERT_TRUE(entGetInterfaceHooks().m_ShowAdvisorPopup);
-    // Without the overlay's module the message goes nowhere, and no fault.
-    entGetInterfaceHooks().m_ShowAdvisorPopup("CANTDESTROYBRIDGE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 5000);
-    {
-        ovwLightmessageModule messages(nullptr);
-        entGetInterfaceHooks().m_ShowAdvisorPopup("CANTDESTROYBRIDGE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 4000);
-        entGetInterfaceHooks().m_ShowAdvisorPopup("NOMORERESSOURCESHUNTING_HUT", nullptr, 5000, 5000);
-        ASSERT_EQ(messages.GetQueue().size(), 2u);
-        EXPECT_EQ(messages.GetQueue().front()->m_DisplayMs, 5000);
-        EXPECT_EQ(messages.GetQueue().front()->m_MaxWaitMs, 4000);
-        messages.Shutdown();
-    }
-    controller.Shutdown();
-    EXPECT_FALSE(entGetInterfaceHooks().m_ShowAdvisorPopup);
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 // chooser of an empty culture, saving a candidate once, ten bookmarks taking no more (the refused record freed),
 // the list of living bookmarks, the pushed slot through the selection's hooks, and the reset.
 #include "ovwBookmarkCitizensModule.h"
+#include "ovwBookmarkHooks.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
 #include "qgEngineDx.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetCreators.h"
+#include "qoWidgetManager.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simCitizenHooks.h"
 #include "simCitizenTestSupport.h"
 #include "simSelectionHooks.h"
 #include "vhTempFolder.h"
@@ -58,6 +62,10 @@ std::string BookmarkOverlay()
     for (const char* culture : {"ALL", "SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"})
         widget(std::string("BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_CULT_") + culture, "BUTTON", "WID_BOOKMARK_CHOOSE_CITOYENS",
                300, 420);
+    widget("BUT_OPENCLOSE_WID_BOOKMARK_HINTDETAIL", "BUTTON", "WID_BOOKMARK_CITOYENS", 40, 0);
+    widget("WID_BOOKMARK_HINTDETAIL", "WIDGET", "WID_BOOKMARK_CITOYENS", 60, 0);
+    // The game-mode interface's bookmark tab.
+    widget("LOW_BUTTON_TRANSPORT", "BUTTON", "ROOT", 900, 700);
     return ini.str();
 }
 
@@ -200,6 +208,85 @@ TEST_F(ovwBookmarkCitizensModuleTest, ABookmarkWhoseCitizenLeftShowsItsOpenChoos
     m_Module->RefreshBookmarkList();
     EXPECT_FALSE(m_Module->GetSlotButton(0)->IsVisible());
     EXPECT_EQ(m_Module->GetSlotButton(0)->GetUserId(), 0);
+}
+
+// Every bookmark button that acts drops the placement under way first; opening the chooser while the list is
+// closed opens the list through the game-mode interface's tab, and the chooser stays open.
+TEST_F(ovwBookmarkCitizensModuleTest, TheBookmarkButtonsDropThePlacementAndTheChooserOpensTheListByItsTab)
+{
+    static int s_Leaves = 0;
+    static int s_Tabs = 0;
+    s_Leaves = 0;
+    s_Tabs = 0;
+    ovwGetBookmarkHooks().m_LeavePlacement = [] { ++s_Leaves; };
+    qoWidget* tab = qoWidgetManager::Get()->FindWidget(qkString("LOW_BUTTON_TRANSPORT"));
+    ASSERT_NE(tab, nullptr);
+    // The panel manager's tab: it closes its panels (the bookmark list with the chooser), then opens the list.
+    tab->CreateCallbackTable()->m_OnButtonUp = [](qoWidget*, int32_t, const qoMouseState*) {
+        ++s_Tabs;
+        ovwBookmarkCitizensModule::Get()->ShowBookmarkList(false);
+        ovwBookmarkCitizensModule::Get()->ShowBookmarkList(true);
+        return false;
+    };
+    Citizen(1);
+    m_Module->ShowBookmarkList(false);
+    Press(m_Module->GetSlotButton(0), ovwBookmarkCitizensModule::OnOpenChooser);
+    EXPECT_EQ(s_Leaves, 1);
+    EXPECT_EQ(s_Tabs, 1);
+    EXPECT_TRUE(m_Module->IsBookmarkListVisible());
+    EXPECT_TRUE(m_Module->IsChoosePanelVisible());
+    // With the list open the tab is left alone.
+    m_Module->OpenChoosePanel(false);
+    m_Module->OpenChoosePanel(true);
+    EXPECT_EQ(s_Tabs, 1);
+
+    const struct
+    {
+        const char* m_Name;
+        bool (*m_Action)(qoWidget*, int32_t, const qoMouseState*);
+    } buttons[] = {{"slot", ovwBookmarkCitizensModule::OnSlot},
+                   {"hint detail", ovwBookmarkCitizensModule::OnHintDetail},
+                   {"open chooser", ovwBookmarkCitizensModule::OnOpenChooser}};
+    for (const auto& button : buttons)
+    {
+        SCOPED_TRACE(button.m_Name);
+        const int before = s_Leaves;
+        Press(m_Module->GetSlotButton(0), button.m_Action);
+        EXPECT_EQ(s_Leaves, before + 1);
+    }
+    // A name tag drops the placement even when no slot carries its record.
+    const int before = s_Leaves;
+    ovwBookmarkCitizensModule::OnNameTag(m_Module->GetNameTag(0), 0, nullptr);
+    EXPECT_GE(s_Leaves, before + 1);
+    ovwGetBookmarkHooks().m_LeavePlacement = nullptr;
+}
+
+// A citizen who leaves the town takes its candidate and the selected panel with it, through the citizens' hook
+// the module fills.
+TEST_F(ovwBookmarkCitizensModuleTest, ACitizenWhoLeavesTakesItsCandidateAndTheSelectedPanel)
+{
+    ASSERT_TRUE(simGetCitizenHooks().m_ForgetBookmarkCandidate);
+    simCitizenIdentityRef record = Record(2, 400);
+    m_Module->OpenChoosePanel(true);
+    m_Module->ShowSelected(record);
+    qoWidget* selected = qoWidgetManager::Get()->FindWidget(qkString("WID_BOOKM_CHOOSE_HEAD_SELECT"));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->IsVisible());
+    int32_t candidate = -1;
+    for (int32_t i = 0; i < ovwBookmarkCitizensModule::CANDIDATE_COUNT && candidate < 0; ++i)
+        if (m_Module->GetCandidate(i) && m_Module->GetCandidate(i)->m_Citizen == record->m_Citizen)
+            candidate = i;
+    m_Manager.MarkLeaving(record->m_Citizen);
+    EXPECT_FALSE(selected->IsVisible());
+    if (candidate >= 0)
+    {
+        EXPECT_FALSE(m_Module->GetCandidateButton(candidate)->IsVisible());
+    }
+    m_Manager.DeleteLeavingCitizens();
+    m_Controller->Shutdown();
+    EXPECT_FALSE(simGetCitizenHooks().m_ForgetBookmarkCandidate);
+    m_Controller->Ignite("");
+    m_Module = m_Controller->GetBookmarks();
 }
 
 } // namespace

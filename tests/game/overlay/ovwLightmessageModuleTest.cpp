@@ -273,6 +273,30 @@ TEST_F(ovwLightmessageModuleTest, KeysWithoutTextAndUnknownHeadsAreDropped)
     EXPECT_EQ(queue.back()->m_DisplayMs, 5000);
 }
 
+// The entities' pop-up (a bridge that cannot be destroyed, a hut without resources) is the module's message by
+// key with the head; without the module, or without a key, nothing is posted and nothing fails.
+TEST_F(ovwLightmessageModuleTest, TheEntitiesPopupIsAMessageByKeyOnTheOneModule)
+{
+    ovwLightmessageModule::ShowAdvisorPopup("TUTO_NEEDHOUSE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 4000);
+    ovwLightmessageModule::ShowAdvisorPopup("TUTO_NEEDHOUSE", nullptr, 6000, 6000);
+    ovwLightmessageModule::ShowAdvisorPopup(nullptr, "GFX_ADVISOR_POP_UP_SELECTION", 6000, 6000);
+    const auto& queue = m_Module->GetQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue.front()->m_TextKey, qkString("TUTO_NEEDHOUSE"));
+    EXPECT_EQ(queue.front()->m_Head, qkString("GFX_ADVISOR_POP_UP_SELECTION"));
+    EXPECT_EQ(queue.front()->m_DisplayMs, 5000);
+    EXPECT_EQ(queue.front()->m_MaxWaitMs, 4000);
+    EXPECT_TRUE(queue.back()->m_Head.IsEmpty());
+    EXPECT_EQ(queue.back()->m_DisplayMs, 6000);
+
+    m_Controller->Shutdown();
+    m_Controller.reset();
+    EXPECT_EQ(ovwLightmessageModule::Get(), nullptr);
+    ovwLightmessageModule::ShowAdvisorPopup("TUTO_NEEDHOUSE", "GFX_ADVISOR_POP_UP_SELECTION", 5000, 5000);
+    m_Controller = std::make_unique<ovwOverlayWidgetController>();
+    m_Controller->Ignite("");
+}
+
 // While the game interface is hidden nothing is placed; a message posted then is shown once it returns, unless
 // its wait has passed.
 TEST_F(ovwLightmessageModuleTest, AMessagePostedWhileTheInterfaceIsHiddenWaitsForIt)

@@ -2,6 +2,7 @@
 // colour and detail text, the film's end closing the report through the manager, the missing film, the lists and
 // their buttons, the hooks the panel fills, and the snapshot's format by the path's extension.
 #include "ovwMediaReportPanelModule.h"
+#include "fvWorldInstance.h"
 #include "genModuleChrono.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
@@ -27,6 +28,7 @@
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "wdEnvironmentHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,6 +288,46 @@ TEST_F(ovwMediaReportPanelTest, TheHooksAreFilledFromIgniteToShutdown)
     EXPECT_TRUE(wdGetOverlayHooks().m_RenderSnapshot.Get() == nullptr);
     m_Panel->Ignite("");
     EXPECT_TRUE(simGetMediaReportHooks().m_StopVideo.Get() != nullptr);
+}
+
+// A snapshot with a fixed weather is taken in weather preset 1, and the weather forced before (none, or a preset)
+// comes back, each time put in force by the weather's own step; one without a fixed weather leaves it alone.
+TEST_F(ovwMediaReportPanelTest, AFixedWeatherSnapshotForcesPresetOneAndPutsTheWeatherBack)
+{
+    static std::vector<int32_t> s_Forced;
+    static int32_t s_Current = -1;
+    static int s_Steps = 0;
+    wdEnvironmentHooks& weather = wdGetEnvironmentHooks();
+    weather.m_GetForcedWeather = [] { return s_Current; };
+    weather.m_SetForcedWeather = [](int32_t index) {
+        s_Forced.push_back(index);
+        s_Current = index;
+    };
+    weather.m_ProcessWeather = [] { ++s_Steps; };
+    fvWorldInstance world;
+    world.wdWorldInstanceBase::Ignite();
+    const float eye[3] = {100.0f, -200.0f, 300.0f};
+    const float target[3] = {100.0f, 0.0f, 0.0f};
+    const std::string file = (m_Temp.Path() / "snap.bmp").string();
+    const struct
+    {
+        bool m_Fixed;
+        int32_t m_Before;
+        std::vector<int32_t> m_Forced;
+    } cases[] = {{true, -1, {1, -1}}, {true, 3, {1, 3}}, {false, 2, {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Before);
+        s_Forced.clear();
+        s_Current = c.m_Before;
+        s_Steps = 0;
+        // No started engine: nothing is drawn, the picture is not written, and everything is put back.
+        EXPECT_FALSE(m_Panel->RenderSnapshot(eye, target, 320, 240, c.m_Fixed, file.c_str()));
+        EXPECT_EQ(s_Forced, c.m_Forced);
+        EXPECT_EQ(s_Current, c.m_Before);
+        EXPECT_EQ(s_Steps, c.m_Fixed ? 2 : 0);
+        EXPECT_FALSE(m_Panel->IsSnapshotBusy());
+    }
 }
 
 // JPEG only for the extension "jpg" in any letter case; every other path, with no extension too, is a BMP.

@@ -114,6 +114,40 @@ TEST_F(qscScriptRunnerTest, LoopingProcessStaysUntilStopped)
     EXPECT_EQ(m_Runner.GetLatentCount(), 0);
 }
 
+// A native's wait stops a process right after the native's call, at any depth, and the process runs on at the
+// first run at least that many milliseconds later; an immediate call runs past it.
+TEST_F(qscScriptRunnerTest, ANativesWaitSleepsTheProcessUntilItsTime)
+{
+    qkVString argument;
+    argument.emplace_back("s32");
+    const int32_t nap = m_Runtime.m_Functions.DeclareFunction("Nap", "s32", argument, 0, -1);
+    ASSERT_GE(nap, 0);
+    static bool s_Slept = true;
+    m_Runtime.m_Functions.SetNativeFunction(nap, [](qscStackEntry* P) {
+        s_Slept = qscScriptRunner::Get()->SleepCurrentLatent(*static_cast<const int32_t*>(P[-2]));
+    });
+    Compile("s32 step;\nvoid deep() { Nap(0); step = 3; }\n"
+            "void p()\n{\n    step = 1;\n    Nap(100);\n    step = 2;\n    deep();\n    Nap(-5);\n    step = 4;\n}\n");
+    const int32_t id = m_Runner.AddLatent(Function("p"));
+    const struct
+    {
+        int32_t m_Time;
+        int32_t m_Step;
+    } runs[] = {{1000, 1}, {1050, 1}, {1099, 1}, {1100, 2}, {1101, 3}, {1101, 4}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.m_Time);
+        m_Runner.RunLatents(run.m_Time);
+        EXPECT_TRUE(s_Slept);
+        EXPECT_EQ(Global("step"), run.m_Step);
+    }
+    EXPECT_FALSE(m_Runner.IsLatentRunning(id));
+    // An immediate call does not wait.
+    m_Runner.ExecFunction(Function("p"));
+    EXPECT_FALSE(s_Slept);
+    EXPECT_EQ(Global("step"), 4);
+}
+
 TEST_F(qscScriptRunnerTest, ProcessStartedFromAProcessRunsOneCallLater)
 {
     Compile("s32 child;\ns32 id;\nvoid c() { child = child + 1; }\nvoid p() { id = AddLatent(\"c\"); }\n");
