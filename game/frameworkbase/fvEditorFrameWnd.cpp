@@ -443,10 +443,14 @@ void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, intptr_t code, intpt
     wdGetGeneralHooks().m_EventKey(uint16_t(code), type == 10);
 }
 
-void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const qoMouseState* state)
+void fvEditorFrameWnd::ViewportMouseMove(qoWidget* widget, const qoMouseState* state)
 {
     if (state == nullptr)
         return;
+    // The focused view that the pointer moves over is the active view (held buttons repeat, the screen's
+    // borders scroll), also when it took the focus before its callbacks were there to tell of it.
+    if (widget != nullptr && widget->IsFocused())
+        wdGetGeneralHooks().m_EventFocus(true);
     wdGetGeneralHooks().m_EventMousePosition(state->m_X, state->m_Y);
     if (state->m_Wheel != 0)
         wdGetGeneralHooks().m_EventWheel(state->m_Wheel);

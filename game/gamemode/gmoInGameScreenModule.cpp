@@ -445,6 +445,8 @@ bool gmoInGameScreenModule::InitScreen()
         table->m_OnMouseMove = fvEditorFrameWnd::ViewportMouseMove;
         table->m_OnButtonDown = fvEditorFrameWnd::ViewportButtonDown;
         table->m_OnButtonUp = fvEditorFrameWnd::ViewportButtonUp;
+        // The screen's focus is the view's: leaving it lets the held buttons go and stops the border scrolling.
+        table->m_OnFocus = fvEditorFrameWnd::ViewportFocus;
     }
     IgsBindPress("IGS_BACK_MS", IgsOnBack);
     IgsBindClick("BUT_NP_TOGGLEMAININTERFACE", OnToggleMainInterface);

@@ -111,8 +111,9 @@ public:
     P2f GetCursor() const { return P2f(m_CursorX, m_CursorY); }
     float GetLevelHeight() const { return m_LevelHeight; }
     void SetLevelHeight(float height) { m_LevelHeight = height; }
-    // The current brush applied once at the point over its area (one stroke of a second's painting), with
-    // what depends on it; false without a current brush or when nothing changed.
+    // The current brush laid out and applied once at the point over its area (one stroke of a second's
+    // painting, as the first frame of a stroke there), with what depends on it; false without a current brush
+    // or when nothing changed.
     static constexpr float APPLY_ONCE_MILLISECONDS = 1000.0f;
     bool ApplyOnce(const P2f& at);
     // One painting frame of the current brush over the real frame time: the stroke is made and applied.

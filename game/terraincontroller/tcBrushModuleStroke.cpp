@@ -197,9 +197,14 @@ bool tcBrushModule::ApplyOnce(const P2f& at)
         return false;
     const tcTerrainController* terrain = tcTerrainController::Get();
     MoveCursorTo(P3f(at.x, at.y, terrain != nullptr ? terrain->GetHeight(at.x, at.y) : 0.0f));
-    // Both ends of the stroke at the point.
+    // Both ends of the stroke at the point, and the brush laid out there as a first painting frame lays it out
+    // at the cursor: the footprint of the last layout may lie anywhere (the map's corner after a selection).
     m_PreviousX = at.x;
     m_PreviousY = at.y;
+    const bool painting = m_Painting;
+    m_Painting = false;
+    m_Current->Layout(at, at, 0.0f);
+    m_Painting = painting;
     tcBrushStroke stroke;
     return MakeStroke(stroke, APPLY_ONCE_MILLISECONDS) && SendStroke(stroke);
 }

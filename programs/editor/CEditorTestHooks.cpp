@@ -233,9 +233,17 @@ void CEditorTestHooks::Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* re
             !ActOn(*frame, control.m_Template, control.m_Control, control.m_Text))
             qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_CONTROL: no control %d of template %u",
                      control.m_Control, control.m_Template);
+    if (renderWindow == nullptr)
+        return;
     for (const Mouse& mouse : m_Mouse)
     {
-        if (mouse.m_Pass != pass || renderWindow == nullptr)
+        // A person's pointer is over a place before it presses or lets go there. The overlay finds the widget
+        // under the pointer once a world frame, so a move after a jump reaches the widget there only from the
+        // next frame on; and the tools lay their marks out at the start of a frame, from the moves before it.
+        // The pointer moves there two world frames before the press and again one frame before.
+        if (mouse.m_Kind != MouseKind::Move && mouse.m_Pass > pass && mouse.m_Pass <= pass + s_PointerLead)
+            pfInjectMouseMove(renderWindow, mouse.m_X, mouse.m_Y);
+        if (mouse.m_Pass != pass)
             continue;
         // The pointer goes there first, so that a press or a release happens at its place.
         pfInjectMouseMove(renderWindow, mouse.m_X, mouse.m_Y);

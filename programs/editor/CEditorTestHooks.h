@@ -14,7 +14,9 @@ struct pfWindowHandle_;
 // its control acted on as a person would: a button or check box clicked, an edit typed the text, a combo or list
 // given the entry of that index.
 // VH_EDITOR_MOUSE: "pass,kind,x,y" entries separated by ';', kind "down", "move" or "up" (the left button): after
-// that world frame the render view's window gets the mouse there through the window layer's way in.
+// that world frame the render view's window gets the mouse there through the window layer's way in; the pointer
+// of a press or a release is moved there in each of the two world frames before too, as a person's pointer
+// comes before it presses.
 // A text of another form keeps no entry of that setting and says so.
 class CEditorTestHooks
 {
@@ -39,6 +41,9 @@ public:
         int32_t m_X;
         int32_t m_Y;
     };
+
+    // In how many world frames before a press or a release its pointer is moved to its place.
+    static constexpr uint32_t s_PointerLead = 2;
 
     bool ReadControls(const char* setting);
     bool ReadMouse(const char* setting);

@@ -7,6 +7,7 @@
 #include "entPosing.h"
 #include "entPosingCommand.h"
 #include "entSimulationHooks.h"
+#include "entWorldEdit.h"
 #include "gmoGameState.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
@@ -16,6 +17,9 @@
 #include "simCity.h"
 #include "simCityHooks.h"
 #include "simComputeFunctions.h"
+#include "simTerritory.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryModule.h"
 #include "srdRoadManager.h"
 #include "tcTerrainController.h"
 
@@ -197,4 +201,40 @@ DemoTown::Placed DemoTown::Lay()
         qkSetCurrentRandom(previous);
     }
     return placed;
+}
+
+DemoTown::Districts DemoTown::LayDistricts()
+{
+    Districts districts;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    simTerritoryModule* territory = simTerritoryModule::Get();
+    if (terrain == nullptr || territory == nullptr)
+    {
+        districts.m_Refused = true;
+        return districts;
+    }
+    const float width = terrain->GetWorldSizeX(), height = terrain->GetWorldSizeY();
+    const int32_t player = entGetSimulationHooks().m_GetCurrentPlayer();
+    for (int32_t third = 1; third <= 2; ++third)
+    {
+        const float x = width * float(third) / 3.0f, y = height * float(third) / 3.0f;
+        districts.m_Refused |= !entWorldEdit::LayBorder(player, P3f(x, 0.0f, 0.0f), P3f(x, height, 0.0f));
+        districts.m_Refused |= !entWorldEdit::LayBorder(player, P3f(0.0f, y, 0.0f), P3f(width, y, 0.0f));
+    }
+    // The new districts belong to nobody: the town's is given to the player's territory.
+    territory->EnsurePlayerTerritory();
+    simTerritory* own = territory->GetPlayerTerritory();
+    simTerritoryCell* middle = territory->FindCellAt(P2f(width / 2.0f, height / 2.0f));
+    if (own == nullptr || middle == nullptr)
+        districts.m_Refused = true;
+    else if (middle->m_Owner != own)
+    {
+        middle->SetOwner(own);
+        own->AddCell(middle);
+        territory->SetNeedUpdate();
+    }
+    districts.m_Count = uint32_t(territory->GetCells().size());
+    for (const simTerritoryCell* cell : territory->GetCells())
+        districts.m_Owned += own != nullptr && cell->m_Owner == own ? 1u : 0u;
+    return districts;
 }

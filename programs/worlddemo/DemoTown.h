@@ -22,4 +22,16 @@ public:
     };
     // Lays the town and returns what was laid; m_Refused counts the designs missing or the commands refused.
     static Placed Lay();
+
+    struct Districts
+    {
+        uint32_t m_Count = 0;
+        uint32_t m_Owned = 0;
+        bool m_Refused = false;
+    };
+    // Cuts the map into three by three districts through the game's border edit: lines at a third and two
+    // thirds of the map's width and height (512 m and 1,024 m on the sample map). The middle district, where the
+    // town stands, is the current player's; the eight around it are left to buy. m_Refused when a line was
+    // refused or the middle district is not found.
+    static Districts LayDistricts();
 };

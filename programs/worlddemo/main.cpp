@@ -790,6 +790,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "worlddemo: %u of the town's buildings could not be placed\n", town.m_Refused);
                 result = 1;
             }
+            const DemoTown::Districts districts = DemoTown::LayDistricts();
+            std::printf("worlddemo: laid the districts: %u districts, %u of them the player's\n", districts.m_Count,
+                        districts.m_Owned);
+            if (districts.m_Refused)
+            {
+                std::fprintf(stderr, "worlddemo: the town's districts could not be laid\n");
+                result = 1;
+            }
             // The town's map carries the sample scenario: a load compiles its project and runs its InitGame and
             // InitObjectifs once.
             if (genModuleScript* scripts = genModuleScript::GetInstance())

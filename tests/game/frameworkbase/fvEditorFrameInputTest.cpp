@@ -326,7 +326,8 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
     fvEditorFrameWnd::SetDrawsViewItself(false);
 
     // The frame's input, through the manager, reaches the input-event module by the view's callbacks: the
-    // view takes the focus as the mouse comes over it, and the right button stays the module's right button.
+    // view takes the focus as the mouse comes over it, a move over the focused view says again that it is the
+    // active one, and the right button stays the module's right button.
     MoveAndProcess(30, 40);
     m_Frame.OnMouseButton(2, true);
     m_Frame.OnMouseButton(2, false);
@@ -338,7 +339,7 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
     MoveAndProcess(750, 50);
     EXPECT_EQ(Take(),
               (Lines{"stored 30,40", "event focus", "event button 2 down", "event button 2 up", "event key 17 down",
-                     "event key 17 up", "event key-up 17", "event double 0", "event button 0 up",
+                     "event key 17 up", "event key-up 17", "event double 0", "event button 0 up", "event focus",
                      "event position 750,50", "stored 750,50", "event focus lost", "event focus"}));
     m_Frame.Shutdown();
     fwkFrameWnd::SetCurrentMode(640, 480, 32, false);

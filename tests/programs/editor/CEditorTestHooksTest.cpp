@@ -108,7 +108,7 @@ TEST_F(CEditorTestHooksFrameTest, APalettesControlsAreActedOnAsAPersonDoes)
 }
 
 // The mouse entries of a pass reach the window as the layer's messages: the pointer moved there, then the press
-// or the release at its place.
+// or the release at its place; a press's or a release's pointer is moved there in the two passes before as well.
 TEST_F(CEditorTestHooksFrameTest, TheMouseReachesTheRenderWindowAtItsPass)
 {
     setenv("VH_WINDOW", "headless", 1);
@@ -132,13 +132,19 @@ TEST_F(CEditorTestHooksFrameTest, TheMouseReachesTheRenderWindowAtItsPass)
     taken();
     CEditorTestHooks hooks;
     ASSERT_TRUE(hooks.ReadMouse("5,down,40,50;5,move,44,52;6,up,44,60"));
-    hooks.Run(4, m_Frame.get(), window);
+    hooks.Run(2, m_Frame.get(), window);
     EXPECT_TRUE(taken().empty());
-    hooks.Run(5, m_Frame.get(), window);
+    // The pointer of the press is there in each of the two passes before it, the release's too.
+    hooks.Run(3, m_Frame.get(), window);
     using Messages = std::vector<std::pair<uint32_t, intptr_t>>;
+    EXPECT_EQ(taken(), (Messages{{pfWM_MOUSEMOVE, pfMakeLParam(40, 50)}}));
+    hooks.Run(4, m_Frame.get(), window);
+    EXPECT_EQ(taken(), (Messages{{pfWM_MOUSEMOVE, pfMakeLParam(40, 50)}, {pfWM_MOUSEMOVE, pfMakeLParam(44, 60)}}));
+    hooks.Run(5, m_Frame.get(), window);
     EXPECT_EQ(taken(), (Messages{{pfWM_MOUSEMOVE, pfMakeLParam(40, 50)},
                                  {pfWM_LBUTTONDOWN, pfMakeLParam(40, 50)},
-                                 {pfWM_MOUSEMOVE, pfMakeLParam(44, 52)}}));
+                                 {pfWM_MOUSEMOVE, pfMakeLParam(44, 52)},
+                                 {pfWM_MOUSEMOVE, pfMakeLParam(44, 60)}}));
     hooks.Run(6, m_Frame.get(), window);
     EXPECT_EQ(taken(), (Messages{{pfWM_MOUSEMOVE, pfMakeLParam(44, 60)}, {pfWM_LBUTTONUP, pfMakeLParam(44, 60)}}));
     pfDestroyWindow(window);
