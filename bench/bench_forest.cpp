@@ -1,9 +1,12 @@
 // bench_forest: a forest of 30,000 placed tree nodes of 16 models (the four sample trees at four seeds) on a grid,
-// seen from a camera moving along a path: each frame the nodes are culled by the tree cull callback against the
-// view volume, the visible ones queue their trees in the main pass, and the tree controller draws them (near
-// trees in full detail, far ones as billboards) and empties its lists. On the null device the frame's processor
-// time (goal: at most 3 ms with some 5,000 trees visible); on the GL device (llvmpipe) the frame of the path's
-// first view against the plain OpenGL peer drawing the same trees' triangles and quads.
+// placed as the game places them: in the sector scene graph, each under the deepest square of the sector quad tree
+// (built for a map the forest covers) that holds it. Seen from a camera moving along a path, each frame is the
+// game's: the sector engine culls the graph (the squares out of view skip their trees, the trees in view squares
+// are tested by the tree cull callback) into its list sorted near to far, draws the list in its passes, where the
+// visible trees queue in the main pass, and the tree controller draws them (near trees in full detail, far ones as
+// billboards) and empties its lists. On the null device the frame's processor time (goal: at most 3 ms with some
+// 5,000 trees visible); on the GL device (llvmpipe) the frame of the path's first view against the plain OpenGL
+// peer drawing the same trees' triangles and quads.
 #include "benchTreePeer.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
@@ -12,11 +15,14 @@
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkFileSystem.h"
+#include "qkMem.h"
 #include "qkVString.h"
 #include "qmFrustum.h"
-#include "sgActionCulling.h"
+#include "secGraphEngine.h"
+#include "secGraphModule.h"
+#include "secGraphQuadTree.h"
+#include "sgGraphEngine.h"
 #include "sgNode.h"
-#include "sgPriorityList.h"
 #include "shdFXBank.h"
 #include "stCtrl.h"
 #include "stTree.h"
@@ -36,6 +42,10 @@ namespace {
 constexpr uint32_t s_Nodes = 30000;
 constexpr uint32_t s_Side = 174; // 174 x 174 cells hold the 30,000 trees
 constexpr float s_Spacing = 2000.0f;
+// The map the forest stands on: cells of 800 units in patches of 8 cells, a little wider than the forest.
+constexpr uint32_t s_MapCells = 440;
+constexpr float s_CellSize = 800.0f;
+constexpr uint32_t s_PatchCells = 8;
 constexpr uint32_t s_PathSteps = 16;
 constexpr int s_Width = 256;
 constexpr int s_Height = 256;
@@ -59,20 +69,32 @@ public:
         m_Ctrl->SetLodDistances(2.0f, 25.0f);
         m_Ctrl->SetLowDetailTextureSet(0, qkString("Day"));
         m_Ctrl->SetLowDetailTextureSet(1, qkString("Night"));
-        m_Nodes.reserve(s_Nodes);
+        // The sector engine and its quad tree as the graph module prepares them for the map.
+        m_Sectors = secGraphEngine::Create();
+        m_Quads = qkNEW(sgNode::s_MemCategory, secGraphQuadTree);
+        m_Quads->SetFather(m_Sectors->GetGraph());
+        const float side = float(s_MapCells) * s_CellSize;
+        m_Quads->Build(secGraphModule::ComputeQuadDepth(s_MapCells / s_PatchCells), -3200.0f, -3200.0f, side + 3200.0f,
+                       side + 3200.0f, 0.0f, side);
+        m_Sectors->GetEngine()->Reserve(s_Nodes + m_Quads->CountNodes());
         for (uint32_t i = 0; i < s_Nodes; ++i)
         {
             const uint32_t model = i % 16;
             const qkString path((data + "/Trees/" + s_Files[model % 4]).c_str());
-            auto node = std::make_unique<stTreeNode>(m_Ctrl.get(), path, 1400.0f, int32_t(11 + model / 4));
+            stTreeNode* node =
+                qkNEW(sgNode::s_MemCategory, stTreeNode, m_Ctrl.get(), path, 1400.0f, int32_t(11 + model / 4));
             // A grid with each tree moved a little inside its cell.
             const float x = (float(i % s_Side) + 0.25f * float((i * 7) % 3)) * s_Spacing;
             const float y = (float(i / s_Side) + 0.25f * float((i * 11) % 3)) * s_Spacing;
             qmMatrix place(true);
             place.SetTranslation(P3f(x, y, 0.0f));
             node->SetLocalMatrix(place);
+            if (!m_Quads->Insert(node))
+            {
+                qkDELETE(node);
+                return false;
+            }
             node->UpdateWorldMatrix();
-            m_Nodes.push_back(std::move(node));
         }
         if (m_Ctrl->GetCachedModelCount() != 16)
             return false;
@@ -84,7 +106,10 @@ public:
     }
     void Release()
     {
-        m_Nodes.clear();
+        // The graph's nodes go with the sector engine, before the controller whose trees they hold.
+        secGraphEngine::Destroy();
+        m_Sectors = nullptr;
+        m_Quads = nullptr;
         m_Ctrl.reset();
         m_Bank.reset();
         qkGetSearchFolders().pop_back();
@@ -100,19 +125,15 @@ public:
         m_Volume.FromMatrices(m_Camera.m_View, m_Camera.m_Projection, false);
         m_Volume.ComputePlanes();
     }
-    // The culling walk over the nodes, each visible one queued: the nodes a few ahead asked for as the sector
-    // graph's walk asks for them.
+    // The game's walk: the sector engine culls its graph into its list, near to far, and draws the list in its
+    // passes (the visible trees queue in the main pass).
     void Walk(qgRenderContext& context)
     {
-        constexpr size_t ahead = 16;
-        for (size_t i = 0; i < m_Nodes.size(); ++i)
-        {
-            if (i + ahead < m_Nodes.size())
-                sgNode::PrefetchWalked(m_Nodes[i + ahead].get());
-            stTreeNode* node = m_Nodes[i].get();
-            if (stTreeNode::SpeedTreeCullCallback(node, m_Volume, m_Culling, m_Priorities))
-                node->Draw(context);
-        }
+        sgGraphEngine& engine = *m_Sectors->GetEngine();
+        context.m_Eye = m_Volume.m_Eye;
+        engine.SetViewVolume(m_Volume);
+        engine.FrustumCull(engine.GetViewVolume(), nullptr);
+        engine.Render(context, nullptr);
     }
     // One frame: cull, queue in the main pass, draw; the number of trees drawn.
     uint32_t Frame(uint32_t step)
@@ -174,11 +195,10 @@ public:
 private:
     std::unique_ptr<shdFXBank> m_Bank;
     std::unique_ptr<stCtrl> m_Ctrl;
-    std::vector<std::unique_ptr<stTreeNode>> m_Nodes;
+    secGraphEngine* m_Sectors = nullptr;
+    secGraphQuadTree* m_Quads = nullptr;
     qgCamera m_Camera;
     qmFrustum m_Volume;
-    sgActionCulling m_Culling{64};
-    sgPriorityList m_Priorities;
 };
 
 bool StartEngine(benchmark::State& state, bool gl)

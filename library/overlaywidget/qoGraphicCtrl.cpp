@@ -227,7 +227,8 @@ void qoGraphicCtrl::LoadTexture(int32_t index)
     textures.PushLoadOptions();
     textures.SetSizeScale(1.0f);
     textures.SetColorDepth(2);
-    textures.GetTexture(entry->m_Texture, entry->m_FileName, 0, false);
+    // One level, as the pages have: a picture drawn smaller than its frame shows the same texels either way.
+    textures.GetTexture(entry->m_Texture, entry->m_FileName, 1, false);
     textures.PopLoadOptions();
     qgImageInfo info;
     if (qgUtils::GetImageInfo(entry->m_FileName.c_str(), info))
@@ -354,9 +355,11 @@ uint32_t qoGraphicCtrl::AddQuad(const qoRect& source, const qoRect& destination,
 {
     if (m_Write == nullptr)
         return m_QuadCount;
-    // A change of texture, or a full buffer, draws what was written and starts the buffer again.
+    // A change of texture, a full buffer, or texts queued since the batch began draw what was written (the texts
+    // after its pictures) and start the buffer again: a picture lands over the texts queued before it whether or
+    // not it shares the batch's texture, as it does with pages and without.
     const bool full = (m_QuadCount + 1) * s_QuadVertices > s_BufferVertices;
-    if ((texture != m_BatchTexture && m_BatchTexture) || full)
+    if ((texture != m_BatchTexture && m_BatchTexture) || full || !m_Texts.empty())
     {
         m_Buffer->Unlock();
         m_Write = nullptr;

@@ -38,6 +38,8 @@ constexpr size_t s_PageWriters = 3;
 // The format selectors that force the 32-bit pages, and colour depth 0.
 constexpr int32_t s_Format32 = 10;
 constexpr int32_t s_FormatDepth0 = 7;
+// Whether every builder loads the 32-bit pages.
+bool s_TrueColourPages = false;
 
 // FNV-1a over the bytes.
 struct Hash64
@@ -259,6 +261,7 @@ bool qoTexturePageBuilder::LoadPages()
     }
     qgEngineDx* engine = qgEngineDx::Get();
     const bool compressed = engine != nullptr && engine->SupportsDXT();
+    const int32_t format = s_TrueColourPages ? s_Format32 : m_Settings.m_Format;
     const uint32_t pages = uint32_t(file.m_Names.size() / 2);
     // Every page file must be there before anything is loaded: a missing one makes the pages again.
     for (uint32_t k = 0; k < pages; ++k)
@@ -273,15 +276,15 @@ bool qoTexturePageBuilder::LoadPages()
         textures.PushLoadOptions();
         textures.SetGenerateDDS(false);
         textures.SetSizeScale(1.0f);
-        if (m_Settings.m_Format == s_Format32)
+        if (format == s_Format32)
             textures.SetColorDepth(1);
-        else if (m_Settings.m_Format == s_FormatDepth0)
+        else if (format == s_FormatDepth0)
             textures.SetColorDepth(0);
         else if (compressed)
             textures.SetColorDepth(2);
         for (uint32_t k = 0; k < pages; ++k)
         {
-            const bool useCompressed = compressed && m_Settings.m_Format != s_Format32;
+            const bool useCompressed = compressed && format != s_Format32;
             Texture page;
             textures.GetTexture(page, file.m_Names[2 * k + (useCompressed ? 1 : 0)], 1, false);
             m_Pages.push_back(page);
@@ -299,6 +302,16 @@ bool qoTexturePageBuilder::LoadPages()
     }
     m_Packed = false;
     return true;
+}
+
+void qoTexturePageBuilder::SetTrueColourPages(bool on)
+{
+    s_TrueColourPages = on;
+}
+
+bool qoTexturePageBuilder::HasTrueColourPages()
+{
+    return s_TrueColourPages;
 }
 
 void qoTexturePageBuilder::ListPage(const Texture& page, uint32_t number, qoTexturePageFile& file)
@@ -398,8 +411,11 @@ void qoTexturePageBuilder::MakePages()
                      pictureName.c_str());
             continue;
         }
+        // The rectangle on the texels' edges, as the unpaged pictures' sources are: the quads' corners lie on the
+        // texels' edges and the pixel centres on the texel centres, so that a filtered picture shows its texels
+        // unmixed (a corner moved inwards by a fraction of a texel mixes that fraction of each neighbour in).
         const float w = float(width), h = float(height);
-        frame.m_Entry->m_FrameRects[frame.m_Slot] = {float(placed.m_X) / w + 0.1f / w, float(placed.m_Y) / h + 0.1f / h,
+        frame.m_Entry->m_FrameRects[frame.m_Slot] = {float(placed.m_X) / w, float(placed.m_Y) / h,
                                                      float(placed.m_Width) / w, float(placed.m_Height) / h};
         onPage.push_back(&frame);
     }

@@ -67,6 +67,12 @@ public:
     // rectangle and slot.
     uint64_t HashInputs() const;
 
+    // Process-wide: every builder loads the 32-bit page files, as the format selector 10 asks, whatever format
+    // its settings name (off by default). The pictures then show the pixels of their images, as the unpaged
+    // pictures do, so that a screen drawn with pages and without can be compared.
+    static void SetTrueColourPages(bool on);
+    static bool HasTrueColourPages();
+
 private:
     qkString BaseName() const;
     // Lists the page: its texture and the names of its two files (written by MakePages' page writers).

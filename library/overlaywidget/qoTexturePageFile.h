@@ -16,7 +16,7 @@ class qoTexturePageFile
 {
 public:
     static constexpr uint32_t s_Magic = 0x50545156; // "VQTP"
-    static constexpr uint32_t s_Version = 1;
+    static constexpr uint32_t s_Version = 2;
 
     struct Record
     {

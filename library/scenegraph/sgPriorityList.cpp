@@ -144,6 +144,12 @@ void sgPriorityList::Keep(bool (*accept)(const sgNode& node))
 void sgPriorityList::Draw(sgIAction& action, uint32_t order)
 {
     const size_t count = m_Pairs.size();
+    // The nodes lie scattered over the heap: each is asked for a few turns before it is drawn.
+    constexpr size_t ahead = 8;
     for (size_t i = 0; i < count; ++i)
+    {
+        if (i + ahead < count)
+            sgNode::PrefetchWalked(m_Pairs[order == 1 ? count - 1 - (i + ahead) : i + ahead].m_Node);
         action.Action(m_Pairs[order == 1 ? count - 1 - i : i].m_Node);
+    }
 }

@@ -59,6 +59,7 @@
 #include "qmRay.h"
 #include "qoInterpolationManager.h"
 #include "qoOverlayScript.h"
+#include "qoTexturePageBuilder.h"
 #include "qoWidget.h"
 #include "qoWidgetAnimation.h"
 #include "qoWidgetManager.h"
@@ -502,7 +503,7 @@ const qkProgramUsage s_Usage(
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
     "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
     "                 [--forest] [--census FRAME] [--sound] [--camera-action FRAME NAME] [--intro]\n"
-    "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--key FRAME NAME]\n"
+    "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--true-colour-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
     "                 [--level FILE]\n"
@@ -529,7 +530,8 @@ const qkProgramUsage s_Usage(
     "full-screen start does, then the main menu's film on the sampler's video widget while the frames run.\n"
     "--show makes the overlay's widget of that name visible once the world is built (SAMPLER: one widget of\n"
     "every kind), --hide hides it; each may be given more than once. --no-pages draws every overlay picture\n"
-    "from its own image rather than from the texture pages. --key presses the key of that name (a name of\n"
+    "from its own image rather than from the texture pages; --true-colour-pages draws the pages from their\n"
+    "32-bit files rather than the compressed ones. --key presses the key of that name (a name of\n"
     "the binding file: ESCAPE, F12, UP, ...) at the start of that frame and lets it go a frame later, as a\n"
     "person would, and tells how many bound actions the bindings ran, and the last one.\n"
     "--day-phase chooses the phase of the day the player would choose (0 dawn, 1 day, 2 twilight, 3 night)\n"
@@ -638,6 +640,8 @@ int main(int argc, char** argv)
             hiddenWidgets.emplace_back(argv[++i]);
         else if (std::strcmp(argv[i], "--no-pages") == 0)
             noPages = true;
+        else if (std::strcmp(argv[i], "--true-colour-pages") == 0)
+            qoTexturePageBuilder::SetTrueColourPages(true);
         else if (std::strcmp(argv[i], "--key") == 0 && i + 2 < argc)
         {
             const int at = std::atoi(argv[++i]);

@@ -162,8 +162,9 @@ TEST_F(qoTexturePageBuilderTest, WritesEveryPageItMadeAndTheDefinitionFile)
     for (uint32_t slot = 0; slot < 3; ++slot)
     {
         EXPECT_EQ(entry.m_PageTextures[slot], builder->GetPages()[slot]);
-        // The rectangle's corner a tenth of a texel inwards, its size over the page's.
-        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_U, 0.1f / 256.0f);
+        // The rectangle's corner on the page's texel edge, its size over the page's.
+        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_U, 0.0f);
+        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_V, 0.0f);
         EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_Width, 160.0f / 256.0f);
     }
     qkStreamBin bytes;
@@ -278,7 +279,7 @@ TEST_F(qoTexturePageBuilderTest, ADefinitionFileNotMadeFromTheseFramesIsMadeAgai
         {"cut in its records", good.substr(0, good.size() - 3)},
         {"a byte too many", good + "x"},
         {"another magic", with(0, "XXXX", 4)},
-        {"another version", with(4, "\x02\0\0\0", 4)},
+        {"another version", with(4, "\x01\0\0\0", 4)},
         {"another hash", with(8, "\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
         {"a name count beyond the file", with(16, &huge, 4)},
         {"a name that is not its page's", with(24, "x", 1)},

@@ -458,7 +458,10 @@ namespace {
 // The overlay's SAMPLER screen (one widget of every kind) over the sample map's world, drawn from the texture
 // pages that the first start makes and from the ones the next start loads: the two pictures agree within 1 a
 // channel everywhere and the sampler covers the screen's top left. A start without pages (headless only, to
-// keep the runs few) writes no page file and draws the sampler too.
+// keep the runs few) writes no page file and draws the sampler too, and agrees within 1 with a start that draws
+// the pages from their 32-bit files (the compressed pages are coded in blocks that mix neighbouring pictures)
+// but at the edges of the stretched pictures, which filtering clamps to the image's edge without pages and
+// mixes with the page's transparent margin with pages: a few thousand of the 786,432 pixels.
 class WorlddemoSamplerPictureTest : public WorlddemoScreenshotTest
 {
 protected:
@@ -523,11 +526,11 @@ protected:
         {
             std::vector<std::string> unpaged = show;
             unpaged.push_back("--no-pages");
-            const Picture fromImages = Shot(unpaged, "images.bmp");
+            m_FromImages = Shot(unpaged, "images.bmp");
             if (m_NoDevice)
                 GTEST_SKIP() << "no OpenGL context can be made here";
             EXPECT_FALSE(fs::exists(pages)) << "a start without pages wrote the page file";
-            EXPECT_GT(SamplerPixels(fromImages), 20000u);
+            EXPECT_GT(SamplerPixels(m_FromImages), 20000u);
         }
         const Picture made = Shot(show, "made.bmp");
         if (m_NoDevice)
@@ -545,7 +548,22 @@ protected:
         EXPECT_EQ(Differences(made, loaded, first), 0u) << first;
         // The sampler's widgets cover a good part of the screen's top left.
         EXPECT_GT(SamplerPixels(loaded), 20000u);
+        if (withoutPages)
+        {
+            std::vector<std::string> trueColour = show;
+            trueColour.push_back("--true-colour-pages");
+            const Picture paged = Shot(trueColour, "paged32.bmp");
+            EXPECT_EQ(fs::last_write_time(pages), madeTime) << "the 32-bit start made the pages again";
+            ASSERT_EQ(paged.m_Width, m_FromImages.m_Width);
+            ASSERT_EQ(paged.m_Height, m_FromImages.m_Height);
+            // Pictures moved by a fraction of a texel, drawn from another level, or texts landing over later
+            // pictures make ten to twenty-five thousand pixels differ.
+            std::string where;
+            EXPECT_LT(Differences(m_FromImages, paged, where), 5000u)
+                << "the pictures without pages and from the 32-bit pages differ first " << where;
+        }
     }
+    Picture m_FromImages;
     bool m_NoDevice = false;
 };
 
