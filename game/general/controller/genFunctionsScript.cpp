@@ -1,12 +1,14 @@
 // genFunctionsScript: the registration of the game functions that scripts call, in their fixed order.
 #include "genFunctionsScript.h"
 
+#include "genFuncScriptBuildings.h"
 #include "genFuncScriptCamera.h"
 #include "genFuncScriptCity.h"
 #include "genFuncScriptDebug.h"
 #include "genFuncScriptEntity.h"
 #include "genFuncScriptMessages.h"
 #include "genFuncScriptObjectives.h"
+#include "genFuncScriptProperties.h"
 #include "genFuncScriptSound.h"
 #include "genFuncScriptTime.h"
 #include "genFuncScriptTimedCalls.h"
@@ -105,8 +107,8 @@ const genGameFunctionRow s_Rows[] = {
     {"SND_StreamFadeAll", "s32", "s32 s32 f32", genStreamFadeAllNative},
     {"SND_StreamFadeAndStop", "s32", "s32 s32 s32 f32", genStreamFadeAndStopNative},
     {"SND_StreamFadeAllAndStop", "s32", "s32 s32 f32", genStreamFadeAllAndStopNative},
-    {"ForceCityHallConstruction", "s32", "s32", nullptr},
-    {"SetCityHallState", "s32", "s32 s32 s32 s32 s32", nullptr},
+    {"ForceCityHallConstruction", "s32", "s32", genForceCityHallConstructionNative},
+    {"SetCityHallState", "s32", "s32 s32 s32 s32 s32", genSetCityHallStateNative},
     {"CallFuncOnClicWidget", "s32", "qkString qkString", genCallFuncOnClicWidgetNative},
     {"CallFuncIfPlayerZoom", "s32", "qkString", genCallFuncIfPlayerZoomNative},
     {"CallFuncIfPlayerRotate", "s32", "qkString", genCallFuncIfPlayerRotateNative},
@@ -116,8 +118,8 @@ const genGameFunctionRow s_Rows[] = {
     {"KillAllTrees", "s32", "", nullptr},
     {"LightMessage", "s32", "qkString qkString s32 s32", genLightMessageNative},
     {"LightMessageGoto", "s32", "qkString qkString f32 f32 f32 s32 s32", genLightMessageGotoNative},
-    {"BlockPosingCell", "s32", "qkString", nullptr},
-    {"UnblockPosingCell", "s32", "qkString", nullptr},
+    {"BlockPosingCell", "s32", "qkString", genBlockPosingCellNative},
+    {"UnblockPosingCell", "s32", "qkString", genUnblockPosingCellNative},
     {"ShowPlayerYesNo", "s32", "qkString", genShowPlayerYesNoNative},
     {"ShowPlayerYesNoSpec", "s32", "qkString qkString qkString", genShowPlayerYesNoSpecNative},
     {"IsPlayerHasAnsweredYesNo", "s32", "", genIsPlayerHasAnsweredYesNoNative},
@@ -130,7 +132,7 @@ const genGameFunctionRow s_Rows[] = {
     {"ReplaceTxtInNextMsg", "s32", "qkString qkString", genReplaceTxtKeyNative},
     {"ReplaceTxtInNextMsg", "s32", "qkString s32", genReplaceTxtS32Native},
     {"ReplaceTxtInNextMsg", "s32", "qkString f32", genReplaceTxtF32Native},
-    {"AddForbiddenProto", "s32", "qkString", nullptr},
+    {"AddForbiddenProto", "s32", "qkString", genAddForbiddenProtoNative},
     {"UndoForbiddenProto", "s32", "qkString", NothingNative},
     {"SetWaterSecurityFeelingLevel", "s32", "s32", nullptr},
     {"SetCataGlobalFactor", "s32", "f32", nullptr},
@@ -161,7 +163,7 @@ const genGameFunctionRow s_Rows[] = {
     {"SetCutsceneBlackFade", "s32", "s32", nullptr},
     {"SetCutsceneScreenText", "s32", "qkString f32", nullptr},
     {"SetMissionID", "s32", "s32 s32", genSetMissionIDNative},
-    {"zebrocastil", "s32", "", nullptr},
+    {"zebrocastil", "s32", "", genZebrocastilNative},
     {"SetKeyHistory", "s32", "qkString", genSetKeyHistoryNative},
     {"SetKeyTitle", "s32", "qkString", genSetKeyTitleNative},
     {"LockPrototypeDestruction", "s32", "qkString s32", nullptr},
@@ -242,10 +244,10 @@ const genGameFunctionRow s_Rows[] = {
     {"ComputeTotalUnworkersByCulture", "s32", "s32", nullptr},
     {"ComputeCitoyensCountByPlayerCulture", "s32", "s32 s32", nullptr},
     {"RecordObjectif", "s32", "s32 s32 s32 qkString qkString", nullptr},
-    {"GetPropertyPlayerS32", "s32", "qkString s32", nullptr},
-    {"GetPropertyPlayerF32", "f32", "qkString s32", nullptr},
-    {"SetPropertyPlayerS32", "s32", "qkString s32 s32", nullptr},
-    {"SetPropertyPlayerF32", "s32", "qkString s32 f32", nullptr},
+    {"GetPropertyPlayerS32", "s32", "qkString s32", genGetPropertyPlayerS32Native},
+    {"GetPropertyPlayerF32", "f32", "qkString s32", genGetPropertyPlayerF32Native},
+    {"SetPropertyPlayerS32", "s32", "qkString s32 s32", genSetPropertyPlayerS32Native},
+    {"SetPropertyPlayerF32", "s32", "qkString s32 f32", genSetPropertyPlayerF32Native},
     {"AddEvent0", "s32", "qkString f32", nullptr},
     {"AddEvent1", "s32", "qkString f32 f32", nullptr},
     {"AddEvent2", "s32", "qkString f32 f32 f32", nullptr},
@@ -273,7 +275,7 @@ const genGameFunctionRow s_Rows[] = {
     {"_exp", "f32", "f32", nullptr},
     {"GetCityGrowRate", "f32", "", nullptr},
     {"GetImmigrationMaxByCulture", "f32", "s32", nullptr},
-    {"DestroyEntity", "s32", "f32", nullptr},
+    {"DestroyEntity", "s32", "f32", genDestroyEntityNative},
     {"ClearObjectifs", "s32", "", nullptr},
     {"ClearEvents", "s32", "", nullptr},
     {"CallObjectifVictory", "s32", "f32 qkString", nullptr},
@@ -290,10 +292,10 @@ const genGameFunctionRow s_Rows[] = {
     {"ComputeTotalWorkersPercent", "f32", "", nullptr},
     {"ComputeTotalUnWorkersPercent", "f32", "", nullptr},
     {"GetObjectifResult", "f32", "s32 s32", nullptr},
-    {"GetPropertyEntityS32", "s32", "qkString f32", nullptr},
-    {"GetPropertyEntityF32", "f32", "qkString f32", nullptr},
-    {"SetPropertyEntityS32", "s32", "qkString f32 s32", nullptr},
-    {"SetPropertyEntityF32", "s32", "qkString f32 f32", nullptr},
+    {"GetPropertyEntityS32", "s32", "qkString f32", genGetPropertyEntityS32Native},
+    {"GetPropertyEntityF32", "f32", "qkString f32", genGetPropertyEntityF32Native},
+    {"SetPropertyEntityS32", "s32", "qkString f32 s32", genSetPropertyEntityS32Native},
+    {"SetPropertyEntityF32", "s32", "qkString f32 f32", genSetPropertyEntityF32Native},
     {"IsEntityExist", "s32", "f32", genIsEntityExistNative},
     {"AddDebugSimHint", "s32", "qkString f32", nullptr},
 };
@@ -303,14 +305,9 @@ const char* const s_ExpectedUnbound[] = {
     "HideWidget",
     "SetPosWidgetNorm",
     "SetPosWidgetTarget",
-    "ForceCityHallConstruction",
-    "SetCityHallState",
     "BlocAllInterfaceExceptWidget",
     "StopBlocAllInterface",
     "KillAllTrees",
-    "BlockPosingCell",
-    "UnblockPosingCell",
-    "AddForbiddenProto",
     "ActivateRenderView",
     "DeactivateRenderView",
     "DeactivateTerritoryMapOnStart",
@@ -318,7 +315,6 @@ const char* const s_ExpectedUnbound[] = {
     "SetCutsceneBlackBorders",
     "SetCutsceneBlackFade",
     "SetCutsceneScreenText",
-    "zebrocastil",
     "GetEducation",
     "GetLand",
     "GetNovelty",
@@ -394,26 +390,17 @@ const char* const s_ExpectedUnbound[] = {
     "ComputeTotalHobbiesByCulture",
     "ComputeTotalUnworkersByCulture",
     "ComputeCitoyensCountByPlayerCulture",
-    "GetPropertyPlayerS32",
-    "GetPropertyPlayerF32",
-    "SetPropertyPlayerS32",
-    "SetPropertyPlayerF32",
     "_max",
     "_min",
     "_exp",
     "GetCityGrowRate",
     "GetImmigrationMaxByCulture",
-    "DestroyEntity",
     "ComputeTotalWorkersGlobal",
     "ComputeTotalUnworkersGlobal",
     "ComputeTotalWorkersPercentByCulture",
     "ComputeTotalUnWorkersPercentByCulture",
     "ComputeTotalWorkersPercent",
     "ComputeTotalUnWorkersPercent",
-    "GetPropertyEntityS32",
-    "GetPropertyEntityF32",
-    "SetPropertyEntityS32",
-    "SetPropertyEntityF32",
 };
 
 qkVString SplitTypes(const char* text)

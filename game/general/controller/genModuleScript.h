@@ -297,6 +297,9 @@ public:
     int32_t GetEditorSelection() const { return m_EditorSelection; }
 
 private:
+    // The pending prototype, when one is named and the map is not being edited, handed to the construction panel
+    // to place (when a prototype has the name); the name is forgotten either way.
+    void HandPendingPrototype();
     // The objective widgets "BOX_OBJECTIVES_TEXT_IMPACT1" to 5 take the five texts.
     void ShowObjectiveTexts();
     // ForbidProto.ini's [FORBIDDEN_PROTO] proto0, proto1, ... up to the first empty value (of 100).
