@@ -42,11 +42,6 @@ bool IsStorable(float value, const char* function)
     return false;
 }
 
-void SetResultF32(qscStackEntry* P, float value)
-{
-    *static_cast<float*>(P[-1]) = value;
-}
-
 } // namespace
 
 int32_t genReadPropertyS32(qpVariable* variable)
@@ -82,7 +77,7 @@ void genGetPropertyEntityS32Native(qscStackEntry* P)
 
 void genGetPropertyEntityF32Native(qscStackEntry* P)
 {
-    SetResultF32(P, genReadPropertyF32(EntityVariable(P, "GetPropertyEntityF32")));
+    genSetResultF32(P, genReadPropertyF32(EntityVariable(P, "GetPropertyEntityF32")));
 }
 
 void genSetPropertyEntityS32Native(qscStackEntry* P)
@@ -104,7 +99,7 @@ void genGetPropertyPlayerS32Native(qscStackEntry* P)
 
 void genGetPropertyPlayerF32Native(qscStackEntry* P)
 {
-    SetResultF32(P, genReadPropertyF32(PlayerVariable(P)));
+    genSetResultF32(P, genReadPropertyF32(PlayerVariable(P)));
 }
 
 void genSetPropertyPlayerS32Native(qscStackEntry* P)
