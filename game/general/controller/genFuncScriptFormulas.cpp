@@ -2,13 +2,22 @@
 #include "genFuncScriptFormulas.h"
 
 #include "cSimParameters.h"
+#include "entBase.h"
 #include "genFuncScriptArgs.h"
+#include "genScriptCurrentEntity.h"
+#include "proPrototype.h"
 #include "qkReportError.h"
 #include "simAttractivity.h"
+#include "simCitoyen.h"
 #include "simCity.h"
+#include "simCultureFormulaHooks.h"
 #include "simCultureFormulaLink.h"
 #include "simCultureFormulas.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
 #include "simDemography.h"
+#include "simMapManagerModule.h"
+#include "simTransmitter.h"
 
 #include <cmath>
 #include <cstring>
@@ -47,11 +56,63 @@ void SecondaryEffectsFactor(qscStackEntry* P)
     genSetResultF32(P, parameters != nullptr ? parameters->GetFloat("SIM/SecondaryEffectsFactor", 0.0f) : 0.0f);
 }
 
+float LayerAtQueryCell(int32_t layer)
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    return maps != nullptr ? maps->GetValueAtQueryCell(layer) : 0.0f;
+}
+
+// A need's layer at the query cell times the city's layer factor, as the native formulas read its supply.
+template <int L> void ScaledLayer(qscStackEntry* P)
+{
+    genSetResultF32(P, LayerAtQueryCell(L) * simGetCultureFormulaHooks().m_GetLayerFactor());
+}
+
+template <int L> void Layer(qscStackEntry* P)
+{
+    genSetResultF32(P, LayerAtQueryCell(L));
+}
+
+// The evaluated citizen's value of a place slot; 0 without a citizen.
+template <int S> void CitizenPlaceValue(qscStackEntry* P)
+{
+    const simCitoyen* citizen = simCultureFormulaLink::GetCurrentCitizen();
+    genSetResultF32(P, citizen != nullptr ? citizen->GetPlaceValue(S) : 0.0f);
+}
+
+void CitizenWorkValue(qscStackEntry* P)
+{
+    genSetResultF32(P, simGetCultureFormulaHooks().m_GetCitizenWorkValue());
+}
+
+void Zero(qscStackEntry* P)
+{
+    genSetResultF32(P, 0.0f);
+}
+
 const struct
 {
     const char* m_Name;
     qscNativeFunction m_Native;
 } s_Parameters[] = {
+    {"GetLand", ScaledLayer<0>},
+    {"GetSafety", ScaledLayer<1>},
+    {"GetNovelty", ScaledLayer<2>},
+    {"GetEducation", ScaledLayer<3>},
+    {"GetLuxury", ScaledLayer<4>},
+    {"GetHealth", ScaledLayer<5>},
+    {"GetProcurement", ScaledLayer<6>},
+    {"GetSuitsTarget", Layer<7>},
+    {"GetPreppyTarget", Layer<8>},
+    {"GetAllAmTarget", Layer<9>},
+    {"GetLowLifeTarget", Layer<10>},
+    {"GetFringeTarget", Layer<11>},
+    {"GetBobosTarget", Layer<12>},
+    {"Citoyen_GetHasJob", CitizenWorkValue},
+    {"Citoyen_GetSatisfaction_ActivityJob", CitizenWorkValue},
+    {"Citoyen_GetSatifaction_ActivityEntertainment", CitizenPlaceValue<simSLOT_ENTERTAINMENT>},
+    {"Citoyen_GetSatisfaction_ActivitySocial", CitizenPlaceValue<simSLOT_SOCIAL>},
+    {"Citoyen_GetSatifaction_ActivityShopping", Zero},
     {"GetCultConflictEnemyStrongThreshold", Conflict<0, 0>},
     {"GetCultConflictEnemyStrongImpactLow", Conflict<0, 1>},
     {"GetCultConflictEnemyStrongImpactHigh", Conflict<0, 2>},
@@ -218,4 +279,42 @@ qscNativeFunction genFindFormulaParameterNative(const char* name)
         if (std::strcmp(row.m_Name, name) == 0)
             return row.m_Native;
     return nullptr;
+}
+
+void genGetCultureTargetNative(qscStackEntry* P)
+{
+    const int32_t culture = genArgInt(P, -2);
+    // The targets' layers are 7 (Suits) to 12 (Bobos); a culture outside 0 to 4 reads the Bobos layer.
+    genSetResultF32(P, LayerAtQueryCell(culture >= 0 && culture <= 4 ? 7 + culture : 12) * 100.0f);
+}
+
+void genGetPowerPurchaseNative(qscStackEntry* P)
+{
+    genSetResultF32(P, simGetBuildingWeight(genArgInt(P, -2)));
+}
+
+void genGetImmigrationMaxByCultureNative(qscStackEntry* P)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(genArgInt(P, -2)) : nullptr;
+    genSetResultF32(P, info != nullptr ? info->immigrationRateMax : 0.0f);
+}
+
+void genGetStandingSizeEffectNative(qscStackEntry* P)
+{
+    const entBase* building = genScriptCurrentEntity::Get();
+    const proPrototype* prototype = building != nullptr ? building->GetPrototype() : nullptr;
+    const simTransmitter* transmitter = prototype != nullptr ? prototype->m_Transmitter : nullptr;
+    genSetResultF32(P, transmitter != nullptr ? transmitter->m_StandingSizeEffect : 0.0f);
+}
+
+void genGetCitoyenCultureIDNative(qscStackEntry* P)
+{
+    genSetResultS32(P, simGetCultureFormulaHooks().m_GetCitizenCulture());
+}
+
+void genLinkCitoyenHouseNative(qscStackEntry* P)
+{
+    simGetCultureFormulaHooks().m_LinkCitizenHouse();
+    genSetResultS32(P, 0);
 }

@@ -33,6 +33,21 @@ void genComputeDemandLandNative(qscStackEntry* P);
 // GetGlobalCitoyensCount(): the citizens of the city.
 void genGetGlobalCitoyensCountNative(qscStackEntry* P);
 
-// The parameter getters without arguments (the demography's conflict table, immigration rates and town-size
-// factors, its growth rate, the secondary effects factor), by the script function's name; null for another name.
+// GetCultureTarget(c): the culture's target layer at the query cell x 100 (outside 0 to 4 the Bobos layer).
+void genGetCultureTargetNative(qscStackEntry* P);
+// GetPowerPurchase(c): the culture's purchasing power (1 without the culture manager, as the native formulas
+// weigh it); GetImmigrationMaxByCulture(c): its ImmigrationRateMax (0 without it).
+void genGetPowerPurchaseNative(qscStackEntry* P);
+void genGetImmigrationMaxByCultureNative(qscStackEntry* P);
+// GetStandingSizeEffect(): the standing size effect of the formulas' building's prototype (0 without one).
+void genGetStandingSizeEffectNative(qscStackEntry* P);
+// GetCitoyenCultureID(): the evaluated citizen's culture, -1 without one. LinkCitoyenHouse(): its home becomes
+// the building and the place the formulas read; 0.
+void genGetCitoyenCultureIDNative(qscStackEntry* P);
+void genLinkCitoyenHouseNative(qscStackEntry* P);
+
+// The getters without arguments: the layers at the query cell (the needs' times the layer factor, the cultures'
+// targets as they are), the evaluated citizen's job, entertainment and social values (shopping always 0), the
+// demography's conflict table, immigration rates, town-size factors and growth rate, and the secondary effects
+// factor; by the script function's name, null for another name.
 qscNativeFunction genFindFormulaParameterNative(const char* name);

@@ -1,17 +1,25 @@
 // Tests of the formula scripts' functions: the culture relations, the satisfaction curve, the demands capped by
-// their maximum, the demography's parameters, and the ties of _max and _min, each against its native routine.
+// their maximum, the demography's parameters, the layers at the query cell, the evaluated citizen's values and
+// the ties of _max and _min, each against its native routine.
 #include "genFuncScriptFormulas.h"
 #include "cSimParameters.h"
 #include "genFunctionsScript.h"
+#include "qkINI.h"
 #include "qscRuntime.h"
 #include "simAttractivity.h"
+#include "simCultureFormulaHooks.h"
 #include "simCultureFormulaLink.h"
 #include "simCultureFormulas.h"
 #include "simDemography.h"
+#include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
+#include "vhKeptHooks.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -202,4 +210,70 @@ TEST_F(genFuncScriptFormulasTest, MaxAndMinGiveTheFirstOnATie)
                 {"_exp(0.0)", 1.0f},      {"_exp(1.0)", std::exp(1.0f)}};
     for (const auto& row : rows)
         EXPECT_FLOAT_EQ(Float(row.m_Call), row.m_Value) << row.m_Call;
+}
+
+TEST_F(genFuncScriptFormulasTest, TheLayersAtTheQueryCellAreTheNativeFormulasSupplies)
+{
+    vhKeptHooks hooks;
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("genFuncScriptFormulasLayers"));
+    std::string text;
+    for (int32_t id = 0; id <= 16; ++id)
+        text += "[L" + std::to_string(id) + "]\nID=" + std::to_string(id) + "\n";
+    const std::string path = (folder.Path() / "RUDSimMap.ini").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString(path.c_str()), true, true));
+    simMapManagerModule maps(nullptr);
+    ASSERT_TRUE(maps.LoadMaps(ini, "RUDSimMap.ini"));
+    maps.SetQueryPoint(1250.0f, 2250.0f);
+    for (int32_t layer = 0; layer <= 12; ++layer)
+        if (simRawSimulationMap* map = maps.GetLayer(layer))
+            map->SetValueAt(1250.0f, 2250.0f, float(3 * layer + 2));
+    simGetCultureFormulaHooks().m_GetLayerFactor = [] { return 2.0f; };
+    const struct
+    {
+        const char* m_Call;
+        int32_t m_Layer;
+        int32_t m_Need;
+    } scaled[] = {{"GetLand()", 0, -1},
+                  {"GetSafety()", 1, simNEED_SAFETY},
+                  {"GetNovelty()", 2, -1},
+                  {"GetEducation()", 3, simNEED_EDUCATION},
+                  {"GetLuxury()", 4, simNEED_ENTERTAINMENT},
+                  {"GetHealth()", 5, simNEED_HEALTH},
+                  {"GetProcurement()", 6, simNEED_PROCUREMENT}};
+    for (const auto& row : scaled)
+    {
+        const float value = Float(row.m_Call);
+        EXPECT_FLOAT_EQ(value, maps.GetValueAtQueryCell(row.m_Layer) * 2.0f) << row.m_Call;
+        EXPECT_NE(value, 0.0f) << row.m_Call;
+        if (row.m_Need >= 0)
+        {
+            EXPECT_FLOAT_EQ(value, simGetNeedSupply(0, row.m_Need)) << row.m_Call;
+        }
+    }
+    const char* targets[] = {"GetSuitsTarget()",   "GetPreppyTarget()", "GetAllAmTarget()",
+                             "GetLowLifeTarget()", "GetFringeTarget()", "GetBobosTarget()"};
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        EXPECT_FLOAT_EQ(Float(targets[c]), maps.GetValueAtQueryCell(7 + c)) << targets[c];
+        EXPECT_FLOAT_EQ(Float("GetCultureTarget(" + std::to_string(c) + ")"), maps.GetValueAtQueryCell(7 + c) * 100.0f);
+    }
+    EXPECT_FLOAT_EQ(Float("GetCultureTarget(9)"), maps.GetValueAtQueryCell(12) * 100.0f);
+    EXPECT_FLOAT_EQ(Float("GetCultureTarget(-1)"), maps.GetValueAtQueryCell(12) * 100.0f);
+}
+
+TEST_F(genFuncScriptFormulasTest, WithoutAnEvaluatedCitizenItsFunctionsGiveNothing)
+{
+    ASSERT_EQ(simCultureFormulaLink::GetCurrentCitizen(), nullptr);
+    for (const char* call :
+         {"Citoyen_GetHasJob()", "Citoyen_GetSatisfaction_ActivityJob()",
+          "Citoyen_GetSatifaction_ActivityEntertainment()", "Citoyen_GetSatisfaction_ActivitySocial()",
+          "Citoyen_GetSatifaction_ActivityShopping()", "GetStandingSizeEffect()", "GetImmigrationMaxByCulture(0)"})
+        EXPECT_EQ(Float(call), 0.0f) << call;
+    EXPECT_EQ(Value("GetCitoyenCultureID()"), -1);
+    EXPECT_EQ(Value("LinkCitoyenHouse()"), 0);
+    EXPECT_EQ(Value("GetGlobalCitoyensCount()"), 0);
+    EXPECT_FLOAT_EQ(Float("GetPowerPurchase(2)"), simGetBuildingWeight(2));
 }
