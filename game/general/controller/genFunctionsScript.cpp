@@ -4,9 +4,11 @@
 #include "genFuncScriptBuildings.h"
 #include "genFuncScriptCamera.h"
 #include "genFuncScriptCity.h"
+#include "genFuncScriptCutscene.h"
 #include "genFuncScriptDebug.h"
 #include "genFuncScriptEntity.h"
 #include "genFuncScriptFormulas.h"
+#include "genFuncScriptInterface.h"
 #include "genFuncScriptMessages.h"
 #include "genFuncScriptObjectives.h"
 #include "genFuncScriptProperties.h"
@@ -70,10 +72,10 @@ const genGameFunctionRow s_Rows[] = {
     {"FreePlayerMessage", "s32", "qkString qkString", genFreePlayerMessageNative},
     {"FreePlayerValidMessage", "s32", "qkString qkString qkString", genFreePlayerValidMessageNative},
     {"CloseFreePlayerMessage", "s32", "", genCloseFreePlayerMessageNative},
-    {"ShowWidget", "s32", "qkString", nullptr},
-    {"HideWidget", "s32", "qkString", nullptr},
-    {"SetPosWidgetNorm", "s32", "qkString f32 f32", nullptr},
-    {"SetPosWidgetTarget", "s32", "qkString qkString s32", nullptr},
+    {"ShowWidget", "s32", "qkString", genShowWidgetNative},
+    {"HideWidget", "s32", "qkString", genHideWidgetNative},
+    {"SetPosWidgetNorm", "s32", "qkString f32 f32", genSetPosWidgetNormNative},
+    {"SetPosWidgetTarget", "s32", "qkString qkString s32", genSetPosWidgetTargetNative},
     {"SetObjective", "s32", "s32 qkString", genSetObjectiveNative},
     {"SetObjectiveInit", "s32", "s32", genSetObjectiveInitNative},
     {"SetObjectiveSucceed", "s32", "s32", genSetObjectiveSucceedNative},
@@ -114,9 +116,9 @@ const genGameFunctionRow s_Rows[] = {
     {"CallFuncIfPlayerZoom", "s32", "qkString", genCallFuncIfPlayerZoomNative},
     {"CallFuncIfPlayerRotate", "s32", "qkString", genCallFuncIfPlayerRotateNative},
     {"CallFuncIfPlayerMove", "s32", "qkString", genCallFuncIfPlayerMoveNative},
-    {"BlocAllInterfaceExceptWidget", "s32", "qkString", nullptr},
-    {"StopBlocAllInterface", "s32", "", nullptr},
-    {"KillAllTrees", "s32", "", nullptr},
+    {"BlocAllInterfaceExceptWidget", "s32", "qkString", genBlocAllInterfaceExceptWidgetNative},
+    {"StopBlocAllInterface", "s32", "", genStopBlocAllInterfaceNative},
+    {"KillAllTrees", "s32", "", genKillAllTreesNative},
     {"LightMessage", "s32", "qkString qkString s32 s32", genLightMessageNative},
     {"LightMessageGoto", "s32", "qkString qkString f32 f32 f32 s32 s32", genLightMessageGotoNative},
     {"BlockPosingCell", "s32", "qkString", genBlockPosingCellNative},
@@ -155,14 +157,14 @@ const genGameFunctionRow s_Rows[] = {
     {"Diff_FatherHelpIsPossible", "s32", "", genResultZeroNative},
     {"Diff_GetTreasureFromFatherFactor", "f32", "", genResultZeroF32Native},
     {"Diff_GetCataGlobalfrequencyFactor", "f32", "", genResultZeroF32Native},
-    {"ActivateRenderView", "s32", "", nullptr},
-    {"DeactivateRenderView", "s32", "", nullptr},
-    {"DeactivateTerritoryMapOnStart", "s32", "", nullptr},
+    {"ActivateRenderView", "s32", "", genActivateRenderViewNative},
+    {"DeactivateRenderView", "s32", "", genDeactivateRenderViewNative},
+    {"DeactivateTerritoryMapOnStart", "s32", "", genDeactivateTerritoryMapOnStartNative},
     {"SetMonthYear", "s32", "s32 s32", nullptr},
-    {"SetCutsceneMode", "s32", "s32", nullptr},
-    {"SetCutsceneBlackBorders", "s32", "s32", nullptr},
-    {"SetCutsceneBlackFade", "s32", "s32", nullptr},
-    {"SetCutsceneScreenText", "s32", "qkString f32", nullptr},
+    {"SetCutsceneMode", "s32", "s32", genSetCutsceneModeNative},
+    {"SetCutsceneBlackBorders", "s32", "s32", genSetCutsceneBlackBordersNative},
+    {"SetCutsceneBlackFade", "s32", "s32", genSetCutsceneBlackFadeNative},
+    {"SetCutsceneScreenText", "s32", "qkString f32", genSetCutsceneScreenTextNative},
     {"SetMissionID", "s32", "s32 s32", genSetMissionIDNative},
     {"zebrocastil", "s32", "", genZebrocastilNative},
     {"SetKeyHistory", "s32", "qkString", genSetKeyHistoryNative},
@@ -302,20 +304,6 @@ const genGameFunctionRow s_Rows[] = {
 };
 
 const char* const s_ExpectedUnbound[] = {
-    "ShowWidget",
-    "HideWidget",
-    "SetPosWidgetNorm",
-    "SetPosWidgetTarget",
-    "BlocAllInterfaceExceptWidget",
-    "StopBlocAllInterface",
-    "KillAllTrees",
-    "ActivateRenderView",
-    "DeactivateRenderView",
-    "DeactivateTerritoryMapOnStart",
-    "SetCutsceneMode",
-    "SetCutsceneBlackBorders",
-    "SetCutsceneBlackFade",
-    "SetCutsceneScreenText",
     "ComputeCitoyensCountByPlayer",
     "GetRoadTypeBonus",
     "GetDistrictInfluentCultureHere",

@@ -179,6 +179,7 @@ void genModuleScript::Process()
     }
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
+    UpdateTutorialBlink();
 }
 
 void genModuleScript::HandPendingPrototype()

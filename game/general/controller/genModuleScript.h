@@ -174,6 +174,17 @@ public:
     // forgets the widget.
     void StartTutorialBlink(qoWidget* target);
     void StopTutorialBlink();
+    // A tutorial marker shown: the blinking's clock starts again from now, in the phase off; the widget stays.
+    void RestartTutorialBlinkClock();
+    // The frame's blinking step (the end of Process): with a widget and a running clock, the phase flips once more
+    // than 300 ms of real time passed since the last flip. Without a modal screen a button shows its pushed look
+    // in the phase off and its normal look in the phase on; any other widget gets "TUTORIAL_BLINK" over it, shown
+    // in the phase on only. A modal screen puts the button back up and hides the blink frame.
+    void UpdateTutorialBlink();
+    enum : int32_t
+    {
+        TUTORIAL_BLINK_PERIOD = 300,
+    };
     qoWidget* GetTutorialBlinkTarget() const { return m_BlinkTarget; }
     int64_t GetTutorialBlinkToggleTime() const { return m_BlinkLastToggle; }
     bool GetTutorialBlinkPhase() const { return m_BlinkPhase; }
