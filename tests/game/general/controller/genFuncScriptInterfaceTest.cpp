@@ -1,6 +1,6 @@
 // Tests of the scripts' interface functions on the game's overlay: the script widget list, showing and hiding,
 // placing beside a target, the tutorial blinking on the real time, the interface lock in the frame's clicks, and
-// the cut-scene functions.
+// the cut-scene functions; the bundled list against the bundled overlay.
 #include "fvEditorFrameWnd.h"
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
@@ -19,6 +19,7 @@
 #include "vhFontFile.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 #include "wdGameModeHooks.h"
 #include "wdSimulationHooks.h"
 
@@ -321,4 +322,24 @@ TEST_F(genFuncScriptInterfaceTest, TheCutsceneFunctionsSwitchTheStateAndShowAKey
     // Without the cut-scene overlay nothing happens.
     Run("SetCutsceneMode(1); SetCutsceneScreenText(\"AB\", 1.0);");
     EXPECT_EQ(s_GameState, 13);
+}
+
+TEST(genFuncScriptInterfaceData, EveryScriptWidgetOfTheBundledListExistsInTheOverlay)
+{
+    vhKeptHooks hooks;
+    ovwOverlayWidgetController::SetOverlayFolder((std::string(VH_DATA_DIR) + "/overlay/").c_str());
+    auto controller = std::make_unique<ovwOverlayWidgetController>();
+    controller->Ignite("");
+    const ovwOverlayWidgetManager* manager = controller->GetManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_GE(manager->GetScriptWidgets().size(), 20u);
+    EXPECT_FALSE(manager->IsWidgetDefined("NO_SUCH_SCRIPT_WIDGET"));
+    for (const qkString& name : manager->GetScriptWidgets())
+        EXPECT_TRUE(manager->IsWidgetDefined(name.c_str())) << name.c_str();
+    for (const char* marker : {"FINGER_TUTO_0", "FINGER_TUTO_1", "FINGER_TUTO_2", "FINGER_TUTO_3"})
+        EXPECT_TRUE(manager->IsScriptWidget(marker)) << marker;
+    controller->Shutdown();
+    controller.reset();
+    ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
+    qgEngineDx::Destroy();
 }
