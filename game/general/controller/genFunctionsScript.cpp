@@ -3,6 +3,7 @@
 
 #include "genFuncScriptBuildings.h"
 #include "genFuncScriptCamera.h"
+#include "genFuncScriptCensus.h"
 #include "genFuncScriptCity.h"
 #include "genFuncScriptCutscene.h"
 #include "genFuncScriptDebug.h"
@@ -180,7 +181,7 @@ const genGameFunctionRow s_Rows[] = {
     {"GetLuxury", "f32", "", nullptr},
     {"GetPowerPurchase", "f32", "s32", genGetPowerPurchaseNative},
     {"GetGlobalCitoyensCount", "s32", "", genGetGlobalCitoyensCountNative},
-    {"ComputeCitoyensCountByPlayer", "s32", "s32", nullptr},
+    {"ComputeCitoyensCountByPlayer", "s32", "s32", genComputeCitoyensCountByPlayerNative},
     {"GetBobosTarget", "f32", "", nullptr},
     {"GetLowLifeTarget", "f32", "", nullptr},
     {"GetAllAmTarget", "f32", "", nullptr},
@@ -241,11 +242,11 @@ const genGameFunctionRow s_Rows[] = {
     {"GetCultureAttractivity", "f32", "s32 s32", nullptr},
     {"LinkCitoyenHouse", "s32", "", genLinkCitoyenHouseNative},
     {"GetCitoyenCultureID", "s32", "", genGetCitoyenCultureIDNative},
-    {"ComputeTotalCitoyensByCulture", "s32", "s32", nullptr},
-    {"ComputeTotalWorkersByCulture", "s32", "s32", nullptr},
-    {"ComputeTotalHobbiesByCulture", "s32", "s32", nullptr},
-    {"ComputeTotalUnworkersByCulture", "s32", "s32", nullptr},
-    {"ComputeCitoyensCountByPlayerCulture", "s32", "s32 s32", nullptr},
+    {"ComputeTotalCitoyensByCulture", "s32", "s32", genComputeTotalCitoyensByCultureNative},
+    {"ComputeTotalWorkersByCulture", "s32", "s32", genComputeTotalWorkersByCultureNative},
+    {"ComputeTotalHobbiesByCulture", "s32", "s32", genComputeTotalHobbiesByCultureNative},
+    {"ComputeTotalUnworkersByCulture", "s32", "s32", genComputeTotalUnworkersByCultureNative},
+    {"ComputeCitoyensCountByPlayerCulture", "s32", "s32 s32", genComputeCitoyensCountByPlayerCultureNative},
     {"RecordObjectif", "s32", "s32 s32 s32 qkString qkString", nullptr},
     {"GetPropertyPlayerS32", "s32", "qkString s32", genGetPropertyPlayerS32Native},
     {"GetPropertyPlayerF32", "f32", "qkString s32", genGetPropertyPlayerF32Native},
@@ -288,12 +289,12 @@ const genGameFunctionRow s_Rows[] = {
     {"GetDateInGame", "s32", "s32 s32 s32", nullptr},
     {"ForceCityName", "s32", "qkString", genForceCityNameNative},
     {"SetCityName", "s32", "qkString", genSetCityNameNative},
-    {"ComputeTotalWorkersGlobal", "s32", "", nullptr},
-    {"ComputeTotalUnworkersGlobal", "s32", "", nullptr},
-    {"ComputeTotalWorkersPercentByCulture", "f32", "s32", nullptr},
-    {"ComputeTotalUnWorkersPercentByCulture", "f32", "s32", nullptr},
-    {"ComputeTotalWorkersPercent", "f32", "", nullptr},
-    {"ComputeTotalUnWorkersPercent", "f32", "", nullptr},
+    {"ComputeTotalWorkersGlobal", "s32", "", genComputeTotalWorkersGlobalNative},
+    {"ComputeTotalUnworkersGlobal", "s32", "", genComputeTotalUnworkersGlobalNative},
+    {"ComputeTotalWorkersPercentByCulture", "f32", "s32", genComputeTotalWorkersPercentByCultureNative},
+    {"ComputeTotalUnWorkersPercentByCulture", "f32", "s32", genComputeTotalUnWorkersPercentByCultureNative},
+    {"ComputeTotalWorkersPercent", "f32", "", genComputeTotalWorkersPercentNative},
+    {"ComputeTotalUnWorkersPercent", "f32", "", genComputeTotalUnWorkersPercentNative},
     {"GetObjectifResult", "f32", "s32 s32", nullptr},
     {"GetPropertyEntityS32", "s32", "qkString f32", genGetPropertyEntityS32Native},
     {"GetPropertyEntityF32", "f32", "qkString f32", genGetPropertyEntityF32Native},
@@ -304,7 +305,6 @@ const genGameFunctionRow s_Rows[] = {
 };
 
 const char* const s_ExpectedUnbound[] = {
-    "ComputeCitoyensCountByPlayer",
     "GetRoadTypeBonus",
     "GetDistrictInfluentCultureHere",
     "GetDistrictInfluentForceHere",
@@ -312,17 +312,6 @@ const char* const s_ExpectedUnbound[] = {
     "GetCultureSatisfaction_Activity",
     "GetCitoyen_TimeToActivity",
     "GetCultureAttractivity",
-    "ComputeTotalCitoyensByCulture",
-    "ComputeTotalWorkersByCulture",
-    "ComputeTotalHobbiesByCulture",
-    "ComputeTotalUnworkersByCulture",
-    "ComputeCitoyensCountByPlayerCulture",
-    "ComputeTotalWorkersGlobal",
-    "ComputeTotalUnworkersGlobal",
-    "ComputeTotalWorkersPercentByCulture",
-    "ComputeTotalUnWorkersPercentByCulture",
-    "ComputeTotalWorkersPercent",
-    "ComputeTotalUnWorkersPercent",
 };
 
 qkVString SplitTypes(const char* text)
