@@ -514,6 +514,14 @@ bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
     const int state = wdGetGameModeHooks().m_GetGameState();
     const qoWidgetManager* manager = qoWidgetManager::Get();
     const qoWidget* hovered = manager != nullptr ? manager->GetHoveredWidget() : nullptr;
+    // The tutorial box's way back stays usable while a tutorial step holds the interface.
+    if (state == s_InGameState && !m_ModalWidgets.empty() && manager != nullptr)
+        if (qoWidget* back = manager->FindWidget(qkString("BOXTUTORIAL_RETURN")))
+            if (back->IsVisible() && back->HitTest(x, y))
+            {
+                widget = back;
+                return true;
+            }
     for (qoWidget* modal : m_ModalWidgets)
     {
         // A hovered widget without a name never matches.

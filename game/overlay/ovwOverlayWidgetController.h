@@ -84,11 +84,14 @@ public:
     qkVector<qoWidget*>& GetModalWidgets() { return m_ModalWidgets; }
     // The click decision: for each modal widget in order, outside the game state 13, or while the widget under
     // the cursor is named "INGAMESCREEN", the click goes through over no widget; over a modal widget that is
-    // shown it goes through over that widget. False, with no widget, when none matched.
+    // shown it goes through over that widget. In game, the tutorial box's button "BOXTUTORIAL_RETURN" takes its
+    // clicks whatever the list holds. False, with no widget, when none matched.
     bool PickModalWidget(qoWidget*& widget) const;
 
     // The hide-on-load list (not owned), filled by the scripts: hidden and emptied by HideScriptWidgets.
     void AddHideOnLoadWidget(qoWidget* widget) { m_HideOnLoad.push_back(widget); }
+    // Every entry of the widget taken out of the hide-on-load list.
+    void RemoveHideOnLoadWidget(qoWidget* widget) { m_HideOnLoad.remove(widget); }
     const std::list<qoWidget*>& GetHideOnLoadWidgets() const { return m_HideOnLoad; }
     void HideScriptWidgets();
     // A widget destroyed leaves both lists.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -180,6 +181,9 @@ bool ovwOverlayWidgetManager::Init(const qkString& folder)
     m_Running = 1;
     m_NeedsReset = 1;
     BuildDefinitionIndex(folder);
+    const qkString scriptWidgets = folder + "scriptwidgets.ini";
+    if (qkFileExists(scriptWidgets, false))
+        LoadScriptWidgets(scriptWidgets);
     m_ScreenWidth = screenWidth;
     m_ScreenHeight = screenHeight;
     if (coDebugMenu* menu = coDebugMenu::Get())
@@ -377,4 +381,32 @@ void ovwOverlayWidgetManager::CreateBorders()
     for (const qkString& name : m_WidgetSections)
         if (qoWidget* widget = FindWidget(name))
             widget->SetBorderColor(255, 255, 255, 255);
+}
+
+bool ovwOverlayWidgetManager::LoadScriptWidgets(const qkString& path)
+{
+    qkINI ini;
+    if (!ini.Load(path, true, false))
+    {
+        qkREPORT(wdMSG_WARNING, "[ovwOverlayWidgetManager] the script widget list \"%s\" cannot be read", path.c_str());
+        return false;
+    }
+    m_ScriptWidgets.clear();
+    for (int32_t i = 0;; ++i)
+    {
+        const std::string key = "widget" + std::to_string(i);
+        if (!ini.GetValue("SCRIPT_WIDGETS", key.c_str(), "") || ini.GetCurrentValue().IsEmpty())
+            break;
+        m_ScriptWidgets.push_back(ini.GetCurrentValue());
+    }
+    return true;
+}
+
+bool ovwOverlayWidgetManager::IsScriptWidget(const char* name) const
+{
+    const char* wanted = name != nullptr ? name : "";
+    for (const qkString& entry : m_ScriptWidgets)
+        if (qkStrICmp(entry.c_str(), wanted) == 0)
+            return true;
+    return false;
 }

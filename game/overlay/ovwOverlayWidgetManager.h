@@ -70,6 +70,15 @@ public:
     void CreateAllHints();
     void CreateBorders();
 
+    // The names of the widgets that scripts may show, hide, place and keep usable while the interface is locked,
+    // compared without regard to case (an empty name matches only an empty entry). Init reads them from the
+    // folder's "scriptwidgets.ini": [SCRIPT_WIDGETS] widget0, widget1, ... up to the first missing or empty one.
+    // False when the file cannot be read (the list is left as it is).
+    bool LoadScriptWidgets(const qkString& path);
+    void AddScriptWidget(const qkString& name) { m_ScriptWidgets.push_back(name); }
+    bool IsScriptWidget(const char* name) const;
+    const qkVString& GetScriptWidgets() const { return m_ScriptWidgets; }
+
     float GetInitScreenWidth() const { return m_ScreenWidth; }
     float GetInitScreenHeight() const { return m_ScreenHeight; }
 
@@ -84,6 +93,7 @@ private:
     qkVString m_Files;
     qkVString m_GraphicSections;
     std::vector<qkVString> m_SectionsPerFile;
+    qkVString m_ScriptWidgets;
     float m_ScreenWidth = 0.0f;
     float m_ScreenHeight = 0.0f;
 };

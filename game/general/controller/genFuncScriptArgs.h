@@ -30,6 +30,11 @@ inline void genSetResultS32(qscStackEntry* P, int32_t value)
     *static_cast<int32_t*>(P[-1]) = value;
 }
 
+inline void genSetResultF32(qscStackEntry* P, float value)
+{
+    *static_cast<float*>(P[-1]) = value;
+}
+
 // A text key's localised text (the key itself without a widget manager).
 inline qkUniString genLocalisedText(const qkString& key)
 {

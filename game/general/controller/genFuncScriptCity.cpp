@@ -5,6 +5,8 @@
 #include "entManager.h"
 #include "entStanding.h"
 #include "genFuncScriptArgs.h"
+#include "gmoCampaignProgress.h"
+#include "gmoStartScenarioScreenModule.h"
 #include "proFindPrototype.h"
 #include "simCity.h"
 #include "simCityHooks.h"
@@ -167,4 +169,17 @@ void genGetNbProtoOnTerritoryNative(qscStackEntry* P)
                 OnCell(*entity, *cell))
                 ++count;
     genSetResultS32(P, count);
+}
+
+void genZebrocastilNative(qscStackEntry*)
+{
+    if (gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get())
+    {
+        board->GetProgress().UnlockAll();
+        return;
+    }
+    // Without the campaign board (a level started on its own) the progression kept on disk is opened alone.
+    gmoCampaignProgress progress;
+    if (progress.Load())
+        progress.UnlockAll();
 }

@@ -25,3 +25,7 @@ void genGetNbHousesDestroyedNative(qscStackEntry* P);
 void genGetNbHousesByLevelNative(qscStackEntry* P);
 void genGetNbHousesByLevelOnTerritoryNative(qscStackEntry* P);
 void genGetNbProtoOnTerritoryNative(qscStackEntry* P);
+
+// zebrocastil() unlocks every mission of the campaign's progression, marks the first one alone and saves the
+// progression (the campaign board's; without the board, the one its file keeps, when that can be read).
+void genZebrocastilNative(qscStackEntry* P);

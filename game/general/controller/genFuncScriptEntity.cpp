@@ -1,10 +1,14 @@
 // genFuncScriptEntity: the script functions that find single entities by their identifier.
 #include "genFuncScriptEntity.h"
 
+#include "appGameCommandsManager.h"
+#include "entBase.h"
+#include "entGameCommandPayloads.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "genFuncScriptArgs.h"
 #include "qkReportError.h"
+#include "simScenarioE3.h"
 
 #include <cmath>
 
@@ -26,4 +30,15 @@ entBase* genFindScriptEntity(float id, const char* function)
 void genIsEntityExistNative(qscStackEntry* P)
 {
     genSetResultS32(P, genFindScriptEntity(genArgFloat(P, -2), "IsEntityExist") != nullptr ? 1 : 0);
+}
+
+void genDestroyEntityNative(qscStackEntry* P)
+{
+    entBase* entity = genFindScriptEntity(genArgFloat(P, -2), "DestroyEntity");
+    appGameCommandsManager* commands = appGameCommandsManager::Get();
+    const int32_t player = simScenarioE3::GetScenarioPlayerIndex();
+    if (entity == nullptr || commands == nullptr || player < 0)
+        return;
+    // Run here, inside the step, on every machine alike: not sent as a command of its own.
+    commands->DestroyEntityNow(entCommandWords::MakeDestroy(player, entity->GetGuid(), entity->GetDestructionCost()));
 }

@@ -11,3 +11,8 @@ entBase* genFindScriptEntity(float id, const char* function);
 
 // IsEntityExist(id): 1 when an entity has the identifier, else 0.
 void genIsEntityExistNative(qscStackEntry* P);
+
+// DestroyEntity(id): the entity is destroyed for the scenario's player (its cost taken from that player's money
+// and counted in the budget, shown at the entity when that player is this machine's), run at once in the step;
+// nothing when no entity has the identifier, or when that player does not own it.
+void genDestroyEntityNative(qscStackEntry* P);

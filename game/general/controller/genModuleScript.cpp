@@ -5,9 +5,12 @@
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "genModuleSound.h"
+#include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
+#include "proFindPrototype.h"
+#include "proPrototype.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qkReportError.h"
@@ -179,8 +182,21 @@ void genModuleScript::Process()
     m_PassHeld = compile;
     NotePauseBoxClosed();
     ShowNextPauseMessage();
+    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
+        HandPendingPrototype();
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
+    UpdateTutorialBlink();
+}
+
+void genModuleScript::HandPendingPrototype()
+{
+    if (m_PendingPrototypeName.IsEmpty() || s_EditMap)
+        return;
+    if (proPrototype* prototype = proFindPrototype(m_PendingPrototypeName.c_str()))
+        if (gmoConstructionPanel* panel = gmoConstructionPanel::Get())
+            panel->SetForcedPrototype(prototype);
+    m_PendingPrototypeName = qkString();
 }
 
 bool genModuleScript::Shutdown()

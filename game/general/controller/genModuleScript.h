@@ -179,6 +179,17 @@ public:
     // forgets the widget.
     void StartTutorialBlink(qoWidget* target);
     void StopTutorialBlink();
+    // A tutorial marker shown: the blinking's clock starts again from now, in the phase off; the widget stays.
+    void RestartTutorialBlinkClock();
+    // The frame's blinking step (the end of Process): with a widget and a running clock, the phase flips once more
+    // than 300 ms of real time passed since the last flip. Without a modal screen a button shows its pushed look
+    // in the phase off and its normal look in the phase on; any other widget gets "TUTORIAL_BLINK" over it, shown
+    // in the phase on only. A modal screen puts the button back up and hides the blink frame.
+    void UpdateTutorialBlink();
+    enum : int32_t
+    {
+        TUTORIAL_BLINK_PERIOD = 300,
+    };
     qoWidget* GetTutorialBlinkTarget() const { return m_BlinkTarget; }
     int64_t GetTutorialBlinkToggleTime() const { return m_BlinkLastToggle; }
     bool GetTutorialBlinkPhase() const { return m_BlinkPhase; }
@@ -304,6 +315,9 @@ public:
     int32_t GetEditorSelection() const { return m_EditorSelection; }
 
 private:
+    // The pending prototype, when one is named and the map is not being edited, handed to the construction panel
+    // to place (when a prototype has the name); the name is forgotten either way.
+    void HandPendingPrototype();
     // The objective widgets "BOX_OBJECTIVES_TEXT_IMPACT1" to 5 take the five texts.
     void ShowObjectiveTexts();
     // ForbidProto.ini's [FORBIDDEN_PROTO] proto0, proto1, ... up to the first empty value (of 100).

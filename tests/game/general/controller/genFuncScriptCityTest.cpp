@@ -4,6 +4,8 @@
 #include "entManager.h"
 #include "entStanding.h"
 #include "genFunctionsScript.h"
+#include "proBuildingManager.h"
+#include "proPrototype.h"
 #include "qkMem.h"
 #include "qscRuntime.h"
 #include "simCity.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -201,4 +204,59 @@ TEST_F(genFuncScriptCityTest, OnATerritoryCellOnlyItsHousesAreCounted)
                 {"GetNbProtoOnTerritory(\"NoSuchPrototype\", \"NoSuchCell\")", 0}};
     for (const auto& row : rows)
         EXPECT_EQ(Value(row.m_Call), row.m_Value) << row.m_Call;
+}
+
+TEST_F(genFuncScriptCityTest, APrototypesEntitiesAreCountedOnARealCellWithoutGhostsOrThoseGoing)
+{
+    simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+        x = 101;
+        y = 101;
+        size = 100.0f;
+        return true;
+    };
+    simTerritoryModule territory(nullptr);
+    territory.Reset();
+    territory.AddSegment(P3f(5000.0f, 0.0f, 0.0f), P3f(5000.0f, 10000.0f, 0.0f));
+    ASSERT_EQ(territory.GetCells().size(), 2u);
+    simTerritoryCell* west =
+        territory.GetCells()[0]->ContainsPoint(1000.0f, 1000.0f) ? territory.GetCells()[0] : territory.GetCells()[1];
+    std::string name = west->m_Identifier.c_str();
+    proBuildingManager buildings;
+    proPrototype* mill = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+    mill->SetName(qkString("mill"));
+    buildings.AddPrototype(mill);
+    entManager manager;
+    const struct
+    {
+        float m_X;
+        bool m_Ghost;
+        bool m_Going;
+    } mills[] = {{1000.0f, false, false},
+                 {2000.0f, false, false},
+                 {3000.0f, true, false},
+                 {4000.0f, false, true},
+                 {8000.0f, false, false}};
+    for (const auto& row : mills)
+    {
+        entBase* entity = qkNEW(qkMEM_CAT_DEFAULT, entBase);
+        entity->SetPrototype(mill, false);
+        entity->SetPosition(row.m_X, 1000.0f, 0.0f);
+        entity->SetGhost(row.m_Ghost);
+        manager.AddEntity(entity);
+        if (row.m_Going)
+            manager.QueueDestruction(entity);
+    }
+    // The cell's name in another case and the prototype's in another case find the same.
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const struct
+    {
+        std::string m_Call;
+        int32_t m_Value;
+    } rows[] = {{"GetNbProtoOnTerritory(\"mill\", \"" + name + "\")", 2},
+                {"GetNbProtoOnTerritory(\"MILL\", \"" + name + "\")", 2},
+                {"GetNbProtoOnTerritory(\"mill\", \"NoSuchCell\")", 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Value(row.m_Call), row.m_Value) << row.m_Call;
+    manager.Reset();
 }

@@ -1,0 +1,279 @@
+// Tests of the formula scripts' functions: the culture relations, the satisfaction curve, the demands capped by
+// their maximum, the demography's parameters, the layers at the query cell, the evaluated citizen's values and
+// the ties of _max and _min, each against its native routine.
+#include "genFuncScriptFormulas.h"
+#include "cSimParameters.h"
+#include "genFunctionsScript.h"
+#include "qkINI.h"
+#include "qscRuntime.h"
+#include "simAttractivity.h"
+#include "simCultureFormulaHooks.h"
+#include "simCultureFormulaLink.h"
+#include "simCultureFormulas.h"
+#include "simDemography.h"
+#include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
+#include "vhKeptHooks.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class genFuncScriptFormulasTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Runtime = &qscInit();
+        RegisterGameScriptFunctions(m_Runtime->m_Functions);
+    }
+    void TearDown() override { qscShutdown(); }
+    void Run(const std::string& body)
+    {
+        const std::string name = "Case" + std::to_string(++m_Cases);
+        const std::string globals = m_Cases == 1 ? "s32 g_Value;\nf32 g_Float;\nf32 g_A;\nf32 g_B;\n" : "";
+        const std::string text = globals + "void " + name + "() { " + body + " }\n";
+        const std::string file = "c:\\scripts\\" + name + ".scp";
+        ASSERT_TRUE(m_Runtime->m_Compiler.CompileText(file.c_str(), text.c_str(), uint32_t(text.size())));
+        m_Runtime->m_Runner.ExecFunction(m_Runtime->m_Runner.FindFunctionByTypeNames(name.c_str(), qkVString()));
+    }
+    float* Global(const char* name)
+    {
+        const int32_t index = m_Runtime->m_Globals.FindGlobal(name);
+        return index >= 0 ? static_cast<float*>(m_Runtime->m_Globals.GetStorage(index)) : nullptr;
+    }
+    int32_t Value(const std::string& call)
+    {
+        Run("g_Value = " + call + ";");
+        const int32_t index = m_Runtime->m_Globals.FindGlobal("g_Value");
+        return index >= 0 ? *static_cast<const int32_t*>(m_Runtime->m_Globals.GetStorage(index)) : -12345;
+    }
+    float Float(const std::string& call)
+    {
+        Run("g_Float = " + call + ";");
+        const float* value = Global("g_Float");
+        return value != nullptr ? *value : -12345.0f;
+    }
+
+    qscRuntime* m_Runtime = nullptr;
+    int32_t m_Cases = 0;
+};
+
+} // namespace
+
+TEST_F(genFuncScriptFormulasTest, TheRelationsAreTheTableNotItsMirror)
+{
+    const struct
+    {
+        int32_t m_First, m_Second, m_Relation;
+    } rows[] = {{0, 1, 2}, {1, 0, 1}, {0, 0, 0}, {2, 5, -2}, {3, 4, 2}, {5, 1, 2}, {-1, 0, 0}, {0, 6, 0}};
+    for (const auto& row : rows)
+    {
+        const std::string call =
+            "CompareCulture(" + std::to_string(row.m_First) + ", " + std::to_string(row.m_Second) + ")";
+        EXPECT_EQ(Value(call), row.m_Relation) << call;
+        EXPECT_EQ(Value(call), simGetCultureRelation(row.m_First, row.m_Second)) << call;
+    }
+}
+
+TEST_F(genFuncScriptFormulasTest, TheSatisfactionCurveFollowsTheRelationsRowOfTheDemography)
+{
+    EXPECT_EQ(Float("Compute_Satis(2, 70.0)"), 0.0f) << "no demography";
+    simDemography demography;
+    // Strong enemy, weak enemy, same, rich friend, poor friend: threshold, impact low, impact high.
+    const float conflict[5][3] = {{10, -50, -90}, {20, -10, -40}, {0, 0, 0}, {40, 10, 90}, {60, 5, 25}};
+    for (int r = 0; r < 5; ++r)
+        for (int f = 0; f < 3; ++f)
+            demography.m_Conflict[r][f] = conflict[r][f];
+    const struct
+    {
+        const char* m_Call;
+        float m_Value;
+    } rows[] = {
+        {"Compute_Satis(2, 40.0)", 0.0f},     {"Compute_Satis(7, 40.0)", 0.0f},     {"Compute_Satis(2, 70.0)", 50.0f},
+        {"Compute_Satis(7, 70.0)", 50.0f},    {"Compute_Satis(2, 100.0)", 90.0f},   {"Compute_Satis(1, 100.0)", 25.0f},
+        {"Compute_Satis(1, 80.0)", 15.0f},    {"Compute_Satis(-2, 100.0)", -90.0f}, {"Compute_Satis(-1, 20.0)", 0.0f},
+        {"Compute_Satis(-1, 100.0)", -40.0f}, {"Compute_Satis(0, 50.0)", 0.0f},
+    };
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(Float(row.m_Call), row.m_Value) << row.m_Call;
+    // A threshold of 100 leaves the curve no width: 0, not a division by zero.
+    demography.m_Conflict[3][0] = 100.0f;
+    EXPECT_EQ(Float("Compute_Satis(2, 150.0)"), 0.0f);
+    EXPECT_EQ(genSatisfactionCurve(150.0f, 100.0f, 1.0f, 2.0f), 0.0f);
+    EXPECT_EQ(genSatisfactionCurve(150.0f, 120.0f, 1.0f, 2.0f), 0.0f);
+}
+
+TEST_F(genFuncScriptFormulasTest, TheDemandsAreCappedByTheirMaximumAndEqualTheNativeRoutine)
+{
+    simDemography demography;
+    // Job is the parameters' kind 0; with no citizens the demand is the culture's base value, capped.
+    float& base2 = cSimParameters::Exigence(0, 2);
+    float& max2 = cSimParameters::ExigenceMax(0, 2);
+    float& base3 = cSimParameters::Exigence(0, 3);
+    float& max3 = cSimParameters::ExigenceMax(0, 3);
+    const float kept[4] = {base2, max2, base3, max3};
+    base2 = 70.0f;
+    max2 = 60.0f;
+    base3 = 30.0f;
+    max3 = 80.0f;
+    EXPECT_FLOAT_EQ(Float("Compute_Exigence_Job(2)"), 60.0f);
+    EXPECT_FLOAT_EQ(Float("Compute_Exigence_Job(3)"), 30.0f);
+    EXPECT_FLOAT_EQ(Float("Compute_Exigence_Job(6)"), -1.0f);
+    EXPECT_FLOAT_EQ(Float("Compute_Exigence_TailleVille(-1)"), -1.0f);
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Need;
+    } kinds[] = {
+        {"Job", simNEED_JOB},       {"Procurement", simNEED_PROCUREMENT}, {"Health", simNEED_HEALTH},
+        {"Safety", simNEED_SAFETY}, {"Education", simNEED_EDUCATION},     {"Entertainment", simNEED_ENTERTAINMENT},
+        {"Land", simNEED_LAND}};
+    for (const auto& kind : kinds)
+        for (int32_t culture = -1; culture <= 6; ++culture)
+        {
+            const std::string call =
+                std::string("Compute_Exigence_") + kind.m_Name + "(" + std::to_string(culture) + ")";
+            EXPECT_FLOAT_EQ(Float(call), simCultureFormulaLink::ComputeDemand(culture, kind.m_Need)) << call;
+        }
+    for (int32_t culture = -1; culture <= 6; ++culture)
+        EXPECT_FLOAT_EQ(Float("Compute_Exigence_TailleVille(" + std::to_string(culture) + ")"),
+                        simCultureFormulaLink::ComputeTownSizeDemand(culture));
+    base2 = kept[0];
+    max2 = kept[1];
+    base3 = kept[2];
+    max3 = kept[3];
+}
+
+TEST_F(genFuncScriptFormulasTest, TheDemographysParametersAreReadByName)
+{
+    simDemography demography;
+    const char* relations[] = {"EnemyStrong", "EnemyWeak", "Same", "FriendRich", "FriendPoor"};
+    const char* items[] = {"Threshold", "ImpactLow", "ImpactHigh"};
+    for (int r = 0; r < 5; ++r)
+        for (int f = 0; f < 3; ++f)
+            demography.m_Conflict[r][f] = float(10 * r + f + 1);
+    const char* sizes[] = {"Preppy", "Suits", "Bobos", "AllAm", "Fringe", "LowLife"};
+    for (int i = 0; i < 6; ++i)
+        demography.ExigenceTownSizeFactor[i] = float(100 + i);
+    demography.ImmigRateSuits = 1.5f;
+    demography.ImmigRatePreppy = 2.5f;
+    demography.ImmigRateBobos = 3.5f;
+    demography.ImmigRatePoor = 4.5f;
+    demography.ImmigRateIncoloreWorker = 5.5f;
+    demography.ImmigRateIncoloreHouse = 6.5f;
+    demography.CurrentGrowthRate = 0.25f;
+    for (int r = 0; r < 5; ++r)
+        for (int f = 0; f < 3; ++f)
+        {
+            const std::string call = std::string("GetCultConflict") + relations[r] + items[f] + "()";
+            EXPECT_FLOAT_EQ(Float(call), float(10 * r + f + 1)) << call;
+        }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(Float(std::string("GetExigenceTownSizeFactor") + sizes[i] + "()"), float(100 + i)) << sizes[i];
+    // Suits, Preppy and Bobos give their rate only once their immigration has started.
+    EXPECT_FLOAT_EQ(Float("GetImmigRateSuits()"), 0.0f);
+    demography.m_ImmigrationStarted[0] = demography.m_ImmigrationStarted[1] = demography.m_ImmigrationStarted[5] = true;
+    const struct
+    {
+        const char* m_Call;
+        float m_Value;
+    } rows[] = {
+        {"GetImmigRateSuits()", 1.5f}, {"GetImmigRatePreppy()", 2.5f},         {"GetImmigRateBobos()", 3.5f},
+        {"GetImmigRatePoor()", 4.5f},  {"GetImmigRateIncoloreWorker()", 5.5f}, {"GetImmigRateIncoloreHouse()", 6.5f},
+        {"GetCityGrowRate()", 0.25f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(Float(row.m_Call), row.m_Value) << row.m_Call;
+}
+
+TEST_F(genFuncScriptFormulasTest, MaxAndMinGiveTheFirstOnATie)
+{
+    Run("g_A = 0.0;");
+    // Zero and minus zero compare equal: the sign of the result tells which argument came back.
+    *Global("g_A") = 0.0f;
+    *Global("g_B") = -0.0f;
+    EXPECT_FALSE(std::signbit(Float("_max(g_A, g_B)")));
+    EXPECT_FALSE(std::signbit(Float("_min(g_A, g_B)")));
+    EXPECT_TRUE(std::signbit(Float("_max(g_B, g_A)")));
+    EXPECT_TRUE(std::signbit(Float("_min(g_B, g_A)")));
+    const struct
+    {
+        const char* m_Call;
+        float m_Value;
+    } rows[] = {{"_max(1.0, 1.0)", 1.0f}, {"_max(1.0, 2.0)", 2.0f},     {"_max(3.0, 2.0)", 3.0f},
+                {"_min(1.0, 1.0)", 1.0f}, {"_min(1.0, 2.0)", 1.0f},     {"_min(3.0, 2.0)", 2.0f},
+                {"_exp(0.0)", 1.0f},      {"_exp(1.0)", std::exp(1.0f)}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(Float(row.m_Call), row.m_Value) << row.m_Call;
+}
+
+TEST_F(genFuncScriptFormulasTest, TheLayersAtTheQueryCellAreTheNativeFormulasSupplies)
+{
+    vhKeptHooks hooks;
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("genFuncScriptFormulasLayers"));
+    std::string text;
+    for (int32_t id = 0; id <= 16; ++id)
+        text += "[L" + std::to_string(id) + "]\nID=" + std::to_string(id) + "\n";
+    const std::string path = (folder.Path() / "RUDSimMap.ini").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString(path.c_str()), true, true));
+    simMapManagerModule maps(nullptr);
+    ASSERT_TRUE(maps.LoadMaps(ini, "RUDSimMap.ini"));
+    maps.SetQueryPoint(1250.0f, 2250.0f);
+    for (int32_t layer = 0; layer <= 12; ++layer)
+        if (simRawSimulationMap* map = maps.GetLayer(layer))
+            map->SetValueAt(1250.0f, 2250.0f, float(3 * layer + 2));
+    simGetCultureFormulaHooks().m_GetLayerFactor = [] { return 2.0f; };
+    const struct
+    {
+        const char* m_Call;
+        int32_t m_Layer;
+        int32_t m_Need;
+    } scaled[] = {{"GetLand()", 0, -1},
+                  {"GetSafety()", 1, simNEED_SAFETY},
+                  {"GetNovelty()", 2, -1},
+                  {"GetEducation()", 3, simNEED_EDUCATION},
+                  {"GetLuxury()", 4, simNEED_ENTERTAINMENT},
+                  {"GetHealth()", 5, simNEED_HEALTH},
+                  {"GetProcurement()", 6, simNEED_PROCUREMENT}};
+    for (const auto& row : scaled)
+    {
+        const float value = Float(row.m_Call);
+        EXPECT_FLOAT_EQ(value, maps.GetValueAtQueryCell(row.m_Layer) * 2.0f) << row.m_Call;
+        EXPECT_NE(value, 0.0f) << row.m_Call;
+        if (row.m_Need >= 0)
+        {
+            EXPECT_FLOAT_EQ(value, simGetNeedSupply(0, row.m_Need)) << row.m_Call;
+        }
+    }
+    const char* targets[] = {"GetSuitsTarget()",   "GetPreppyTarget()", "GetAllAmTarget()",
+                             "GetLowLifeTarget()", "GetFringeTarget()", "GetBobosTarget()"};
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        EXPECT_FLOAT_EQ(Float(targets[c]), maps.GetValueAtQueryCell(7 + c)) << targets[c];
+        EXPECT_FLOAT_EQ(Float("GetCultureTarget(" + std::to_string(c) + ")"), maps.GetValueAtQueryCell(7 + c) * 100.0f);
+    }
+    EXPECT_FLOAT_EQ(Float("GetCultureTarget(9)"), maps.GetValueAtQueryCell(12) * 100.0f);
+    EXPECT_FLOAT_EQ(Float("GetCultureTarget(-1)"), maps.GetValueAtQueryCell(12) * 100.0f);
+}
+
+TEST_F(genFuncScriptFormulasTest, WithoutAnEvaluatedCitizenItsFunctionsGiveNothing)
+{
+    ASSERT_EQ(simCultureFormulaLink::GetCurrentCitizen(), nullptr);
+    for (const char* call :
+         {"Citoyen_GetHasJob()", "Citoyen_GetSatisfaction_ActivityJob()",
+          "Citoyen_GetSatifaction_ActivityEntertainment()", "Citoyen_GetSatisfaction_ActivitySocial()",
+          "Citoyen_GetSatifaction_ActivityShopping()", "GetStandingSizeEffect()", "GetImmigrationMaxByCulture(0)"})
+        EXPECT_EQ(Float(call), 0.0f) << call;
+    EXPECT_EQ(Value("GetCitoyenCultureID()"), -1);
+    EXPECT_EQ(Value("LinkCitoyenHouse()"), 0);
+    EXPECT_EQ(Value("GetGlobalCitoyensCount()"), 0);
+    EXPECT_FLOAT_EQ(Float("GetPowerPurchase(2)"), simGetBuildingWeight(2));
+}
