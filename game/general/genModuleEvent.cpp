@@ -93,6 +93,11 @@ int32_t genModuleEvent::SetActionEventCallback(const char* action, genActionCall
     return DeclareAction(action, callback, user, KIND_EVENT);
 }
 
+int32_t genModuleEvent::SetActionDragCallback(const char* action, genActionCallback callback, void* user)
+{
+    return DeclareAction(action, callback, user, KIND_DRAG);
+}
+
 int32_t genModuleEvent::FindAction(const char* action) const
 {
     for (size_t i = 0; i < m_Actions.size(); ++i)

@@ -88,6 +88,7 @@ public:
     // Declaring an action; an action of that name already declared keeps its callback (reported). The index.
     int32_t SetActionCallback(const char* action, genActionCallback callback, void* user);
     int32_t SetActionEventCallback(const char* action, genActionCallback callback, void* user);
+    int32_t SetActionDragCallback(const char* action, genActionCallback callback, void* user);
     int32_t FindAction(const char* action) const;
     uint32_t GetActionCount() const { return uint32_t(m_Actions.size()); }
 

@@ -5,6 +5,7 @@
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "genModuleSound.h"
+#include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
@@ -104,6 +105,10 @@ bool genModuleScript::Ignite(const char* name)
         if (genModuleScript* module = GetInstance())
             module->ValidateFreePlayerMessage();
     };
+    gmoConstructionPanel::s_IsPrototypeForbidden = [](const qkString& prototype) {
+        const genModuleScript* module = GetInstance();
+        return module != nullptr && module->IsPrototypeForbidden(prototype);
+    };
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
     m_PendingPrototypeName = qkString();
@@ -190,6 +195,7 @@ bool genModuleScript::Shutdown()
     StopAllFunctions();
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
+    gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();
