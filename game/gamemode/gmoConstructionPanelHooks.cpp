@@ -4,6 +4,7 @@
 
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "gmoInGameScreenModule.h"
 #include "gmoLeaf.h"
 #include "proGameModeHooks.h"
 #include "proPrototype.h"
@@ -95,6 +96,24 @@ void gmoFillConstructionPanelHooks()
         }
     };
     posing.m_ClearOneFrameRequest = [] {};
+    // The housing hint is the culture sniffer's box, shown while a house is placed; the housing flag holds the
+    // availability pass while a block of houses is committed house by house.
+    posing.m_ShowHousingHint = [](bool on) {
+        if (gmoConstructionPanel* panel = Panel())
+            on ? panel->ShowSniffer() : panel->HideSniffer();
+    };
+    posing.m_SetHousingFlag = [](bool on) {
+        if (gmoConstructionPanel* panel = Panel())
+        {
+            panel->LockAvailability(on);
+            if (!on)
+                panel->UpdateAvailability();
+        }
+    };
+    posing.m_ShowConstructionText = [](const char* key) {
+        if (gmoInGameScreenModule* screen = gmoInGameScreenModule::Get())
+            screen->ShowBuildingInConstruction(key);
+    };
 
     simGetCityHooks().m_UpdateConstructionAvailability = Refresh;
     simGetCitizenHooks().m_RefreshConstructionPanel = Refresh;
@@ -122,6 +141,9 @@ void gmoEmptyConstructionPanelHooks()
     posing.m_UpdateAvailability = nullptr;
     posing.m_PlacementEnded = nullptr;
     posing.m_ClearOneFrameRequest = nullptr;
+    posing.m_ShowHousingHint = nullptr;
+    posing.m_SetHousingFlag = nullptr;
+    posing.m_ShowConstructionText = nullptr;
     simGetCityHooks().m_UpdateConstructionAvailability = nullptr;
     simGetCitizenHooks().m_RefreshConstructionPanel = nullptr;
     simGetTerritoryHooks().m_IsFreePrice = nullptr;

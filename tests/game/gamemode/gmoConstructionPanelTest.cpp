@@ -735,3 +735,30 @@ TEST(gmoConstructionServicesTest, TheForbiddenListIsTheScriptModulesWhileItIsSet
     gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
     EXPECT_FALSE(services.m_IsForbidden(qkString("stadium")));
 }
+
+// Placement's three calls into the panel: a house placed shows the sniffer's box (the housing hint) and its end
+// hides it; a block of houses committed holds the availability pass (it answers true and changes nothing)
+// until the flag is cleared, which runs one pass; the construction text goes to the in-game screen (none here).
+TEST_F(gmoConstructionPanelTest, PlacementShowsTheHousingHintHoldsAvailabilityForABlockAndShowsItsText)
+{
+    Load();
+    ASSERT_TRUE(m_Panel->Init());
+    qoWidget* house = m_Panel->GetCultureHouse();
+    ASSERT_NE(house, nullptr);
+    EXPECT_FALSE(house->IsVisible());
+    entGetPosingHooks().m_ShowHousingHint(true);
+    EXPECT_TRUE(house->IsVisible());
+    entGetPosingHooks().m_ShowHousingHint(false);
+    EXPECT_FALSE(house->IsVisible());
+
+    m_Panel->UpdateAvailability();
+    gmoLeaf* manor = Houses()->m_Children[1];
+    ASSERT_TRUE(manor->m_PriceAvailable);
+    m_Money = 0.0f;
+    entGetPosingHooks().m_SetHousingFlag(true);
+    EXPECT_TRUE(m_Panel->UpdateAvailability());
+    EXPECT_TRUE(manor->m_PriceAvailable);
+    entGetPosingHooks().m_SetHousingFlag(false);
+    EXPECT_FALSE(manor->m_PriceAvailable);
+    entGetPosingHooks().m_ShowConstructionText("MR_BUILD_TOWNHALL");
+}
