@@ -777,6 +777,14 @@ void gmoConstructionPanel::PostIgnit()
         m_Services.m_DeclareDestructionHover();
 }
 
+void gmoConstructionPanel::OnDefaultBindingsRestored()
+{
+    if (!s_RefreshPending)
+        return;
+    s_RefreshPending = false;
+    UpdateAvailability();
+}
+
 void gmoConstructionPanel::OnPanelUpdate()
 {
     m_HintPanel->Update();

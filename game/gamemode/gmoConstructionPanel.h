@@ -180,6 +180,9 @@ public:
     gmoConstructionServices& Services() { return m_Services; }
     gmoHintConstructionPanel* GetHintPanel() const { return m_HintPanel.get(); }
     void RequestRefresh() { s_RefreshPending = true; }
+    bool IsRefreshPending() const { return s_RefreshPending; }
+    // The default input bindings are back: a refresh pending (money booked in bulk) runs now.
+    void OnDefaultBindingsRestored();
     // Widget names as the panel makes them: upper case, spaces as "_".
     static qkString WidgetName(const char* prefix, const qkString& name);
 

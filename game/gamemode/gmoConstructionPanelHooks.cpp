@@ -4,6 +4,7 @@
 
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "genModuleEvent.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoLeaf.h"
 #include "proGameModeHooks.h"
@@ -115,6 +116,10 @@ void gmoFillConstructionPanelHooks()
             screen->ShowBuildingInConstruction(key);
     };
 
+    genModuleEvent::SetBindingsRestored([] {
+        if (gmoConstructionPanel* panel = Panel())
+            panel->OnDefaultBindingsRestored();
+    });
     simGetCityHooks().m_UpdateConstructionAvailability = Refresh;
     simGetCitizenHooks().m_RefreshConstructionPanel = Refresh;
     simGetTerritoryHooks().m_IsFreePrice = [] { return Panel() != nullptr && Panel()->IsFreePrice(); };
@@ -144,6 +149,7 @@ void gmoEmptyConstructionPanelHooks()
     posing.m_ShowHousingHint = nullptr;
     posing.m_SetHousingFlag = nullptr;
     posing.m_ShowConstructionText = nullptr;
+    genModuleEvent::SetBindingsRestored(nullptr);
     simGetCityHooks().m_UpdateConstructionAvailability = nullptr;
     simGetCitizenHooks().m_RefreshConstructionPanel = nullptr;
     simGetTerritoryHooks().m_IsFreePrice = nullptr;

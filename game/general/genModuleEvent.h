@@ -174,6 +174,8 @@ public:
     // Called by "ResetEventDefault" after the default bindings are back: the tools' modes end (the terrain
     // brush, the unit controller's selection and tool state).
     static void SetToolEnd(KeyFlag end);
+    // Called by RestoreDefaultBindings once the default copy is back: the construction panel's pending refresh.
+    static void SetBindingsRestored(KeyFlag restored);
 
 private:
     struct Action

@@ -5,6 +5,7 @@
 #include "gmoConstructionPanel.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "genModuleEvent.h"
 #include "gmoLeaf.h"
 #include "proGameModeHooks.h"
 #include "proPrototype.h"
@@ -761,4 +762,37 @@ TEST_F(gmoConstructionPanelTest, PlacementShowsTheHousingHintHoldsAvailabilityFo
     entGetPosingHooks().m_SetHousingFlag(false);
     EXPECT_FALSE(manor->m_PriceAvailable);
     entGetPosingHooks().m_ShowConstructionText("MR_BUILD_TOWNHALL");
+}
+
+// With the input-event module: the panel declares the demolition's actions at Init and its hover at the first
+// show, binds the hover to the mouse move when the demolition comes on, and a refresh left pending by money
+// booked in bulk runs when the default bindings come back.
+TEST_F(gmoConstructionPanelTest, TheDemolitionsActionsAreDeclaredAndBoundAndRestoringTheBindingsRunsAPendingRefresh)
+{
+    genModuleEvent events(nullptr);
+    events.Ignite("");
+    events.TakeDefaultCopy();
+    Load();
+    ASSERT_TRUE(m_Panel->Init());
+    EXPECT_GE(events.FindAction("DesctructionTargetSelected"), 0);
+    EXPECT_GE(events.FindAction("DesctructionTargetDrag"), 0);
+    m_Panel->PostIgnit();
+    EXPECT_GE(events.FindAction("OnMouseMoveDestruction"), 0);
+    EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE), nullptr);
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    ASSERT_TRUE(m_Panel->IsDestructionMode());
+    const char* bound = events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_STREQ(bound, "OnMouseMoveDestruction");
+
+    gmoLeaf* manor = Houses()->m_Children[1];
+    ASSERT_TRUE(manor->m_PriceAvailable);
+    m_Money = 0.0f;
+    m_Panel->RequestRefresh();
+    events.RestoreDefaultBindings();
+    EXPECT_FALSE(m_Panel->IsRefreshPending());
+    EXPECT_FALSE(manor->m_PriceAvailable);
+    EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE), nullptr);
+    m_Panel.reset();
+    events.Shutdown();
 }
