@@ -31,6 +31,7 @@ bool gmoConstructionPanel::s_FreeTechno = false;
 bool gmoConstructionPanel::s_RefreshPending = false;
 bool gmoConstructionPanel::s_DefinitionsAdded = false;
 bool gmoConstructionPanel::s_DestructionMode = false;
+std::function<bool(const qkString& name)> gmoConstructionPanel::s_IsPrototypeForbidden;
 
 namespace {
 
@@ -205,6 +206,8 @@ bool gmoConstructionPanel::Init()
     m_HintPanel->Init();
     HideWidget(m_CultureHouseMain);
     InstallSnifferHandlers();
+    if (m_Services.m_DeclareDestructionActions)
+        m_Services.m_DeclareDestructionActions();
     return gmoInterfacePanel::Init();
 }
 
@@ -743,6 +746,8 @@ void gmoConstructionPanel::PostIgnit()
 {
     if (m_Roots.empty())
         return;
+    if (m_Services.m_FindPrototype && m_Services.m_FindPrototype(qkString("house")) != nullptr)
+        m_Roots.front()->RefreshHint();
     qkINI global;
     cVirtualTable* table = cVirtualTable::Get();
     const qkString* path = table != nullptr ? table->Find("DefaultGlobal.INI") : nullptr;
@@ -761,10 +766,23 @@ void gmoConstructionPanel::PostIgnit()
     if (m_Column != nullptr)
         if (qoWidgetCallbacks* callbacks = m_Column->CreateCallbackTable())
             callbacks->m_OnUpdate = &::OnPanelUpdate;
+    // The panel is built after the prototypes loaded, so the prototype controller's rebuild found no panel:
+    // the entries of tree_root.ini are bound here, else their buttons stay categories and take no press.
+    ResolvePrototypeEntries();
     ApplyOrderPanel();
     UpdateAvailability();
     if (m_Services.m_BindSniffer)
         m_Services.m_BindSniffer();
+    if (m_Services.m_DeclareDestructionHover)
+        m_Services.m_DeclareDestructionHover();
+}
+
+void gmoConstructionPanel::OnDefaultBindingsRestored()
+{
+    if (!s_RefreshPending)
+        return;
+    s_RefreshPending = false;
+    UpdateAvailability();
 }
 
 void gmoConstructionPanel::OnPanelUpdate()

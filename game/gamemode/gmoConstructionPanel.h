@@ -77,6 +77,21 @@ struct gmoConstructionServices
     std::function<void(const gmoSnifferLink& link)> m_DrawLink;
     // Whether the game command stream is recording (the cheats are refused then).
     std::function<bool()> m_IsRecording;
+    // What a press does first: the default input bindings back, the panel manager's open windows closed, the
+    // click sound played.
+    std::function<void()> m_RestoreDefaultBindings;
+    std::function<void()> m_CloseDomainWindows;
+    std::function<void(const char* sound)> m_PlaySound;
+    // The demolition's input actions: the two target actions declared (Init), the hover action declared with
+    // the selection's demolition hover (the first show), and bound to the mouse move while demolishing.
+    std::function<void()> m_DeclareDestructionActions;
+    std::function<void()> m_DeclareDestructionHover;
+    std::function<void()> m_BindDestructionHover;
+    // A forced placement: the placement preview removed, the construction show/hide button hidden.
+    std::function<void()> m_RemovePreview;
+    std::function<void(bool on)> m_ShowConstructionToggle;
+    // The road colouring of a station's kind (0 taxi, 1 bus, 2 metro).
+    std::function<void(int32_t mode)> m_SetRoadColorMode;
 };
 
 // One instance, reached through Get: widget handlers are plain functions that only receive the widget.
@@ -86,6 +101,9 @@ public:
     static constexpr uint32_t MaxDepth = 3;
     static constexpr uint32_t MaxChildren = 256;
     static constexpr uint32_t ServiceCount = 11;
+    // The script module's forbidden list, set by the script module while it lives (it lies above the game
+    // modes); unset, nothing is forbidden.
+    static std::function<bool(const qkString& name)> s_IsPrototypeForbidden;
 
     gmoConstructionPanel();
     ~gmoConstructionPanel() override;
@@ -162,6 +180,9 @@ public:
     gmoConstructionServices& Services() { return m_Services; }
     gmoHintConstructionPanel* GetHintPanel() const { return m_HintPanel.get(); }
     void RequestRefresh() { s_RefreshPending = true; }
+    bool IsRefreshPending() const { return s_RefreshPending; }
+    // The default input bindings are back: a refresh pending (money booked in bulk) runs now.
+    void OnDefaultBindingsRestored();
     // Widget names as the panel makes them: upper case, spaces as "_".
     static qkString WidgetName(const char* prefix, const qkString& name);
 

@@ -140,8 +140,14 @@ void gmoConstructionPanel::PressNode(gmoLeaf* node, int32_t button)
 {
     if (node == nullptr || button == 1)
         return;
-    m_HintPanel->Reset();
     const bool wasDestruction = s_DestructionMode;
+    if (m_Services.m_RestoreDefaultBindings)
+        m_Services.m_RestoreDefaultBindings();
+    if (m_Services.m_CloseDomainWindows)
+        m_Services.m_CloseDomainWindows();
+    m_HintPanel->Reset();
+    if (m_Services.m_PlaySound)
+        m_Services.m_PlaySound("CLIC01");
     if (m_ForcedPrototype != nullptr)
         return;
     if (m_Services.m_EndPlacement)
@@ -178,8 +184,13 @@ void gmoConstructionPanel::PressNode(gmoLeaf* node, int32_t button)
                 node->SetPushed(false);
             s_DestructionMode = gmoInterfacePanel::GetButtonState(node->m_Button) == 2;
         }
-        if (s_DestructionMode && m_Services.m_SetCursor)
-            m_Services.m_SetCursor(s_CursorDestruction);
+        if (s_DestructionMode)
+        {
+            if (m_Services.m_SetCursor)
+                m_Services.m_SetCursor(s_CursorDestruction);
+            if (m_Services.m_BindDestructionHover)
+                m_Services.m_BindDestructionHover();
+        }
     }
     else if (node == m_FrontierNode)
     {
@@ -234,7 +245,10 @@ void gmoConstructionPanel::SelectPrototypeForPlacement(proPrototype* prototype)
     int32_t mode = -1;
     switch (prototype->m_EntityClassID)
     {
+    // A plain building (class 3: the services and the huts) is placed in mode 0 as the others are; left out,
+    // its button would take no press.
     case 1:
+    case 3:
     case 7:
     case 10:
     case 11:
@@ -257,10 +271,17 @@ void gmoConstructionPanel::SelectPrototypeForPlacement(proPrototype* prototype)
         m_Services.m_SetPrototype(prototype);
 }
 
-void gmoConstructionPanel::SetRoadColorModeForPrototype(proPrototype*)
+void gmoConstructionPanel::SetRoadColorModeForPrototype(proPrototype* prototype)
 {
-    // The road colouring and the influence displays belong to the road manager and the city; the panel has
-    // nothing of its own to show for them.
+    // A station colours the roads by its kind; the influence displays of other buildings are the city's.
+    if (prototype == nullptr || !m_Services.m_SetRoadColorMode)
+        return;
+    if (prototype->m_IsStationTaxi)
+        m_Services.m_SetRoadColorMode(0);
+    else if (prototype->m_IsStationBus)
+        m_Services.m_SetRoadColorMode(1);
+    else if (prototype->m_IsStationMetro)
+        m_Services.m_SetRoadColorMode(2);
 }
 
 void gmoConstructionPanel::ReleasePlacementButtons()
@@ -281,6 +302,10 @@ void gmoConstructionPanel::SetForcedPrototype(proPrototype* prototype)
     if (prototype == nullptr)
         return;
     HideSubPanels();
+    if (m_Services.m_RemovePreview)
+        m_Services.m_RemovePreview();
+    if (m_Services.m_ShowConstructionToggle)
+        m_Services.m_ShowConstructionToggle(false);
     const uint32_t districts = m_Services.m_GetDistrictCount ? m_Services.m_GetDistrictCount() : 0;
     const uint32_t owned = m_Services.m_GetOwnedDistrictCount ? m_Services.m_GetOwnedDistrictCount() : 0;
     if (districts >= 2 && owned == 0)

@@ -4,6 +4,8 @@
 
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "genModuleEvent.h"
+#include "gmoInGameScreenModule.h"
 #include "gmoLeaf.h"
 #include "proGameModeHooks.h"
 #include "proPrototype.h"
@@ -95,7 +97,29 @@ void gmoFillConstructionPanelHooks()
         }
     };
     posing.m_ClearOneFrameRequest = [] {};
+    // The housing hint is the culture sniffer's box, shown while a house is placed; the housing flag holds the
+    // availability pass while a block of houses is committed house by house.
+    posing.m_ShowHousingHint = [](bool on) {
+        if (gmoConstructionPanel* panel = Panel())
+            on ? panel->ShowSniffer() : panel->HideSniffer();
+    };
+    posing.m_SetHousingFlag = [](bool on) {
+        if (gmoConstructionPanel* panel = Panel())
+        {
+            panel->LockAvailability(on);
+            if (!on)
+                panel->UpdateAvailability();
+        }
+    };
+    posing.m_ShowConstructionText = [](const char* key) {
+        if (gmoInGameScreenModule* screen = gmoInGameScreenModule::Get())
+            screen->ShowBuildingInConstruction(key);
+    };
 
+    genModuleEvent::SetBindingsRestored([] {
+        if (gmoConstructionPanel* panel = Panel())
+            panel->OnDefaultBindingsRestored();
+    });
     simGetCityHooks().m_UpdateConstructionAvailability = Refresh;
     simGetCitizenHooks().m_RefreshConstructionPanel = Refresh;
     simGetTerritoryHooks().m_IsFreePrice = [] { return Panel() != nullptr && Panel()->IsFreePrice(); };
@@ -122,6 +146,10 @@ void gmoEmptyConstructionPanelHooks()
     posing.m_UpdateAvailability = nullptr;
     posing.m_PlacementEnded = nullptr;
     posing.m_ClearOneFrameRequest = nullptr;
+    posing.m_ShowHousingHint = nullptr;
+    posing.m_SetHousingFlag = nullptr;
+    posing.m_ShowConstructionText = nullptr;
+    genModuleEvent::SetBindingsRestored(nullptr);
     simGetCityHooks().m_UpdateConstructionAvailability = nullptr;
     simGetCitizenHooks().m_RefreshConstructionPanel = nullptr;
     simGetTerritoryHooks().m_IsFreePrice = nullptr;

@@ -7,6 +7,7 @@
 #include "entPosing.h"
 #include "genCameraModule.h"
 #include "genFuncScript.h"
+#include "genModuleEvent.h"
 #include "genScriptCurrentEntity.h"
 #include "gmoPannelManager.h"
 #include "ovwCursor.h"
@@ -16,12 +17,16 @@
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
 #include "qgTextureCtrl.h"
+#include "qoWidgetHooks.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMapManagerModule.h"
 #include "simMediaReportRequest.h"
 #include "simPlayerManager.h"
+#include "simTerritory.h"
+#include "simTerritoryModule.h"
 #include "srdRoadManager.h"
+#include "uniSelectionModule.h"
 
 #include <memory>
 
@@ -40,6 +45,10 @@ struct SnifferBinding
 };
 
 const char* const s_SnifferFunction = "Link_Interface_Get_Sniffer_Info";
+// The demolition's input actions (their names as the binding files spell them).
+const char* const s_TargetSelected = "DesctructionTargetSelected";
+const char* const s_TargetDrag = "DesctructionTargetDrag";
+const char* const s_DestructionHover = "OnMouseMoveDestruction";
 const char* const s_LinkTexture = "../DATA/interface/OVERLAY_GRAPH/liaison.png";
 const char* const s_NeutralLinkTexture = "../DATA/interface/OVERLAY_GRAPH/liaison2.png";
 
@@ -49,9 +58,11 @@ void gmoBindConstructionServices(gmoConstructionServices& s);
 
 void gmoBindConstructionServices(gmoConstructionServices& s)
 {
-    // The script module's forbidden list lies above the game modes: it answers through the panel's table
-    // once bound there; until then nothing is forbidden.
-    s.m_IsForbidden = [](const qkString&) { return false; };
+    // The script module's forbidden list lies above the game modes: it answers through the panel's static
+    // entry while the script module lives; until then nothing is forbidden.
+    s.m_IsForbidden = [](const qkString& name) {
+        return gmoConstructionPanel::s_IsPrototypeForbidden && gmoConstructionPanel::s_IsPrototypeForbidden(name);
+    };
     s.m_CheckTechnology = [](const proPrototype& prototype) { return prototype.IsAvailable(); };
     s.m_CanAfford = [](float cost) {
         const simPlayerManager* players = simPlayerManager::Get();
@@ -85,7 +96,10 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
         const entBase* ghost = posing != nullptr ? posing->GetGhostEntity() : nullptr;
         return ghost != nullptr ? ghost->GetPrototype() : nullptr;
     };
-    s.m_Unselect = [] {};
+    s.m_Unselect = [] {
+        if (uniSelectionModule* selection = uniSelectionModule::Get())
+            selection->Unselect(nullptr, true);
+    };
     s.m_SetRoadType = [](int32_t type) {
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->SetCurrentRoadType(type);
@@ -99,9 +113,19 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
         if (gmoPannelManager* panels = gmoPannelManager::Get())
             panels->SwitchDistrictOverlay(force != 0, on != 0, restore != 0);
     };
-    s.m_IsDistrictOverlayOpen = [] { return false; };
-    s.m_GetDistrictCount = [] { return 0u; };
-    s.m_GetOwnedDistrictCount = [] { return 0u; };
+    s.m_IsDistrictOverlayOpen = [] {
+        const gmoPannelManager* panels = gmoPannelManager::Get();
+        return panels != nullptr && panels->IsDistrictOverlayOpen();
+    };
+    s.m_GetDistrictCount = [] {
+        const simTerritoryModule* territories = simTerritoryModule::Get();
+        return territories != nullptr ? uint32_t(territories->GetCells().size()) : 0u;
+    };
+    s.m_GetOwnedDistrictCount = [] {
+        const simTerritoryModule* territories = simTerritoryModule::Get();
+        const simTerritory* player = territories != nullptr ? territories->GetPlayerTerritory() : nullptr;
+        return player != nullptr ? uint32_t(player->m_Cells.size()) : 0u;
+    };
     auto sniffer = std::make_shared<SnifferBinding>();
     s.m_BindSniffer = [sniffer] { sniffer->m_Wanted = true; };
     s.m_CallSniffer = [sniffer](int32_t culture, float& value) {
@@ -173,5 +197,60 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
     s.m_IsRecording = [] {
         const appGameCommandsManager* commands = appGameCommandsManager::Get();
         return commands != nullptr && commands->IsRecording();
+    };
+    s.m_RestoreDefaultBindings = [] {
+        if (genModuleEvent* events = genModuleEvent::Get())
+            events->RestoreDefaultBindings();
+    };
+    s.m_CloseDomainWindows = [] {
+        if (gmoPannelManager* panels = gmoPannelManager::Get())
+            panels->CloseDomainWindows();
+    };
+    // The click goes through the widgets' sound entry, which the sound engine fills where there is one.
+    s.m_PlaySound = [](const char* sound) {
+        qoWidgetHooks& widgets = qoGetWidgetHooks();
+        if (widgets.m_PlaySound.IsFilled())
+            widgets.m_PlaySound(qkString(sound));
+    };
+    s.m_DeclareDestructionActions = [] {
+        genModuleEvent* events = genModuleEvent::Get();
+        if (events == nullptr)
+            return;
+        auto nothing = [](const void*, void*) { return false; };
+        if (events->FindAction(s_TargetSelected) < 0)
+            events->SetActionEventCallback(s_TargetSelected, nothing, nullptr);
+        if (events->FindAction(s_TargetDrag) < 0)
+            events->SetActionDragCallback(s_TargetDrag, nothing, nullptr);
+    };
+    s.m_DeclareDestructionHover = [] {
+        genModuleEvent* events = genModuleEvent::Get();
+        if (events == nullptr || events->FindAction(s_DestructionHover) >= 0)
+            return;
+        events->SetActionEventCallback(
+            s_DestructionHover,
+            [](const void* data, void*) {
+                if (data == nullptr)
+                    return false;
+                const auto* at = static_cast<const genEventPosition*>(data);
+                uniSelectionModule::OnMouseMoveDestructionAction(at->m_X, at->m_Y);
+                return true;
+            },
+            nullptr);
+    };
+    s.m_BindDestructionHover = [] {
+        if (genModuleEvent* events = genModuleEvent::Get())
+            events->BindAction(s_DestructionHover, genModuleEvent::EVENT_MOVE, genModuleEvent::MODIFIER_NONE);
+    };
+    s.m_RemovePreview = [] {
+        if (entPosing* posing = entPosing::Get())
+            posing->SetGhostEntity(nullptr);
+    };
+    s.m_ShowConstructionToggle = [](bool on) {
+        if (gmoPannelManager* panels = gmoPannelManager::Get())
+            panels->ShowConstructionToggleButton(on);
+    };
+    s.m_SetRoadColorMode = [](int32_t mode) {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->SetRoadColorMode(mode);
     };
 }

@@ -747,6 +747,11 @@ void gmoPannelManager::SwitchDistrictOverlay(bool force, bool on, bool restoreCa
         m_DistrictLabels->Open();
 }
 
+bool gmoPannelManager::IsDistrictOverlayOpen() const
+{
+    return m_DistrictLabels != nullptr && m_DistrictLabels->IsOpen();
+}
+
 int32_t gmoPannelManager::GetDayTimeButton() const
 {
     for (int32_t i = 0; i < DAY_BUTTON_COUNT; ++i)

@@ -63,6 +63,7 @@ public:
     void OnTab(int32_t index);
     void OnSelectionChanged();
     void SwitchDistrictOverlay(bool force, bool on, bool restoreCamera);
+    bool IsDistrictOverlayOpen() const;
     // 0 to 3 for the pushed day-time button, 5 when none is pushed.
     int32_t GetDayTimeButton() const;
     void SyncDayTimeButtons();

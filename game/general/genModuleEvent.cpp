@@ -25,6 +25,7 @@ genModuleEvent* s_Instance = nullptr;
 genModuleEvent::ViewTest s_OverView = nullptr;
 genModuleEvent::KeyFlag s_KeyFlag = nullptr;
 genModuleEvent::KeyFlag s_ToolEnd = nullptr;
+genModuleEvent::KeyFlag s_BindingsRestored = nullptr;
 
 // The cursor is over the 3-D view outside a game, or in a game over the in-game screen.
 bool DefaultOverView()
@@ -91,6 +92,11 @@ int32_t genModuleEvent::SetActionCallback(const char* action, genActionCallback 
 int32_t genModuleEvent::SetActionEventCallback(const char* action, genActionCallback callback, void* user)
 {
     return DeclareAction(action, callback, user, KIND_EVENT);
+}
+
+int32_t genModuleEvent::SetActionDragCallback(const char* action, genActionCallback callback, void* user)
+{
+    return DeclareAction(action, callback, user, KIND_DRAG);
 }
 
 int32_t genModuleEvent::FindAction(const char* action) const
@@ -165,6 +171,13 @@ void genModuleEvent::RestoreDefaultBindings()
 {
     m_Bindings = m_DefaultBindings;
     std::memcpy(m_Slots, m_DefaultSlots, sizeof(m_Slots));
+    if (s_BindingsRestored != nullptr)
+        s_BindingsRestored();
+}
+
+void genModuleEvent::SetBindingsRestored(KeyFlag restored)
+{
+    s_BindingsRestored = restored;
 }
 
 const char* genModuleEvent::GetBoundAction(int32_t event, uint8_t key, int32_t modifier) const

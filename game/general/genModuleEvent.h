@@ -88,6 +88,7 @@ public:
     // Declaring an action; an action of that name already declared keeps its callback (reported). The index.
     int32_t SetActionCallback(const char* action, genActionCallback callback, void* user);
     int32_t SetActionEventCallback(const char* action, genActionCallback callback, void* user);
+    int32_t SetActionDragCallback(const char* action, genActionCallback callback, void* user);
     int32_t FindAction(const char* action) const;
     uint32_t GetActionCount() const { return uint32_t(m_Actions.size()); }
 
@@ -180,6 +181,8 @@ public:
     // Called by "ResetEventDefault" after the default bindings are back: the tools' modes end (the terrain
     // brush, the unit controller's selection and tool state).
     static void SetToolEnd(KeyFlag end);
+    // Called by RestoreDefaultBindings once the default copy is back: the construction panel's pending refresh.
+    static void SetBindingsRestored(KeyFlag restored);
 
 private:
     struct Action

@@ -20,6 +20,7 @@
 #include "simTerritory.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
+#include "srdRoadGrid.h"
 #include "srdRoadManager.h"
 #include "tcTerrainController.h"
 
@@ -113,7 +114,12 @@ DemoTown::Placed DemoTown::Lay()
         placed.m_Refused = uint32_t(sizeof(s_Lots) / sizeof(s_Lots[0]));
         return placed;
     }
-    const float cx = terrain->GetWorldSizeX() / 2, cy = terrain->GetWorldSizeY() / 2;
+    // The crossing stands on the road grid's node nearest the map's centre: roads laid off the grid meet a
+    // player's grid-bound road with a short jog, which placement refuses (too short, or a narrow crossing).
+    const srdRoadGrid& grid = roads->GetGrid();
+    const P2f centre = grid.CellPosition(
+        grid.NearestCell(P2f(terrain->GetWorldSizeX() / 2, terrain->GetWorldSizeY() / 2), 0.0f), 0.0f);
+    const float cx = centre.x, cy = centre.y;
     auto at = [&](float dx, float dy) {
         P3f point(cx + dx, cy + dy, 0.0f);
         terrain->SnapToGround(point);

@@ -113,8 +113,14 @@ bool DemoUi::Play(int frame)
             }
             const entPosing* posing = entPosing::Get();
             const P3f point = posing != nullptr ? posing->GetPosition() : P3f();
-            std::printf("worlddemo: ui frame %d: %s %d %d: placement point %.0f %.0f\n", frame, command.m_Verb.c_str(),
-                        int(x), int(y), double(point.x), double(point.y));
+            // The placement's answer there: valid, or its error's key.
+            const char* answer = "not valid";
+            if (posing != nullptr && posing->IsValid())
+                answer = "valid";
+            else if (const char* key = posing != nullptr ? entPosing::GetErrorKey(posing->GetError()) : nullptr)
+                answer = key;
+            std::printf("worlddemo: ui frame %d: %s %d %d: placement point %.0f %.0f, %s\n", frame,
+                        command.m_Verb.c_str(), int(x), int(y), double(point.x), double(point.y), answer);
             continue;
         }
         qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;

@@ -335,6 +335,9 @@ public:
     // built (the construction panel draws no sniffer link meanwhile).
     int32_t GetMode() const { return m_Mode; }
     const P3f& GetPosition() const { return m_Position; }
+    // The last test's answer: valid, or the error code (-1 none).
+    bool IsValid() const { return m_Valid; }
+    int32_t GetError() const { return m_Error; }
     int32_t GetPlacementFrames() const { return m_PlacementFrames; }
     void SetRules(entPosingRules* rules) { m_Rules = rules; }
     // The terrain the tests and edits read: the one given (tests, tools), else the terrain controller's.

@@ -5,6 +5,7 @@
 #include "gmoConstructionPanel.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "genModuleEvent.h"
 #include "gmoLeaf.h"
 #include "proGameModeHooks.h"
 #include "proPrototype.h"
@@ -606,4 +607,192 @@ TEST_F(gmoConstructionPanelTest, ThePanelAnswersThePrototypesPlacementAndUnitsTa
     m_Panel.reset();
     EXPECT_EQ(proGetGameModeHooks().m_MakeCatalogueLeaf(qkString("big houses"), extra), nullptr);
     EXPECT_FALSE(uniGetUnitHooks().m_IsDemolitionMode());
+}
+
+void gmoBindConstructionServices(gmoConstructionServices& s);
+
+// What a left press does before anything else, in order: the default bindings back, the open windows closed,
+// the click played; a right press does none of it, and a forced placement still clicks but goes no further.
+TEST_F(gmoConstructionPanelTest, ALeftPressRestoresTheBindingsClosesTheWindowsAndClicksFirst)
+{
+    Load();
+    std::vector<std::string> calls;
+    gmoConstructionServices& s = m_Panel->Services();
+    s.m_RestoreDefaultBindings = [&] { calls.push_back("bindings"); };
+    s.m_CloseDomainWindows = [&] { calls.push_back("windows"); };
+    s.m_PlaySound = [&](const char* sound) { calls.push_back(sound); };
+    s.m_StartPosing = [&](int32_t, bool) { calls.push_back("posing"); };
+    m_Panel->UpdateAvailability();
+    m_Panel->PressNode(Root(0)->m_Children[0], 1);
+    EXPECT_TRUE(calls.empty());
+    m_Panel->PressNode(Root(0)->m_Children[0], 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "CLIC01", "posing"}));
+    calls.clear();
+    m_Panel->SetForcedPrototype(m_Prototypes[0].get());
+    calls.clear();
+    m_Panel->PressNode(Houses()->m_Children[0], 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "CLIC01"}));
+}
+
+// The demolition binds its hover to the mouse move only when it comes on; a forced building removes the
+// preview and hides the construction button; a station colours the roads by its kind.
+TEST_F(gmoConstructionPanelTest, DemolitionBindsItsHoverAForcedBuildingHidesTheToggleAndAStationColoursTheRoads)
+{
+    Load();
+    int binds = 0, previews = 0;
+    std::vector<bool> toggles;
+    std::vector<int32_t> colours;
+    gmoConstructionServices& s = m_Panel->Services();
+    s.m_BindDestructionHover = [&] { ++binds; };
+    s.m_RemovePreview = [&] { ++previews; };
+    s.m_ShowConstructionToggle = [&](bool on) { toggles.push_back(on); };
+    s.m_SetRoadColorMode = [&](int32_t mode) { colours.push_back(mode); };
+    m_Panel->UpdateAvailability();
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    EXPECT_EQ(binds, 1);
+
+    struct Station
+    {
+        bool m_Taxi, m_Bus, m_Metro;
+        std::vector<int32_t> m_Colours;
+    };
+    const Station stations[] = {
+        {true, true, true, {0}}, {false, true, true, {1}}, {false, false, true, {2}}, {false, false, false, {}}};
+    for (const Station& station : stations)
+    {
+        colours.clear();
+        m_Prototypes[1]->m_IsStationTaxi = station.m_Taxi;
+        m_Prototypes[1]->m_IsStationBus = station.m_Bus;
+        m_Prototypes[1]->m_IsStationMetro = station.m_Metro;
+        m_Panel->PressNode(Houses()->m_Children[1], 0);
+        EXPECT_EQ(colours, station.m_Colours) << station.m_Taxi << station.m_Bus << station.m_Metro;
+    }
+
+    m_Panel->SetForcedPrototype(m_Prototypes[0].get());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(toggles, (std::vector<bool>{false}));
+}
+
+// The placement mode by the building's entity class: plain buildings (3, the services and huts) are placed as
+// housing and workplaces are; a bridge's class takes the road-building mode; an unknown class places nothing.
+TEST_F(gmoConstructionPanelTest, TheBuildingsClassChoosesItsPlacementMode)
+{
+    Load();
+    struct Case
+    {
+        uint32_t m_Class;
+        bool m_CarpetMotif;
+        std::vector<int32_t> m_Modes;
+    };
+    const Case cases[] = {{1, false, {0}},  {3, false, {0}},  {7, false, {0}}, {10, false, {0}}, {11, false, {0}},
+                          {28, false, {0}}, {26, false, {0}}, {2, false, {1}}, {11, true, {10}}, {5, false, {}}};
+    for (const Case& c : cases)
+    {
+        m_Modes.clear();
+        m_Prototypes[0]->m_EntityClassID = c.m_Class;
+        m_Prototypes[0]->m_IsCarpetMotif = c.m_CarpetMotif;
+        m_Panel->SelectPrototypeForPlacement(m_Prototypes[0].get());
+        EXPECT_EQ(m_Modes, c.m_Modes) << "class " << c.m_Class;
+    }
+}
+
+// The panel is built after the prototypes loaded: its first show binds the tree's building entries, whose
+// buttons then start placements, and declares the demolition's hover action once.
+TEST_F(gmoConstructionPanelTest, TheFirstShowBindsTheBuildingEntriesAndDeclaresTheDemolitionHover)
+{
+    const std::filesystem::path tree = m_Folder.Path() / "tree_root.ini";
+    std::ofstream(tree) << s_Tree;
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString(tree.c_str()), true, true));
+    m_Panel->LoadTree(ini, nullptr);
+    ASSERT_EQ(Houses()->m_Children.size(), 3u);
+    EXPECT_EQ(Houses()->m_Children[0]->m_Prototype, nullptr);
+    int hovers = 0;
+    m_Panel->Services().m_DeclareDestructionHover = [&] { ++hovers; };
+    m_Panel->PostIgnit();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Houses()->m_Children[i]->m_Prototype, m_Prototypes[i].get());
+        EXPECT_EQ(Houses()->m_Children[i]->m_Type, 1u);
+    }
+    EXPECT_EQ(hovers, 1);
+    m_Panel->PressNode(Houses()->m_Children[2], 0);
+    EXPECT_EQ(m_Placed, m_Prototypes[2].get());
+}
+
+// The game's own binding asks the script module's forbidden list while the script module has set it, and
+// forbids nothing without it.
+TEST(gmoConstructionServicesTest, TheForbiddenListIsTheScriptModulesWhileItIsSet)
+{
+    gmoConstructionServices services;
+    gmoBindConstructionServices(services);
+    EXPECT_FALSE(services.m_IsForbidden(qkString("stadium")));
+    gmoConstructionPanel::s_IsPrototypeForbidden = [](const qkString& name) {
+        return std::string(name.c_str()) == "stadium";
+    };
+    EXPECT_TRUE(services.m_IsForbidden(qkString("stadium")));
+    EXPECT_FALSE(services.m_IsForbidden(qkString("manor")));
+    gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
+    EXPECT_FALSE(services.m_IsForbidden(qkString("stadium")));
+}
+
+// Placement's three calls into the panel: a house placed shows the sniffer's box (the housing hint) and its end
+// hides it; a block of houses committed holds the availability pass (it answers true and changes nothing)
+// until the flag is cleared, which runs one pass; the construction text goes to the in-game screen (none here).
+TEST_F(gmoConstructionPanelTest, PlacementShowsTheHousingHintHoldsAvailabilityForABlockAndShowsItsText)
+{
+    Load();
+    ASSERT_TRUE(m_Panel->Init());
+    qoWidget* house = m_Panel->GetCultureHouse();
+    ASSERT_NE(house, nullptr);
+    EXPECT_FALSE(house->IsVisible());
+    entGetPosingHooks().m_ShowHousingHint(true);
+    EXPECT_TRUE(house->IsVisible());
+    entGetPosingHooks().m_ShowHousingHint(false);
+    EXPECT_FALSE(house->IsVisible());
+
+    m_Panel->UpdateAvailability();
+    gmoLeaf* manor = Houses()->m_Children[1];
+    ASSERT_TRUE(manor->m_PriceAvailable);
+    m_Money = 0.0f;
+    entGetPosingHooks().m_SetHousingFlag(true);
+    EXPECT_TRUE(m_Panel->UpdateAvailability());
+    EXPECT_TRUE(manor->m_PriceAvailable);
+    entGetPosingHooks().m_SetHousingFlag(false);
+    EXPECT_FALSE(manor->m_PriceAvailable);
+    entGetPosingHooks().m_ShowConstructionText("MR_BUILD_TOWNHALL");
+}
+
+// With the input-event module: the panel declares the demolition's actions at Init and its hover at the first
+// show, binds the hover to the mouse move when the demolition comes on, and a refresh left pending by money
+// booked in bulk runs when the default bindings come back.
+TEST_F(gmoConstructionPanelTest, TheDemolitionsActionsAreDeclaredAndBoundAndRestoringTheBindingsRunsAPendingRefresh)
+{
+    genModuleEvent events(nullptr);
+    events.Ignite("");
+    events.TakeDefaultCopy();
+    Load();
+    ASSERT_TRUE(m_Panel->Init());
+    EXPECT_GE(events.FindAction("DesctructionTargetSelected"), 0);
+    EXPECT_GE(events.FindAction("DesctructionTargetDrag"), 0);
+    m_Panel->PostIgnit();
+    EXPECT_GE(events.FindAction("OnMouseMoveDestruction"), 0);
+    EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE), nullptr);
+    m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
+    ASSERT_TRUE(m_Panel->IsDestructionMode());
+    const char* bound = events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_STREQ(bound, "OnMouseMoveDestruction");
+
+    gmoLeaf* manor = Houses()->m_Children[1];
+    ASSERT_TRUE(manor->m_PriceAvailable);
+    m_Money = 0.0f;
+    m_Panel->RequestRefresh();
+    events.RestoreDefaultBindings();
+    EXPECT_FALSE(m_Panel->IsRefreshPending());
+    EXPECT_FALSE(manor->m_PriceAvailable);
+    EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE), nullptr);
+    m_Panel.reset();
+    events.Shutdown();
 }

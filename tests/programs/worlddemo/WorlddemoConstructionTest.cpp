@@ -66,3 +66,70 @@ TEST_F(WorlddemoConstruction, TheCursorOverTheWorldMovesTheRoadPlacementsPoint)
         EXPECT_FALSE(Has(run, std::string(line) + "0 0")) << run.m_Output;
     }
 }
+
+// Every building button of the Houses category starts the placement of its building: the entries of
+// tree_root.ini are bound to their prototypes when the panel first shows, after the prototypes loaded. Before,
+// they stayed categories and a press did nothing; the huts (plain buildings) had no placement mode either.
+TEST_F(WorlddemoConstruction, EveryBuildingButtonOfTheHousesStartsItsPlacement)
+{
+    const char* const buttons[] = {"SAWMILL", "FISHING_HUT", "HUNTING_HUT", "HOUSE0"};
+    std::ofstream ui(m_Root / "ui.txt");
+    int frame = 2;
+    for (const char* button : buttons)
+    {
+        // Another root first ends the last placement and closes the category, which the next press opens.
+        ui << frame << " click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+           << frame + 1 << " expect-count placement -1\n"
+           << frame + 1 << " click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+           << frame + 2 << " click CONSTRUCTION_BUTTON_" << button << "\n"
+           << frame + 3 << " expect-count placement 0\n";
+        frame += 4;
+    }
+    ui.close();
+    const vhRunResult run = Worlddemo({"--frames", std::to_string(frame + 1), "--map", "DATA/maps/sample.vhs",
+                                       "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    frame = 2;
+    for (const char* button : buttons)
+    {
+        EXPECT_TRUE(Has(run, "worlddemo: ui frame " + std::to_string(frame + 3) + ": expect-count placement 0: 0 ok"))
+            << button << "\n"
+            << run.m_Output;
+        frame += 4;
+    }
+}
+
+// The player's play on the sample town, laid afresh from the sample terrain as the sample map is: a road
+// laid from the avenue's end through the panel, a second one from its end at a right angle, then a house
+// beside it. The town's roads lie on the road grid, so that a road drawn on the grid meets them without a jog
+// (which placement refused: too short a piece, or too narrow a crossing).
+TEST_F(WorlddemoConstruction, APlayerLaysTwoRoadsAndPlacesAHouseOnTheSampleTown)
+{
+    std::ofstream(m_Root / "ui.txt") << "2 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "3 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "4 expect-count roads 4\n"
+                                        "5 move-at 812 384\n"
+                                        "6 click-at 812 384\n"
+                                        "7 move-at 950 384\n"
+                                        "8 click-at 950 384\n"
+                                        "9 move-at 912 250\n"
+                                        "10 click-at 912 250\n"
+                                        "12 expect-count roads 5\n"
+                                        "12 expect-count entities 22\n"
+                                        "13 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "14 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "15 expect-count placement 0\n"
+                                        "16 move-at 850 310\n"
+                                        "17 click-at 850 310\n"
+                                        "19 expect-count entities 23\n";
+    const vhRunResult run = Worlddemo({"--frames", "20", "--map", "DATA/maps/sample_terrain.vhs", "--town", "--view",
+                                       "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 7: move-at 950 384: placement point 94000 76000, valid",
+                             "worlddemo: ui frame 9: move-at 912 250: placement point 94000 86000, valid",
+                             "worlddemo: ui frame 12: expect-count roads 5: 5 ok",
+                             "worlddemo: ui frame 15: expect-count placement 0: 0 ok",
+                             "worlddemo: ui frame 16: move-at 850 310: placement point 90710 81088, valid",
+                             "worlddemo: ui frame 19: expect-count entities 23: 23 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+}
