@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
 // The placement edits in the order the first byte chooses them; the name of what the last input ran.
-constexpr const char* s_Edits[] = {"carpet", "flatten", "housing", "tree", "clear", "remove", "roads", "district"};
+constexpr const char* s_Edits[] = {"carpet", "flatten", "housing",  "tree", "clear",
+                                   "remove", "roads",   "district", "loan", "rename"};
 constexpr uint32_t EDIT_COUNT = sizeof s_Edits / sizeof s_Edits[0];
 
 } // namespace
@@ -155,6 +157,19 @@ bool RunEdit(uint8_t kind, Reader& in)
         }
         return done;
     }
+    case 8:
+        return entWorldEdit::TakeLoan(player, cost);
+    case 9: {
+        // Up to 80 characters, any of them, so that the length limit and odd characters are tried.
+        qkUniString name;
+        const uint32_t length = in.Take<uint8_t>() % 81;
+        std::u16string text;
+        for (uint32_t i = 0; i < length; ++i)
+            text.push_back(char16_t(in.Take<uint16_t>() | 1u));
+        name = text.c_str();
+        return entWorldEdit::RenameCity(player, name);
+    }
+    case 6:
     default: {
         // Roads inside the map only: the road network's own reader and edits are fuzzed elsewhere.
         qkVector<PosingRoadPiece> pieces(in.Take<uint8_t>() % 3);
@@ -209,14 +224,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.m_Commands.ExecCommands(stream);
         FUZZ_REQUIRE(!world.m_Commands.IsRecording());
     }
-    else if (!RunEdit(kind, in))
+    else if (const qkUniString name = simCity::Get() != nullptr ? simCity::Get()->cityName : qkUniString();
+             !RunEdit(kind, in))
     {
+        FUZZ_REQUIRE(simCity::Get() == nullptr || simCity::Get()->cityName == name);
         FUZZ_REQUIRE(world.m_Manager.GetCount() == entities);
         FUZZ_REQUIRE(world.HeightsHash() == heights);
         FUZZ_REQUIRE(world.m_Roads.GetSegments().size() == segments);
         FUZZ_REQUIRE(s_Money[0] == 1000.0f && s_Money[1] == 1000.0f);
         FUZZ_REQUIRE(world.Owners() == owners);
     }
+    FUZZ_REQUIRE(simCity::Get() == nullptr || simCity::Get()->cityName.GetLength() <= entWorldEdit::MAX_CITY_NAME);
     FUZZ_REQUIRE(world.RoadsWhole());
     FUZZ_REQUIRE(world.HousesWithinPlaces());
     FUZZ_REQUIRE(s_Money.size() == 2);

@@ -19,6 +19,7 @@
 #include "gmoRegionPanel.h"
 #include "gmoScoringPanel.h"
 #include "gmoSelectionManager.h"
+#include "gmoSetMoneyText.h"
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
 #include "ovwBookmarkCitizensModule.h"
@@ -36,6 +37,7 @@
 #include "simMapManagerModule.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "uniUnitHooks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +210,13 @@ bool OnCultureClick(qoWidget* widget, int32_t, const qoMouseState*)
     return true;
 }
 
+// A new selection clears the budget panel's two map-colouring flags.
+void ClearBudgetFlags()
+{
+    if (LowInterfaceDomain_NewBudget* budget = LowInterfaceDomain_NewBudget::Get())
+        budget->ClearFlags();
+}
+
 } // namespace
 
 gmoPannelManager::gmoPannelManager()
@@ -230,6 +239,8 @@ gmoPannelManager::~gmoPannelManager()
     qkDELETE(m_Selection);
     qkDELETE(m_DistrictLabels);
     qkDELETE(m_Scoring);
+    if (uniGetUnitHooks().m_ClearBudgetFlags.Get() == &ClearBudgetFlags)
+        uniGetUnitHooks().m_ClearBudgetFlags = nullptr;
     if (s_PannelManager == this)
         s_PannelManager = nullptr;
 }
@@ -270,6 +281,7 @@ void gmoPannelManager::Init()
     m_PopulationText = Text("TEXT_DETAIL_POPULATION_CITY_POP");
     m_TreasureText = Text("TEXT_TREASURE_CITY");
     m_FoodText = Text("OVW_INGAME_FOOD");
+    uniGetUnitHooks().m_ClearBudgetFlags = ClearBudgetFlags;
     if (m_Budget == nullptr)
     {
         m_Budget = qkNEW(qkMEM_CAT_DEFAULT, LowInterfaceDomain_NewBudget);
@@ -655,6 +667,9 @@ void gmoPannelManager::UpdateInfoBar()
     }
     if (m_Population != nullptr)
         m_Population->ProcessFrame();
+    // The budget's figures are computed open or not: the bar, the technology tree and scoring read them.
+    if (m_Budget != nullptr)
+        m_Budget->ProcessFrame();
     if (const simDemography* demography = simDemography::Get())
     {
         qkString birth, death;
@@ -768,6 +783,11 @@ void gmoPannelManager::SyncDayTimeButtons()
     const int32_t phase = weather != nullptr ? weather->GetForcedDayEffect() : -1;
     if (phase >= 0 && phase < DAY_BUTTON_COUNT)
         SetState(m_DayButtons[phase], 2);
+}
+
+void gmoPannelManager::SetMonthBalance(int32_t balance)
+{
+    gmoSetMoneyText(m_Balance, balance);
 }
 
 void gmoPannelManager::ShowConstructionToggleButton(bool on)

@@ -82,6 +82,9 @@ public:
     // The middle pieces of the culture hint shown for the current text (at most thirty).
     int32_t GetShownCulturePieces() const { return m_ShownPieces; }
 
+    // The monthly balance the budget computed, into the bar's balance figure.
+    void SetMonthBalance(int32_t balance);
+
     gmoGraphColors* GetGraphColors() const { return m_GraphColors; }
     LowInterfaceDomain_NewBudget* GetBudgetPanel() const { return m_Budget; }
     gmoDistrictLabelSet* GetDistrictLabels() const { return m_DistrictLabels; }

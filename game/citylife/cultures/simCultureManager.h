@@ -104,6 +104,19 @@ public:
     void CountFreeHousing();
     int32_t GetMostContentCulture() const;
     int32_t GetLeastContentCulture() const;
+    // For each culture, the jobs every workplace offers it minus its working population; kept until the next
+    // computation, which also finds the culture that the job surplus attracts (the largest positive balance,
+    // -1 when none is positive).
+    const int32_t (&ComputeJobBalance())[simCULTURE_COUNT];
+    const int32_t (&GetJobBalance() const)[simCULTURE_COUNT] { return m_JobBalance; }
+    int32_t GetJobAttractedCulture() const { return m_JobAttracted; }
+    // Over every home with free places, each culture's largest housing attraction; the culture of the largest
+    // positive one (-1 when none is positive), kept until the next call.
+    int32_t GetHousingAttractedCulture();
+    // The culture whose share of the local player's citizens, weighted by its purchasing power, is the largest
+    // (the favoured one) or the smallest (the neglected one); -1 without citizens.
+    int32_t GetFavouredCulture() const;
+    int32_t GetNeglectedCulture() const;
     proPrototype* GetRandomNeutralPrototype(int32_t level) const;
     bool IsNeutralPrototype(const proPrototype* prototype) const;
     // Computes the culture figures of the local player's population panel and hands the population and the
@@ -138,6 +151,11 @@ public:
     simImmigrationStream houseStream;
 
 private:
+    int32_t WeightedShareCulture(bool largest) const;
+    int32_t m_JobBalance[simCULTURE_COUNT] = {};
+    int32_t m_JobAttracted = -1;
+    int32_t m_HousingAttracted = -1;
+
     void DeleteCultures();
     static void RunStream(simImmigrationStream& stream, float seconds);
 

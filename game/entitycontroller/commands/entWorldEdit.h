@@ -5,6 +5,7 @@
 #include "P3f.h"
 #include "PosingRoadPiece.h"
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
 
@@ -89,4 +90,8 @@ public:
     // A loan of the amount on the loan book's terms for the player, the amount credited to its money. Refused
     // for an unknown player, an amount that is not a finite number above 0 or beyond what the book still lends.
     static bool TakeLoan(int32_t player, float amount);
+    // The city's new name. Refused for an unknown player, a name of no character or of more than 64, and while
+    // the city's name is fixed (a scenario forced it).
+    static constexpr uint32_t MAX_CITY_NAME = 64;
+    static bool RenameCity(int32_t player, const qkUniString& name);
 };

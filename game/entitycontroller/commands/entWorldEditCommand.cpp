@@ -71,6 +71,11 @@ public:
         if (Ok() && !text.Serialize(m_Stream))
             Fail("a string is short or bad");
     }
+    void Text(qkUniString& text)
+    {
+        if (Ok() && !text.Serialize(m_Stream))
+            Fail("a string is short or bad");
+    }
     // A prototype index: -1 (none) where the edit allows it, else one of the table.
     void Prototype(int32_t& index, bool noneAllowed)
     {
@@ -356,6 +361,13 @@ entWorldEditCommand entWorldEditCommand::TakeLoan(int32_t player, float amount)
     return c;
 }
 
+entWorldEditCommand entWorldEditCommand::RenameCity(int32_t player, const qkUniString& name)
+{
+    entWorldEditCommand c = Make(entEDIT_RENAME_CITY, player);
+    c.m_Name = name;
+    return c;
+}
+
 bool entWorldEditCommand::Serialize(qkStreamIO& stream)
 {
     entWorldEditCommand c = entIsReading(stream) ? entWorldEditCommand() : *this;
@@ -449,6 +461,9 @@ bool entWorldEditCommand::Serialize(qkStreamIO& stream)
     case entEDIT_TAKE_LOAN:
         m.Float(c.m_Cost);
         break;
+    case entEDIT_RENAME_CITY:
+        m.Text(c.m_Name);
+        break;
     default:
         break;
     }
@@ -522,6 +537,8 @@ bool entWorldEditCommand::Run() const
         return entWorldEdit::ApplyBrushStroke(m_Stroke);
     case entEDIT_TAKE_LOAN:
         return entWorldEdit::TakeLoan(m_Player, m_Cost);
+    case entEDIT_RENAME_CITY:
+        return entWorldEdit::RenameCity(m_Player, m_Name);
     default:
         return false;
     }

@@ -6,6 +6,7 @@
 #include "PosingRoadPiece.h"
 #include "entFootprintRect.h"
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
 #include "srdRoadSubPiece.h"
@@ -35,7 +36,8 @@ enum entWorldEditKind : uint32_t
     entEDIT_REMOVE_ENTITY = 14,
     entEDIT_APPLY_BRUSH_STROKE = 15,
     entEDIT_TAKE_LOAN = 16,
-    entEDIT_LAST = entEDIT_TAKE_LOAN,
+    entEDIT_RENAME_CITY = 17,
+    entEDIT_LAST = entEDIT_RENAME_CITY,
 };
 
 // Everything one world edit needs, so that every machine runs the same edit from the same bytes. The makers
@@ -72,6 +74,7 @@ public:
     static entWorldEditCommand RemoveEntity(int32_t player, uint32_t guid);
     static entWorldEditCommand ApplyBrushStroke(const tcBrushStroke& stroke);
     static entWorldEditCommand TakeLoan(int32_t player, float amount);
+    static entWorldEditCommand RenameCity(int32_t player, const qkUniString& name);
 
     bool Serialize(qkStreamIO& stream);
     // What a tool calls: through the game-command manager (sent while it records, else run here), or run here
@@ -106,6 +109,8 @@ public:
     srdRoadSubPiece m_Deck;
     qkVector<P2f> m_Polygon;
     qkString m_Text;
+    // The city's new name.
+    qkUniString m_Name;
     P3f m_From{0.0f, 0.0f, 0.0f};
     P3f m_To{0.0f, 0.0f, 0.0f};
     entFootprintRect m_Rect;

@@ -329,6 +329,17 @@ TEST_F(appGameCommandsStreamTest, EveryWorldEditKindStandsInTheStreamAsItsTableS
         PutF(e, 5000.0f);
         rows.push_back({"loan", entWorldEditCommand::TakeLoan(1, 5000.0f), e});
     }
+    {
+        // The name as its wide string: a byte count of two per character and the end, then the characters.
+        Bytes e = head(entEDIT_RENAME_CITY, 1);
+        Put32(e, 8);
+        for (char16_t c : {u'O', u'd', u'a', u'\0'})
+        {
+            e.push_back(uint8_t(c));
+            e.push_back(uint8_t(c >> 8));
+        }
+        rows.push_back({"rename", entWorldEditCommand::RenameCity(1, qkUniString(u"Oda")), e});
+    }
     ASSERT_EQ(rows.size(), size_t(entEDIT_LAST));
     for (const Row& row : rows)
     {
@@ -366,7 +377,7 @@ TEST_F(appGameCommandsStreamTest, ABadEditIsRefusedWholeAndLeavesTheRecordAsItWa
     } rows[] = {
         {"cut", Bytes(good.begin() + 4, good.end() - 1), "ends early"},
         {"kind 0", patched(0, {0, 0, 0, 0}), "kind is unknown"},
-        {"kind 17", patched(0, {17, 0, 0, 0}), "kind is unknown"},
+        {"kind 18", patched(0, {18, 0, 0, 0}), "kind is unknown"},
         {"prototype 999", patched(8, {0xE7, 0x03, 0, 0}), "outside the table"},
         {"not a number", patched(16, {nan[0], nan[1], nan[2], nan[3]}), "not a finite number"},
     };
