@@ -3,9 +3,12 @@
 
 #include "gmoSelectionPanel.h"
 
-// The carpet selection panel, one instance, made and owned by the selection manager. It reads what it shows
-// from its manager when it opens, whatever Show is given, and Hide hides its box. So far it opens with the
-// destruction cost in its button's hint; its figures come with the panel's contents.
+#include <cstdint>
+
+// The carpet selection panel, one instance, made and owned by the selection manager. It reads the carpet
+// manager's current carpet when it opens, whatever Show is given: the carpet is highlighted, its surface shown
+// (a ten-thousandth of its outline's area) with no running cost, and the destruction costs nothing. Hide hides
+// its box.
 class gmoSelectionCarpet : public gmoSelectionPanel
 {
 public:
@@ -18,5 +21,8 @@ public:
     void Hide() override;
 
 private:
+    qoWidget* m_Surface = nullptr;
+    qoWidget* m_Costs = nullptr;
+
     static inline gmoSelectionCarpet* s_Instance = nullptr;
 };

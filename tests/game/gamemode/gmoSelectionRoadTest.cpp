@@ -1,10 +1,13 @@
-// Tests of the road selection panel over the sample overlay and a segment of 5000 units: the type text and the
-// conversion buttons of each road type, the conversion price to the nearest whole amount, the conversion paid
-// and booked through the road edit, a player who cannot pay it, and the traffic words.
+// Tests of the road and carpet selection panels over the sample overlay and a segment of 5000 units: the type
+// text and the conversion buttons of each road type, the conversion price to the nearest whole amount, the
+// conversion paid and booked through the road edit, a player who cannot pay it, the traffic words, and a
+// carpet's surface.
 #include "gmoSelectionRoad.h"
 #include "entSimulationHooks.h"
 #include "entWorldEdit.h"
 #include "gmoSelectionManager.h"
+#include "scaCarpetDesc.h"
+#include "scaCarpetManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "srdMeshSegment.h"
@@ -169,4 +172,24 @@ TEST(gmoSelectionRoadTrafficTest, TrafficBelowTwoTenthsIsLightBelowSevenTenthsMo
                  {0.69f, "TEXT_TRAFIC_MEDIUM"}, {0.7f, "TEXT_TRAFIC_HIGH"}, {3.0f, "TEXT_TRAFIC_HIGH"}};
     for (const auto& c : cases)
         EXPECT_STREQ(gmoSelectionRoad::TrafficKey(c.m_Traffic), c.m_Key) << c.m_Traffic;
+}
+
+TEST_F(gmoSelectionRoadTest, TheCarpetPanelShowsATenThousandthOfTheCarpetsAreaAndNoCost)
+{
+    wdControllerBase sectors;
+    scaCarpetManager carpets(&sectors);
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(10000, 10000), P2f(11000, 10000), P2f(11000, 12500), P2f(10000, 12500)};
+    ASSERT_NE(carpets.AddSurfaceCarpet(desc), nullptr);
+    ASSERT_TRUE(carpets.SelectCarpetAt(P2f(10500, 11000)));
+    Open(0);
+    gmoSelectionManager::Get()->ShowCarpet();
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_ROAD"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_CARPET"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_CARPET_SURFAC"), "250") << "2,500,000 square units";
+    EXPECT_EQ(m_Ui.Text("BOX_INT_CARPET_COUTS"), "0");
+    const std::string hint = Hint("BUT_INT_CARPET_DESTRUCTION");
+    EXPECT_EQ(hint.substr(hint.size() - 2), " 0") << hint;
+    carpets.ClearSelection();
+    carpets.Shutdown();
 }
