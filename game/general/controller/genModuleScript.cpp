@@ -112,364 +112,362 @@ bool genModuleScript::Ignite(const char* name)
         if (genModuleScript* module = GetInstance())
             module->ClearTimedCalls();
     };
-    simGetCityHooks().m_StepScripts =
-        [](int64_t) {
-            if (genModuleScript* module = GetInstance())
-                module->StepTimedCalls();
-            gmoConstructionPanel::s_IsPrototypeForbidden = [](const qkString& prototype) {
-                const genModuleScript* module = GetInstance();
-                return module != nullptr && module->IsPrototypeForbidden(prototype);
-            };
-            m_Runtime = &qscInit();
-            m_PauseBox = nullptr;
-            m_PendingPrototypeName = qkString();
-            RegisterScriptFunctions(m_Runtime->m_Functions);
-            // The script editor is made whether its window is shown or not; the scripts compile once every controller
-            // exists.
-            qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
-            genScriptFunction::SetCodePure(ReadCodePureSetting());
-            return true;
-        }
+    simGetCityHooks().m_StepScripts = [](int64_t) {
+        if (genModuleScript* module = GetInstance())
+            module->StepTimedCalls();
+    };
+    gmoConstructionPanel::s_IsPrototypeForbidden = [](const qkString& prototype) {
+        const genModuleScript* module = GetInstance();
+        return module != nullptr && module->IsPrototypeForbidden(prototype);
+    };
+    m_Runtime = &qscInit();
+    m_PauseBox = nullptr;
+    m_PendingPrototypeName = qkString();
+    RegisterScriptFunctions(m_Runtime->m_Functions);
+    // The script editor is made whether its window is shown or not; the scripts compile once every controller
+    // exists.
+    qseMain::Create(*m_Runtime, s_EditorHost != nullptr ? s_EditorHost : &m_Host);
+    genScriptFunction::SetCodePure(ReadCodePureSetting());
+    return true;
+}
 
-    void
-    genModuleScript::PostIgnite()
+void genModuleScript::PostIgnite()
+{
+    BindWidgets();
+    if (m_Runtime == nullptr)
+        return;
+    CompileBaseScripts();
+    std::fflush(stdout);
+    StartConsoleProcess();
+}
+
+void genModuleScript::StartConsoleProcess()
+{
+    qscScriptRunner& runner = m_Runtime->m_Runner;
+    const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
+    if (lines < 0 || runner.AddLatent(lines) == 0)
     {
-        BindWidgets();
-        if (m_Runtime == nullptr)
-            return;
-        CompileBaseScripts();
+        std::fprintf(stderr, "%s: the scripts have no process ConsoleLines ()\n", s_Program.c_str());
+        m_Failed = true;
+    }
+}
+
+void genModuleScript::CompileBaseScripts()
+{
+    if (m_Runtime == nullptr)
+        return;
+    qkVString failed;
+    const uint32_t files = CompileBaseScriptFiles(*m_Runtime, s_DataFolder, failed);
+    for (const qkString& file : failed)
+        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(),
+                     qscShownPath(file.c_str()).c_str());
+    m_Failed = m_Failed || !failed.empty();
+    std::printf("%s: the base scripts compiled %u files%s\n", s_Program.c_str(), files,
+                failed.empty() ? "" : " with errors");
+    // The program's own InitCultures in code-pure mode, else the script's: the formula table is installed here,
+    // since the cultures load theirs only when the simulation's modules start, after this.
+    simInstallCodePureFormulas();
+    genFuncScript::FindFunction("InitCultures", 0).CallF32();
+}
+
+void genModuleScript::Process()
+{
+    if (m_Runtime == nullptr)
+        return;
+    // The frame after a load: the situation's scenario projects are compiled, its globals restored and, when it
+    // asks for them, InitGame and InitObjectifs run once.
+    const bool compile = m_CompilePending && m_JustLoaded;
+    if (compile)
+        CompileAfterLoad();
+    m_JustLoaded = false;
+    // The processes wait on real time, which runs while the game is paused and outside a game.
+    m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
+    // The timed calls run at the city's steps (StepTimedCalls), not in the frame of the compile.
+    m_PassHeld = compile;
+    NotePauseBoxClosed();
+    ShowNextPauseMessage();
+    if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
+        HandPendingPrototype();
+    if (genModuleChrono* chrono = genModuleChrono::Get())
+        m_Time += chrono->GetRealFrameTime();
+    UpdateTutorialBlink();
+}
+
+void genModuleScript::HandPendingPrototype()
+{
+    if (m_PendingPrototypeName.IsEmpty() || s_EditMap)
+        return;
+    if (proPrototype* prototype = proFindPrototype(m_PendingPrototypeName.c_str()))
+        if (gmoConstructionPanel* panel = gmoConstructionPanel::Get())
+            panel->SetForcedPrototype(prototype);
+    m_PendingPrototypeName = qkString();
+}
+
+bool genModuleScript::Shutdown()
+{
+    ReleaseSceneScripts();
+    if (m_Runtime != nullptr)
+    {
         std::fflush(stdout);
-        StartConsoleProcess();
+        qseMain::Destroy();
+        qseMain::ClearHooks();
+        qscShutdown();
+        m_Runtime = nullptr;
     }
+    StopTutorialBlink();
+    StopAllFunctions();
+    wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
+    simGetCityHooks().m_StepScripts = nullptr;
+    gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
+    gmoInGameScreenModule::s_GameLeft = nullptr;
+    gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
+    m_WidgetScripts.clear();
+    for (qkString& hook : m_CameraHooks)
+        hook = qkString();
+    m_PauseBox = m_TutorialBlink = nullptr;
+    return wdModuleBase::Shutdown();
+}
 
-    void genModuleScript::StartConsoleProcess()
+bool genModuleScript::HasFailed()
+{
+    if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
     {
-        qscScriptRunner& runner = m_Runtime->m_Runner;
-        const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
-        if (lines < 0 || runner.AddLatent(lines) == 0)
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: a script run ended on an error: %s\n", s_Program.c_str(),
+                     m_Runtime->m_Runner.GetLastFailure().c_str());
+        m_FaultTold = true;
+    }
+    return m_Failed || m_FaultTold;
+}
+
+bool genModuleScript::IsScriptEditorOpen() const
+{
+    const qseMain* editor = qseMain::Get();
+    return editor != nullptr && editor->IsVisible();
+}
+
+void genModuleScript::SetEditorHost(qseEditorHost* host)
+{
+    s_EditorHost = host;
+}
+
+void genModuleScript::ShowEditor(bool show)
+{
+    if (qseMain::Get() == nullptr)
+        return;
+    pfFileInfo info;
+    const bool exists = pfGetFileInfo(s_UsersIni, &info);
+    if (show)
+    {
+        qseMain::Show(true);
+        qkINI ini;
+        if (exists && ini.Load(qkString(s_UsersIni), false, false))
         {
-            std::fprintf(stderr, "%s: the scripts have no process ConsoleLines ()\n", s_Program.c_str());
-            m_Failed = true;
+            const int32_t left = ini.GetInt(s_EditorSection, "Left", 0);
+            const int32_t top = ini.GetInt(s_EditorSection, "Top", 0);
+            const int32_t right = ini.GetInt(s_EditorSection, "Right", 0);
+            const int32_t bottom = ini.GetInt(s_EditorSection, "Bottom", 0);
+            qseMain::PlaceWindow({left, top, right - left, bottom - top});
+        }
+        return;
+    }
+    const qseRect place = qseMain::GetWindowPlace();
+    const int32_t right = place.m_X + place.m_Width;
+    const int32_t bottom = place.m_Y + place.m_Height;
+    if (!exists)
+    {
+        qkString text;
+        text.Sprintf("[SCRIPT_EDITOR]\nLeft = %d \nTop = %d \nRight = %d \nBottom = %d\n", place.m_X, place.m_Y, right,
+                     bottom);
+        if (pfReplaceFile(s_UsersIni, text.c_str(), text.GetLength()) != pfREPLACE_DONE)
+            std::fprintf(stderr, "%s: cannot write %s\n", s_Program.c_str(), s_UsersIni);
+    }
+    else
+    {
+        qkIniEditable ini;
+        if (ini.Load(qkString(s_UsersIni), true, false))
+        {
+            ini.SetInt(s_EditorSection, "Left", place.m_X);
+            ini.SetInt(s_EditorSection, "Top", place.m_Y);
+            ini.SetInt(s_EditorSection, "Right", right);
+            ini.SetInt(s_EditorSection, "Bottom", bottom);
+            ini.Save(true);
+            pfDeleteFile(s_UsersIniBackup);
         }
     }
+    qseMain::Show(false);
+}
 
-    void genModuleScript::CompileBaseScripts()
-    {
-        if (m_Runtime == nullptr)
-            return;
-        qkVString failed;
-        const uint32_t files = CompileBaseScriptFiles(*m_Runtime, s_DataFolder, failed);
-        for (const qkString& file : failed)
-            std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(),
-                         qscShownPath(file.c_str()).c_str());
-        m_Failed = m_Failed || !failed.empty();
-        std::printf("%s: the base scripts compiled %u files%s\n", s_Program.c_str(), files,
-                    failed.empty() ? "" : " with errors");
-        // The program's own InitCultures in code-pure mode, else the script's: the formula table is installed here,
-        // since the cultures load theirs only when the simulation's modules start, after this.
-        simInstallCodePureFormulas();
-        genFuncScript::FindFunction("InitCultures", 0).CallF32();
-    }
+void genModuleScript::ShowPauseMessage(const qkString& text)
+{
+    ShowPauseMessage(qkToWideString(text));
+}
 
-    void genModuleScript::Process()
-    {
-        if (m_Runtime == nullptr)
-            return;
-        // The frame after a load: the situation's scenario projects are compiled, its globals restored and, when it
-        // asks for them, InitGame and InitObjectifs run once.
-        const bool compile = m_CompilePending && m_JustLoaded;
-        if (compile)
-            CompileAfterLoad();
-        m_JustLoaded = false;
-        // The processes wait on real time, which runs while the game is paused and outside a game.
-        m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
-        // The timed calls run at the city's steps (StepTimedCalls), not in the frame of the compile.
-        m_PassHeld = compile;
-        NotePauseBoxClosed();
-        ShowNextPauseMessage();
-        if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
-            HandPendingPrototype();
-        if (genModuleChrono* chrono = genModuleChrono::Get())
-            m_Time += chrono->GetRealFrameTime();
-        UpdateTutorialBlink();
-    }
+void genModuleScript::StopAllFunctions()
+{
+    m_TimedCalls.clear();
+    ++m_TimedCallClears;
+}
 
-    void genModuleScript::HandPendingPrototype()
-    {
-        if (m_PendingPrototypeName.IsEmpty() || s_EditMap)
-            return;
-        if (proPrototype* prototype = proFindPrototype(m_PendingPrototypeName.c_str()))
-            if (gmoConstructionPanel* panel = gmoConstructionPanel::Get())
-                panel->SetForcedPrototype(prototype);
-        m_PendingPrototypeName = qkString();
-    }
+void genModuleScript::StartTutorialBlink(qoWidget* target)
+{
+    StopTutorialBlink();
+    m_BlinkTarget = target;
+    if (genModuleChrono* chrono = genModuleChrono::Get())
+        m_BlinkLastToggle = chrono->GetRealTime();
+}
 
-    bool genModuleScript::Shutdown()
+void genModuleScript::StopTutorialBlink()
+{
+    m_BlinkLastToggle = 0;
+    m_BlinkPhase = true;
+    if (auto* button = dynamic_cast<qoWidgetButton*>(m_BlinkTarget))
+        button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
+    else if (m_BlinkTarget != nullptr && m_TutorialBlink != nullptr)
+        m_TutorialBlink->SetVisible(false);
+    m_BlinkTarget = nullptr;
+}
+
+void genModuleScript::SetObjectiveText(int32_t objective, const qkString& key, const qkString& companion)
+{
+    if (objective < 0 || objective >= OBJECTIVE_COUNT)
+        return;
+    m_ObjectiveKeys[objective] = key;
+    m_ObjectiveCompanions[objective] = companion;
+}
+
+void genModuleScript::FillObjectiveList(qoWidgetListBox& list) const
+{
+    list.Reset();
+    for (int32_t i = 0; i < OBJECTIVE_COUNT; ++i)
     {
-        ReleaseSceneScripts();
-        if (m_Runtime != nullptr)
+        if (m_ObjectiveKeys[i].IsEmpty())
+            continue;
+        qkUniString line = Localised(m_ObjectiveKeys[i]);
+        if (!m_ObjectiveCompanions[i].IsEmpty())
         {
-            std::fflush(stdout);
-            qseMain::Destroy();
-            qseMain::ClearHooks();
-            qscShutdown();
-            m_Runtime = nullptr;
+            line.Append(u" ");
+            line.Append(Localised(m_ObjectiveCompanions[i]));
         }
-        StopTutorialBlink();
-        StopAllFunctions();
-        wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
-        simGetCityHooks().m_StepScripts = nullptr;
-        gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
-        gmoInGameScreenModule::s_GameLeft = nullptr;
-        gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
-        m_WidgetScripts.clear();
-        for (qkString& hook : m_CameraHooks)
-            hook = qkString();
-        m_PauseBox = m_TutorialBlink = nullptr;
-        return wdModuleBase::Shutdown();
+        list.InsertText(line);
     }
+}
 
-    bool genModuleScript::HasFailed()
-    {
-        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
+bool genModuleScript::IsProjectLine(const qkString& line)
+{
+    const char* text = line.c_str();
+    const uint32_t length = line.GetLength();
+    if (length <= 2 || text[0] == '/' || text[0] == '\\' || std::strchr(text, ':') != nullptr)
+        return false;
+    // No part of the path may climb out of the folder.
+    uint32_t start = 0;
+    for (uint32_t i = 0; i <= length; ++i)
+        if (i == length || text[i] == '/' || text[i] == '\\')
         {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: a script run ended on an error: %s\n", s_Program.c_str(),
-                         m_Runtime->m_Runner.GetLastFailure().c_str());
-            m_FaultTold = true;
+            if (i - start == 2 && text[start] == '.' && text[start + 1] == '.')
+                return false;
+            start = i + 1;
         }
-        return m_Failed || m_FaultTold;
-    }
+    return true;
+}
 
-    bool genModuleScript::IsScriptEditorOpen() const
+bool genModuleScript::ReadProjectLines(const char* path, qkVString& lines)
+{
+    lines.clear();
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20))
+        text.append(buffer, got);
+    std::fclose(file);
+    size_t start = 0;
+    while (start < text.size())
     {
-        const qseMain* editor = qseMain::Get();
-        return editor != nullptr && editor->IsVisible();
-    }
-
-    void genModuleScript::SetEditorHost(qseEditorHost * host)
-    {
-        s_EditorHost = host;
-    }
-
-    void genModuleScript::ShowEditor(bool show)
-    {
-        if (qseMain::Get() == nullptr)
-            return;
-        pfFileInfo info;
-        const bool exists = pfGetFileInfo(s_UsersIni, &info);
-        if (show)
-        {
-            qseMain::Show(true);
-            qkINI ini;
-            if (exists && ini.Load(qkString(s_UsersIni), false, false))
-            {
-                const int32_t left = ini.GetInt(s_EditorSection, "Left", 0);
-                const int32_t top = ini.GetInt(s_EditorSection, "Top", 0);
-                const int32_t right = ini.GetInt(s_EditorSection, "Right", 0);
-                const int32_t bottom = ini.GetInt(s_EditorSection, "Bottom", 0);
-                qseMain::PlaceWindow({left, top, right - left, bottom - top});
-            }
-            return;
-        }
-        const qseRect place = qseMain::GetWindowPlace();
-        const int32_t right = place.m_X + place.m_Width;
-        const int32_t bottom = place.m_Y + place.m_Height;
-        if (!exists)
-        {
-            qkString text;
-            text.Sprintf("[SCRIPT_EDITOR]\nLeft = %d \nTop = %d \nRight = %d \nBottom = %d\n", place.m_X, place.m_Y,
-                         right, bottom);
-            if (pfReplaceFile(s_UsersIni, text.c_str(), text.GetLength()) != pfREPLACE_DONE)
-                std::fprintf(stderr, "%s: cannot write %s\n", s_Program.c_str(), s_UsersIni);
-        }
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        // Only lines longer than two characters count.
+        if (line.size() <= 2)
+            continue;
+        const qkString entry(line.c_str());
+        if (IsProjectLine(entry))
+            lines.push_back(entry);
         else
+            qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the project line %s is refused", line.c_str());
+    }
+    return true;
+}
+
+void genModuleScript::CompileAfterLoad()
+{
+    qscScriptRunner& runner = m_Runtime->m_Runner;
+    // Every running script stops before the code is replaced.
+    runner.SetStopRequested(true);
+    runner.RunLatents(int32_t(m_Time));
+    runner.StopAllLatents();
+    runner.SetStopRequested(false);
+    // The code is replaced whole: the base scripts again, then the situation's projects. Every function they
+    // define was declared by the last compile, which the compiler would warn of once a function.
+    runner.Reset();
+    s_Warnings = m_Runtime->m_Compiler.GetWarningHandler();
+    m_Runtime->m_Compiler.SetWarningHandler(RecompileWarning);
+    CompileBaseScripts();
+    const std::string programFolder = pfGetCurrentFolder();
+    if (pfSetCurrentFolder(s_DataFolder))
+    {
+        for (const qkString& entry : m_CompileList)
         {
-            qkIniEditable ini;
-            if (ini.Load(qkString(s_UsersIni), true, false))
-            {
-                ini.SetInt(s_EditorSection, "Left", place.m_X);
-                ini.SetInt(s_EditorSection, "Top", place.m_Y);
-                ini.SetInt(s_EditorSection, "Right", right);
-                ini.SetInt(s_EditorSection, "Bottom", bottom);
-                ini.Save(true);
-                pfDeleteFile(s_UsersIniBackup);
-            }
-        }
-        qseMain::Show(false);
-    }
-
-    void genModuleScript::ShowPauseMessage(const qkString& text)
-    {
-        ShowPauseMessage(qkToWideString(text));
-    }
-
-    void genModuleScript::StopAllFunctions()
-    {
-        m_TimedCalls.clear();
-        ++m_TimedCallClears;
-    }
-
-    void genModuleScript::StartTutorialBlink(qoWidget * target)
-    {
-        StopTutorialBlink();
-        m_BlinkTarget = target;
-        if (genModuleChrono* chrono = genModuleChrono::Get())
-            m_BlinkLastToggle = chrono->GetRealTime();
-    }
-
-    void genModuleScript::StopTutorialBlink()
-    {
-        m_BlinkLastToggle = 0;
-        m_BlinkPhase = true;
-        if (auto* button = dynamic_cast<qoWidgetButton*>(m_BlinkTarget))
-            button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
-        else if (m_BlinkTarget != nullptr && m_TutorialBlink != nullptr)
-            m_TutorialBlink->SetVisible(false);
-        m_BlinkTarget = nullptr;
-    }
-
-    void genModuleScript::SetObjectiveText(int32_t objective, const qkString& key, const qkString& companion)
-    {
-        if (objective < 0 || objective >= OBJECTIVE_COUNT)
-            return;
-        m_ObjectiveKeys[objective] = key;
-        m_ObjectiveCompanions[objective] = companion;
-    }
-
-    void genModuleScript::FillObjectiveList(qoWidgetListBox & list) const
-    {
-        list.Reset();
-        for (int32_t i = 0; i < OBJECTIVE_COUNT; ++i)
-        {
-            if (m_ObjectiveKeys[i].IsEmpty())
+            if (!IsCompileListEntry(entry))
                 continue;
-            qkUniString line = Localised(m_ObjectiveKeys[i]);
-            if (!m_ObjectiveCompanions[i].IsEmpty())
+            qkVString files;
+            const std::string project = std::string(s_ScriptFolder) + "/" + entry.c_str();
+            if (!ReadProjectLines(project.c_str(), files))
             {
-                line.Append(u" ");
-                line.Append(Localised(m_ObjectiveCompanions[i]));
-            }
-            list.InsertText(line);
-        }
-    }
-
-    bool genModuleScript::IsProjectLine(const qkString& line)
-    {
-        const char* text = line.c_str();
-        const uint32_t length = line.GetLength();
-        if (length <= 2 || text[0] == '/' || text[0] == '\\' || std::strchr(text, ':') != nullptr)
-            return false;
-        // No part of the path may climb out of the folder.
-        uint32_t start = 0;
-        for (uint32_t i = 0; i <= length; ++i)
-            if (i == length || text[i] == '/' || text[i] == '\\')
-            {
-                if (i - start == 2 && text[start] == '.' && text[start + 1] == '.')
-                    return false;
-                start = i + 1;
-            }
-        return true;
-    }
-
-    bool genModuleScript::ReadProjectLines(const char* path, qkVString& lines)
-    {
-        lines.clear();
-        FILE* file = std::fopen(path, "rb");
-        if (file == nullptr)
-            return false;
-        std::string text;
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20))
-            text.append(buffer, got);
-        std::fclose(file);
-        size_t start = 0;
-        while (start < text.size())
-        {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            start = end + 1;
-            // Only lines longer than two characters count.
-            if (line.size() <= 2)
+                std::fprintf(stderr, "%s: the script project %s cannot be read\n", s_Program.c_str(), project.c_str());
                 continue;
-            const qkString entry(line.c_str());
-            if (IsProjectLine(entry))
-                lines.push_back(entry);
-            else
-                qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the project line %s is refused", line.c_str());
+            }
+            for (const qkString& file : files)
+            {
+                const std::string path = std::string(s_ScriptFolder) + "/" + file.c_str();
+                if (!m_Runtime->m_Compiler.Compile(path.c_str()))
+                    std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(), path.c_str());
+            }
         }
-        return true;
+        pfSetCurrentFolder(programFolder.c_str());
     }
-
-    void genModuleScript::CompileAfterLoad()
+    m_Runtime->m_Compiler.SetWarningHandler(s_Warnings);
+    RestoreScriptGlobals();
+    if (m_RunInitScripts && !s_EditMap)
     {
-        qscScriptRunner& runner = m_Runtime->m_Runner;
-        // Every running script stops before the code is replaced.
-        runner.SetStopRequested(true);
+        ExecScriptFunctionByName("InitGame");
+        ExecScriptFunctionByName("InitObjectifs");
         runner.RunLatents(int32_t(m_Time));
-        runner.StopAllLatents();
-        runner.SetStopRequested(false);
-        // The code is replaced whole: the base scripts again, then the situation's projects. Every function they
-        // define was declared by the last compile, which the compiler would warn of once a function.
-        runner.Reset();
-        s_Warnings = m_Runtime->m_Compiler.GetWarningHandler();
-        m_Runtime->m_Compiler.SetWarningHandler(RecompileWarning);
-        CompileBaseScripts();
-        const std::string programFolder = pfGetCurrentFolder();
-        if (pfSetCurrentFolder(s_DataFolder))
-        {
-            for (const qkString& entry : m_CompileList)
-            {
-                if (!IsCompileListEntry(entry))
-                    continue;
-                qkVString files;
-                const std::string project = std::string(s_ScriptFolder) + "/" + entry.c_str();
-                if (!ReadProjectLines(project.c_str(), files))
-                {
-                    std::fprintf(stderr, "%s: the script project %s cannot be read\n", s_Program.c_str(),
-                                 project.c_str());
-                    continue;
-                }
-                for (const qkString& file : files)
-                {
-                    const std::string path = std::string(s_ScriptFolder) + "/" + file.c_str();
-                    if (!m_Runtime->m_Compiler.Compile(path.c_str()))
-                        std::fprintf(stderr, "%s: the script %s did not compile\n", s_Program.c_str(), path.c_str());
-                }
-            }
-            pfSetCurrentFolder(programFolder.c_str());
-        }
-        m_Runtime->m_Compiler.SetWarningHandler(s_Warnings);
-        RestoreScriptGlobals();
-        if (m_RunInitScripts && !s_EditMap)
-        {
-            ExecScriptFunctionByName("InitGame");
-            ExecScriptFunctionByName("InitObjectifs");
-            runner.RunLatents(int32_t(m_Time));
-            m_RunInitScripts = false;
-        }
-        // The modules that keep script function names look them up again in the new code.
-        if (genModuleSound* sound = genModuleSound::Get())
-            if (!sound->GetCurrentTitle().IsEmpty())
-                sound->SelectMusicTitle(sound->GetCurrentTitle());
-        if (simCity* city = simCity::Get())
-        {
-            if (simEventScript* events = city->GetEventScript())
-                events->ResolveFunctions();
-            if (simObjectifManager* objectives = city->GetObjectives())
-                objectives->ResolveFunctions();
-        }
-        StartConsoleProcess();
-        m_CompilePending = false;
-        ++m_CompileCount;
+        m_RunInitScripts = false;
     }
-
-    void genModuleScript::SetEditMap(bool editing)
+    // The modules that keep script function names look them up again in the new code.
+    if (genModuleSound* sound = genModuleSound::Get())
+        if (!sound->GetCurrentTitle().IsEmpty())
+            sound->SelectMusicTitle(sound->GetCurrentTitle());
+    if (simCity* city = simCity::Get())
     {
-        s_EditMap = editing;
+        if (simEventScript* events = city->GetEventScript())
+            events->ResolveFunctions();
+        if (simObjectifManager* objectives = city->GetObjectives())
+            objectives->ResolveFunctions();
     }
+    StartConsoleProcess();
+    m_CompilePending = false;
+    ++m_CompileCount;
+}
+
+void genModuleScript::SetEditMap(bool editing)
+{
+    s_EditMap = editing;
+}
