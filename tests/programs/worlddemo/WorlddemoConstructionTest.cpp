@@ -177,6 +177,41 @@ TEST_F(WorlddemoConstruction, APlayerLaysTwoRoadsAndPlacesAHouseOnTheSampleTown)
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
 }
 
+// On the campaign level ROCK_LAKE the panel opens and starts the placements, and the ground is the level's
+// districts, none of them the player's yet: a road there, or a house, is refused until a district is bought.
+TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBought)
+{
+    std::ofstream(m_Root / "ui.txt") << "2 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "3 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "4 expect-count placement 9\n"
+                                        "5 move-at 400 384\n"
+                                        "6 click-at 400 384\n"
+                                        "7 move-at 700 384\n"
+                                        "8 click-at 700 384\n"
+                                        "10 expect-count roads 0\n"
+                                        "11 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "12 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "13 expect-count placement 0\n"
+                                        "14 move-at 550 330\n"
+                                        "15 click-at 550 330\n"
+                                        "17 expect-count entities 0\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "18", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 4: expect-count placement 9: 9 ok",
+                             "worlddemo: ui frame 5: move-at 400 384: placement point 72000 76000, valid",
+                             "worlddemo: ui frame 7: move-at 700 384: placement point 84000 76000, "
+                             "POSINGERROR_DISTRICTBUYFIRST",
+                             "worlddemo: ui frame 10: expect-count roads 0: 0 ok",
+                             "worlddemo: ui frame 13: expect-count placement 0: 0 ok",
+                             "worlddemo: ui frame 14: move-at 550 330: placement point ",
+                             "worlddemo: ui frame 17: expect-count entities 0: 0 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+    EXPECT_TRUE(Has(run, "POSINGERROR_DISTRICTBUYFIRST\nworlddemo: ui frame 15")) << run.m_Output;
+}
+
 // In a window on Xvfb, the open Houses category and the sniffer's link while a house is placed on the sample
 // town: the four building buttons show their menu pictures beside the column, each filled with its own colour
 // (the pictures texmake draws), and the link runs as a band from the culture house's box down towards the
