@@ -418,16 +418,18 @@ void gmoConstructionPanel::BuildSubtree(gmoLeaf* node, qkINI& ini, std::set<std:
         child->m_AsPrototype = true;
         node->m_Children.push_back(child);
     }
-    // A root with one child shows that child's content in its place.
+    // A root with one child shows that child's content in its place: where the root's own panel opens, beside
+    // the root's button (on the button itself the content would cover the column's other roots).
     if (node->m_Depth == 0 && node->m_Button != nullptr && node->m_Children.size() == 1 &&
         node->m_Children[0]->m_Button != nullptr)
     {
         gmoLeaf* only = node->m_Children[0];
         only->m_Button->SetSizeAndUpdate(0.0f, 0.0f);
+        const float x = node->m_SubPanel != nullptr ? node->m_SubPanel->GetX() : node->m_Button->GetX();
         if (node->m_SubPanel != nullptr)
             node->m_SubPanel->SetSizeAndUpdate(0.0f, 0.0f);
         if (only->m_SubPanel != nullptr)
-            only->m_SubPanel->SetPositionAndUpdate(node->m_Button->GetX(), node->m_Button->GetY());
+            only->m_SubPanel->SetPositionAndUpdate(x, node->m_Button->GetY());
     }
 }
 

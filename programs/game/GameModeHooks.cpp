@@ -3,6 +3,7 @@
 
 #include "genCameraCommands.h"
 #include "genModuleScript.h"
+#include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
@@ -15,4 +16,14 @@ void FillGameModeHooks()
         return scripts != nullptr ? scripts->GetTutorialBlinkTarget() : nullptr;
     });
     genGetCameraCommandHooks().m_IsNoModalScreenVisible = IsNoModalScreenVisible;
+    // A zoom-in while placing: a building handed over for placement at once holds the camera; otherwise the
+    // construction panel closes its district view first.
+    genGetCameraCommandHooks().m_HasPendingConstruction = [] {
+        const gmoConstructionPanel* panel = gmoConstructionPanel::Get();
+        return panel != nullptr && panel->GetForcedPrototype() != nullptr;
+    };
+    genGetCameraCommandHooks().m_CloseConstructionPanel = [] {
+        if (gmoConstructionPanel* panel = gmoConstructionPanel::Get())
+            panel->CloseFrontier();
+    };
 }

@@ -413,8 +413,8 @@ TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
     ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
     const fs::path sample = fs::path(VH_DATA_DIR) / "overlay";
     EXPECT_EQ(Bytes(m_Root / "overlay" / "overlay_graphics.ini"), Bytes(sample / "overlay_graphics.ini"));
-    for (const char* name :
-         {"hint.tga", "buttons.tga", "panel.tga", "scroll.tga", "curseur01.tga", "TEMP_BOOKM_LIST_NAME_REGISTER.PNG"})
+    for (const char* name : {"hint.tga", "buttons.tga", "panel.tga", "scroll.tga", "curseur01.tga",
+                             "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", "construction.tga"})
     {
         SCOPED_TRACE(name);
         uint32_t type = 0, sampleType = 0;

@@ -3,8 +3,10 @@
 
 #include "qgImageClass.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,6 +162,72 @@ Colour NameTagPixel(uint32_t x, uint32_t y)
     return x < 24 ? Colour{60, 40, 30, 160} : Colour{110, 50, 30, 210};
 }
 
+// The construction panel's button pictures, 48 x 48 each in one row: the roots, the road types, the categories
+// and the sample buildings' menu icons (named as their designs name them). Each is a rounded square of its own
+// colour with a light rim and a sign of its kind.
+struct ConstructionIcon
+{
+    const char* m_Name;
+    Colour m_Fill;
+    // 0 plain, 1 a road (a grey band with a dashed middle), 2 a house (a roof over a wall), 3 a cross (the
+    // demolition), 4 a border (a dotted frame), 5 a tree (the huts of the woods), 6 a wave (the fishing hut).
+    uint32_t m_Sign;
+};
+
+const ConstructionIcon s_ConstructionIcons[] = {
+    {"CONSTR_ROADS", {90, 90, 90, 255}, 1},           {"CONSTR_HOUSING", {40, 120, 200, 255}, 2},
+    {"CONSTR_SERVICES", {170, 120, 40, 255}, 0},      {"CONSTR_DESTRUCTION", {40, 40, 190, 255}, 3},
+    {"CONSTR_FRONTIER", {60, 150, 60, 255}, 4},       {"CONSTR_ROAD1", {110, 110, 110, 255}, 1},
+    {"CONSTR_ROAD1_2", {130, 120, 100, 255}, 1},      {"CONSTR_ROAD2", {100, 110, 140, 255}, 1},
+    {"CONSTR_ROAD3", {80, 80, 120, 255}, 1},          {"CONSTR_HOUSES", {60, 140, 220, 255}, 2},
+    {"CONSTR_HEALTH", {80, 80, 220, 255}, 0},         {"CONSTR_EDUCATION", {200, 150, 60, 255}, 0},
+    {"CONSTR_SAFETY", {150, 60, 40, 255}, 0},         {"MENU_SAWMILL.TGA", {40, 100, 140, 255}, 5},
+    {"MENU_FISHING_HUT.TGA", {160, 110, 40, 255}, 6}, {"MENU_HUNTING_HUT.TGA", {40, 110, 70, 255}, 5},
+    {"MENU_HOUSE0.TGA", {50, 170, 230, 255}, 2},
+};
+constexpr uint32_t s_IconSize = 48;
+constexpr uint32_t s_IconCount = sizeof(s_ConstructionIcons) / sizeof(s_ConstructionIcons[0]);
+
+bool IconSign(uint32_t sign, int32_t x, int32_t y)
+{
+    switch (sign)
+    {
+    case 1:
+        return y >= 18 && y < 30 && !(y >= 23 && y < 25 && (x / 4) % 2 == 0);
+    case 2:
+        return (y >= 10 && y < 24 && std::abs(x - 24) <= y - 10) || (y >= 24 && y < 38 && x >= 14 && x < 34);
+    case 3:
+        return x >= 10 && x < 38 && (std::abs(x - y) <= 2 || std::abs(x + y - 47) <= 2);
+    case 4:
+        return ((x == 10 || x == 37) && y >= 10 && y < 38 && y % 4 < 2) ||
+               ((y == 10 || y == 37) && x >= 10 && x < 38 && x % 4 < 2);
+    case 5:
+        return (y >= 8 && y < 32 && std::abs(x - 24) <= (y - 8) / 2) || (y >= 32 && y < 40 && x >= 22 && x < 26);
+    case 6:
+        return y >= 20 && y < 28 && std::abs((x % 12) - 6) + 20 <= y + 2 && std::abs((x % 12) - 6) + 20 >= y - 2;
+    default:
+        return false;
+    }
+}
+
+Colour ConstructionIconPixel(uint32_t x, uint32_t y)
+{
+    const ConstructionIcon& icon = s_ConstructionIcons[x / s_IconSize];
+    const int32_t ix = int32_t(x % s_IconSize), iy = int32_t(y);
+    const int32_t edge =
+        std::min(std::min(ix, iy), std::min(int32_t(s_IconSize) - 1 - ix, int32_t(s_IconSize) - 1 - iy));
+    // The corners are cut round: a pixel closer than 4 to two edges at once lies outside a radius of 4.
+    const int32_t cx = std::max(0, 4 - std::min(ix, int32_t(s_IconSize) - 1 - ix));
+    const int32_t cy = std::max(0, 4 - std::min(iy, int32_t(s_IconSize) - 1 - iy));
+    if (cx * cx + cy * cy > 16)
+        return {0, 0, 0, 0};
+    if (edge < 2 || cx * cx + cy * cy > 9)
+        return {235, 235, 235, 255};
+    if (IconSign(icon.m_Sign, ix, iy))
+        return {245, 245, 245, 255};
+    return icon.m_Fill;
+}
+
 } // namespace
 
 bool texmakeOverlay(const std::string& folder)
@@ -172,7 +240,9 @@ bool texmakeOverlay(const std::string& folder)
         !Save((root / "graphics" / "panel.tga").string(), 64, 64, PanelPixel) ||
         !Save((root / "graphics" / "scroll.tga").string(), 64, 16, ScrollPixel) ||
         !Save((root / "graphics" / "curseur01.tga").string(), 224, 128, CursorPixel) ||
-        !Save((root / "graphics" / "TEMP_BOOKM_LIST_NAME_REGISTER.PNG").string(), 96, 24, NameTagPixel))
+        !Save((root / "graphics" / "TEMP_BOOKM_LIST_NAME_REGISTER.PNG").string(), 96, 24, NameTagPixel) ||
+        !Save((root / "graphics" / "construction.tga").string(), s_IconCount * s_IconSize, s_IconSize,
+              ConstructionIconPixel))
         return false;
 
     const std::string where = "..\\Data\\Overlay\\graphics\\";
@@ -189,7 +259,11 @@ bool texmakeOverlay(const std::string& folder)
     const char* const scroll[4] = {"SCROLL_UP", "SCROLL_DOWN", "SCROLL_TRACK", "SCROLL_THUMB"};
     for (uint32_t i = 0; i < 4; ++i)
         text += std::string("[") + scroll[i] + "]\nFILENAME = " + where +
-                "scroll.tga\nSIZE = " + std::to_string(16 * i) + " 0 16 16\n" + (i < 3 ? "\n" : "");
+                "scroll.tga\nSIZE = " + std::to_string(16 * i) + " 0 16 16\n\n";
+    for (uint32_t i = 0; i < s_IconCount; ++i)
+        text += std::string("[") + s_ConstructionIcons[i].m_Name + "]\nFILENAME = " + where +
+                "construction.tga\nSIZE = " + std::to_string(s_IconSize * i) + " 0 " + std::to_string(s_IconSize) +
+                " " + std::to_string(s_IconSize) + "\n" + (i + 1 < s_IconCount ? "\n" : "");
     const std::string path = (root / "overlay_graphics.ini").string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;

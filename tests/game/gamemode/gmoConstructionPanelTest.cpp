@@ -186,7 +186,9 @@ TEST_F(gmoConstructionPanelTest, ARootWithOneChildShowsTheChildsPanelInItsPlace)
     EXPECT_EQ(Houses()->m_Button->GetWidth(), 0.0f);
     EXPECT_EQ(Houses()->m_Button->GetHeight(), 0.0f);
     EXPECT_EQ(root->m_SubPanel->GetWidth(), 0.0f);
-    EXPECT_EQ(Houses()->m_SubPanel->GetX(), root->m_Button->GetX());
+    // Beside the root's button, where the root's own panel opens, level with the button.
+    EXPECT_EQ(Houses()->m_SubPanel->GetX(), root->m_SubPanel->GetX());
+    EXPECT_GT(Houses()->m_SubPanel->GetX(), root->m_Button->GetX() + root->m_Button->GetWidth());
     EXPECT_EQ(Houses()->m_SubPanel->GetY(), root->m_Button->GetY());
     // The roots with four children keep their sizes.
     EXPECT_EQ(Root(0)->m_Children[0]->m_Button->GetWidth(), m_Panel->GetLayout(4));

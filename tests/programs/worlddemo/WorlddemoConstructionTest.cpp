@@ -3,15 +3,58 @@
 // press on another root ends it and opens that root's single category; the cursor over the world moves the road
 // placement's point.
 #include "WorlddemoFixture.h"
+#include "vhBmpFile.h"
+#include "vhXvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using WorlddemoConstruction = WorlddemoTest;
+
+// The variables a window on the GL device needs, set for one test and put back after it.
+class GlWindowEnvironment
+{
+public:
+    explicit GlWindowEnvironment(const std::string& display)
+    {
+        for (const char* name : {"VH_RENDER", "VH_WINDOW", "DISPLAY", "ASAN_OPTIONS"})
+        {
+            const char* value = std::getenv(name);
+            m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        }
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        setenv("VH_RENDER", "gl", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("VH_WINDOW");
+    }
+    ~GlWindowEnvironment()
+    {
+        for (const Kept& kept : m_Kept)
+            if (kept.m_Set)
+                setenv(kept.m_Name, kept.m_Value.c_str(), 1);
+            else
+                unsetenv(kept.m_Name);
+    }
+    GlWindowEnvironment(const GlWindowEnvironment&) = delete;
+    GlWindowEnvironment& operator=(const GlWindowEnvironment&) = delete;
+
+private:
+    struct Kept
+    {
+        const char* m_Name;
+        bool m_Set;
+        std::string m_Value;
+    };
+    std::vector<Kept> m_Kept;
+};
 
 } // namespace
 
@@ -132,4 +175,100 @@ TEST_F(WorlddemoConstruction, APlayerLaysTwoRoadsAndPlacesAHouseOnTheSampleTown)
                              "worlddemo: ui frame 16: move-at 850 310: placement point 90710 81088, valid",
                              "worlddemo: ui frame 19: expect-count entities 23: 23 ok"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+}
+
+// On the campaign level ROCK_LAKE the panel opens and starts the placements, and the ground is the level's
+// districts, none of them the player's yet: a road there, or a house, is refused until a district is bought.
+TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBought)
+{
+    std::ofstream(m_Root / "ui.txt") << "2 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "3 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "4 expect-count placement 9\n"
+                                        "5 move-at 400 384\n"
+                                        "6 click-at 400 384\n"
+                                        "7 move-at 700 384\n"
+                                        "8 click-at 700 384\n"
+                                        "10 expect-count roads 0\n"
+                                        "11 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "12 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "13 expect-count placement 0\n"
+                                        "14 move-at 550 330\n"
+                                        "15 click-at 550 330\n"
+                                        "17 expect-count entities 0\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "18", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 4: expect-count placement 9: 9 ok",
+                             "worlddemo: ui frame 5: move-at 400 384: placement point 72000 76000, valid",
+                             "worlddemo: ui frame 7: move-at 700 384: placement point 84000 76000, "
+                             "POSINGERROR_DISTRICTBUYFIRST",
+                             "worlddemo: ui frame 10: expect-count roads 0: 0 ok",
+                             "worlddemo: ui frame 13: expect-count placement 0: 0 ok",
+                             "worlddemo: ui frame 14: move-at 550 330: placement point ",
+                             "worlddemo: ui frame 17: expect-count entities 0: 0 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+    EXPECT_TRUE(Has(run, "POSINGERROR_DISTRICTBUYFIRST\nworlddemo: ui frame 15")) << run.m_Output;
+}
+
+// In a window on Xvfb, the open Houses category and the sniffer's link while a house is placed on the sample
+// town: the four building buttons show their menu pictures beside the column, each filled with its own colour
+// (the pictures texmake draws), and the link runs as a band from the culture house's box down towards the
+// house being placed.
+TEST_F(WorlddemoConstruction, TheOpenCategoryAndTheSniffersLinkInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    const GlWindowEnvironment environment(display);
+    std::ofstream(m_Root / "ui.txt") << "2 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "3 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "4 expect-count placement 0\n"
+                                        "5 move-at 850 310\n"
+                                        "6 move-at 840 320\n"
+                                        "7 expect-visible CULTUREHOUSE_MAIN\n";
+    const vhRunResult run =
+        vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "9", "--map", "DATA/maps/sample_terrain.vhs",
+                      "--town", "--game-state", "13", "--view", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt",
+                      "--screenshot", "8", "shot.bmp"},
+                     m_Root, m_Root);
+    if (run.m_Output.find("drawn on the null device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = vhReadBmp24((m_Root / "shot.bmp").string(), width, height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    auto at = [&](uint32_t x, uint32_t y) { return shot[size_t(y) * width + x]; };
+    // The category's buttons stand in a column beside the roots, each inside its own picture's fill.
+    const struct
+    {
+        const char* m_Button;
+        uint32_t m_Y;
+        uint32_t m_Fill;
+    } buttons[] = {{"SAWMILL", 134, 0x8C6428u},
+                   {"FISHING_HUT", 166, 0x286EA0u},
+                   {"HUNTING_HUT", 200, 0x466E28u},
+                   {"HOUSE0", 236, 0xE6AA32u}};
+    for (const auto& button : buttons)
+        EXPECT_EQ(at(70, button.m_Y), button.m_Fill) << button.m_Button << " " << std::hex << at(70, button.m_Y);
+    // The link: on each row from the box down, a narrow band redder-less than the grass, further left each row.
+    int32_t last = 1024;
+    for (uint32_t y = 180; y <= 280; y += 20)
+    {
+        int32_t found = -1;
+        for (uint32_t x = 840; x < 940 && found < 0; ++x)
+        {
+            const uint32_t c = at(x, y);
+            const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF;
+            if (r < 72 && g > 140)
+                found = int32_t(x);
+        }
+        ASSERT_GE(found, 0) << "no link on row " << y;
+        EXPECT_LT(found, last) << "row " << y;
+        last = found;
+    }
 }

@@ -25,8 +25,6 @@ const struct
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     {"genCameraWorldHooks.SetPanningLimits", "frontier"},
     {"genCameraCommandHooks.IsPlacing", "game mode"},
-    {"genCameraCommandHooks.HasPendingConstruction", "game mode"},
-    {"genCameraCommandHooks.CloseConstructionPanel", "game mode"},
     // The weather's table is made once the environment controller runs; these entries of it were there before,
     // unseen.
     {"envWeatherHooks.IsTiledRendering", "graphics options"},
