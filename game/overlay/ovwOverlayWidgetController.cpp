@@ -411,10 +411,16 @@ bool ovwOverlayWidgetController::PrepareRender()
         qoGraphicCtrl& graphics = m_Manager->GetGraphicCtrl();
         graphics.BeginFrame();
         m_Manager->Render();
-        // A cursor drawn by the overlay lies over every widget.
-        if (m_Cursor != nullptr)
-            m_Cursor->Draw(graphics);
         graphics.EndFrame();
+        // A cursor drawn by the overlay lies over every widget, in a frame of its own: the manager's Render ends
+        // and draws the widgets' frame, after which the cursor found no frame open and was never drawn.
+        if (m_Cursor != nullptr)
+        {
+            graphics.BeginFrame();
+            m_Cursor->Draw(graphics);
+            graphics.EndFrame();
+            graphics.Flush();
+        }
         if (video != nullptr && !filmsUnder)
             video->RenderAll();
     }

@@ -303,7 +303,9 @@ void simCitoyenManager::MarkLeaving(simCitoyen* citizen)
     if (m_Selection != nullptr)
         m_Selection->ForgetCitizen(citizen);
     simGetCitizenHooks().m_ForgetCitizen(citizen);
-    simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
+    // Only a program with the bookmark overlay has its chooser (the simulation runner has none).
+    if (simGetCitizenHooks().m_ForgetBookmarkCandidate)
+        simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
 }
 
 void simCitoyenManager::DeleteLeavingCitizens()
@@ -323,7 +325,8 @@ void simCitoyenManager::DeleteLeavingCitizens()
         if (m_Selection != nullptr)
             m_Selection->ForgetCitizen(citizen);
         simGetCitizenHooks().m_ForgetCitizen(citizen);
-        simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
+        if (simGetCitizenHooks().m_ForgetBookmarkCandidate)
+            simGetCitizenHooks().m_ForgetBookmarkCandidate(citizen);
         delete citizen;
     }
 }

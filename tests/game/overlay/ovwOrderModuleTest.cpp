@@ -9,6 +9,7 @@
 #include "ovwOverlayWidgetManager.h"
 #include "ovwSoftwareCursor.h"
 #include "pfAsyncInput.h"
+#include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkString.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +196,54 @@ TEST_F(ovwOrderModuleTest, TheMouseSettingChoosesTheCursor)
         EXPECT_EQ(fwkFrameWnd::IsHardwareCursor(), hardware);
         pfClearColorCursor();
         pfSetCursorHidden(false);
+    }
+}
+
+// The software cursor is drawn by the overlay's frame, after the widgets, as one quad of its image's size with the
+// hotspot (0, 0) at the mouse, at the nearest depth.
+TEST_F(ovwOrderModuleTest, TheSoftwareCursorIsDrawnByTheFrameAtTheMouse)
+{
+    Start(false);
+    // The world's page step, which makes the frame's vertex buffer.
+    m_Controller->GetManager()->BuildTexturePages();
+    ovwCursor* cursor = m_Controller->GetOrder()->GetCursor();
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(dynamic_cast<ovwSoftwareCursor*>(cursor), nullptr);
+    qgEngineDx* engine = qgEngineDx::Get();
+    ASSERT_NE(engine, nullptr);
+    const struct
+    {
+        int32_t m_Image;
+        float m_X, m_Y;
+    } cases[] = {{0, 100.0f, 200.0f}, {7, 512.0f, 384.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Image);
+        m_Controller->SelectCursor(c.m_Image);
+        cursor->SetPosition(c.m_X, c.m_Y);
+        engine->ClearDrawList();
+        m_Controller->PrepareRender();
+        const qgDrawRecord* drawn = nullptr;
+        for (const qgDrawRecord& record : engine->GetDrawList())
+            if (record.m_Text == "overlay")
+                drawn = &record;
+        ASSERT_NE(drawn, nullptr) << "no overlay batch drawn";
+        EXPECT_EQ(drawn->m_Font, cursor->GetImageRecord(c.m_Image)->m_Texture.get());
+        ASSERT_EQ(drawn->m_Points.size(), 6u);
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const P3f& p : drawn->m_Points)
+        {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+            EXPECT_FLOAT_EQ(p.z, 0.0f);
+        }
+        // Half a pixel out from the pixel centres.
+        EXPECT_FLOAT_EQ(left, c.m_X - 0.5f);
+        EXPECT_FLOAT_EQ(top, c.m_Y - 0.5f);
+        EXPECT_FLOAT_EQ(right - left, 32.0f);
+        EXPECT_FLOAT_EQ(bottom - top, 32.0f);
     }
 }
 
