@@ -99,8 +99,9 @@ TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
     EXPECT_TRUE(Has(run.m_Output, "VarnholmEditor: the world ended after 120 frames, the city after ")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output, "the city after 0 steps")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output, "error while decoding command line")) << run.m_Output;
-    EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
-        << run.m_Output;
+    // Headless nobody starts the data builder's build: its dialog ends as cancelled and the editor goes on.
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "Done !")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
 }
 
