@@ -584,12 +584,28 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
     CMainFrame::RegisterSimCommands();
     m_MainFrame->MirrorDebugMenu();
-    // The data builder's dialog, for command 32802 and the command line.
+    // The data builder's dialog, for command 32802 and the command line; the control test setting's pass-0
+    // entries act on it once it is shown.
+    m_TestHooks.ReadControls(std::getenv("VH_EDITOR_CONTROL"));
     GetDataBuilderHooks().m_RunDataBuilder = [] {
         CVarnholmEditorApp* app = CVarnholmEditorApp::Get();
         CDataBuilderWnd dialog;
-        return int(dialog.DoModal(app != nullptr && app->GetMainFrame() != nullptr ? app->GetMainFrame()->GetWindow()
-                                                                                   : nullptr));
+        static CDataBuilderWnd* s_Shown = nullptr;
+        static bool s_Acted = false;
+        s_Shown = &dialog;
+        s_Acted = false;
+        const pfDesktopApp::LoopHook previous = pfDesktopApp::SetLoopHook([] {
+            CVarnholmEditorApp* self = CVarnholmEditorApp::Get();
+            if (s_Acted || self == nullptr || s_Shown == nullptr || s_Shown->GetWindow() == nullptr)
+                return;
+            s_Acted = true;
+            self->GetTestHooks().RunBeforeFrames(CDataBuilderWnd::IDD, *s_Shown->GetWindow());
+        });
+        const int32_t result = dialog.DoModal(
+            app != nullptr && app->GetMainFrame() != nullptr ? app->GetMainFrame()->GetWindow() : nullptr);
+        pfDesktopApp::SetLoopHook(previous);
+        s_Shown = nullptr;
+        return int(result);
     };
     // The command line's data builder runs once the world and its loaders are there, before the main window
     // is shown. A finished build ends the program after its box: Run then only ends the instance.
