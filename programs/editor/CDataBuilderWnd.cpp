@@ -3,8 +3,15 @@
 
 #include "CDataBuilderEngine.h"
 #include "CVarnholmEditorApp.h"
+#include "pfDesktopApp.h"
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopFrame.h"
+#include "pfDesktopProgressBar.h"
+#include "pfDesktopPushButton.h"
+#include "pfDesktopTemplate.h"
 #include "pfRegistry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,7 +29,124 @@ pfRegKey SectionKey(bool quality)
                         .c_str());
 }
 
+// Dialog 174, 316 x 163 dialog units: the qualities on the left, the categories in two columns beside them,
+// the status texts and the progress bar below, Start and Cancel on the right.
+const pfDesktopTemplateItem kItems[] = {
+    {CDataBuilderWnd::IDOK, pfDesktopControlKind::PushButton, "Start", {259, 7, 50, 14}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDCANCEL, pfDesktopControlKind::PushButton, "Cancel", {259, 24, 50, 14}, pfDesktopAnchorDefault},
+    {0, pfDesktopControlKind::GroupBox, "Quality", {7, 7, 70, 62}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_HIGH, pfDesktopControlKind::CheckBox, "High", {14, 20, 56, 10}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_MEDIUM, pfDesktopControlKind::CheckBox, "Medium", {14, 35, 56, 10}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_LOW, pfDesktopControlKind::CheckBox, "Low", {14, 50, 56, 10}, pfDesktopAnchorDefault},
+    {0, pfDesktopControlKind::GroupBox, "Categories", {84, 7, 168, 106}, pfDesktopAnchorDefault},
+    {1100, pfDesktopControlKind::CheckBox, "Buildings", {91, 20, 72, 10}, pfDesktopAnchorDefault},
+    {1207, pfDesktopControlKind::CheckBox, "Bridges", {91, 35, 72, 10}, pfDesktopAnchorDefault},
+    {1103, pfDesktopControlKind::CheckBox, "Placeables", {91, 50, 72, 10}, pfDesktopAnchorDefault},
+    {1104, pfDesktopControlKind::CheckBox, "Units", {91, 65, 72, 10}, pfDesktopAnchorDefault},
+    {1105, pfDesktopControlKind::CheckBox, "Items Anims", {91, 80, 72, 10}, pfDesktopAnchorDefault},
+    {1110, pfDesktopControlKind::CheckBox, "Particles", {91, 95, 72, 10}, pfDesktopAnchorDefault},
+    {1102, pfDesktopControlKind::CheckBox, "SpeedTree", {168, 20, 80, 10}, pfDesktopAnchorDefault},
+    {1106, pfDesktopControlKind::CheckBox, "Terrain", {168, 35, 80, 10}, pfDesktopAnchorDefault},
+    {4096, pfDesktopControlKind::CheckBox, "Impostors", {168, 50, 80, 10}, pfDesktopAnchorDefault},
+    {1108, pfDesktopControlKind::CheckBox, "Skybox", {168, 65, 80, 10}, pfDesktopAnchorDefault},
+    {1109,
+     pfDesktopControlKind::CheckBox,
+     "Misc. (Lens, Foam, Carpettes...)",
+     {168, 80, 80, 20},
+     pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_COUNT, pfDesktopControlKind::Label, "Status", {7, 118, 100, 9}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_ITEM, pfDesktopControlKind::Label, "Status", {112, 118, 197, 9}, pfDesktopAnchorDefault},
+    {CDataBuilderWnd::IDC_PROGRESS,
+     pfDesktopControlKind::ProgressBar,
+     nullptr,
+     {7, 132, 302, 14},
+     pfDesktopAnchorDefault},
+};
+
+const pfDesktopTemplate kTemplate = {
+    CDataBuilderWnd::IDD, "Data Builder", 316, 163, kItems, sizeof(kItems) / sizeof(kItems[0])};
+
 } // namespace
+
+const pfDesktopTemplate& CDataBuilderWnd::GetTemplate()
+{
+    return kTemplate;
+}
+
+int32_t CDataBuilderWnd::DoModal(pfDesktopFrame* owner)
+{
+    m_Result = 0;
+    m_Window = new pfDesktopFrame(owner, IDD);
+    m_Window->Show(false);
+    pfDesktopFillTemplate(*m_Window, kTemplate);
+    m_Window->Move(120, 120, pfDesktopDialogX(kTemplate.m_Width), pfDesktopDialogY(kTemplate.m_Height) + 30);
+    OnInitDialog();
+    for (const CheckBox& box : GetCheckBoxes())
+        if (auto* check = dynamic_cast<pfDesktopCheckBox*>(m_Window->FindChild(int32_t(box.m_Id))))
+        {
+            check->SetChecked(IsChecked(box.m_Id));
+            const uint32_t id = box.m_Id;
+            check->SetClickHandler([this, id](pfDesktopCheckBox&, bool checked) { SetChecked(id, checked); });
+        }
+    if (auto* start = dynamic_cast<pfDesktopPushButton*>(m_Window->FindChild(IDOK)))
+        start->SetClickHandler([this](pfDesktopPushButton&) {
+            OnStart();
+            if (auto* bar = dynamic_cast<pfDesktopProgressBar*>(m_Window->FindChild(IDC_PROGRESS)))
+            {
+                // The bar's own range is 16 bits; the texts count in 32.
+                bar->SetRange(0, int32_t(std::min<uint32_t>(std::max<uint32_t>(m_Total, 1u), 0xFFFFu)));
+                bar->SetPos(0);
+            }
+            m_Window->SetTimer(kTimerId, kTimerPeriodMs);
+        });
+    const auto cancel = [this] {
+        OnCancel();
+        pfDesktopApp::EndNestedLoop(IDCANCEL);
+    };
+    if (auto* button = dynamic_cast<pfDesktopPushButton*>(m_Window->FindChild(IDCANCEL)))
+        button->SetClickHandler([cancel](pfDesktopPushButton&) { cancel(); });
+    m_Window->SetCloseHandler([cancel](pfDesktopFrame&) { cancel(); });
+    m_Window->SetTimerHandler([this](pfDesktopWindow& window, uint32_t timer) {
+        if (!OnTimer(timer))
+            return;
+        ShowState();
+        if (IsEnded())
+        {
+            window.KillTimer(kTimerId);
+            pfDesktopApp::EndNestedLoop(m_Result);
+        }
+    });
+    ShowState();
+    m_Window->Show(true);
+    // Headless the loop ends by itself once nothing is left to do: while a build runs, its timer is left to do.
+    while (!IsEnded())
+    {
+        const int32_t loop = pfDesktopApp::RunNestedLoop();
+        if (loop == pfDesktopApp::LoopQuit || pfDesktopApp::IsQuitRequested() ||
+            (loop == pfDesktopApp::LoopNothingLeft && !m_TimerRunning))
+            break;
+    }
+    m_Window->KillTimer(kTimerId);
+    m_Window->Show(false);
+    OnDestroy();
+    delete m_Window;
+    m_Window = nullptr;
+    const int32_t result = m_Result == IDOK ? int32_t(IDOK) : int32_t(IDCANCEL);
+    m_Jobs.clear();
+    m_TimerRunning = false;
+    return result;
+}
+
+void CDataBuilderWnd::ShowState()
+{
+    if (m_Window == nullptr)
+        return;
+    for (const uint32_t id : {uint32_t(IDC_COUNT), uint32_t(IDC_ITEM)})
+        if (pfDesktopWindow* text = m_Window->FindChild(int32_t(id)))
+            text->SetText(GetText(id).c_str());
+    if (auto* bar = dynamic_cast<pfDesktopProgressBar*>(m_Window->FindChild(IDC_PROGRESS)))
+        bar->SetPos(int32_t(std::min<uint32_t>(m_Position, 0xFFFFu)));
+}
 
 const std::vector<CDataBuilderWnd::CheckBox>& CDataBuilderWnd::GetCheckBoxes()
 {

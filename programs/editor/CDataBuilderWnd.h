@@ -10,11 +10,13 @@
 #include <vector>
 
 class CDataBuilderEngine;
+class pfDesktopFrame;
+struct pfDesktopTemplate;
 
 // Pre-builds the texture caches: the jobs load every item of the checked categories once per checked quality,
 // one item per tick of timer 1 (2 ms), so that the loaders write each quality's cache. The check boxes keep
-// their states in the editor's profile. The dialog's window layer calls OnInitDialog, OnStart (button 1),
-// OnTimer and OnDestroy; tests call them, and Tick, directly.
+// their states in the editor's profile. DoModal shows the dialog's window and calls OnInitDialog, OnStart
+// (button 1), OnTimer and OnDestroy as its controls and timer ask; tests call them, and Tick, directly too.
 class CDataBuilderWnd
 {
 public:
@@ -52,6 +54,16 @@ public:
     CDataBuilderWnd(const CDataBuilderWnd&) = delete;
     CDataBuilderWnd& operator=(const CDataBuilderWnd&) = delete;
 
+    // The dialog's controls: "Start", "Cancel", the progress bar, the two status texts, the three qualities and
+    // the eleven categories.
+    static const pfDesktopTemplate& GetTemplate();
+    // The dialog's window, owned by the owner, shown until the build ends or Cancel or the close box ends it;
+    // the desktop's loop runs meanwhile (headless, it ends once nothing is left to do and no build runs). IDOK
+    // when the build ran to its end, else IDCANCEL. The check boxes' states are saved as the window goes.
+    int32_t DoModal(pfDesktopFrame* owner);
+    // The window while DoModal runs, else null.
+    pfDesktopFrame* GetWindow() const { return m_Window; }
+
     // "Waiting..." and "Click Start.", every check box from its profile value.
     void OnInitDialog();
     // Six more jobs, their items counted, the progress started over and timer 1 started.
@@ -78,6 +90,8 @@ public:
 
 private:
     void End(int32_t result);
+    // The window's controls shown as the dialog's state stands.
+    void ShowState();
 
     std::unique_ptr<CDataBuilderEngine> m_OwnEngine;
     CDataBuilderEngine* m_Engine;
@@ -89,4 +103,5 @@ private:
     uint32_t m_Total = 0;
     bool m_TimerRunning = false;
     int32_t m_Result = 0;
+    pfDesktopFrame* m_Window = nullptr;
 };

@@ -108,7 +108,7 @@ bool CEditorTestHooks::ReadControls(const char* setting)
         long pass = 0;
         long templateId = 0;
         long control = 0;
-        if (!Number(entry, at, pass, false) || !Number(entry, at, templateId, false) || pass <= 0 || templateId <= 0 ||
+        if (!Number(entry, at, pass, false) || !Number(entry, at, templateId, false) || pass < 0 || templateId <= 0 ||
             at == 0)
         {
             m_Controls.clear();
@@ -198,30 +198,50 @@ bool CEditorTestHooks::ActOn(CMainFrame& frame, uint32_t templateId, int32_t con
             palette->ShowWindow(true);
             palette->OnActivate();
         }
-        pfDesktopWindow* window = FindControl(*palette->GetWindow(), control);
-        if (auto* button = dynamic_cast<pfDesktopPushButton*>(window))
-            return button->Click();
-        if (auto* box = dynamic_cast<pfDesktopCheckBox*>(window))
+        return ActOnControl(*palette->GetWindow(), control, text);
+    }
+    return false;
+}
+
+uint32_t CEditorTestHooks::RunBeforeFrames(uint32_t templateId, pfDesktopWindow& window) const
+{
+    uint32_t acted = 0;
+    for (const Control& control : m_Controls)
+        if (control.m_Pass == 0 && control.m_Template == templateId)
         {
-            box->Click();
-            return true;
+            if (ActOnControl(window, control.m_Control, control.m_Text))
+                ++acted;
+            else
+                qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_CONTROL: no control %d of template %u",
+                         control.m_Control, control.m_Template);
         }
-        if (auto* edit = dynamic_cast<pfDesktopEditBox*>(window))
-        {
-            edit->Type(text);
-            return true;
-        }
-        if (auto* combo = dynamic_cast<pfDesktopComboBox*>(window))
-        {
-            combo->Choose(int32_t(std::strtol(text.c_str(), nullptr, 10)));
-            return true;
-        }
-        if (auto* list = dynamic_cast<pfDesktopListBox*>(window))
-        {
-            list->Choose({int32_t(std::strtol(text.c_str(), nullptr, 10))});
-            return true;
-        }
-        return false;
+    return acted;
+}
+
+bool CEditorTestHooks::ActOnControl(pfDesktopWindow& root, int32_t control, const std::string& text)
+{
+    pfDesktopWindow* window = FindControl(root, control);
+    if (auto* button = dynamic_cast<pfDesktopPushButton*>(window))
+        return button->Click();
+    if (auto* box = dynamic_cast<pfDesktopCheckBox*>(window))
+    {
+        box->Click();
+        return true;
+    }
+    if (auto* edit = dynamic_cast<pfDesktopEditBox*>(window))
+    {
+        edit->Type(text);
+        return true;
+    }
+    if (auto* combo = dynamic_cast<pfDesktopComboBox*>(window))
+    {
+        combo->Choose(int32_t(std::strtol(text.c_str(), nullptr, 10)));
+        return true;
+    }
+    if (auto* list = dynamic_cast<pfDesktopListBox*>(window))
+    {
+        list->Choose({int32_t(std::strtol(text.c_str(), nullptr, 10))});
+        return true;
     }
     return false;
 }
@@ -229,7 +249,7 @@ bool CEditorTestHooks::ActOn(CMainFrame& frame, uint32_t templateId, int32_t con
 void CEditorTestHooks::Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* renderWindow) const
 {
     for (const Control& control : m_Controls)
-        if (control.m_Pass == pass && frame != nullptr &&
+        if (control.m_Pass == pass && pass != 0 && frame != nullptr &&
             !ActOn(*frame, control.m_Template, control.m_Control, control.m_Text))
             qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_CONTROL: no control %d of template %u",
                      control.m_Control, control.m_Template);

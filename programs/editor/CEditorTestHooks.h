@@ -7,12 +7,14 @@
 #include <vector>
 
 class CMainFrame;
+class pfDesktopWindow;
 struct pfWindowHandle_;
 
 // VH_EDITOR_CONTROL: "pass,template,control[,text]" entries separated by ';': after that world frame the palette
 // or dialog of that template is shown (a palette chosen in the toolbox, as a person's choice in its combo) and
 // its control acted on as a person would: a button or check box clicked, an edit typed the text, a combo or list
-// given the entry of that index.
+// given the entry of that index. Pass 0 is before the first world frame: the entries of template 174 act on the
+// data builder's dialog that the command line opens, in their order, once it is shown.
 // VH_EDITOR_MOUSE: "pass,kind,x,y" entries separated by ';', kind "down", "move" or "up" (the left button): after
 // that world frame the render view's window gets the mouse there through the window layer's way in; the pointer
 // of a press or a release is moved there in each of the two world frames before too, as a person's pointer
@@ -58,6 +60,10 @@ public:
     void Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* renderWindow) const;
     // One control of a palette or dialog, as a person acts on it; false when there is no such member or control.
     static bool ActOn(CMainFrame& frame, uint32_t templateId, int32_t control, const std::string& text);
+    // One control of the window, as a person acts on it; false when it has no such control.
+    static bool ActOnControl(pfDesktopWindow& window, int32_t control, const std::string& text);
+    // The pass-0 entries of that template acted on in the window, in their order; how many acted.
+    uint32_t RunBeforeFrames(uint32_t templateId, pfDesktopWindow& window) const;
 
 private:
     std::vector<Control> m_Controls;

@@ -417,6 +417,10 @@ void CMainFrame::OnCommand(uint32_t commandId)
         if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
             app->OnSaveMap();
         break;
+    case ID_DATA_BUILDER:
+        if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
+            app->OnDataBuilder();
+        break;
     case ID_SAVE_MAP_AS:
         if (CVarnholmEditorApp* app = CVarnholmEditorApp::Get())
             app->OnSaveMapAs();

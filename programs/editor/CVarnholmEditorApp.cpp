@@ -4,6 +4,7 @@
 
 #include "CAboutDlg.h"
 #include "CDataBuilderHooks.h"
+#include "CDataBuilderWnd.h"
 #include "CMainFrame.h"
 #include "CRenderView.h"
 #include "CSplash.h"
@@ -439,6 +440,13 @@ void CVarnholmEditorApp::OnAppAbout()
     about.DoModal();
 }
 
+void CVarnholmEditorApp::OnDataBuilder()
+{
+    CDataBuilderHooks& hooks = GetDataBuilderHooks();
+    if (hooks.m_RunDataBuilder.IsFilled())
+        hooks.m_RunDataBuilder();
+}
+
 void CVarnholmEditorApp::OnToggleScriptEditor()
 {
     if (genModuleScript* scripts = genModuleScript::GetInstance())
@@ -555,15 +563,6 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     m_RenderView->Attach(fwkFrameWnd::GetMainWindow());
     m_RenderView->Show(false);
 
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-    // A finished build ends the program after its box: Run then only ends the instance.
-    if (BuildDataFromCommandLine(arguments))
-    {
-        m_DataBuilt = true;
-        return true;
-    }
     SplashThread(nullptr);
 
     tbmCreate();
@@ -585,6 +584,40 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         pfSetWindowUserData(window, reinterpret_cast<intptr_t>(m_WorldFrame));
     CMainFrame::RegisterSimCommands();
     m_MainFrame->MirrorDebugMenu();
+    // The data builder's dialog, for command 32802 and the command line; the control test setting's pass-0
+    // entries act on it once it is shown.
+    m_TestHooks.ReadControls(std::getenv("VH_EDITOR_CONTROL"));
+    GetDataBuilderHooks().m_RunDataBuilder = [] {
+        CVarnholmEditorApp* app = CVarnholmEditorApp::Get();
+        CDataBuilderWnd dialog;
+        static CDataBuilderWnd* s_Shown = nullptr;
+        static bool s_Acted = false;
+        s_Shown = &dialog;
+        s_Acted = false;
+        const pfDesktopApp::LoopHook previous = pfDesktopApp::SetLoopHook([] {
+            CVarnholmEditorApp* self = CVarnholmEditorApp::Get();
+            if (s_Acted || self == nullptr || s_Shown == nullptr || s_Shown->GetWindow() == nullptr)
+                return;
+            s_Acted = true;
+            self->GetTestHooks().RunBeforeFrames(CDataBuilderWnd::IDD, *s_Shown->GetWindow());
+        });
+        const int32_t result = dialog.DoModal(
+            app != nullptr && app->GetMainFrame() != nullptr ? app->GetMainFrame()->GetWindow() : nullptr);
+        pfDesktopApp::SetLoopHook(previous);
+        s_Shown = nullptr;
+        return int(result);
+    };
+    // The command line's data builder runs once the world and its loaders are there, before the main window
+    // is shown. A finished build ends the program after its box: Run then only ends the instance.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    if (BuildDataFromCommandLine(arguments))
+    {
+        m_DataBuilt = true;
+        CSplash::RequestClose();
+        return true;
+    }
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetBackgroundColor(0xFF000000u);
     CSplash::RequestClose();
@@ -626,6 +659,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
 int CVarnholmEditorApp::ExitInstance()
 {
     m_Quitting = true;
+    GetDataBuilderHooks().m_RunDataBuilder = nullptr;
     if (m_WorldFrame != nullptr)
     {
         m_WorldFrame->Shutdown();

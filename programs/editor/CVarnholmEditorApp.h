@@ -89,6 +89,8 @@ public:
 
     // The About box (dialog 100), modal.
     void OnAppAbout();
+    // Command 32802: the data builder's dialog, modally.
+    void OnDataBuilder();
 
     // The test setting VH_EDITOR_COMMAND: "pass,id" entries separated by ';', each command run through the main
     // frame after that world frame (a person's menu choice, or one the menus do not carry, such as Save Map).

@@ -15,7 +15,8 @@ const qkProgramUsage s_Usage(
     "Test settings: VH_QUIT_AFTER=N closes the editor after N world frames; VH_SCREENSHOT=N,file.bmp\n"
     "saves the picture of world frame N; VH_EDITOR_COMMAND=N,id;... runs a menu command after world frame\n"
     "N (32791 saves the map); VH_EDITOR_CAPTURE=N,file.bmp saves the render view as the screen shows it;\n"
-    "VH_EDITOR_CONTROL=N,template,id[,text];... acts on a palette's control and VH_EDITOR_MOUSE=N,down|move|up,\n"
+    "VH_EDITOR_CONTROL=N,template,id[,text];... acts on a palette's control (N 0: on the data builder's dialog\n"
+    "of the command line) and VH_EDITOR_MOUSE=N,down|move|up,\n"
     "x,y;... moves or presses the left button in the 3-D view after world frame N; VH_EDITOR_FRAME_MS=N runs\n"
     "the game clock N ms a world frame;\n"
     "VH_FILEDIALOG answers the file dialogs; VH_WINDOW=headless and VH_DESKTOP=headless run without a display.\n");

@@ -1,7 +1,11 @@
 // Tests of the data builder: the items of a fixture data folder loaded once per checked quality, one item per
-// tick, through counting engine calls; the check boxes kept in the profile.
+// tick, through counting engine calls; the check boxes kept in the profile; the dialog's window on the headless
+// desktop started, cancelled and left alone.
 #include "CDataBuilderWnd.h"
 #include "CDataBuilderEngine.h"
+#include "pfDesktopFrame.h"
+#include "pfDesktopHeadless.h"
+#include "pfDesktopPushButton.h"
 #include "pfRegistry.h"
 #include "vhKeptSetting.h"
 #include "vhTempFolder.h"
@@ -314,3 +318,125 @@ TEST_F(CDataBuilderWndTest, CancelEndsWithCancelAndStartAgainAddsJobs)
 }
 
 } // namespace
+
+namespace {
+
+// The dialog's window on the headless desktop, on a clock the loop hook moves 2 ms a pass, over a data folder
+// beside the working folder and a profile of the test's own.
+class CDataBuilderDialogTest : public pfDesktopHeadlessTest
+{
+protected:
+    void SetUp() override
+    {
+        pfDesktopHeadlessTest::SetUp();
+        ASSERT_TRUE(m_Temp.Make("databuilderdialog"));
+        m_Root = m_Temp.Path();
+        std::filesystem::create_directories(m_Root / "work");
+        setenv(pfREGISTRY_SETTING, (m_Root / "registry.ini").c_str(), 1);
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_Root / "work");
+        for (const char* model : {"data/game_data/buildings/barn.sg", "data/game_data/buildings/mill.sg"})
+        {
+            std::filesystem::create_directories((m_Root / model).parent_path());
+            std::ofstream(m_Root / model, std::ios::binary) << "x";
+        }
+        // Low and Buildings checked in the profile.
+        CountingEngine engine;
+        CDataBuilderWnd wnd(&engine);
+        wnd.OnInitDialog();
+        wnd.SetChecked(CDataBuilderWnd::IDC_LOW, true);
+        wnd.SetChecked(1100, true);
+        wnd.OnDestroy();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_OldFolder, ignored);
+        pfDesktopHeadlessTest::TearDown();
+    }
+    // Every pass of the dialog's loop moves the clock 2 ms; at the pass given, the control is clicked.
+    void ClickAt(CDataBuilderWnd& wnd, uint32_t pass, int32_t control)
+    {
+        s_Dialog = &wnd;
+        s_Pass = 0;
+        s_ClickPass = pass;
+        s_Control = control;
+        pfDesktopApp::SetLoopHook([] {
+            g_DesktopTestNow += CDataBuilderWnd::kTimerPeriodMs;
+            if (++s_Pass != s_ClickPass || s_Dialog->GetWindow() == nullptr)
+                return;
+            if (auto* button = dynamic_cast<pfDesktopPushButton*>(s_Dialog->GetWindow()->FindChild(s_Control)))
+                button->Click();
+        });
+    }
+
+    static inline CDataBuilderWnd* s_Dialog = nullptr;
+    static inline uint32_t s_Pass = 0;
+    static inline uint32_t s_ClickPass = 0;
+    static inline int32_t s_Control = 0;
+    vhKeptSetting m_KeptRegistry{pfREGISTRY_SETTING};
+    vhTempFolder m_Temp;
+    std::filesystem::path m_Root;
+    std::filesystem::path m_OldFolder;
+};
+
+} // namespace
+
+TEST_F(CDataBuilderDialogTest, StartInTheWindowBuildsEveryItemOnTheTimerAndEndsWithOk)
+{
+    CountingEngine engine;
+    CDataBuilderWnd wnd(&engine);
+    ClickAt(wnd, 1, CDataBuilderWnd::IDOK);
+    EXPECT_EQ(wnd.DoModal(nullptr), int32_t(CDataBuilderWnd::IDOK));
+    EXPECT_EQ(wnd.GetWindow(), nullptr);
+    const std::vector<std::string> models = [&] {
+        std::vector<std::string> names;
+        for (const CountingEngine::Call& call : engine.m_Calls)
+            if (call.m_What == "model")
+                names.push_back(call.m_Name);
+        return names;
+    }();
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_NE(models[0].find("barn.sg"), std::string::npos);
+    EXPECT_NE(models[1].find("mill.sg"), std::string::npos);
+    for (const CountingEngine::Call& call : engine.m_Calls)
+        EXPECT_EQ(call.m_Quality, 2);
+    EXPECT_EQ(std::string(wnd.GetText(CDataBuilderWnd::IDC_COUNT).c_str()), "00002 / 00002");
+}
+
+TEST_F(CDataBuilderDialogTest, WithoutStartOrWithCancelTheDialogEndsCancelledAndKeepsTheCheckBoxes)
+{
+    {
+        // Headless nobody presses Start: nothing is left to do and the dialog ends.
+        CountingEngine engine;
+        CDataBuilderWnd wnd(&engine);
+        ClickAt(wnd, 1000, CDataBuilderWnd::IDOK);
+        EXPECT_EQ(wnd.DoModal(nullptr), int32_t(CDataBuilderWnd::IDCANCEL));
+        EXPECT_TRUE(engine.m_Calls.empty());
+    }
+    {
+        // Cancel right after Start: the build stops.
+        CountingEngine engine;
+        CDataBuilderWnd wnd(&engine);
+        s_Dialog = &wnd;
+        s_Pass = 0;
+        pfDesktopApp::SetLoopHook([] {
+            ++s_Pass;
+            pfDesktopWindow* window = s_Dialog->GetWindow();
+            if (window == nullptr)
+                return;
+            if (auto* button = dynamic_cast<pfDesktopPushButton*>(window->FindChild(
+                    s_Pass == 1 ? int32_t(CDataBuilderWnd::IDOK) : int32_t(CDataBuilderWnd::IDCANCEL))))
+                button->Click();
+        });
+        EXPECT_EQ(wnd.DoModal(nullptr), int32_t(CDataBuilderWnd::IDCANCEL));
+        EXPECT_TRUE(engine.m_Calls.empty());
+    }
+    // Low and Buildings are still checked in the profile.
+    CountingEngine engine;
+    CDataBuilderWnd wnd(&engine);
+    wnd.OnInitDialog();
+    EXPECT_TRUE(wnd.IsChecked(CDataBuilderWnd::IDC_LOW));
+    EXPECT_TRUE(wnd.IsChecked(1100));
+    EXPECT_FALSE(wnd.IsChecked(CDataBuilderWnd::IDC_HIGH));
+}

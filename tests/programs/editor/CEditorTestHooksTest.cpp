@@ -40,10 +40,14 @@ TEST(CEditorTestHooksTest, TheSettingsTakeTheirFormsAndRefuseOthersWhole)
     ASSERT_EQ(hooks.GetMouse().size(), 3u);
     EXPECT_EQ(hooks.GetMouse()[0].m_Kind, CEditorTestHooks::MouseKind::Down);
     EXPECT_EQ(hooks.GetMouse()[2].m_Y, 390);
+    // Pass 0: before the first world frame (the data builder's dialog of the command line).
+    EXPECT_TRUE(hooks.ReadControls("0,174,1041;0,174,1"));
+    ASSERT_EQ(hooks.GetControls().size(), 2u);
+    EXPECT_EQ(hooks.GetControls()[0].m_Pass, 0u);
     EXPECT_TRUE(hooks.ReadControls(nullptr));
     EXPECT_TRUE(hooks.GetControls().empty());
 
-    for (const char* bad : {"20", "20,132", "x,132,1", "0,132,1", "20,132,1;", "20,-1,1", "20,132,x"})
+    for (const char* bad : {"20", "20,132", "x,132,1", "-1,132,1", "20,132,1;", "20,-1,1", "20,132,x"})
     {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(hooks.ReadControls(bad));

@@ -1,6 +1,7 @@
 // Tests of the built editor on the sample map, headless: the hill brush chosen in the terrain palette and a
 // press held over the 3-D view through the mouse test setting raise the heights of the map that Save Map
-// writes, near one place; the pointer's moves alone change no height.
+// writes, near one place; the pointer's moves alone change no height; a texture brush's press paints the saved
+// layers.
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "tcHeightField.h"
@@ -56,13 +57,14 @@ protected:
         }
         m_Temp.Remove();
     }
-    // The editor on the sample map at 100 ms a world frame, the hill brush chosen in the terrain palette, the
-    // mouse setting given, the map saved after frame 30 as the file.
-    void Edit(const std::string& mouse, const fs::path& saved) const
+    // The editor on the sample map at 100 ms a world frame, a brush chosen in the terrain palette (the first
+    // hill unless told), the mouse setting given, the map saved after frame 30 as the file.
+    void Edit(const std::string& mouse, const fs::path& saved,
+              const char* brush = "10,132,1022;11,132,1032;12,132,1050") const
     {
         setenv("VH_QUIT_AFTER", "36", 1);
         setenv("VH_EDITOR_FRAME_MS", "100", 1);
-        setenv("VH_EDITOR_CONTROL", "10,132,1022;11,132,1032;12,132,1050", 1);
+        setenv("VH_EDITOR_CONTROL", brush, 1);
         setenv("VH_EDITOR_MOUSE", mouse.c_str(), 1);
         setenv("VH_EDITOR_COMMAND", "30,32791", 1);
         setenv("VH_FILEDIALOG", saved.string().c_str(), 1);
@@ -71,6 +73,20 @@ protected:
             m_Root);
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         ASSERT_TRUE(fs::exists(saved)) << run.m_Output << run.m_Errors;
+    }
+    // The bytes of a situation's block.
+    static std::vector<uint8_t> Block(const fs::path& situation, const char* name)
+    {
+        qkFileZipDir archive;
+        qkStreamBin stream;
+        if (!archive.OpenZip(situation.string().c_str(), "rb") || !archive.OpenEntry(name, stream))
+            return {};
+        stream.SetMode(qkSTREAM_MODE_READ);
+        stream.Seek(0, 0);
+        std::vector<uint8_t> bytes(stream.GetLength());
+        if (!bytes.empty())
+            stream.Read(bytes.data(), 1, uint32_t(bytes.size()));
+        return bytes;
     }
     // The raw heights of a situation's terrain block.
     static std::vector<uint16_t> Heights(const fs::path& situation, uint32_t& width)
@@ -147,6 +163,23 @@ TEST_F(VarnholmEditorStroke, AHillStrokeOverTheViewRaisesTheSavedHeightsNearOneP
     EXPECT_LT(maxRow, int64_t(width) - 1);
     EXPECT_NEAR(double(highest % width), double(minColumn + maxColumn) / 2.0, 2.0);
     EXPECT_NEAR(double(highest / width), double(minRow + maxRow) / 2.0, 2.0);
+}
+
+// The texture brush of the first ground family's second texture: a press held over the view changes the saved
+// layer weights and no height.
+TEST_F(VarnholmEditorStroke, ATextureStrokeOverTheViewPaintsTheSavedLayersAndKeepsTheHeights)
+{
+    const char* texture = "10,132,1025;11,132,1032;12,132,1053";
+    const fs::path moved = m_Root / "bin" / "SAVE" / "moved.vhs";
+    Edit("20,move,500,380;24,move,512,384", moved, texture);
+    const fs::path stroked = m_Root / "bin" / "SAVE" / "stroked.vhs";
+    Edit("22,down,512,384;24,up,512,384", stroked, texture);
+    const std::vector<uint8_t> before = Block(moved, "tcTerrainShaderModule.situation.auto");
+    const std::vector<uint8_t> after = Block(stroked, "tcTerrainShaderModule.situation.auto");
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(after, before);
+    uint32_t width = 0;
+    EXPECT_EQ(Heights(stroked, width), Heights(moved, width));
 }
 
 } // namespace

@@ -30,9 +30,9 @@ protected:
         ASSERT_TRUE(m_Temp.Make("VarnholmEditorTest"));
         m_Root = m_Temp.Path();
         ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
-        for (const char* name :
-             {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT", "VH_RENDER", "DISPLAY",
-              "WAYLAND_DISPLAY", "ASAN_OPTIONS", "VH_EDITOR_COMMAND", "VH_FILEDIALOG"})
+        for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_SCREENSHOT",
+                                 "VH_RENDER", "DISPLAY", "WAYLAND_DISPLAY", "ASAN_OPTIONS", "VH_EDITOR_COMMAND",
+                                 "VH_FILEDIALOG", "VH_EDITOR_CONTROL", "VH_REGISTRY_FILE"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
@@ -45,6 +45,9 @@ protected:
         unsetenv("VH_EDITOR_COMMAND");
         unsetenv("VH_FILEDIALOG");
         unsetenv("VH_EDITOR_CAPTURE");
+        unsetenv("VH_EDITOR_CONTROL");
+        // The editor's profile (the data builder's check boxes among it) is the test's own.
+        setenv("VH_REGISTRY_FILE", (m_Root / "registry.ini").string().c_str(), 1);
     }
     void TearDown() override
     {
@@ -99,9 +102,32 @@ TEST_F(VarnholmEditorProcess, TheSampleMapRunsHeadlessUntilTheQuitSetting)
     EXPECT_TRUE(Has(run.m_Output, "VarnholmEditor: the world ended after 120 frames, the city after ")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output, "the city after 0 steps")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output, "error while decoding command line")) << run.m_Output;
-    EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet (builddds)"))
-        << run.m_Output;
+    // Headless nobody starts the data builder's build: its dialog ends as cancelled and the editor goes on.
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "the data builder is not part of this editor yet")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "Done !")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
+}
+
+// "builddds" with the data builder's Medium and Low qualities, its sky boxes and its lens flares and foam
+// checked and Start pressed (the control setting's pass 0): the build runs to its end, "Done !" is told, the
+// program ends with 0 before any world frame, and the two qualities' caches hold what the jobs loaded.
+TEST_F(VarnholmEditorProcess, BuildDdsWithStartPressedFillsTheCheckedQualitiesCachesAndEnds)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    setenv("VH_EDITOR_CONTROL", "0,174,1040;0,174,1041;0,174,1108;0,174,1109;0,174,1", 1);
+    // Should the build not end the program, the editor stops after a few frames.
+    setenv("VH_QUIT_AFTER", "20", 1);
+    const vhRunResult run = Editor({"-situation", "../DATA/maps/sample.vhs", "-BuildDDS"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output + run.m_Errors, "Done !")) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "the world ended after 0 frames")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "VH_EDITOR_CONTROL: no control")) << run.m_Output;
+    for (const char* folder : {"TextureCacheMedium", "TextureCacheLow"})
+    {
+        const fs::path pak = m_Root / "bin" / folder / "Cache.pak";
+        ASSERT_TRUE(fs::exists(pak)) << folder;
+        EXPECT_GT(fs::file_size(pak), 1000u) << folder;
+    }
 }
 
 // Save Map (its command given by the test setting, the save dialog answered by VH_FILEDIALOG) writes a situation
