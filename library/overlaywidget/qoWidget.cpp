@@ -110,6 +110,18 @@ void qoWidget::SetSoundName(int32_t sound, const qkString& name)
         m_Sounds[sound] = name;
 }
 
+namespace {
+
+// The widget and every widget below it are told that whether they are visible in their tree may have changed.
+void TellShownInTree(qoWidget* widget)
+{
+    widget->OnShownInTreeChanged();
+    for (qoWidget* child : widget->GetChildren())
+        TellShownInTree(child);
+}
+
+} // namespace
+
 void qoWidget::AddChild(qoWidget* child)
 {
     if (child == nullptr || child == this)
@@ -118,6 +130,7 @@ void qoWidget::AddChild(qoWidget* child)
         child->m_Parent->RemoveChild(child);
     child->m_Parent = this;
     m_Children.push_back(child);
+    TellShownInTree(child);
 }
 
 void qoWidget::RemoveChild(qoWidget* child)
@@ -127,6 +140,7 @@ void qoWidget::RemoveChild(qoWidget* child)
         return;
     m_Children.erase(it);
     child->m_Parent = nullptr;
+    TellShownInTree(child);
     // A child that leaves takes the mouse and the focus chains with it.
     if (m_HighlightedChild == child)
         m_HighlightedChild = nullptr;
@@ -173,6 +187,8 @@ void qoWidget::ReplaceChild(qoWidget* oldChild, qoWidget* newChild)
     *it = newChild;
     newChild->m_Parent = this;
     oldChild->m_Parent = nullptr;
+    TellShownInTree(newChild);
+    TellShownInTree(oldChild);
     if (m_HighlightedChild == oldChild)
         m_HighlightedChild = nullptr;
     if (m_FocusedChild == oldChild)
@@ -440,6 +456,7 @@ void qoWidget::SetState(int32_t kind, intptr_t a, intptr_t b, intptr_t c, intptr
         qoWidgetManager* manager = Manager();
         SetFlag(manager != nullptr && manager->IsEditorMode() ? Flag_VisibleInEditor : Flag_Visible, a != 0);
         const bool visible = IsVisible();
+        TellShownInTree(this);
         if (manager != nullptr && !manager->AreEventsSuppressed())
             manager->FireEvent(visible ? qoEVENT_VISIBLE : qoEVENT_HIDE, 0, this);
         PlaySound(visible ? Sound_Visible : Sound_Hide);

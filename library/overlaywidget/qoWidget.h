@@ -283,6 +283,10 @@ public:
     void SetHint(const qkUniString& hint) { m_Hint = hint; }
     const qkString& GetTextKey() const { return m_TextKey; }
     const qkString& GetHintKey() const { return m_HintKey; }
+    // Called on a widget and every widget below it when it is shown or hidden, or moved under another parent:
+    // whether it is visible in its tree may have changed (a video widget shows its film only then); nothing in
+    // the base.
+    virtual void OnShownInTreeChanged() {}
     // Back to the widget's rest state: no id, no place, no flags, texts, callbacks, events or state pictures;
     // the names and the sounds stay (a video widget also closes its movie).
     virtual void ResetState();

@@ -48,7 +48,7 @@ void qoWidgetAnimation::OpenVideo(const qkString& path, bool autoSize)
         UpdateMovieRect();
     }
     m_Movie->m_Loop = m_Loop ? 1 : 0;
-    m_Movie->m_Visible = IsVisible() ? 1 : 0;
+    m_Movie->m_Visible = IsVisibleInTree() ? 1 : 0;
 }
 
 void qoWidgetAnimation::SetVideoFile(const qkString& name)
@@ -88,7 +88,7 @@ void qoWidgetAnimation::SetVideoFile(const qkString& name)
 void qoWidgetAnimation::PlayVideo()
 {
     qvMovieTexture* movie = GetMovie();
-    if (movie == nullptr || !IsVisible())
+    if (movie == nullptr || !IsVisibleInTree())
         return;
     if (movie->m_Finished != 0)
         movie->Rewind();
@@ -130,10 +130,14 @@ void qoWidgetAnimation::UpdateMovieRect()
 void qoWidgetAnimation::SetState(int32_t kind, intptr_t a, intptr_t b, intptr_t c, intptr_t d)
 {
     qoWidget::SetState(kind, a, b, c, d);
-    if (kind != State_Visible)
-        return;
+    if (kind == State_Visible)
+        OnShownInTreeChanged();
+}
+
+void qoWidgetAnimation::OnShownInTreeChanged()
+{
     if (qvMovieTexture* movie = GetMovie())
-        movie->m_Visible = IsVisible() ? 1 : 0;
+        movie->m_Visible = IsVisibleInTree() ? 1 : 0;
 }
 
 void qoWidgetAnimation::ResetState()

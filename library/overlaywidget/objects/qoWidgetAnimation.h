@@ -50,6 +50,8 @@ public:
     // Closes the movie.
     void ResetState() override;
     void Refresh() override { UpdateMovieRect(); }
+    // The film shows while the widget is visible in its tree: itself and every widget above it.
+    void OnShownInTreeChanged() override;
     // VIDEOLOOP and VIDEO after the common keys; written before them.
     bool LoadDefinition(qkINI& ini, const qkString& section) override;
     void SaveDefinition(qoDefinitionLineWriter& writer) override;

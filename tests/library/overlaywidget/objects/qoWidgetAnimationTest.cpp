@@ -157,6 +157,51 @@ TEST_F(qoWidgetAnimationTest, AHiddenWidgetDoesNotPlayAndHidingDoesNotPause)
     EXPECT_EQ(movie->GetTopLeft().y, 20.0f);
 }
 
+// A film under a hidden screen stays hidden, however the widget's own flag stands, and shows with the screen.
+TEST_F(qoWidgetAnimationTest, TheFilmShowsOnlyWhileEveryWidgetAboveIsVisible)
+{
+    qoWidget* screen = qkNEW(qoInterpolationManager::s_MemCategory, qoWidget);
+    screen->SetName("Screen");
+    m_Manager.AddWidget(screen, nullptr);
+    screen->SetStateFlag(false);
+    qoWidget* box = qkNEW(qoInterpolationManager::s_MemCategory, qoWidget);
+    box->SetName("Box");
+    m_Manager.AddWidget(box, screen);
+    box->SetStateFlag(true);
+    // Opened while its own flag is on under the hidden screen.
+    m_Widget->SetStateFlag(true);
+    box->AddChild(m_Widget);
+    m_Widget->OpenVideo(qkString("DATA/VIDEO/CARD.BIK"), false);
+    qvMovieTexture* movie = m_Widget->GetMovie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->m_Visible, 0) << "opened under a hidden screen";
+    m_Widget->PlayVideo();
+    EXPECT_EQ(movie->m_Paused, 1) << "under a hidden screen it does not start";
+    const struct
+    {
+        const char* m_What;
+        qoWidget* m_Widget;
+        bool m_Visible;
+        int32_t m_Shown;
+    } steps[] = {
+        {"the screen shown", screen, true, 1},      {"the box between hidden", box, false, 0},
+        {"the box shown again", box, true, 1},      {"the widget itself hidden", m_Widget, false, 0},
+        {"the screen hidden", screen, false, 0},    {"the widget shown under the hidden screen", m_Widget, true, 0},
+        {"the screen shown last", screen, true, 1},
+    };
+    for (const auto& step : steps)
+    {
+        step.m_Widget->SetStateFlag(step.m_Visible);
+        EXPECT_EQ(movie->m_Visible, step.m_Shown) << step.m_What;
+    }
+    // Moved under the hidden screen's box, then out to the visible root.
+    screen->SetStateFlag(false);
+    box->AddChild(m_Widget);
+    EXPECT_EQ(movie->m_Visible, 0) << "moved under the hidden screen";
+    m_Manager.GetRoot()->AddChild(m_Widget);
+    EXPECT_EQ(movie->m_Visible, 1) << "moved to the root";
+}
+
 TEST_F(qoWidgetAnimationTest, PlayAfterTheEndStartsAgainFromTheFirstFrame)
 {
     m_Widget->OpenVideo(qkString("DATA/VIDEO/CARD.BIK"), false);
