@@ -10,6 +10,7 @@
 #include "entStanding.h"
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionPanel.h"
+#include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
@@ -184,4 +185,38 @@ TEST_F(gmoSelectionManagerTest, TheDestructionButtonsHintCarriesTheCostAndEmptie
     EXPECT_EQ(hint.substr(hint.size() - 4), " 120") << hint;
     Select(nullptr);
     EXPECT_TRUE(button->GetHint().IsEmpty());
+}
+
+TEST(gmoSelectionUtilitiesEfficiencyTest, TheEfficiencyIsTheWholePercentOfJobsFilled)
+{
+    const struct
+    {
+        int32_t m_Workers;
+        int32_t m_Jobs;
+        int32_t m_Percent;
+    } cases[] = {{4, 6, 66}, {1, 3, 33}, {6, 6, 100}, {0, 6, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gmoSelectionUtilities::Efficiency(c.m_Workers, c.m_Jobs), c.m_Percent)
+            << c.m_Workers << "/" << c.m_Jobs;
+}
+
+TEST_F(gmoSelectionManagerTest, APowerPlantShowsItsElectricityAndAWastePlantWhatItProcesses)
+{
+    m_Building.SetPrototype(&m_Plant, false);
+    Select(&m_Building);
+    ASSERT_EQ(Shown(), "BOX_INTERFACE_UTILITIES");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_NBR_TRAVAILLEURS"), "0/0");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_EFFICACITE"), "0%");
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_UTILITIES_PRODUCTION"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_UTILITIES_PROCESSING"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_PRODUCTION"), "50");
+    proPrototype waste;
+    waste.m_MonthFigures[6] = 30.0f;
+    entBuilding plant;
+    plant.SetPrototype(&waste, false);
+    Select(&plant);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_UTILITIES_PRODUCTION"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_UTILITIES_PROCESSING"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_PROCESSING"), "30");
+    Select(nullptr);
 }
