@@ -277,10 +277,11 @@ void gmoDistrictLabelSet::ContinuePlacement(const simTerritoryCell* cell)
     m_CameraTarget = DistrictCentreOnGround(cell);
     m_SavedCamera = CAMERA_GAME;
     Close(true);
+    // Placement mode 0 starts, then takes the waiting prototype: starting clears the prototype.
     if (entPosing* posing = entPosing::Get())
     {
-        posing->SetPrototype(waiting);
         posing->StartPosing(0, false);
+        posing->SetPrototype(waiting);
     }
 }
 
