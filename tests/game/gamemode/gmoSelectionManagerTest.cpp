@@ -9,6 +9,7 @@
 #include "entInterfaceHooks.h"
 #include "entStanding.h"
 #include "gmoSelectionHotel.h"
+#include "gmoSelectionIndustrie.h"
 #include "gmoSelectionPanel.h"
 #include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
@@ -219,4 +220,19 @@ TEST_F(gmoSelectionManagerTest, APowerPlantShowsItsElectricityAndAWastePlantWhat
     EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_UTILITIES_PROCESSING"));
     EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_PROCESSING"), "30");
     Select(nullptr);
+}
+
+TEST_F(gmoSelectionManagerTest, TheIndustryPanelShowsNoIncomeByWorkerWithoutWorkers)
+{
+    m_Building.SetPrototype(&m_Plain, false);
+    gmoSelectionPanel* industry = m_Manager->GetIndustry();
+    ASSERT_NE(industry, nullptr);
+    industry->Show(&m_Building);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_INDUSTRIE"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_INDUSTRIE_NBR_TRAVAILLEURS"), "0/0");
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_INDUSTRIE_BUDGET_TAXES_1_TEXT"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_INDUSTRIE_BUDGET_TAXES_1"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_INDUSTRIE_BUDGET_TOTAL"), "0");
+    industry->Show(nullptr);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_INDUSTRIE"));
 }
