@@ -11,8 +11,10 @@
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionIndustrie.h"
 #include "gmoSelectionPanel.h"
+#include "gmoSelectionServices.h"
 #include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
+#include "simTransmitter.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
@@ -235,4 +237,22 @@ TEST_F(gmoSelectionManagerTest, TheIndustryPanelShowsNoIncomeByWorkerWithoutWork
     EXPECT_EQ(m_Ui.Text("BOX_INT_INDUSTRIE_BUDGET_TOTAL"), "0");
     industry->Show(nullptr);
     EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_INDUSTRIE"));
+}
+
+TEST(gmoSelectionServicesEfficiencyTest, TheEfficiencyIsTheBestKindsShareOfItsFullImpact)
+{
+    simTransmitter transmitter;
+    // Kind 3: 20 + 10 by worker, 6 jobs: 80 in full; 4 workers give 60 (75 %). Kind 5: 0 + 5 by worker: 30 in
+    // full, 20 with 4 workers (66 %). Kind 7 has no impact at all and counts for nothing.
+    transmitter.SetValue(simTransmitter::GroupImpact, 3, 20.0f);
+    transmitter.SetValue(simTransmitter::GroupImpactByWorker, 3, 10.0f);
+    transmitter.SetValue(simTransmitter::GroupImpactByWorker, 5, 5.0f);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 4, 6), 75);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 6, 6), 100);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 0, 6), 25) << "the base impact alone: 20 of 80";
+    // Four workers of five give 80 %.
+    simTransmitter staffed;
+    staffed.SetValue(simTransmitter::GroupImpactByWorker, 0, 1.0f);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(staffed, 4, 5), 80);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(simTransmitter(), 4, 5), 0) << "no kind qualifies";
 }
