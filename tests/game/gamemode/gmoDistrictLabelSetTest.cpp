@@ -216,9 +216,11 @@ TEST_F(gmoDistrictLabelSetTest, NoLabelShowsWhileTheSaveScreenCoversTheView)
     m_Ui.Frames(1);
     EXPECT_TRUE(Visible("BOX_FRONTIER_0", 1000));
     // Closing hides every label.
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsDistrictViewShown()) << "the districts' fills are drawn while open";
     gmoPannelManager::Get()->SwitchDistrictOverlay(true, false, false);
     EXPECT_FALSE(m_Labels->IsOpen());
     EXPECT_FALSE(Visible("BOX_FRONTIER_0", 1000));
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsDistrictViewShown());
 }
 
 TEST_F(gmoDistrictLabelSetTest, TheFirstDistrictOfAWaitingBuildingContinuesItsPlacementThere)
