@@ -94,6 +94,7 @@ bool gmoSelectionHabitation::Init()
         box.m_Gauge = FindHouseWidget("PRO_INT_HABITAT_CASE_JAUGE%s", "", k);
         box.m_GaugeBack = FindHouseWidget("BOX_INT_HABITAT_CASE_JAUGE_BACK%s", "", k);
     }
+    m_Title = gmoFindWidget("BOX_INT_HABITAT_TEXT_TITLE", s_HouseOwner);
     m_Taxes = gmoFindWidget("BOX_INT_HABITAT_BUDGET_TAXES", s_HouseOwner);
     m_Costs = gmoFindWidget("BOX_INT_HABITAT_BUDGET_COUTS", s_HouseOwner);
     m_Total = gmoFindWidget("BOX_INT_HABITAT_BUDGET_TOTAL", s_HouseOwner);
@@ -113,7 +114,7 @@ void gmoSelectionHabitation::Release()
     }
     for (Case& box : m_Cases)
         box = Case();
-    m_Taxes = m_Costs = m_Total = m_Electricity = m_Waste = nullptr;
+    m_Title = m_Taxes = m_Costs = m_Total = m_Electricity = m_Waste = nullptr;
 }
 
 void gmoSelectionHabitation::Show(entBase* entity)
@@ -145,6 +146,13 @@ void gmoSelectionHabitation::Refresh()
     const int32_t culture = house->GetCulture();
     for (int32_t c = 0; c < CULTURE_COUNT; ++c)
         SetShown(m_Cultures[c], c == culture);
+    // Title: the prototype's display name, the list's one line.
+    if (const proPrototype* named = house->GetPrototype(); named != nullptr && m_Title != nullptr)
+    {
+        qkUniString name;
+        named->GetVariantName(name, 0);
+        m_Title->SetText(name);
+    }
     // Inhabitants: the cases of the occupants, the empty places, nothing past the capacity (at most ten each).
     const proPrototype* prototype = house->GetPrototype();
     const qkVector<simCitoyen*>& occupants = house->GetOccupants();

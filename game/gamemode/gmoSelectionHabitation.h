@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // The house selection panel; one instance, made and owned by the selection manager. It shows the house's
-// culture, up to ten inhabitant cases (two rows of five, the template's clones: an inhabitant's citizen icon, or
-// its worker icon when it has a job, and its satisfaction; an empty place shown empty; none past the house's
+// name and culture, up to ten inhabitant cases (two rows of five, the template's clones: an inhabitant's citizen icon,
+// or its worker icon when it has a job, and its satisfaction; an empty place shown empty; none past the house's
 // capacity), the up to three cultures the house accepts, its income, upkeep and balance, and its electricity and
 // waste. The attractivity and satisfaction details come with the detail views.
 class gmoSelectionHabitation : public gmoSelectionPanel
@@ -44,6 +44,7 @@ private:
     qoWidget* m_Cultures[CULTURE_COUNT] = {};
     Case m_Cases[CASE_COUNT];
     qoWidget* m_Accepted[ACCEPTED_POSITIONS][CULTURE_COUNT] = {};
+    qoWidget* m_Title = nullptr;
     qoWidget* m_Taxes = nullptr;
     qoWidget* m_Costs = nullptr;
     qoWidget* m_Total = nullptr;

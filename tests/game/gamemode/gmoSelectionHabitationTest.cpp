@@ -1,10 +1,11 @@
-// Tests of the house selection panel over the sample overlay, opened through the unit selection: the inhabitant
-// cases of a house of capacity 4 with 2 inhabitants, the worker icon of an inhabitant with a job, a capacity of
-// 15 showing ten cases, the accepted cultures from the left, and the electricity and waste of the occupants.
+// Tests of the house selection panel over the sample overlay, opened through the unit selection: the name, the
+// inhabitant cases of a house of capacity 4 with 2 inhabitants, the worker icon of an inhabitant with a job, a capacity
+// of 15 showing ten cases, the accepted cultures from the left, and the electricity and waste of the occupants.
 #include "entBuilding.h"
 #include "entStanding.h"
 #include "gmoSelectionManager.h"
 #include "proPrototype.h"
+#include "qoWidgetListBox.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "uniSelectionModule.h"
@@ -72,8 +73,13 @@ TEST_F(gmoSelectionHabitationTest, ACapacityOfFourWithTwoInhabitantsShowsTwoFill
     Move(2, 40.0f);
     entBuilding workplace;
     Move(4, 70.0f)->SetPlace(simSLOT_JOB, &workplace, 0.0f);
+    m_Prototype.SetName(qkString("townhouse"));
     Select();
     ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION"));
+    // The title list holds the prototype's display name, one line.
+    const qoWidgetListBox* title = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("BOX_INT_HABITAT_TEXT_TITLE"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetNbLines(), 1);
     EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_CULTURE_ALLAM"));
     EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_HABITAT_CULTURE_SUIT"));
     const struct
