@@ -1,5 +1,6 @@
 // Fuzz target of the game-mode interface over the sample overlay: the bytes choose game states, clicks, hovers,
-// typing and frames; nothing crashes and at most one screen is ever shown.
+// typing and frames; nothing crashes and at most one screen is ever shown. A click or hover value of 200 or more
+// takes a widget of the selection panels and the district overlay, which act on nothing selected.
 #include "FuzzHarness.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
@@ -71,6 +72,29 @@ const char* const kWidgets[] = {"LOW_BUTTON_CITY",
                                 "NO_SUCH_WIDGET"};
 constexpr size_t kWidgetCount = sizeof(kWidgets) / sizeof(kWidgets[0]);
 
+const char* const kPanelWidgets[] = {"BUT_INT_HABITATION_DESTRUCTION",
+                                     "BUT_OPENCLOSE_WID_INTERF_FLOT_RES_HINTDETAIL",
+                                     "BUT_INT_HOTEL_DESTRUCTION",
+                                     "BUT_OPENCLOSE_WID_INTERF_FLOT_SER_HINTDETAIL",
+                                     "BUT_INT_UTILITIES_DESTRUCTION",
+                                     "BUT_INT_ROAD_UPGRADE",
+                                     "BUT_INT_ROAD_DOWNGRADE",
+                                     "BUT_INT_ROAD_WITH_TREES",
+                                     "BUT_INT_ROAD_NO_TREES",
+                                     "BUT_INT_ROAD_DESTRUCTION",
+                                     "BUT_INT_CARPET_DESTRUCTION",
+                                     "BOX_FRONTIER_0",
+                                     "BUT_FRONTIER_BUY",
+                                     "BUT_FRONTIER_RESELL",
+                                     "LOW_BUY_NEIGHBOURHOOD",
+                                     "LOW_SHOW_NEIGHBOURHOODTOSELL"};
+constexpr size_t kPanelWidgetCount = sizeof(kPanelWidgets) / sizeof(kPanelWidgets[0]);
+
+const char* WidgetOf(uint8_t value)
+{
+    return value >= 200 ? kPanelWidgets[(value - 200) % kPanelWidgetCount] : kWidgets[value % kWidgetCount];
+}
+
 vhUiDriver& Driver()
 {
     static vhUiDriver* s_Driver = [] {
@@ -98,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ui.SetGameState(int32_t(value % 26));
             break;
         case 1:
-            ui.Click(kWidgets[value % kWidgetCount]);
+            ui.Click(WidgetOf(value));
             break;
         case 2:
-            ui.Hover(kWidgets[value % kWidgetCount]);
+            ui.Hover(WidgetOf(value));
             break;
         case 3:
             ui.Type(value);

@@ -16,6 +16,7 @@
 #include "simPlayerManager.h"
 #include "simTerritory.h"
 #include "simTerritoryCell.h"
+#include "simTerritoryHooks.h"
 #include "simTerritoryModule.h"
 #include "wdMinimapHooks.h"
 
@@ -84,11 +85,16 @@ gmoDistrictLabelSet::gmoDistrictLabelSet()
 gmoDistrictLabelSet::~gmoDistrictLabelSet()
 {
     if (s_Instance == this)
+    {
+        simGetTerritoryHooks().m_IsDistrictViewShown = nullptr;
         s_Instance = nullptr;
+    }
 }
 
 bool gmoDistrictLabelSet::Init()
 {
+    // The territory draws the districts' fills while the overlay is open.
+    simGetTerritoryHooks().m_IsDistrictViewShown = [] { return s_Instance != nullptr && s_Instance->m_Open; };
     m_Open = false;
     m_SavedCamera = CAMERA_GAME;
     m_Purchase.assign(1, gmoDistrictLabel());
@@ -277,10 +283,11 @@ void gmoDistrictLabelSet::ContinuePlacement(const simTerritoryCell* cell)
     m_CameraTarget = DistrictCentreOnGround(cell);
     m_SavedCamera = CAMERA_GAME;
     Close(true);
+    // Placement mode 0 starts, then takes the waiting prototype: starting clears the prototype.
     if (entPosing* posing = entPosing::Get())
     {
-        posing->SetPrototype(waiting);
         posing->StartPosing(0, false);
+        posing->SetPrototype(waiting);
     }
 }
 

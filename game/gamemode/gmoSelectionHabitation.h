@@ -1,22 +1,55 @@
-// gmoSelectionHabitation: the house selection panel: a housing entity's culture, inhabitants, budget and attractivity.
+// gmoSelectionHabitation: the house selection panel: a housing entity's culture, inhabitants, accepted cultures, budget
+// and energy.
 #pragma once
 
 #include "gmoSelectionPanel.h"
 
-// The house selection panel: a housing entity's culture, inhabitants, budget and attractivity;
-// one instance, made and owned by the selection manager. So far it opens and closes through the steps every
-// building panel shares; its own figures come with the panel's contents.
+#include <cstdint>
+
+// The house selection panel; one instance, made and owned by the selection manager. It shows the house's
+// name and culture, up to ten inhabitant cases (two rows of five, the template's clones: an inhabitant's citizen icon,
+// or its worker icon when it has a job, and its satisfaction; an empty place shown empty; none past the house's
+// capacity), the up to three cultures the house accepts, its income, upkeep and balance, and its electricity and
+// waste. The attractivity and satisfaction details come with the detail views.
 class gmoSelectionHabitation : public gmoSelectionPanel
 {
 public:
+    static constexpr int32_t CASE_COUNT = 10;
+    static constexpr int32_t CULTURE_COUNT = 6;
+    static constexpr int32_t ACCEPTED_POSITIONS = 3;
+
     gmoSelectionHabitation();
     ~gmoSelectionHabitation() override;
     static gmoSelectionHabitation* Get() { return s_Instance; }
 
+    // Finds the widgets and clones the inhabitant case nine times.
     bool Init() override;
     // Null hides the panel and forgets its entity; an entity opens the panel for it.
     void Show(entBase* entity) override;
+    // Every widget from the shown house.
+    void Refresh() override;
+    void Release() override;
 
 private:
+    struct Case
+    {
+        qoWidget* m_Box = nullptr;
+        qoWidget* m_Citizen[CULTURE_COUNT] = {};
+        qoWidget* m_Worker[CULTURE_COUNT] = {};
+        qoWidget* m_Gauge = nullptr;
+        qoWidget* m_GaugeBack = nullptr;
+    };
+    void FillCase(const Case& box, int32_t culture, bool worker, float satisfaction, bool occupied) const;
+
+    qoWidget* m_Cultures[CULTURE_COUNT] = {};
+    Case m_Cases[CASE_COUNT];
+    qoWidget* m_Accepted[ACCEPTED_POSITIONS][CULTURE_COUNT] = {};
+    qoWidget* m_Title = nullptr;
+    qoWidget* m_Taxes = nullptr;
+    qoWidget* m_Costs = nullptr;
+    qoWidget* m_Total = nullptr;
+    qoWidget* m_Electricity = nullptr;
+    qoWidget* m_Waste = nullptr;
+
     static inline gmoSelectionHabitation* s_Instance = nullptr;
 };

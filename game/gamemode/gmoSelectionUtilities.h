@@ -3,9 +3,12 @@
 
 #include "gmoSelectionPanel.h"
 
-// The utilities selection panel: a power or waste plant's workers, efficiency and output;
-// one instance, made and owned by the selection manager. So far it opens and closes through the steps every
-// building panel shares; its own figures come with the panel's contents.
+#include <cstdint>
+
+// The utilities selection panel; one instance, made and owned by the selection manager. It shows the plant's
+// workers against its jobs, its efficiency, and for a waste plant the waste it processes, otherwise the
+// electricity it produces (base and by worker). The worker rows and the budget come with the panel's remaining
+// contents.
 class gmoSelectionUtilities : public gmoSelectionPanel
 {
 public:
@@ -16,7 +19,17 @@ public:
     bool Init() override;
     // Null hides the panel and forgets its entity; an entity opens the panel for it.
     void Show(entBase* entity) override;
+    void Refresh() override;
+    void Release() override;
+
+    // The efficiency in whole percent: workers × 100 ÷ jobs, truncated; 0 without jobs.
+    static int32_t Efficiency(int32_t workers, int32_t jobs);
 
 private:
+    qoWidget* m_Workers = nullptr;
+    qoWidget* m_Efficiency = nullptr;
+    qoWidget* m_ElectricityGroup[3] = {};
+    qoWidget* m_WasteGroup[3] = {};
+
     static inline gmoSelectionUtilities* s_Instance = nullptr;
 };

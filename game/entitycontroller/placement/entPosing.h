@@ -166,6 +166,7 @@ public:
     // Placement control.
     void StartPosing(int32_t mode, bool free);
     void SetPrototype(proPrototype* prototype);
+    proPrototype* GetPrototype() const { return m_Prototype; }
     void StopPosing(bool force, bool refreshPanel, bool resetColouring);
     // Writes the localised text of the code's key; a code outside 0..40 leaves the text as it is.
     static void GetErrorText(qkUniString& text, int32_t code);

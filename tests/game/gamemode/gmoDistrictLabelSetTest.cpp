@@ -1,11 +1,14 @@
 // Tests of the district overlay over the sample overlay and a map of three districts side by side: at the start
 // the begin boxes alone (a district above the player's level locked), the first district free, the second booked
-// to expense category 0, the first resold for nothing, the too-far and clear-first refusals, and no label while
-// the save screen covers the view.
+// to expense category 0, the first resold for nothing, the too-far and clear-first refusals, no label while the
+// save screen covers the view, and a waiting building's placement continued on its first district.
 #include "gmoDistrictLabelSet.h"
+#include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entSimulationHooks.h"
+#include "gmoConstructionPanel.h"
 #include "gmoPannelManager.h"
+#include "proPrototype.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTerritory.h"
@@ -213,7 +216,33 @@ TEST_F(gmoDistrictLabelSetTest, NoLabelShowsWhileTheSaveScreenCoversTheView)
     m_Ui.Frames(1);
     EXPECT_TRUE(Visible("BOX_FRONTIER_0", 1000));
     // Closing hides every label.
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsDistrictViewShown()) << "the districts' fills are drawn while open";
     gmoPannelManager::Get()->SwitchDistrictOverlay(true, false, false);
     EXPECT_FALSE(m_Labels->IsOpen());
     EXPECT_FALSE(Visible("BOX_FRONTIER_0", 1000));
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsDistrictViewShown());
+}
+
+TEST_F(gmoDistrictLabelSetTest, TheFirstDistrictOfAWaitingBuildingContinuesItsPlacementThere)
+{
+    entPosing posing;
+    proPrototype waiting;
+    gmoPannelManager::Get()->SwitchDistrictOverlay(true, false, false);
+    ASSERT_NE(gmoConstructionPanel::Get(), nullptr);
+    // A building chosen while the player owns no district waits for one: the overlay asks where to begin.
+    gmoConstructionPanel::Get()->SetForcedPrototype(&waiting);
+    if (!m_Labels->IsOpen())
+        gmoPannelManager::Get()->SwitchDistrictOverlay(true, true, false);
+    m_Ui.Frames(1);
+    EXPECT_TRUE(m_Ui.IsVisible("WID_CHOOSE_WHERE_TO_BEGIN"));
+    ASSERT_TRUE(m_Ui.Click(Named("BOX_FRONTIER_0", 5000).c_str()));
+    EXPECT_TRUE(Cell(5000)->IsPlayerOwned());
+    EXPECT_FALSE(m_Labels->IsOpen());
+    EXPECT_FALSE(m_Ui.IsVisible("WID_CHOOSE_WHERE_TO_BEGIN"));
+    EXPECT_EQ(m_Labels->GetSavedCameraType(), gmoDistrictLabelSet::CAMERA_GAME);
+    EXPECT_FLOAT_EQ(m_Labels->GetCameraTarget().x, Cell(5000)->GetCentre().x);
+    EXPECT_FLOAT_EQ(m_Labels->GetCameraTarget().y, Cell(5000)->GetCentre().y);
+    EXPECT_EQ(posing.GetMode(), 0);
+    EXPECT_EQ(posing.GetPrototype(), &waiting);
+    gmoConstructionPanel::Get()->SetForcedPrototype(nullptr);
 }

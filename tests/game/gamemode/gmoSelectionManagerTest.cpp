@@ -9,8 +9,12 @@
 #include "entInterfaceHooks.h"
 #include "entStanding.h"
 #include "gmoSelectionHotel.h"
+#include "gmoSelectionIndustrie.h"
 #include "gmoSelectionPanel.h"
+#include "gmoSelectionServices.h"
+#include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
+#include "simTransmitter.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
@@ -184,4 +188,71 @@ TEST_F(gmoSelectionManagerTest, TheDestructionButtonsHintCarriesTheCostAndEmptie
     EXPECT_EQ(hint.substr(hint.size() - 4), " 120") << hint;
     Select(nullptr);
     EXPECT_TRUE(button->GetHint().IsEmpty());
+}
+
+TEST(gmoSelectionUtilitiesEfficiencyTest, TheEfficiencyIsTheWholePercentOfJobsFilled)
+{
+    const struct
+    {
+        int32_t m_Workers;
+        int32_t m_Jobs;
+        int32_t m_Percent;
+    } cases[] = {{4, 6, 66}, {1, 3, 33}, {6, 6, 100}, {0, 6, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gmoSelectionUtilities::Efficiency(c.m_Workers, c.m_Jobs), c.m_Percent)
+            << c.m_Workers << "/" << c.m_Jobs;
+}
+
+TEST_F(gmoSelectionManagerTest, APowerPlantShowsItsElectricityAndAWastePlantWhatItProcesses)
+{
+    m_Building.SetPrototype(&m_Plant, false);
+    Select(&m_Building);
+    ASSERT_EQ(Shown(), "BOX_INTERFACE_UTILITIES");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_NBR_TRAVAILLEURS"), "0/0");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_EFFICACITE"), "0%");
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_UTILITIES_PRODUCTION"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_UTILITIES_PROCESSING"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_PRODUCTION"), "50");
+    proPrototype waste;
+    waste.m_MonthFigures[6] = 30.0f;
+    entBuilding plant;
+    plant.SetPrototype(&waste, false);
+    Select(&plant);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_UTILITIES_PRODUCTION"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_UTILITIES_PROCESSING"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_UTILITIES_PROCESSING"), "30");
+    Select(nullptr);
+}
+
+TEST_F(gmoSelectionManagerTest, TheIndustryPanelShowsNoIncomeByWorkerWithoutWorkers)
+{
+    m_Building.SetPrototype(&m_Plain, false);
+    gmoSelectionPanel* industry = m_Manager->GetIndustry();
+    ASSERT_NE(industry, nullptr);
+    industry->Show(&m_Building);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_INDUSTRIE"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_INDUSTRIE_NBR_TRAVAILLEURS"), "0/0");
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_INDUSTRIE_BUDGET_TAXES_1_TEXT"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_INDUSTRIE_BUDGET_TAXES_1"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_INDUSTRIE_BUDGET_TOTAL"), "0");
+    industry->Show(nullptr);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_INDUSTRIE"));
+}
+
+TEST(gmoSelectionServicesEfficiencyTest, TheEfficiencyIsTheBestKindsShareOfItsFullImpact)
+{
+    simTransmitter transmitter;
+    // Kind 3: 20 + 10 by worker, 6 jobs: 80 in full; 4 workers give 60 (75 %). Kind 5: 0 + 5 by worker: 30 in
+    // full, 20 with 4 workers (66 %). Kind 7 has no impact at all and counts for nothing.
+    transmitter.SetValue(simTransmitter::GroupImpact, 3, 20.0f);
+    transmitter.SetValue(simTransmitter::GroupImpactByWorker, 3, 10.0f);
+    transmitter.SetValue(simTransmitter::GroupImpactByWorker, 5, 5.0f);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 4, 6), 75);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 6, 6), 100);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(transmitter, 0, 6), 25) << "the base impact alone: 20 of 80";
+    // Four workers of five give 80 %.
+    simTransmitter staffed;
+    staffed.SetValue(simTransmitter::GroupImpactByWorker, 0, 1.0f);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(staffed, 4, 5), 80);
+    EXPECT_EQ(gmoSelectionServices::Efficiency(simTransmitter(), 4, 5), 0) << "no kind qualifies";
 }

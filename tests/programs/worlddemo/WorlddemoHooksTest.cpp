@@ -37,7 +37,6 @@ const struct
     {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
-    {"simTerritoryHooks.IsDistrictViewShown", "game mode"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
     {"simMapHooks.SetLandAlphaTexture", "terrain"},

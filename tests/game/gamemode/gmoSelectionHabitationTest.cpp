@@ -1,0 +1,155 @@
+// Tests of the house selection panel over the sample overlay, opened through the unit selection: the name, the
+// inhabitant cases of a house of capacity 4 with 2 inhabitants, the worker icon of an inhabitant with a job, a capacity
+// of 15 showing ten cases, the accepted cultures from the left, and the electricity and waste of the occupants.
+#include "entBuilding.h"
+#include "entStanding.h"
+#include "gmoSelectionManager.h"
+#include "proPrototype.h"
+#include "qoWidgetListBox.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "uniSelectionModule.h"
+#include "vhTestPath.h"
+#include "vhUiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kCultures[] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
+
+class gmoSelectionHabitationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+        m_Ui.SetGameState(13);
+        m_Ui.Frames(1);
+        m_Selection = std::make_unique<uniSelectionModule>(nullptr);
+        m_Prototype.m_MaxCitoyen = 4;
+        m_House.SetPrototype(&m_Prototype, false);
+        m_House.SetCulture(2, false);
+    }
+    void TearDown() override
+    {
+        m_Selection.reset();
+        m_Ui.Stop();
+    }
+    simCitoyen* Move(int32_t culture, float satisfaction)
+    {
+        m_Citizens.push_back(std::make_unique<simCitoyen>(culture));
+        m_Citizens.back()->SetSatisfaction(satisfaction);
+        m_House.AddOccupant(m_Citizens.back().get(), false);
+        return m_Citizens.back().get();
+    }
+    void Select()
+    {
+        m_Selection->SetSelected(&m_House);
+        m_Ui.Frames(1);
+    }
+    // A widget of inhabitant case k: the template's name, with k appended past case 0.
+    static std::string InCase(const char* name, int32_t k) { return k == 0 ? name : name + std::to_string(k); }
+    bool CaseShows(const char* prefix, const char* culture, int32_t k) const
+    {
+        return m_Ui.IsVisible(InCase((std::string(prefix) + culture).c_str(), k).c_str());
+    }
+
+    vhUiDriver m_Ui;
+    std::unique_ptr<uniSelectionModule> m_Selection;
+    proPrototype m_Prototype;
+    entStanding m_House;
+    std::vector<std::unique_ptr<simCitoyen>> m_Citizens;
+};
+
+} // namespace
+
+TEST_F(gmoSelectionHabitationTest, ACapacityOfFourWithTwoInhabitantsShowsTwoFilledCasesAndTwoEmptyOnes)
+{
+    Move(2, 40.0f);
+    entBuilding workplace;
+    Move(4, 70.0f)->SetPlace(simSLOT_JOB, &workplace, 0.0f);
+    m_Prototype.SetName(qkString("townhouse"));
+    Select();
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION"));
+    // The title list holds the prototype's display name, one line.
+    const qoWidgetListBox* title = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("BOX_INT_HABITAT_TEXT_TITLE"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetNbLines(), 1);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_CULTURE_ALLAM"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_HABITAT_CULTURE_SUIT"));
+    const struct
+    {
+        int32_t m_Case;
+        bool m_Shown;
+        const char* m_Citizen;
+        const char* m_Worker;
+    } cases[] = {{0, true, "ALLAM", nullptr}, {1, true, nullptr, "FRINGE"}, {2, true, nullptr, nullptr},
+                 {3, true, nullptr, nullptr}, {4, false, nullptr, nullptr}, {9, false, nullptr, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        EXPECT_EQ(m_Ui.IsVisible(InCase("BOX_INT_HABITAT_CASE_HABITANT01", c.m_Case).c_str()), c.m_Shown);
+        for (const char* culture : kCultures)
+        {
+            EXPECT_EQ(CaseShows("BOX_INT_HABITAT_CASE_CITOYEN_", culture, c.m_Case),
+                      c.m_Citizen != nullptr && std::string(c.m_Citizen) == culture)
+                << culture;
+            EXPECT_EQ(CaseShows("BOX_INT_HABITAT_CASE_TRAVAILLEUR_", culture, c.m_Case),
+                      c.m_Worker != nullptr && std::string(c.m_Worker) == culture)
+                << culture;
+        }
+        const bool filled = c.m_Citizen != nullptr || c.m_Worker != nullptr;
+        EXPECT_EQ(m_Ui.IsVisible(InCase("PRO_INT_HABITAT_CASE_JAUGE", c.m_Case).c_str()), filled);
+    }
+}
+
+TEST_F(gmoSelectionHabitationTest, ACapacityOfFifteenShowsTenCases)
+{
+    m_Prototype.m_MaxCitoyen = 15;
+    for (int32_t i = 0; i < 12; ++i)
+        Move(i % 6, 50.0f);
+    Select();
+    for (int32_t k = 0; k < 10; ++k)
+        EXPECT_TRUE(m_Ui.IsVisible(InCase("PRO_INT_HABITAT_CASE_JAUGE", k).c_str())) << k;
+}
+
+TEST_F(gmoSelectionHabitationTest, TheAcceptedCulturesFillTheLeftFirstAndAHouseWithoutCultureShowsNone)
+{
+    simGetCitizenHooks().m_HouseAcceptsCulture = [](const entBase*, int32_t culture) { return culture == 4; };
+    Select();
+    for (const char* position : {"LEFT", "CENTER", "RIGHT"})
+        for (const char* culture : kCultures)
+        {
+            const std::string name = std::string("BOX_INT_HABITAT_3CULTURES_ICO_") + position + "_" + culture;
+            EXPECT_EQ(m_Ui.IsVisible(name.c_str()), std::string(position) == "LEFT" && std::string(culture) == "FRINGE")
+                << name;
+        }
+    simGetCitizenHooks().m_HouseAcceptsCulture = [](const entBase*, int32_t culture) { return culture != 0; };
+    m_Ui.Frames(13);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_3CULTURES_ICO_LEFT_PREPPY"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_3CULTURES_ICO_CENTER_ALLAM"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_3CULTURES_ICO_RIGHT_LOWLIFE"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INT_HABITAT_3CULTURES_ICO_RIGHT_FRINGE")) << "three at most";
+    m_House.SetCulture(-1, false);
+    m_Ui.Frames(13);
+    for (const char* culture : kCultures)
+        EXPECT_FALSE(m_Ui.IsVisible((std::string("BOX_INT_HABITAT_3CULTURES_ICO_LEFT_") + culture).c_str()));
+}
+
+TEST_F(gmoSelectionHabitationTest, ElectricityAndWasteCountTheOccupants)
+{
+    m_Prototype.m_MonthFigures[0] = 10.0f;
+    m_Prototype.m_MonthFigures[1] = 2.5f;
+    m_Prototype.m_MonthFigures[2] = 3.0f;
+    m_Prototype.m_MonthFigures[3] = 1.0f;
+    Move(2, 50.0f);
+    Move(2, 50.0f);
+    Select();
+    EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_ELECTRICITY"), "15");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_WASTE"), "5");
+}
