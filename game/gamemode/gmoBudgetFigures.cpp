@@ -123,6 +123,22 @@ void gmoBudgetFigures::SortLists()
 {
     BudgetSortAndCut(m_Profitable);
     BudgetSortAndCut(m_LossMaking);
+    for (std::vector<gmoBudgetBuildingLine>* lines : {&m_Profitable, &m_LossMaking})
+        for (gmoBudgetBuildingLine& line : *lines)
+            if (line.m_Name.IsEmpty() && line.m_Entity != nullptr)
+                line.m_Name = NameOf(line.m_Entity);
+}
+
+qkUniString gmoBudgetFigures::NameOf(const entBase* entity)
+{
+    qkUniString name;
+    if (entity == nullptr)
+        return name;
+    if (const proPrototype* prototype = entity->GetPrototype())
+        prototype->GetVariantName(name, entity->GetVariant());
+    else
+        name = qkToWideString(entity->GetInstanceName());
+    return name;
 }
 
 gmoBudgetEntry gmoBudgetFigures::EntryOf(entBase* entity)
@@ -131,10 +147,9 @@ gmoBudgetEntry gmoBudgetFigures::EntryOf(entBase* entity)
     entry.m_Entity = entity;
     if (entity == nullptr)
         return entry;
-    const proPrototype* prototype = entity->GetPrototype();
-    if (prototype != nullptr)
+    // The name is looked up only for the lines the lists keep (SortLists).
+    if (const proPrototype* prototype = entity->GetPrototype())
     {
-        prototype->GetVariantName(entry.m_Name, entity->GetVariant());
         // Electricity produced (fixed, by worker) and waste treated (fixed, by worker).
         for (int32_t i = 4; i < 8; ++i)
             entry.m_IsUtilityPlant = entry.m_IsUtilityPlant || prototype->m_MonthFigures[i] > 0.0f;
@@ -146,8 +161,6 @@ gmoBudgetEntry gmoBudgetFigures::EntryOf(entBase* entity)
             entry.m_HasServiceImpact = transmitter->IsService();
         }
     }
-    else
-        entry.m_Name = qkToWideString(entity->GetInstanceName());
     entry.m_Position = entity->GetPosition();
     entry.m_Culture = simGetEntityCulture(entity);
     entry.m_IsHotel = entity->IsKindOf(entCLASS_HOTEL);

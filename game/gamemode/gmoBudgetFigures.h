@@ -82,8 +82,11 @@ struct gmoBudgetFigures
     // Income, needs, balance and money at the end of the month from the sums, the utilities, the road upkeep
     // and the loan payments already set.
     void Total(float money);
-    // Each list by decreasing absolute amount, equal amounts in entry order, cut to its first twenty lines.
+    // Each list by decreasing absolute amount, equal amounts in entry order, cut to its first twenty lines, each
+    // kept line named.
     void SortLists();
+    // A building's display name: its prototype's variant name, or the entity's own name without a prototype.
+    static qkUniString NameOf(const entBase* entity);
 
     // The entries of the town: every entity of the entity manager and every carpet's entity, each once.
     static std::vector<gmoBudgetEntry> GatherEntries();

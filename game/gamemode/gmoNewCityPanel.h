@@ -1,25 +1,66 @@
-// gmoNewCityPanel: the city panel of the lower interface, so far its place in the panel manager.
+// gmoNewCityPanel: the city panel: needs coverage and traffic views, the utilities and the city information.
 #pragma once
 
 #include "gmoInterfacePanel.h"
 
-// The city panel, owned by the panel manager, which opens and closes it from the lower interface. So far it is an
-// empty panel with the operations the panel manager calls; its widgets and figures come with the panel itself.
+#include <cstdint>
+
+class gmoCityInfo;
+class qoWidget;
+
+// The city panel, owned by the panel manager. Twelve needs buttons colour the map by a service's coverage or a
+// traffic view; the utilities part balances electricity and waste against their use with the money sold or
+// bought; the information window (gmoCityInfo, owned) shows the city's name, rank and real cities. The panel
+// refreshes its utilities every 500 ms of game time while visible and the information every frame.
 class gmoNewCityPanel : public gmoInterfacePanel
 {
 public:
+    static constexpr int32_t NEEDS_COUNT = 12;
+    static constexpr int32_t NO_NEEDS = 12;
+    static constexpr int64_t REFRESH_MS = 500;
+
     gmoNewCityPanel();
     ~gmoNewCityPanel() override;
 
     static gmoNewCityPanel* Get() { return s_Instance; }
 
-    // Closes the panel (its Hide).
-    void Close() { Hide(); }
-    // Resets the panel's tabs and boxes.
-    void ResetTabs() { HideSubPanels(); }
-    // Switches off the overlays the panel put on the city; it puts none so far.
-    void ResetOverlays() {}
+    bool Init() override;
+    void Show() override;
+    void Close();
+    void ResetTabs() { ResetHints(); }
+    void ResetOverlays();
+    bool IsVisible() const;
+    void ResetHints();
+    // The per-frame update: the throttled utilities refresh and the information's refresh.
+    void Tick(int64_t gameFrameMs);
+    void RefreshUtilities();
+    void OnNeedsButton(qoWidget* button);
+    void OnInfoButton();
+    void OnHintButton(qoWidget* button);
+    void OnUtilitiesButton(qoWidget* button);
+
+    // The next frame refreshes at once (the city hall's look changed).
+    void RequestRefresh() { m_Elapsed = REFRESH_MS + 1; }
+    int32_t GetCurrentNeeds() const { return m_CurrentNeeds; }
+    gmoCityInfo& GetInfo() const { return *m_Info; }
 
 private:
+    // The needs reset: the selection ended, the map hidden, the utilities buttons up; with the current button
+    // (or none), every needs button up and the standard colours back.
+    void ResetNeeds(qoWidget* clicked);
+
+    gmoCityInfo* m_Info = nullptr;
+    qoWidget* m_Panel = nullptr;
+    qoWidget* m_Needs[NEEDS_COUNT] = {};
+    qoWidget* m_InfoButton = nullptr;
+    // Electricity (production, consumption, cost, surplus, sell back, sell text, price, money, buy back, buy
+    // text, balance, balance green, balance red), then waste in the same order.
+    qoWidget* m_Utilities[2][13] = {};
+    qoWidget* m_HintButtons[3] = {};
+    qoWidget* m_Hints[3] = {};
+    qoWidget* m_UtilityButtons[2] = {};
+    int32_t m_CurrentNeeds = NO_NEEDS;
+    int64_t m_Elapsed = REFRESH_MS + 1;
+
     static inline gmoNewCityPanel* s_Instance = nullptr;
 };

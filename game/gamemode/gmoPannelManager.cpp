@@ -6,6 +6,7 @@
 #include "LowInterfaceDomain_NewPopulation.h"
 #include "cVirtualTable.h"
 #include "entBase.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "envWeatherModule.h"
 #include "genModuleChrono.h"
@@ -217,6 +218,13 @@ void ClearBudgetFlags()
         budget->ClearFlags();
 }
 
+// The city hall's look changed: the city panel refreshes at the next frame.
+void ClearTownPanelRefresh()
+{
+    if (gmoNewCityPanel* city = gmoNewCityPanel::Get())
+        city->RequestRefresh();
+}
+
 } // namespace
 
 gmoPannelManager::gmoPannelManager()
@@ -241,6 +249,8 @@ gmoPannelManager::~gmoPannelManager()
     qkDELETE(m_Scoring);
     if (uniGetUnitHooks().m_ClearBudgetFlags.Get() == &ClearBudgetFlags)
         uniGetUnitHooks().m_ClearBudgetFlags = nullptr;
+    if (entGetInterfaceHooks().m_ClearTownPanelRefresh.Get() == &ClearTownPanelRefresh)
+        entGetInterfaceHooks().m_ClearTownPanelRefresh = nullptr;
     if (s_PannelManager == this)
         s_PannelManager = nullptr;
 }
@@ -282,6 +292,7 @@ void gmoPannelManager::Init()
     m_TreasureText = Text("TEXT_TREASURE_CITY");
     m_FoodText = Text("OVW_INGAME_FOOD");
     uniGetUnitHooks().m_ClearBudgetFlags = ClearBudgetFlags;
+    entGetInterfaceHooks().m_ClearTownPanelRefresh = ClearTownPanelRefresh;
     if (m_Budget == nullptr)
     {
         m_Budget = qkNEW(qkMEM_CAT_DEFAULT, LowInterfaceDomain_NewBudget);
