@@ -30,6 +30,7 @@ constexpr uint32_t RS_ALPHATESTENABLE = 15, RS_ALPHAREF = 24, RS_ALPHAFUNC = 25,
 constexpr uint32_t BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6, CMP_GREATEREQUAL = 7, CULL_NONE = 1;
 constexpr uint32_t TOP_SELECTARG1 = 2, TOP_MODULATE = 4, TA_DIFFUSE = 0, TA_TEXTURE = 2;
 constexpr uint32_t SAMP_MAGFILTER = 5, SAMP_MINFILTER = 6, SAMP_MIPFILTER = 7, FILTER_POINT = 1, FILTER_LINEAR = 2;
+constexpr uint32_t SAMP_ADDRESSU = 1, SAMP_ADDRESSV = 2, ADDRESS_CLAMP = 3;
 
 // The quad renderer's hook inside the frame: the pictures and texts written so far are drawn before its draw.
 void DrawPendingOf(void* user)
@@ -522,6 +523,10 @@ void qoGraphicCtrl::CreateShader()
     pass->SetSamplerState(0, SAMP_MINFILTER, FILTER_LINEAR);
     pass->SetSamplerState(0, SAMP_MAGFILTER, FILTER_LINEAR);
     pass->SetSamplerState(0, SAMP_MIPFILTER, FILTER_LINEAR);
+    // A picture's edge is filtered against its own edge texels, not the opposite edge's: the pages give each
+    // frame a border of the texels around it, clamped the same way.
+    pass->SetSamplerState(0, SAMP_ADDRESSU, ADDRESS_CLAMP);
+    pass->SetSamplerState(0, SAMP_ADDRESSV, ADDRESS_CLAMP);
     m_Shader->AddPass(pass);
     if (!m_Linear)
         SetFiltering(false);

@@ -35,6 +35,8 @@ constexpr uint32_t s_KeyColor = 0;
 constexpr int s_DilatePasses = 4;
 // The pages written at once beside the packing.
 constexpr size_t s_PageWriters = 3;
+// The texels around each frame on a page, copied from around it in its picture.
+constexpr uint32_t s_Border = 1;
 // The format selectors that force the 32-bit pages, and colour depth 0.
 constexpr int32_t s_Format32 = 10;
 constexpr int32_t s_FormatDepth0 = 7;
@@ -59,25 +61,49 @@ struct Hash64
     }
 };
 
-// Copies the picture's pixels from (x, y) into the placed rectangle of the page, both A8R8G8B8; what lies
-// outside the picture stays as it was (transparent). False for surfaces of another format.
+// Copies the picture's pixels from (x, y) into the placed rectangle of the page, both A8R8G8B8, the frame inside
+// a border of s_Border texels: the border holds the picture's texels around the frame, clamped to the picture's
+// edges, which filtering reads at the frame's edge as it reads them in the picture's own texture (clamped at its
+// edges too). What of the frame lies outside the picture stays as it was (transparent). False for surfaces of
+// another format.
 bool CopyRect(qgSurface& page, qgSurface& picture, uint32_t x, uint32_t y, const qgRect& placed)
 {
     if (page.GetFormat() != qgSurface::Format_A8R8G8B8 || picture.GetFormat() != qgSurface::Format_A8R8G8B8)
         return false;
     const uint32_t pictureWidth = picture.GetWidth(), pictureHeight = picture.GetHeight();
-    if (x >= pictureWidth || y >= pictureHeight)
+    if (x >= pictureWidth || y >= pictureHeight || placed.m_Width <= 2 * s_Border || placed.m_Height <= 2 * s_Border)
         return true;
-    const uint32_t columns = std::min(placed.m_Width, pictureWidth - x);
-    const uint32_t rows = std::min(placed.m_Height, pictureHeight - y);
+    const uint32_t frameWidth = placed.m_Width - 2 * s_Border, frameHeight = placed.m_Height - 2 * s_Border;
+    const uint32_t columns = std::min(frameWidth, pictureWidth - x);
+    const uint32_t rows = std::min(frameHeight, pictureHeight - y);
     if (!page.Lock() || !picture.Lock())
         return false;
     const uint32_t* from = picture.GetBits();
     uint32_t* to = page.GetBits();
     const size_t fromPitch = picture.GetPitchInPixels(), toPitch = page.GetPitchInPixels();
-    for (uint32_t row = 0; row < rows; ++row)
-        std::memcpy(to + (size_t(placed.m_Y) + row) * toPitch + placed.m_X, from + (size_t(y) + row) * fromPitch + x,
-                    size_t(columns) * 4);
+    // The picture's column or row of a place of the frame, counted from the border's corner.
+    auto clampedX = [&](uint32_t c) {
+        return uint32_t(std::clamp(int64_t(x) + int64_t(c) - int64_t(s_Border), int64_t(0), int64_t(pictureWidth) - 1));
+    };
+    auto clampedY = [&](uint32_t r) {
+        return uint32_t(
+            std::clamp(int64_t(y) + int64_t(r) - int64_t(s_Border), int64_t(0), int64_t(pictureHeight) - 1));
+    };
+    for (uint32_t r = 0; r < placed.m_Height; ++r)
+    {
+        const bool borderRow = r < s_Border || r >= s_Border + frameHeight;
+        if (!borderRow && r - s_Border >= rows)
+            continue;
+        uint32_t* line = to + (size_t(placed.m_Y) + r) * toPitch + placed.m_X;
+        const uint32_t* source = from + size_t(clampedY(r)) * fromPitch;
+        for (uint32_t c = 0; c < placed.m_Width; ++c)
+        {
+            const bool borderColumn = c < s_Border || c >= s_Border + frameWidth;
+            if (!borderRow && !borderColumn && c - s_Border >= columns)
+                continue;
+            line[c] = source[clampedX(c)];
+        }
+    }
     picture.Unlock();
     page.Unlock();
     return true;
@@ -393,9 +419,13 @@ void qoTexturePageBuilder::MakePages()
             qkREPORT(qkERR_FILE_21, "qoTexturePageBuilder: <%s> could not be read", pictureName.c_str());
             continue;
         }
-        // The page is the one the packer placed the frame on: a new one completes the one before.
+        // The page is the one the packer placed the frame on: a new one completes the one before. The frame takes
+        // its border with it.
+        qgRect bordered = source;
+        bordered.m_Width += 2 * s_Border;
+        bordered.m_Height += 2 * s_Border;
         qgRect placed;
-        if (!packer.Place(source, placed))
+        if (!packer.Place(bordered, placed))
             continue;
         if (packer.GetClearCount() != clears || !pixels)
         {
@@ -415,8 +445,8 @@ void qoTexturePageBuilder::MakePages()
         // texels' edges and the pixel centres on the texel centres, so that a filtered picture shows its texels
         // unmixed (a corner moved inwards by a fraction of a texel mixes that fraction of each neighbour in).
         const float w = float(width), h = float(height);
-        frame.m_Entry->m_FrameRects[frame.m_Slot] = {float(placed.m_X) / w, float(placed.m_Y) / h,
-                                                     float(placed.m_Width) / w, float(placed.m_Height) / h};
+        frame.m_Entry->m_FrameRects[frame.m_Slot] = {float(placed.m_X + s_Border) / w, float(placed.m_Y + s_Border) / h,
+                                                     float(source.m_Width) / w, float(source.m_Height) / h};
         onPage.push_back(&frame);
     }
     completePage();

@@ -162,9 +162,9 @@ TEST_F(qoTexturePageBuilderTest, WritesEveryPageItMadeAndTheDefinitionFile)
     for (uint32_t slot = 0; slot < 3; ++slot)
     {
         EXPECT_EQ(entry.m_PageTextures[slot], builder->GetPages()[slot]);
-        // The rectangle's corner on the page's texel edge, its size over the page's.
-        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_U, 0.0f);
-        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_V, 0.0f);
+        // The rectangle's corner on a texel edge inside the frame's border of one texel, its size over the page's.
+        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_U, 1.0f / 256.0f);
+        EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_V, 1.0f / 256.0f);
         EXPECT_FLOAT_EQ(entry.m_FrameRects[slot].m_Width, 160.0f / 256.0f);
     }
     qkStreamBin bytes;

@@ -458,10 +458,9 @@ namespace {
 // The overlay's SAMPLER screen (one widget of every kind) over the sample map's world, drawn from the texture
 // pages that the first start makes and from the ones the next start loads: the two pictures agree within 1 a
 // channel everywhere and the sampler covers the screen's top left. A start without pages (headless only, to
-// keep the runs few) writes no page file and draws the sampler too, and agrees within 1 with a start that draws
-// the pages from their 32-bit files (the compressed pages are coded in blocks that mix neighbouring pictures)
-// but at the edges of the stretched pictures, which filtering clamps to the image's edge without pages and
-// mixes with the page's transparent margin with pages: a few thousand of the 786,432 pixels.
+// keep the runs few) writes no page file and draws the sampler too, and agrees within 1 everywhere with a start
+// that draws the pages from their 32-bit files (the compressed pages are coded in blocks that mix neighbouring
+// pictures).
 class WorlddemoSamplerPictureTest : public WorlddemoScreenshotTest
 {
 protected:
@@ -556,10 +555,8 @@ protected:
             EXPECT_EQ(fs::last_write_time(pages), madeTime) << "the 32-bit start made the pages again";
             ASSERT_EQ(paged.m_Width, m_FromImages.m_Width);
             ASSERT_EQ(paged.m_Height, m_FromImages.m_Height);
-            // Pictures moved by a fraction of a texel, drawn from another level, or texts landing over later
-            // pictures make ten to twenty-five thousand pixels differ.
             std::string where;
-            EXPECT_LT(Differences(m_FromImages, paged, where), 5000u)
+            EXPECT_EQ(Differences(m_FromImages, paged, where), 0u)
                 << "the pictures without pages and from the 32-bit pages differ first " << where;
         }
     }
@@ -572,6 +569,37 @@ TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesHeadless
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     RunAndCompare({"--headless"}, true);
+}
+
+// The in-game layer over the world in the game state (its bars, buttons, minimap and console over the sample
+// map's ground), drawn from the pictures' own images and from the 32-bit pages: the two agree within 1 a channel
+// everywhere.
+TEST_F(WorlddemoSamplerPictureTest, TheInGameLayerWithAndWithoutPagesAgreesHeadlessThroughEGL)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const Picture images = Shot({"--headless", "--no-pages"}, "ingame_images.bmp");
+    if (m_NoDevice)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    const Picture paged = Shot({"--headless", "--true-colour-pages"}, "ingame_paged.bmp");
+    for (const Picture* picture : {&images, &paged})
+    {
+        ASSERT_EQ(picture->m_Width, 1024u);
+        ASSERT_EQ(picture->m_Height, 768u);
+        // The layer's upper bar and buttons over the top of the screen, the ground below them.
+        uint32_t layer = 0;
+        for (uint32_t y = 0; y < 40; ++y)
+            for (uint32_t x = 0; x < 1024; ++x)
+                layer += IsGreen(picture->m_Pixels[size_t(y) * 1024 + x]) ? 0 : 1;
+        EXPECT_GT(layer, 5000u);
+        EXPECT_TRUE(IsGreen(picture->m_Pixels[size_t(600) * 1024 + 512]))
+            << std::hex << picture->m_Pixels[size_t(600) * 1024 + 512];
+    }
+    std::string where;
+    EXPECT_EQ(Differences(images, paged, where), 0u)
+        << "the in-game layer without pages and from the 32-bit pages differs first " << where;
 }
 
 TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesInAWindowOnXvfb)
