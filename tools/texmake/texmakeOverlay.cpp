@@ -260,10 +260,12 @@ bool texmakeOverlay(const std::string& folder)
     for (uint32_t i = 0; i < 4; ++i)
         text += std::string("[") + scroll[i] + "]\nFILENAME = " + where +
                 "scroll.tga\nSIZE = " + std::to_string(16 * i) + " 0 16 16\n\n";
+    // The construction panel's pictures stay out of the texture pages: the world editor makes no construction
+    // panel, and its pages must hold the same pictures at the same places as the game's.
     for (uint32_t i = 0; i < s_IconCount; ++i)
         text += std::string("[") + s_ConstructionIcons[i].m_Name + "]\nFILENAME = " + where +
                 "construction.tga\nSIZE = " + std::to_string(s_IconSize * i) + " 0 " + std::to_string(s_IconSize) +
-                " " + std::to_string(s_IconSize) + "\n" + (i + 1 < s_IconCount ? "\n" : "");
+                " " + std::to_string(s_IconSize) + "\nEXCLUDE = 1\n" + (i + 1 < s_IconCount ? "\n" : "");
     const std::string path = (root / "overlay_graphics.ini").string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;

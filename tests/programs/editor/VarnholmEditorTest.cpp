@@ -236,6 +236,9 @@ protected:
         EXPECT_EQ(height, 768u);
         return pixels;
     }
+    // The game's construction column (its root buttons at (10, 85), five of them), which the world editor's
+    // main panel does not make: the 8 x 8 blocks it covers are the game's interface alone.
+    static bool InConstructionColumn(uint32_t bx, uint32_t by) { return bx < 12 && by >= 10 && by < 37; }
     static uint32_t Mean(const std::vector<uint32_t>& pixels, uint32_t bx, uint32_t by, int shift)
     {
         uint32_t sum = 0;
@@ -265,7 +268,7 @@ TEST_F(VarnholmEditorPicture, TheSampleMapLooksAsInTheGame)
     uint32_t differing = 0;
     for (uint32_t by = 0; by < 96; ++by)
         for (uint32_t bx = 0; bx < 128; ++bx)
-            for (int shift = 0; shift < 24; shift += 8)
+            for (int shift = 0; shift < 24 && !InConstructionColumn(bx, by); shift += 8)
                 if (std::abs(int(Mean(editor, bx, by, shift)) - int(Mean(game, bx, by, shift))) > 2)
                 {
                     ++differing;
@@ -330,7 +333,7 @@ protected:
         uint32_t differing = 0;
         for (uint32_t by = 0; by < 96; ++by)
             for (uint32_t bx = 0; bx < 128; ++bx)
-                for (int shift = 0; shift < 24; shift += 8)
+                for (int shift = 0; shift < 24 && !InConstructionColumn(bx, by); shift += 8)
                     if (std::abs(int(Mean(a, bx, by, shift)) - int(Mean(b, bx, by, shift))) > 2)
                     {
                         ++differing;
