@@ -30,11 +30,11 @@
 namespace {
 
 // The overlay's own size: its pixels are the screen's.
-constexpr uint32_t s_Width = 1024;
-constexpr uint32_t s_Height = 768;
-constexpr uint32_t s_Clear = 0xFF203040u;
+constexpr uint32_t s_CursorWidth = 1024;
+constexpr uint32_t s_CursorHeight = 768;
+constexpr uint32_t s_CursorClear = 0xFF203040u;
 
-int Channel(uint32_t c, int shift)
+int CursorChannel(uint32_t c, int shift)
 {
     return int((c >> shift) & 0xFF);
 }
@@ -52,7 +52,7 @@ protected:
         if (!windowed)
             setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
+        m_Engine->SetWindowRect(0, 0, int32_t(s_CursorWidth), int32_t(s_CursorHeight));
         const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
                           std::string(m_Engine->GetRenderSystemName()) == "gl";
         if (!made && windowed)
@@ -137,28 +137,28 @@ TEST_F(ovwCursorGLTest, TheNineImagesAreDrawnAtTheMouse)
         const std::vector<uint32_t> square = Square(image);
         const int32_t left = 200 + (image % 3) * 40;
         const int32_t top = 300 + (image / 3) * 40;
-        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_CursorClear, 1.0f, 0);
         m_Controller->SelectCursor(image);
         cursor->SetPosition(float(left), float(top));
         m_Controller->PrepareRender();
         std::vector<uint32_t> pixels;
         uint32_t width = 0, height = 0;
         ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
-        ASSERT_EQ(width, s_Width);
-        ASSERT_EQ(height, s_Height);
+        ASSERT_EQ(width, s_CursorWidth);
+        ASSERT_EQ(height, s_CursorHeight);
         uint32_t opaque = 0, clear = 0, wrong = 0;
         for (int32_t y = 0; y < 32; ++y)
             for (int32_t x = 0; x < 32; ++x)
             {
                 const uint32_t want = square[size_t(y) * 32 + size_t(x)];
-                const uint32_t seen = pixels[size_t(top + y) * s_Width + size_t(left + x)];
+                const uint32_t seen = pixels[size_t(top + y) * s_CursorWidth + size_t(left + x)];
                 const uint32_t alpha = want >> 24;
                 if (alpha != 0 && alpha != 255)
                     continue;
-                const uint32_t expected = alpha == 255 ? want : s_Clear;
+                const uint32_t expected = alpha == 255 ? want : s_CursorClear;
                 bool same = true;
                 for (const int shift : {0, 8, 16})
-                    same = same && std::abs(Channel(seen, shift) - Channel(expected, shift)) <= 3;
+                    same = same && std::abs(CursorChannel(seen, shift) - CursorChannel(expected, shift)) <= 3;
                 wrong += !same;
                 opaque += alpha == 255;
                 clear += alpha == 0;
@@ -167,7 +167,7 @@ TEST_F(ovwCursorGLTest, TheNineImagesAreDrawnAtTheMouse)
         EXPECT_GT(opaque, 20u);
         EXPECT_GT(clear, 20u);
         // Away from the cursor: the screen's colour.
-        EXPECT_EQ(pixels[size_t(700) * s_Width + 900] & 0xFFFFFFu, s_Clear & 0xFFFFFFu);
+        EXPECT_EQ(pixels[size_t(700) * s_CursorWidth + 900] & 0xFFFFFFu, s_CursorClear & 0xFFFFFFu);
     }
 }
 

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr uint32_t s_Width = 1024;
-constexpr uint32_t s_Height = 768;
-constexpr uint32_t s_Clear = 0xFF000000u;
+constexpr uint32_t s_BoxWidth = 1024;
+constexpr uint32_t s_BoxHeight = 768;
+constexpr uint32_t s_BoxClear = 0xFF000000u;
 
 class ovwYesNoBoxGLTest : public vhHooksTest
 {
@@ -42,7 +42,7 @@ protected:
         if (!windowed)
             setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
+        m_Engine->SetWindowRect(0, 0, int32_t(s_BoxWidth), int32_t(s_BoxHeight));
         const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
                           std::string(m_Engine->GetRenderSystemName()) == "gl";
         if (!made && windowed)
@@ -88,17 +88,17 @@ protected:
     // The frame's picture.
     std::vector<uint32_t> Frame()
     {
-        m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+        m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_BoxClear, 1.0f, 0);
         m_Controller->PrepareRender();
         std::vector<uint32_t> pixels;
         uint32_t width = 0, height = 0;
         EXPECT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
-        EXPECT_EQ(width, s_Width);
+        EXPECT_EQ(width, s_BoxWidth);
         return pixels;
     }
     static uint32_t At(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y)
     {
-        return pixels[size_t(y) * s_Width + x] & 0xFFFFFFu;
+        return pixels[size_t(y) * s_BoxWidth + x] & 0xFFFFFFu;
     }
 
     qgEngineDx* m_Engine = nullptr;
@@ -117,8 +117,8 @@ TEST_F(ovwYesNoBoxGLTest, TheBoxShowsWhileItAsksAndGoesWithTheAnswer)
     // The box's middle below its list, and two corners inside it.
     const uint32_t box[2] = {512, 420};
     std::vector<uint32_t> pixels = Frame();
-    ASSERT_EQ(pixels.size(), size_t(s_Width) * s_Height);
-    EXPECT_EQ(At(pixels, box[0], box[1]), s_Clear & 0xFFFFFFu) << "no box before the question";
+    ASSERT_EQ(pixels.size(), size_t(s_BoxWidth) * s_BoxHeight);
+    EXPECT_EQ(At(pixels, box[0], box[1]), s_BoxClear & 0xFFFFFFu) << "no box before the question";
 
     m_Box->Ask(qkUniString(u"Build the bridge?"));
     pixels = Frame();
@@ -129,7 +129,7 @@ TEST_F(ovwYesNoBoxGLTest, TheBoxShowsWhileItAsksAndGoesWithTheAnswer)
     // Outside it, and just outside its edges: untouched.
     const uint32_t outside[3][2] = {{100, 100}, {309, 380}, {715, 380}};
     for (const auto& at : outside)
-        EXPECT_EQ(At(pixels, at[0], at[1]), s_Clear & 0xFFFFFFu) << at[0] << " " << at[1];
+        EXPECT_EQ(At(pixels, at[0], at[1]), s_BoxClear & 0xFFFFFFu) << at[0] << " " << at[1];
 
     // The Yes button answers and the box goes.
     qoWidget* button = m_Controller->GetManager()->FindWidget(qkString("MS_BOXYESNO_BUTTON_YES"));
@@ -138,7 +138,7 @@ TEST_F(ovwYesNoBoxGLTest, TheBoxShowsWhileItAsksAndGoesWithTheAnswer)
     ASSERT_NE(table->m_OnButtonUp, nullptr);
     table->m_OnButtonUp(button, 0, nullptr);
     pixels = Frame();
-    EXPECT_EQ(At(pixels, box[0], box[1]), s_Clear & 0xFFFFFFu) << "no box after the answer";
+    EXPECT_EQ(At(pixels, box[0], box[1]), s_BoxClear & 0xFFFFFFu) << "no box after the answer";
 }
 
 // The same pictures in the engine's window on an X server, in a child process that takes the display and the
