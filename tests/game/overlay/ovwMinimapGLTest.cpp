@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr uint32_t s_Side = 256;
-constexpr uint32_t s_Clear = 0xFF000000u;
+constexpr uint32_t s_MinimapSide = 256;
+constexpr uint32_t s_MinimapClear = 0xFF000000u;
 
 // The test picture of the map: red grows left to right, green bottom to top (the quad's texture coordinates).
 uint32_t MapColour(float u, float v)
@@ -54,15 +54,15 @@ void DrawTestMap(const float* quad)
     device.DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, vertices, sizeof(Vertex));
 }
 
-int Red(uint32_t c)
+int MinimapRed(uint32_t c)
 {
     return int((c >> 16) & 0xFF);
 }
-int Green(uint32_t c)
+int MinimapGreen(uint32_t c)
 {
     return int((c >> 8) & 0xFF);
 }
-int Blue(uint32_t c)
+int MinimapBlue(uint32_t c)
 {
     return int(c & 0xFF);
 }
@@ -80,7 +80,7 @@ protected:
         if (!windowed)
             setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_Side), int32_t(s_Side));
+        m_Engine->SetWindowRect(0, 0, int32_t(s_MinimapSide), int32_t(s_MinimapSide));
         const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
                           std::string(m_Engine->GetRenderSystemName()) == "gl";
         if (!made && windowed)
@@ -162,7 +162,7 @@ TEST_F(ovwMinimapGLTest, TheMapAndTheCameraAreaAreDrawnInTheWidget)
     camera->SetPosition(P3f(2048.0f, 600.0f, 1500.0f), true);
     camera->SetTarget(P3f(2048.0f, 2500.0f, 0.0f), true);
     pfRenderDevice& device = m_Engine->GetDevice();
-    device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+    device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_MinimapClear, 1.0f, 0);
     // The overlay's frame draws its widgets without culling, the widget's draw callback among them.
     device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
     m_Minimap->Draw();
@@ -171,13 +171,13 @@ TEST_F(ovwMinimapGLTest, TheMapAndTheCameraAreaAreDrawnInTheWidget)
     std::vector<uint32_t> pixels;
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
-    ASSERT_EQ(width, s_Side);
-    ASSERT_EQ(height, s_Side);
-    const auto at = [&](float x, float y) { return pixels[size_t(y) * s_Side + size_t(x)]; };
+    ASSERT_EQ(width, s_MinimapSide);
+    ASSERT_EQ(height, s_MinimapSide);
+    const auto at = [&](float x, float y) { return pixels[size_t(y) * s_MinimapSide + size_t(x)]; };
 
     // Outside the widget: the clear colour.
     for (const float corner : {5.0f, 250.0f})
-        EXPECT_EQ(at(corner, corner) & 0xFFFFFFu, s_Clear & 0xFFFFFFu) << corner;
+        EXPECT_EQ(at(corner, corner) & 0xFFFFFFu, s_MinimapClear & 0xFFFFFFu) << corner;
     // The map's south-west and south-east corners and a point of its west edge, beside the camera's area: the
     // test picture.
     const struct
@@ -188,9 +188,9 @@ TEST_F(ovwMinimapGLTest, TheMapAndTheCameraAreaAreDrawnInTheWidget)
     {
         SCOPED_TRACE(std::to_string(m.m_X) + " " + std::to_string(m.m_Y));
         const uint32_t expected = MapColour(m.m_U, m.m_V);
-        EXPECT_NEAR(Red(at(m.m_X, m.m_Y)), Red(expected), 6);
-        EXPECT_NEAR(Green(at(m.m_X, m.m_Y)), Green(expected), 6);
-        EXPECT_LE(Blue(at(m.m_X, m.m_Y)), 4);
+        EXPECT_NEAR(MinimapRed(at(m.m_X, m.m_Y)), MinimapRed(expected), 6);
+        EXPECT_NEAR(MinimapGreen(at(m.m_X, m.m_Y)), MinimapGreen(expected), 6);
+        EXPECT_LE(MinimapBlue(at(m.m_X, m.m_Y)), 4);
     }
     // Inside the area, between its vertices: the camera's blue over the picture.
     float cx = 0.0f, cy = 0.0f;
@@ -204,17 +204,17 @@ TEST_F(ovwMinimapGLTest, TheMapAndTheCameraAreaAreDrawnInTheWidget)
     EXPECT_GT(cy, 28.0f);
     EXPECT_LT(cy, 228.0f);
     const uint32_t inside = at(cx, cy);
-    EXPECT_GT(Blue(inside), Red(inside) + 40) << std::hex << inside;
-    EXPECT_GT(Blue(inside), Green(inside) + 40) << std::hex << inside;
+    EXPECT_GT(MinimapBlue(inside), MinimapRed(inside) + 40) << std::hex << inside;
+    EXPECT_GT(MinimapBlue(inside), MinimapGreen(inside) + 40) << std::hex << inside;
     // The outline: white pixels around the area's first vertex.
     int white = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
         {
-            const float x = std::clamp(area[0].m_X + float(dx), 0.0f, float(s_Side - 1));
-            const float y = std::clamp(area[0].m_Y + float(dy), 0.0f, float(s_Side - 1));
+            const float x = std::clamp(area[0].m_X + float(dx), 0.0f, float(s_MinimapSide - 1));
+            const float y = std::clamp(area[0].m_Y + float(dy), 0.0f, float(s_MinimapSide - 1));
             const uint32_t c = at(x, y);
-            white += Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+            white += MinimapRed(c) > 200 && MinimapGreen(c) > 200 && MinimapBlue(c) > 200;
         }
     EXPECT_GT(white, 0);
 }
