@@ -7,6 +7,7 @@
 #include "pfDesktopHeadless.h"
 #include "pfDesktopPushButton.h"
 #include "pfRegistry.h"
+#include "qkFileSystem.h"
 #include "vhKeptSetting.h"
 #include "vhTempFolder.h"
 
@@ -135,6 +136,8 @@ protected:
 };
 
 constexpr uint32_t kBuildings = 1100;
+constexpr uint32_t kPlaceables = 1103;
+constexpr uint32_t kItems = 1105;
 constexpr uint32_t kTerrain = 1106;
 constexpr uint32_t kSkybox = 1108;
 constexpr uint32_t kMisc = 1109;
@@ -196,6 +199,31 @@ TEST_F(CDataBuilderWndTest, OnlyLowLoadsEveryItemOnceAtQualityTwo)
         EXPECT_EQ(call.m_Quality, 2);
     EXPECT_EQ(std::string(wnd.GetText(CDataBuilderWnd::IDC_COUNT).c_str()), "00003 / 00003");
     EXPECT_TRUE(engine.m_Qualities.empty());
+}
+
+// The jobs name their folders in lower case; the data folder spells them as it likes ("DATA/Game_data/Debug").
+TEST_F(CDataBuilderWndTest, FoldersSpeltInAnotherCaseOnDiskAreFoundAndTheirModelsOpen)
+{
+    Write("DATA/Game_data/Debug/Axis.sg");
+    Write("DATA/Game_data/Placeables/Bench/Bench.sg");
+    Write("DATA/Game_data/Items_Anim/Cart.sg");
+    Write("DATA/Game_data/Items_Anim/Cart.mesh");
+    CountingEngine engine;
+    CDataBuilderWnd wnd(&engine);
+    wnd.SetChecked(CDataBuilderWnd::IDC_LOW, true);
+    wnd.SetChecked(kPlaceables, true);
+    wnd.SetChecked(kItems, true);
+    wnd.OnStart();
+    EXPECT_EQ(wnd.GetTotal(), 3u);
+    RunToEnd(wnd);
+    EXPECT_EQ(wnd.GetResult(), CDataBuilderWnd::IDOK);
+    const std::vector<std::string> models = Names(engine, "model");
+    ASSERT_EQ(models.size(), 3u);
+    for (const std::string& model : models)
+        EXPECT_TRUE(qkFileExists(qkString(model.c_str()), false)) << model;
+    EXPECT_NE(models[0].find("Bench.sg"), std::string::npos);
+    EXPECT_NE(models[1].find("Cart.sg"), std::string::npos);
+    EXPECT_NE(models[2].find("Axis.sg"), std::string::npos);
 }
 
 TEST_F(CDataBuilderWndTest, HighAndLowLoadEachItemTwiceInOneTick)

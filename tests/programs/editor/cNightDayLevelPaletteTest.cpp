@@ -151,6 +151,25 @@ TEST_F(cNightDayPaletteTest, SaveAllAndLoadAllCarryTheFourEffects)
         EXPECT_FLOAT_EQ(Weather().GetDayEffect(phase).m_SelfIllum, 0.125f * float(phase + 1)) << phases[phase];
 }
 
+// The bundled Winter_ set reads whole through Load All: its light is four fifths of the phases' own.
+TEST_F(cNightDayPaletteTest, LoadAllOfTheBundledWinterSetReadsItsFourFiles)
+{
+    const char* phases[4] = {"AUBE", "JOUR", "CREPUSCULE", "NUIT"};
+    float light[4];
+    for (int32_t phase = 0; phase < 4; ++phase)
+        light[phase] = Weather().GetDayEffect(phase).m_Multiplier;
+    cNightDayPalette palette(nullptr);
+    palette.OnActivate();
+    const std::filesystem::path folder = std::filesystem::path(VH_DATA_DIR) / "system" / "nightdayeffect";
+    ASSERT_TRUE(palette.LoadAllFrom(qkString((folder / "Winter_NUIT.ndfx").string().c_str())));
+    for (int32_t phase = 0; phase < 4; ++phase)
+    {
+        const envDayEffect& effect = Weather().GetDayEffect(phase);
+        EXPECT_EQ(std::string(effect.GetFilename().c_str()), std::string("Winter_") + phases[phase] + ".ndfx");
+        EXPECT_NEAR(effect.m_Multiplier, 0.8f * light[phase], 1e-5f) << phases[phase];
+    }
+}
+
 // Load Current of a file lacking elements changes only those it holds; Save Current to a read-only file is
 // reported with its path and keeps the name.
 TEST_F(cNightDayPaletteTest, LoadCurrentChangesOnlyWhatTheFileHoldsAndALockedFileIsReported)
@@ -218,6 +237,23 @@ TEST_F(cPresetPaletteTest, TheLevelPaletteSavesAndLoadsTheLoanSettings)
     EXPECT_EQ(s_PresetReports[0], SaveErrorOf(locked));
     std::ifstream in(locked);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "<Kept/>\n");
+}
+
+// The bundled loan file holds every loan setting, at the values a new game starts with.
+TEST_F(cPresetPaletteTest, TheBundledLoanFileReadsEverySetting)
+{
+    simEmpruntManager loans;
+    loans.EmpruntMaximun = loans.Taux = loans.DetteMaximun = loans.NbAnnee = 1.0f;
+    loans.NbEcheance_An = 1;
+    cLevelPalette palette(nullptr);
+    palette.OnActivate();
+    ASSERT_TRUE(
+        palette.LoadFrom(qkString((std::filesystem::path(VH_DATA_DIR) / "system" / "level.emf").string().c_str())));
+    EXPECT_FLOAT_EQ(loans.EmpruntMaximun, 100000.0f);
+    EXPECT_FLOAT_EQ(loans.Taux, 10.0f);
+    EXPECT_FLOAT_EQ(loans.DetteMaximun, 1000000.0f);
+    EXPECT_FLOAT_EQ(loans.NbAnnee, 5.0f);
+    EXPECT_EQ(loans.NbEcheance_An, 10u);
 }
 
 } // namespace

@@ -141,6 +141,27 @@ TEST_F(cWeatherPaletteTest, ImportAllReadsTheFourSeasonFilesOfTheBaseName)
     }
 }
 
+// The bundled Test_ set reads whole through Import All: the four presets take its names and its wind, twice
+// the seasons' own.
+TEST_F(cWeatherPaletteTest, ImportAllOfTheBundledTestSetReadsItsFourFiles)
+{
+    const char* seasons[4] = {"HIVER", "PRINTEMPS", "ETE", "AUTOMNE"};
+    cWeatherPalette palette(nullptr);
+    palette.OnActivate();
+    ASSERT_EQ(Weather()->GetPresetCount(), 4u);
+    float seasonWind[4];
+    for (uint32_t i = 0; i < 4; ++i)
+        seasonWind[i] = Weather()->GetPreset(i).m_Wind.m_Strength;
+    const std::filesystem::path folder = std::filesystem::path(VH_DATA_DIR) / "system" / "weather";
+    ASSERT_TRUE(palette.ImportAllFrom(qkString((folder / "Test_ETE.wthr").string().c_str())));
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const envWeather& preset = Weather()->GetPreset(i);
+        EXPECT_EQ(std::string(preset.GetFilename().c_str()), std::string("Test_") + seasons[i] + ".wthr");
+        EXPECT_FLOAT_EQ(preset.m_Wind.m_Strength, 2.0f * seasonWind[i]) << seasons[i];
+    }
+}
+
 // Export writes the chosen preset, which Import reads back into another; a file lacking elements leaves those
 // properties as they were, and the preset takes the file's name.
 TEST_F(cWeatherPaletteTest, ExportThenImportCarriesThePresetAndMissingElementsKeepTheirValues)
