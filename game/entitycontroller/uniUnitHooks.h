@@ -68,6 +68,8 @@ struct uniUnitHooks
     qkHook<float()> m_GetSpeedValue{TABLE, "GetSpeedValue", 1.0f};
     // A sphere lies in the view volume of the graphics options' current camera.
     qkHook<bool(const P3f& centre, float radius)> m_IsInViewVolume{TABLE, "IsInViewVolume", true};
+    // The selection manager shows the carpet manager's selected ground carpet, one no building laid.
+    qkHook<void()> m_ShowCarpetSelection{TABLE, "ShowCarpetSelection"};
 };
 
 // The program's one table.

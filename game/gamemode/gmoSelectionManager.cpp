@@ -114,6 +114,7 @@ void gmoSelectionManager::ConnectHooks(bool on)
         units.m_ShowRoadSelection = nullptr;
         units.m_CloseSelectionPanels = nullptr;
         units.m_ClosePopulationAndSelectionPanels = nullptr;
+        units.m_ShowCarpetSelection = nullptr;
         simGetSelectionHooks().m_ClearEntitySelection = nullptr;
         entGetInterfaceHooks().m_ForgetRemovedEntity = nullptr;
         return;
@@ -125,6 +126,10 @@ void gmoSelectionManager::ConnectHooks(bool on)
     units.m_ShowRoadSelection = [](srdMeshSegment*) {
         if (s_Instance != nullptr)
             s_Instance->ShowRoad();
+    };
+    units.m_ShowCarpetSelection = [] {
+        if (s_Instance != nullptr)
+            s_Instance->ShowCarpet();
     };
     units.m_CloseSelectionPanels = [] {
         if (s_Instance != nullptr)

@@ -15,9 +15,10 @@ class gmoSelectionServices;
 class gmoSelectionUtilities;
 
 // The manager of the eight selection panels, owned by the panel manager. The unit selection tells it what is
-// selected (through uniUnitHooks' ShowSelection, ShowRoadSelection and CloseSelectionPanels); it opens the one
-// panel of that thing, hides the seven others, opens the panel again every half second of game time so that
-// its figures stay current, and forgets an entity that leaves the world. At most one panel is open.
+// selected (through uniUnitHooks' ShowSelection, ShowRoadSelection, ShowCarpetSelection and
+// CloseSelectionPanels); it opens the one panel of that thing, hides the seven others, opens the panel again
+// every half second of game time so that its figures stay current, and forgets an entity that leaves the world.
+// At most one panel is open.
 class gmoSelectionManager
 {
 public:

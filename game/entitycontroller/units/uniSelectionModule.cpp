@@ -359,6 +359,8 @@ void uniSelectionModule::OnUnitSelection(int32_t x, int32_t y)
         Select(target.m_CarpetEntity);
         if (target.m_PlainCarpetEntity)
             hooks.m_CloseSelectionPanels();
+        else if (target.m_CarpetEntity == nullptr)
+            hooks.m_ShowCarpetSelection();
     }
     if (demolishing)
     {

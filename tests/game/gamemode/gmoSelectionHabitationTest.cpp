@@ -2,12 +2,15 @@
 // inhabitant cases of a house of capacity 4 with 2 inhabitants, the worker icon of an inhabitant with a job, a capacity
 // of 15 showing ten cases, the accepted cultures from the left, and the electricity and waste of the occupants.
 #include "entBuilding.h"
+#include "entHotel.h"
 #include "entStanding.h"
 #include "gmoSelectionManager.h"
 #include "proPrototype.h"
+#include "qkMem.h"
 #include "qoWidgetListBox.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
+#include "simTransmitterHotel.h"
 #include "uniSelectionModule.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
@@ -152,4 +155,37 @@ TEST_F(gmoSelectionHabitationTest, ElectricityAndWasteCountTheOccupants)
     Select();
     EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_ELECTRICITY"), "15");
     EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_WASTE"), "5");
+}
+
+TEST_F(gmoSelectionHabitationTest, AHotelShowsAGuestACaseAndTheCulturesItHasRoomsForFromTheRight)
+{
+    proPrototype hotelPrototype;
+    hotelPrototype.m_TransmitterHotel = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterHotel);
+    hotelPrototype.m_TransmitterHotel->SetRooms<1>(4);
+    hotelPrototype.m_TransmitterHotel->SetRooms<4>(2);
+    entHotel hotel;
+    hotel.SetPrototype(&hotelPrototype, false);
+    hotel.SetCultureCount(0, 2);
+    hotel.SetCultureCount(3, 1);
+    m_Selection->SetSelected(&hotel);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL"));
+    const char* const guests[] = {"SUIT", "SUIT", "LOWLIFE"};
+    for (int32_t k = 0; k < 10; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(m_Ui.IsVisible(InCase("BOX_INT_HOTEL_CASE_HABITANT01", k).c_str()), k < 3);
+        for (const char* culture : kCultures)
+            EXPECT_EQ(CaseShows("BOX_INT_HOTEL_CASE_TOURISTE_", culture, k), k < 3 && std::string(guests[k]) == culture)
+                << culture;
+    }
+    for (const char* position : {"LEFT", "CENTER", "RIGHT"})
+        for (const char* culture : kCultures)
+        {
+            const std::string name = std::string("BOX_INT_HOTEL_3CULTURES_ICO_") + position + "_" + culture;
+            const bool expected = (std::string(position) == "RIGHT" && std::string(culture) == "PREPPY") ||
+                                  (std::string(position) == "CENTER" && std::string(culture) == "FRINGE");
+            EXPECT_EQ(m_Ui.IsVisible(name.c_str()), expected) << name;
+        }
+    m_Selection->SetSelected(nullptr);
 }

@@ -183,7 +183,8 @@ TEST_F(gmoSelectionRoadTest, TheCarpetPanelShowsATenThousandthOfTheCarpetsAreaAn
     ASSERT_NE(carpets.AddSurfaceCarpet(desc), nullptr);
     ASSERT_TRUE(carpets.SelectCarpetAt(P2f(10500, 11000)));
     Open(0);
-    gmoSelectionManager::Get()->ShowCarpet();
+    // The unit selection picked a carpet no building laid.
+    uniGetUnitHooks().m_ShowCarpetSelection();
     EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_ROAD"));
     EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_CARPET"));
     EXPECT_EQ(m_Ui.Text("BOX_INT_CARPET_SURFAC"), "250") << "2,500,000 square units";
