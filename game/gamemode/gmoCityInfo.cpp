@@ -2,10 +2,13 @@
 #include "gmoCityInfo.h"
 
 #include "cVirtualTable.h"
+#include "entBuilding.h"
+#include "entManager.h"
 #include "entWorldEditCommand.h"
 #include "gmoFindWidget.h"
 #include "gmoFormatThousands.h"
 #include "lcDataHandlerL.h"
+#include "qgEngineDx.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetEditText.h"
@@ -14,14 +17,20 @@
 #include "simCultureManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "wdOverlayHooks.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 const char* const s_InfoOwner = "gmoCityInfo";
 const char* const s_InfoCultures[6] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
 gmoCityInfo* s_TypingInfo = nullptr;
+gmoCityInfo* s_PictureInfo = nullptr;
 
 qoWidget* FindInfo(const char* name)
 {
@@ -56,12 +65,90 @@ void InfoCity(qoWidget* widget, const gmoCityWorldRef& reference, int32_t index)
     InfoShown(widget, named);
 }
 
+void InfoOnPictureDraw(qoWidget* widget)
+{
+    if (s_PictureInfo != nullptr && widget != nullptr && widget->IsVisible())
+        s_PictureInfo->DrawPicture(widget);
+}
+
 } // namespace
 
 gmoCityInfo::~gmoCityInfo()
 {
     if (s_TypingInfo == this)
         s_TypingInfo = nullptr;
+    if (s_PictureInfo == this)
+        s_PictureInfo = nullptr;
+}
+
+void gmoCityInfo::ComputePictureView(const float building[3], const float door[3], float eye[3], float target[3])
+{
+    float dx = building[0] - door[0];
+    float dy = building[1] - door[1];
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 1e-3f) || !std::isfinite(length))
+    {
+        dx = 0.0f;
+        dy = 1.0f;
+    }
+    else
+    {
+        dx /= length;
+        dy /= length;
+    }
+    dx *= 10000.0f;
+    dy *= 10000.0f;
+    eye[0] = building[0] - dx;
+    eye[1] = building[1] - dy;
+    eye[2] = building[2] + 10000.0f;
+    target[0] = eye[0] + dx;
+    target[1] = eye[1] + dy;
+    target[2] = eye[2] - 10000.0f;
+}
+
+bool gmoCityInfo::TakePicture()
+{
+    if (!m_Photo.IsEmpty())
+        return true;
+    // The picture is drawn by the GL device alone.
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsDeviceReady() || std::string(engine->GetRenderSystemName()) != "gl")
+        return false;
+    bool (*render)(const char*, int, int, const float*, const float*) = wdGetOverlayHooks().m_RenderSnapshot.Get();
+    const entManager* entities = entManager::Get();
+    const entBase* hall = entities != nullptr ? entities->GetCityHall() : nullptr;
+    if (render == nullptr || hall == nullptr)
+        return false;
+    if (m_ListenedEngine != engine)
+    {
+        engine->AddDynamicTextureOwner(&m_Listener);
+        m_ListenedEngine = engine;
+    }
+    const P3f centre = hall->GetPosition();
+    const entBuilding* building = dynamic_cast<const entBuilding*>(hall);
+    const P3f door = building != nullptr ? building->GetDoorPosition() : centre;
+    const float at[3] = {centre.x, centre.y, centre.z};
+    const float from[3] = {door.x, door.y, door.z};
+    float eye[3], target[3];
+    ComputePictureView(at, from, eye, target);
+    // The picture is made in a private temporary folder, read and removed.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/vhhallXXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return false;
+    const std::string file = pattern + "/cityhall.bmp";
+    if (render(file.c_str(), PICTURE_SIZE, PICTURE_SIZE, eye, target))
+        m_Photo.LoadFile(file.c_str());
+    ::unlink(file.c_str());
+    ::rmdir(pattern.c_str());
+    InfoShown(m_Picture, !m_Photo.IsEmpty());
+    return !m_Photo.IsEmpty();
+}
+
+void gmoCityInfo::ReleasePicture()
+{
+    m_Photo.Release();
+    InfoShown(m_Picture, false);
 }
 
 void gmoCityInfo::Init()
@@ -94,12 +181,16 @@ void gmoCityInfo::Init()
     const qkString* path = table != nullptr ? table->Find("CityWorldRef.ini") : nullptr;
     m_Reference.Load(path != nullptr ? path->c_str() : "CityWorldRef.ini");
     m_Reference.Localise(InfoText);
-    // No picture of the city hall is taken here: the widget stays hidden.
-    InfoShown(m_Picture, false);
+    // The city hall's picture is drawn over its widget, shown only while a picture is held.
+    s_PictureInfo = this;
+    if (m_Picture != nullptr)
+        m_Picture->CreateCallbackTable()->m_OnDraw = InfoOnPictureDraw;
+    InfoShown(m_Picture, !m_Photo.IsEmpty());
 }
 
 void gmoCityInfo::Refresh()
 {
+    TakePicture();
     const simCity* city = simCity::Get();
     const int32_t population = city != nullptr ? city->GetDisplayPopulation() : 0;
     if (m_Population != nullptr)

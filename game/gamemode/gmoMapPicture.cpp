@@ -24,6 +24,14 @@ bool gmoMapPicture::Load(const qkUniString& path)
     return !m_Image->IsEmpty();
 }
 
+bool gmoMapPicture::LoadFile(const char* file)
+{
+    Release();
+    if (file == nullptr || !m_Image->Load(file))
+        m_Image->Clear();
+    return !m_Image->IsEmpty();
+}
+
 void gmoMapPicture::Release()
 {
     delete m_Texture;

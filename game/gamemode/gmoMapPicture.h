@@ -21,6 +21,8 @@ public:
 
     // The file's snapshot into the slot; false (and the slot empty) when the file or its picture is missing.
     bool Load(const qkUniString& path);
+    // A picture file (BMP, JPEG, ...) into the slot; false (and the slot empty) when it cannot be read.
+    bool LoadFile(const char* file);
     void Release();
     bool IsEmpty() const;
     const qgImageClass& GetImage() const { return *m_Image; }

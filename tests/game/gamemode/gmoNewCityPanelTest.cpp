@@ -1,8 +1,11 @@
 // Tests of the city panel: a production equal to the consumption shows the buy widgets with the conversion
 // price, a surplus the sell widgets with the money per unit; the needs button clicked again clears the overlay;
-// the information window's name field follows whether the city may be renamed.
+// the information window's name field follows whether the city may be renamed; the city hall's picture looks at
+// the building from above its door, and is not taken without the GL device.
 #include "gmoNewCityPanel.h"
 #include "gmoCityInfo.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
@@ -11,9 +14,12 @@
 #include "simBuildingColor.h"
 #include "simCity.h"
 #include "simElectricityManager.h"
+#include "vhKeptHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -109,6 +115,75 @@ TEST_F(gmoNewCityPanelTest, TheNameFieldIsEnabledOnlyWhileTheCityMayBeRenamed)
     name->SetText(qkUniString(u"Mine"));
     panel.GetInfo().OnNameTyped();
     EXPECT_EQ(std::string(qkToNarrow(m_City.cityName).c_str()), "Forced");
+}
+
+struct PictureViewCase
+{
+    const char* m_Name;
+    float m_Building[3];
+    float m_Door[3];
+    float m_Eye[3];
+};
+
+TEST(gmoCityInfoPicture, TheEyeStandsBackFromTheDoorAndAboveLookingAtTheBuilding)
+{
+    const PictureViewCase cases[] = {
+        {"door to the south", {1000, 2000, 50}, {1000, 1700, 50}, {1000, -8000, 10050}},
+        {"door to the south-west, 3-4-5", {0, 0, 0}, {-3, -4, 7}, {-6000, -8000, 10000}},
+        {"door to the east", {500, 500, -20}, {900, 500, -20}, {10500, 500, 9980}},
+        {"door at the centre looks along +y", {100, 200, 30}, {100, 200, 30}, {100, -9800, 10030}},
+    };
+    for (const PictureViewCase& c : cases)
+    {
+        float eye[3] = {}, target[3] = {};
+        gmoCityInfo::ComputePictureView(c.m_Building, c.m_Door, eye, target);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(eye[i], c.m_Eye[i], 0.05f) << c.m_Name << " eye " << i;
+            EXPECT_NEAR(target[i], c.m_Building[i], 0.05f) << c.m_Name << " target " << i;
+        }
+        // The eye looks down at 45 degrees: as far above the building as it stands back.
+        const float back = std::hypot(eye[0] - target[0], eye[1] - target[1]);
+        EXPECT_NEAR(back, 10000.0f, 0.5f) << c.m_Name;
+        EXPECT_NEAR(eye[2] - target[2], 10000.0f, 0.05f) << c.m_Name;
+    }
+}
+
+TEST_F(gmoNewCityPanelTest, WithoutTheGLDeviceNoCityHallPictureIsTakenAndItsWidgetStaysHidden)
+{
+    vhKeptHooks kept;
+    static int s_Renders = 0;
+    s_Renders = 0;
+    wdGetOverlayHooks().m_RenderSnapshot = [](const char*, int, int, const float*, const float*) {
+        ++s_Renders;
+        return true;
+    };
+    Add<qoWidget>("WID_CITY");
+    Add<qoWidget>("WID_CITY_INFO");
+    Add<qoWidget>("WID_CITY_INFO_PHOTO_MAIRIE");
+    gmoNewCityPanel panel;
+    ASSERT_TRUE(panel.Init());
+    EXPECT_FALSE(Shown("WID_CITY_INFO_PHOTO_MAIRIE"));
+    EXPECT_NE(m_Widgets.FindWidget("WID_CITY_INFO_PHOTO_MAIRIE")->GetCallbackTable(), nullptr);
+    panel.GetInfo().ShowWindow();
+    panel.GetInfo().Refresh();
+    EXPECT_FALSE(panel.GetInfo().TakePicture());
+    EXPECT_FALSE(panel.GetInfo().IsPictureTaken());
+    EXPECT_EQ(s_Renders, 0);
+    EXPECT_FALSE(Shown("WID_CITY_INFO_PHOTO_MAIRIE"));
+    // A ready device that is not the GL one takes no picture either.
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    const bool ready = engine->InitDirect3D() && engine->Begin3D(nullptr);
+    const std::string system = engine->GetRenderSystemName();
+    panel.GetInfo().Refresh();
+    const bool taken = panel.GetInfo().TakePicture();
+    qgEngineDx::Destroy();
+    ASSERT_TRUE(ready);
+    EXPECT_NE(system, "gl");
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(s_Renders, 0);
+    EXPECT_FALSE(Shown("WID_CITY_INFO_PHOTO_MAIRIE"));
 }
 
 } // namespace
