@@ -21,6 +21,7 @@
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
 #include "ovwLightmessageModule.h"
+#include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -621,6 +622,12 @@ void gmoInGameScreenModule::QuitConfirmed()
 {
     m_SaveLocked = false;
     IgsSetShown("MENUINGAME_BLACK", false);
+    // The pop-up list (the widgets a tutorial step keeps usable) and the widgets scripts showed go with the game.
+    if (ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get())
+    {
+        overlay->GetModalWidgets().clear();
+        overlay->HideScriptWidgets();
+    }
     m_PopupCopy.clear();
     // The tutorial box and the free player's box come back at the next return to the game.
     m_HiddenByMenu[0] = IgsIsShown("BOXTUTORIAL_BACK") || m_HiddenByMenu[0];
