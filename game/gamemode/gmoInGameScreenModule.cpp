@@ -300,6 +300,18 @@ bool OnMenuToExit(const void*, void*)
     return false;
 }
 
+// The pausing message put away for good when the player leaves the game or plays it again: the yes/no box that
+// asked brings it back as it closes, so it is hidden again and its pausing box of the clock closed, as its close
+// button does (the script module then sees it closed).
+void IgsPutAwayPauseMessage()
+{
+    if (!IgsIsShown("BOX_USERMESSAGE_PAUSE_BLACK"))
+        return;
+    IgsSetShown("BOX_USERMESSAGE_PAUSE_BLACK", false);
+    if (genModuleChrono* clock = genModuleChrono::Get())
+        clock->ClosePausingBox();
+}
+
 void OnQuitYes()
 {
     if (gmoInGameScreenModule* screen = IgsScreen())
@@ -620,6 +632,7 @@ void gmoInGameScreenModule::Quit()
 
 void gmoInGameScreenModule::QuitConfirmed()
 {
+    IgsPutAwayPauseMessage();
     m_SaveLocked = false;
     IgsSetShown("MENUINGAME_BLACK", false);
     // The pop-up list (the widgets a tutorial step keeps usable) and the widgets scripts showed go with the game.
@@ -644,6 +657,8 @@ void gmoInGameScreenModule::QuitConfirmed()
         world->Reset();
     if (uniShowInfo* labels = uniShowInfo::Get())
         labels->ClearAll();
+    if (s_GameLeft != nullptr)
+        s_GameLeft();
 }
 
 void gmoInGameScreenModule::RestartMission()
@@ -658,6 +673,7 @@ void gmoInGameScreenModule::RestartConfirmed()
     const fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
     if (world == nullptr || world->GetSituationName().GetLength() == 0)
         return;
+    IgsPutAwayPauseMessage();
     const qkString path = qkToNarrow(world->GetSituationName());
     ShowLoadingScreen();
     fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());

@@ -138,4 +138,6 @@ public:
     // What the free player's validate buttons run after closing the boxes (the scripts' validate function): the
     // script module, which lies above the game mode, gives it.
     static inline void (*s_FreePlayerValidated)() = nullptr;
+    // What leaving the game stops besides the screen's own: the scripts' timed calls (the script module gives it).
+    static inline void (*s_GameLeft)() = nullptr;
 };

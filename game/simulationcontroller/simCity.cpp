@@ -771,6 +771,9 @@ void simCity::Step(int64_t elapsed)
     // machine and in every run of the same commands.
     if (simScoringModule* scoring = simScoringModule::Get())
         scoring->Step(float(elapsed) * 0.001f);
+    // The scripts' timed calls last, on the step's clock (a tool without the script module has none).
+    if (simGetCityHooks().m_StepScripts.IsFilled())
+        simGetCityHooks().m_StepScripts(m_StepClock);
     qkSetCurrentRandom(previous);
 }
 

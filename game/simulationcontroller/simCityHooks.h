@@ -73,6 +73,9 @@ struct simCityHooks
     qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
     // The helicopters: dispatch, orders, flights and their effects at the step clock's time now, once per step.
     qkHook<void(int64_t now)> m_StepHelicopters{TABLE, "StepHelicopters"};
+    // The script module: the scripts' timed calls at the step clock's time now, once at the end of each step, so
+    // that every machine of a network game runs them between the same two steps.
+    qkHook<void(int64_t now)> m_StepScripts{TABLE, "StepScripts"};
     // The construction sites' step clock (the step time they last advanced to; false when none was seen).
     qkHook<bool(uint64_t& time)> m_GetSiteClock{TABLE, "GetSiteClock", false};
     qkHook<void(bool known, uint64_t time)> m_SetSiteClock{TABLE, "SetSiteClock"};

@@ -69,6 +69,23 @@ bool DemoLevel::Lay(const std::string& path)
     {
         module->SetCompileList(scripts);
         module->SetRunInitScripts(true);
+        // The scenario's starting values: "name value" pairs of s32 globals, restored before InitGame runs.
+        if (level.GetValueIn("LEVEL", "ScriptGlobals", text))
+        {
+            std::istringstream pairs(text.c_str());
+            std::string global;
+            int32_t value = 0;
+            while (pairs >> global)
+            {
+                if (!(pairs >> value))
+                {
+                    std::fprintf(stderr, "worlddemo: the level's script global %s has no s32 value\n", global.c_str());
+                    return false;
+                }
+                module->GetSavedS32Names().emplace_back(global.c_str());
+                module->GetSavedS32Values().push_back(value);
+            }
+        }
     }
     std::printf("worlddemo: laid the level %s: money %.0f, %zu border points, title %s\n", name.c_str(),
                 double(first->GetMoney()), border.size(), keys->GetTitleKey().c_str());

@@ -57,7 +57,7 @@ void genSetObjectiveNative(qscStackEntry* P)
             list->InsertText(genLocalisedText(key));
     }
     else if (widget != nullptr)
-        widget->SetTextKey(key);
+        widget->SetTextKeyProperty(key);
     script->SetObjectiveKey(line, key);
     // The button shows a line just set as not reached yet.
     qkString button;

@@ -25,6 +25,7 @@
 #include "qscRuntime.h"
 #include "qseMain.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simCultureCodePure.h"
 #include "simEventScript.h"
 #include "simObjectifManager.h"
@@ -107,6 +108,14 @@ bool genModuleScript::Ignite(const char* name)
         if (genModuleScript* module = GetInstance())
             module->ValidateFreePlayerMessage();
     };
+    gmoInGameScreenModule::s_GameLeft = [] {
+        if (genModuleScript* module = GetInstance())
+            module->ClearTimedCalls();
+    };
+    simGetCityHooks().m_StepScripts = [](int64_t) {
+        if (genModuleScript* module = GetInstance())
+            module->StepTimedCalls();
+    };
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
     m_PendingPrototypeName = qkString();
@@ -169,14 +178,12 @@ void genModuleScript::Process()
     m_JustLoaded = false;
     // The processes wait on real time, which runs while the game is paused and outside a game.
     m_Runtime->m_Runner.RunLatents(int32_t(m_Time));
-    // The timed calls wait while a pausing message shows, and not in the frame of the compile.
+    // The timed calls run at the city's steps (StepTimedCalls), not in the frame of the compile.
+    m_PassHeld = compile;
     NotePauseBoxClosed();
     ShowNextPauseMessage();
     if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
-    {
-        ProcessTimedCalls();
         HandPendingPrototype();
-    }
     if (genModuleChrono* chrono = genModuleChrono::Get())
         m_Time += chrono->GetRealFrameTime();
     UpdateTutorialBlink();
@@ -206,7 +213,9 @@ bool genModuleScript::Shutdown()
     StopTutorialBlink();
     StopAllFunctions();
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
+    simGetCityHooks().m_StepScripts = nullptr;
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
+    gmoInGameScreenModule::s_GameLeft = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();

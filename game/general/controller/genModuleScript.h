@@ -27,7 +27,8 @@ class qscRuntime;
 // At Ignite it starts the script runtime with the game functions and the widget functions and reads script.ini's
 // code-pure switch; once every controller exists it looks up its widgets, compiles the standard and formula
 // scripts, runs InitCultures and starts the console's process; then the scripts' processes once a frame on the
-// game clock's game-mode time. A loaded situation's scenario projects compile on the next frame.
+// game clock's game-mode time, and the timed calls once a city step. A loaded situation's scenario projects
+// compile on the next frame.
 class genModuleScript : public wdModuleBase
 {
 public:
@@ -158,8 +159,12 @@ public:
     void StopFunction(const qkString& function);
     // One pass over the timed calls, in order: the calls appended during the pass are reached in it, a stopped
     // call is removed, a call due runs by name (a repeating one from its old due time on), and a table cleared
-    // by a run ends the pass. Process makes it each frame unless a pausing message waits or shows.
+    // by a run ends the pass; a frame-counted call counts passes.
     void ProcessTimedCalls();
+    // The pass of a city step, at its end (the city's step hook, filled at Ignite): every machine of a network
+    // game runs the calls between the same two steps, at every speed. None while the compile after a load is
+    // pending or in the frame it ran, nor while a pausing message waits or shows.
+    void StepTimedCalls();
     // The game time the timed calls count on, in milliseconds: the city's step clock (the same step on every
     // machine of a network game), or the clock a test gives (null: the step clock again).
     using ClockSource = int64_t (*)();
@@ -214,17 +219,19 @@ public:
     // The overlay's call, through its hooks table, into the program's module.
     static void CheckWidgetScript(const char* widget);
 
-    // The module's block of the situation (version 7; versions 1 to 7 are read, a higher one fails). Reading
+    // The module's block of the situation (version 8, which adds the objectives' marks; versions 1 to 8 are read,
+    // a higher one fails). Reading
     // forgets the forbidden prototypes, the click registrations, the blink and the camera hooks first, checks
     // every count against the bytes left, drops unequal name and value lists, refuses a negative period and a
     // compile list entry that is not a project of the script folder, and adds ForbidProto.ini's prototypes last.
     bool Serialize(qkStreamIO& stream) override;
     enum : int32_t
     {
-        BLOCK_VERSION = 7,
+        BLOCK_VERSION = 8,
     };
-    // The f32 and s32 script globals of the compiled scripts, by name, into the lists a save carries (the lists
-    // are kept as they are without a script runtime).
+    // The f32 and s32 script globals of the compiled scripts, by name, into the lists a save carries, followed by
+    // the saved globals that no compiled script declares yet (the lists are kept as they are without a script
+    // runtime).
     void CollectScriptGlobals();
     // Each saved global whose script global exists takes its saved value; the saved lists are emptied.
     void RestoreScriptGlobals();
@@ -338,6 +345,8 @@ private:
     uint32_t m_TimedCallClears = 0;
     bool m_TimedCallsWarned = false;
     int64_t m_LastPassTime = -1;
+    // Set in the frame of the compile after a load: the steps of that frame make no pass.
+    bool m_PassHeld = false;
     int32_t m_Chrono = 0;
     qkString m_ObjectiveKeys[OBJECTIVE_COUNT];
     uint8_t m_ObjectiveSucceeded = 0;

@@ -113,13 +113,31 @@ void genModuleScript::CollectScriptGlobals()
     const qscRuntime* runtime = qscGetRuntime();
     if (runtime == nullptr)
         return;
+    const qscGlobalVariableCtrl& globals = runtime->m_Globals;
+    // Saved globals that no compiled script declares yet wait for the compile after a load (a level's starting
+    // values, a situation saved before its projects compiled): they are kept after the runtime's own.
+    qkVString waitingF32;
+    qkVector<float> waitingF32Values;
+    qkVString waitingS32;
+    qkVector<int32_t> waitingS32Values;
+    for (size_t i = 0; i < m_SavedF32Names.size() && i < m_SavedF32Values.size(); ++i)
+        if (globals.FindGlobal(m_SavedF32Names[i].c_str()) < 0)
+        {
+            waitingF32.push_back(m_SavedF32Names[i]);
+            waitingF32Values.push_back(m_SavedF32Values[i]);
+        }
+    for (size_t i = 0; i < m_SavedS32Names.size() && i < m_SavedS32Values.size(); ++i)
+        if (globals.FindGlobal(m_SavedS32Names[i].c_str()) < 0)
+        {
+            waitingS32.push_back(m_SavedS32Names[i]);
+            waitingS32Values.push_back(m_SavedS32Values[i]);
+        }
     m_SavedF32Names.clear();
     m_SavedF32Values.clear();
     m_SavedS32Names.clear();
     m_SavedS32Values.clear();
     const int32_t f32 = runtime->m_Types.FindType("f32");
     const int32_t s32 = runtime->m_Types.FindType("s32");
-    const qscGlobalVariableCtrl& globals = runtime->m_Globals;
     for (int32_t i = 0; i < globals.GetCount(); ++i)
     {
         const void* storage = globals.GetStorage(i);
@@ -135,6 +153,16 @@ void genModuleScript::CollectScriptGlobals()
             m_SavedS32Names.push_back(globals.GetName(i));
             m_SavedS32Values.push_back(*static_cast<const int32_t*>(storage));
         }
+    }
+    for (size_t i = 0; i < waitingF32.size(); ++i)
+    {
+        m_SavedF32Names.push_back(waitingF32[i]);
+        m_SavedF32Values.push_back(waitingF32Values[i]);
+    }
+    for (size_t i = 0; i < waitingS32.size(); ++i)
+    {
+        m_SavedS32Names.push_back(waitingS32[i]);
+        m_SavedS32Values.push_back(waitingS32Values[i]);
     }
 }
 
@@ -188,7 +216,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
     else
         CollectScriptGlobals();
     bool ok = true;
-    if (version >= 6 && version <= 7)
+    if (version >= 6 && version <= BLOCK_VERSION)
     {
         qkVString functions;
         qkVString widgets;
@@ -207,7 +235,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
                 qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the click registrations do not pair; none is kept");
         }
     }
-    if (ok && version >= 5 && version <= 7)
+    if (ok && version >= 5 && version <= BLOCK_VERSION)
     {
         qkVString forbidden;
         for (const std::string& name : m_ForbiddenPrototypes)
@@ -217,7 +245,7 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
             for (const qkString& name : forbidden)
                 AddForbiddenPrototype(name);
     }
-    if (ok && version >= 3 && version <= 7)
+    if (ok && version >= 3 && version <= BLOCK_VERSION)
     {
         ok = TransferStrings(stream, m_SavedF32Names) && TransferValues(stream, m_SavedF32Values) &&
              TransferStrings(stream, m_SavedS32Names) && TransferValues(stream, m_SavedS32Values);
@@ -242,9 +270,9 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
             }
         }
     }
-    if (ok && version >= 2 && version <= 7)
+    if (ok && version >= 2 && version <= BLOCK_VERSION)
         ok = m_PendingPrototypeName.Serialize(stream);
-    if (ok && version >= 1 && version <= 7)
+    if (ok && version >= 1 && version <= BLOCK_VERSION)
     {
         qkVString objectives;
         for (const qkString& key : m_ObjectiveKeys)
@@ -267,13 +295,22 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
         if (ok && version >= 7)
             for (size_t i = 0; ok && i < m_TimedCalls.size(); ++i)
                 ok = BlockTransfer(stream, m_TimedCalls[i].m_Counting);
+        // From version 8 the objectives' marks, a bit a line: succeeded, then failed (older blocks: none).
+        uint8_t succeeded = m_ObjectiveSucceeded;
+        uint8_t failed = m_ObjectiveFailed;
+        if (ok && version >= 8)
+            ok = BlockTransfer(stream, succeeded) && BlockTransfer(stream, failed);
         if (ok && reading)
         {
             m_RunInitScripts = run != 0;
+            const uint8_t lines = uint8_t((1u << OBJECTIVE_COUNT) - 1u);
+            if (version < 8)
+                succeeded = failed = 0;
             for (int32_t i = 0; i < OBJECTIVE_COUNT; ++i)
             {
                 m_ObjectiveKeys[i] = size_t(i) < objectives.size() ? objectives[size_t(i)] : qkString();
                 m_ObjectiveCompanions[i] = qkString();
+                SetObjectiveState(i, ((succeeded & lines) >> i & 1u) != 0, ((failed & lines) >> i & 1u) != 0);
             }
             // A shared save would otherwise choose which files run: only projects of the script folder.
             qkVString kept;
@@ -327,7 +364,7 @@ void genModuleScript::ShowObjectiveTexts()
         qkString name;
         name.Sprintf("BOX_OBJECTIVES_TEXT_IMPACT%d", i + 1);
         if (qoWidget* widget = widgets->FindWidget(name))
-            widget->SetTextKey(m_ObjectiveKeys[i]);
+            widget->SetTextKeyProperty(m_ObjectiveKeys[i]);
     }
 }
 

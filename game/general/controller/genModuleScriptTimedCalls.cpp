@@ -5,6 +5,7 @@
 #include "genFuncScriptTimedCalls.h"
 #include "qkCString.h"
 #include "qkReportError.h"
+#include "qoWidget.h"
 #include "simCity.h"
 
 #include <cstddef>
@@ -78,6 +79,15 @@ void genModuleScript::StopFunction(const qkString& function)
         call.m_Counting = 1;
         call.m_FunctionName = qkString();
     }
+}
+
+void genModuleScript::StepTimedCalls()
+{
+    if (m_Runtime == nullptr || m_CompilePending || m_PassHeld)
+        return;
+    if ((m_PauseBox != nullptr && m_PauseBox->IsVisible()) || !m_PauseQueue.empty())
+        return;
+    ProcessTimedCalls();
 }
 
 void genModuleScript::ProcessTimedCalls()

@@ -308,3 +308,55 @@ TEST_F(gmoInGameMenuTest, AHeldRotationButtonTurnsTheCameraEachFrame)
     ASSERT_TRUE(m_Ui.Click("BUT_NP_ZOOMIN"));
     EXPECT_EQ(s_ZoomIn, 1u);
 }
+
+// A pausing message shown when the player quits or restarts: the question hides it and brings it back as it closes.
+// Yes to quitting puts it away for good (hidden, the clock's pausing count back to 0) and stops what leaving the
+// game stops; no, or yes to a restart without a situation to load again, leaves it shown and pausing, once.
+TEST_F(gmoInGameMenuTest, QuittingPutsAwayThePausingMessageAndItsPause)
+{
+    wdControllerBase owner;
+    simPlayerManager players(&owner);
+    static int32_t s_Left = 0;
+    s_Left = 0;
+    void (*const previous)() = gmoInGameScreenModule::s_GameLeft;
+    gmoInGameScreenModule::s_GameLeft = [] { ++s_Left; };
+    struct Case
+    {
+        const char* m_Name;
+        bool m_Restart;
+        const char* m_Answer;
+        bool m_PutAway;
+    };
+    const Case cases[] = {
+        {"quit, yes", false, "MS_BOXYESNO_BUTTON_YES", true},
+        {"quit, no", false, "MS_BOXYESNO_BUTTON_NO", false},
+        {"restart without a situation, yes", true, "MS_BOXYESNO_BUTTON_YES", false},
+        {"restart, no", true, "MS_BOXYESNO_BUTTON_NO", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        m_Ui.SetGameState(13);
+        m_Ui.GetClock()->SetSpeed(2, true);
+        m_Ui.GetClock()->OpenPausingBox();
+        m_Ui.Find("BOX_USERMESSAGE_PAUSE_BLACK")->SetVisibleAndEnable(true);
+        m_Ui.Frames(1, 0);
+        const int32_t left = s_Left;
+        if (c.m_Restart)
+            m_Screen->RestartMission();
+        else
+            m_Screen->Quit();
+        EXPECT_FALSE(m_Ui.IsVisible("BOX_USERMESSAGE_PAUSE_BLACK"));
+        ASSERT_TRUE(m_Ui.Click(c.m_Answer));
+        m_Ui.Frames(1, 0);
+        EXPECT_EQ(m_Ui.IsVisible("BOX_USERMESSAGE_PAUSE_BLACK"), !c.m_PutAway);
+        EXPECT_EQ(m_Ui.GetClock()->GetPausingBoxCount(), c.m_PutAway ? 0 : 1);
+        EXPECT_EQ(Speed(), c.m_PutAway ? 2 : 0);
+        EXPECT_EQ(s_Left - left, c.m_PutAway ? 1 : 0);
+        while (m_Ui.GetClock()->GetPausingBoxCount() > 0)
+            m_Ui.GetClock()->ClosePausingBox();
+        m_Ui.Find("BOX_USERMESSAGE_PAUSE_BLACK")->SetVisibleAndEnable(false);
+        m_Ui.Find("MENUINGAME_BLACK")->SetVisibleAndEnable(false);
+    }
+    gmoInGameScreenModule::s_GameLeft = previous;
+}

@@ -62,7 +62,8 @@ protected:
                     {"SetObjective", {"s32", "qkString"}},
                     {"ExecEverySec", {"qkString", "s32"}},
                     {"SetObjectiveSucceed", {"s32"}},
-                    {"StopFunction", {"qkString"}}};
+                    {"StopFunction", {"qkString"}},
+                    {"ShowStartGame", {"qkString"}}};
         for (const auto& function : game)
             ASSERT_GE(m_Runtime->m_Functions.DeclareFunction(function.m_Name, "s32", function.m_Arguments, 0, -1), 0);
     }

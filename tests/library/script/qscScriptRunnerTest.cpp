@@ -322,7 +322,8 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                    {"ExecEverySec", {"qkString", "s32"}, "s32"},
                    {"GetObjectifResult", {"s32", "s32"}, "f32"},
                    {"SetObjectiveSucceed", {"s32"}, "s32"},
-                   {"StopFunction", {"qkString"}, "s32"}};
+                   {"StopFunction", {"qkString"}, "s32"},
+                   {"ShowStartGame", {"qkString"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =

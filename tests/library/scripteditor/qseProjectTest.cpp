@@ -120,7 +120,8 @@ TEST_F(qseProjectTest, TheSampleProjectOfTheScriptFolderCompilesOnTheBaseScripts
                    {"ExecEverySec", {"qkString", "s32"}, "s32"},
                    {"GetObjectifResult", {"s32", "s32"}, "f32"},
                    {"SetObjectiveSucceed", {"s32"}, "s32"},
-                   {"StopFunction", {"qkString"}, "s32"}};
+                   {"StopFunction", {"qkString"}, "s32"},
+                   {"ShowStartGame", {"qkString"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =

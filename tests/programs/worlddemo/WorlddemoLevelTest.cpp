@@ -54,3 +54,15 @@ TEST_F(WorlddemoLevel, ALevelThatCannotBeReadFailsTheRunAndSavesNothing)
     EXPECT_NE(run.m_Errors.find("worlddemo: the level bad.ini cannot be read"), std::string::npos) << run.m_Errors;
     EXPECT_TRUE(Read("x.vhs").empty());
 }
+
+// A scenario's starting value without its s32 number is refused: the run fails and saves nothing.
+TEST_F(WorlddemoLevel, AScriptGlobalWithoutItsValueFailsTheRun)
+{
+    std::ofstream(m_Root / "bad.ini") << "[LEVEL]\nScripts = Sample.spj\nScriptGlobals = g_StartBox 1 g_Other\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "0", "--map", "DATA/maps/sample_terrain.vhs", "--level", "bad.ini", "--save", "x.vhs"});
+    EXPECT_EQ(run.m_Exit, 1) << run.m_Output << run.m_Errors;
+    EXPECT_NE(run.m_Errors.find("worlddemo: the level's script global g_Other has no s32 value"), std::string::npos)
+        << run.m_Errors;
+    EXPECT_TRUE(Read("x.vhs").empty());
+}

@@ -569,3 +569,102 @@ TEST_F(WorlddemoSamplerPictureTest, TheSamplerFromMadeAndFromLoadedPagesInAWindo
 }
 
 } // namespace
+
+namespace {
+
+// ROCK_LAKE's pausing welcome on the GL device: the level opens on its start box; once its Start button is
+// clicked, the scenario's welcome shows in the pausing message's panel (BOX_USERMESSAGE_PAUSE, 262,200 500 x 300)
+// over the view. The picture in a window of the test's own Xvfb is the picture drawn headless through EGL, within
+// 2 per channel; below its text list the panel is one flat colour where, before the click, the view showed, and
+// its border has the overlay's colour.
+class WorlddemoPauseMessagePictureTest : public WorlddemoScreenshotTest
+{
+protected:
+    // The picture of that frame (start clicked at frame 3); empty when no GL context can be made.
+    Picture Shoot(const char* frame, bool window)
+    {
+        std::ofstream(m_Root / "ui.txt") << "3 click BOX_START_GAME_START_BUTTON\n";
+        std::vector<std::string> args = {
+            (m_Root / "bin" / "worlddemo").string(),
+            "--frames",
+            "10",
+            "--game-state",
+            "13",
+            "--view",
+            "--map",
+            "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs",
+            "--ui",
+            "ui.txt",
+            "--screenshot",
+            frame,
+            "shot.bmp"};
+        if (!window)
+            args.push_back("--headless");
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+        {
+            m_NoDevice = true;
+            return {};
+        }
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Output.find("worlddemo: ui frame 3: click BOX_START_GAME_START_BUTTON ok"), std::string::npos)
+            << run.m_Output;
+        Picture shot = ReadBmp24(m_Root / "shot.bmp");
+        fs::remove(m_Root / "shot.bmp");
+        return shot;
+    }
+    bool m_NoDevice = false;
+};
+
+TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesPanelInAWindowOnXvfbIsTheHeadlessPicture)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const Picture headless = Shoot("8", false);
+    if (m_NoDevice)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_WINDOW");
+    const Picture before = Shoot("2", true);
+    const Picture shot = Shoot("8", true);
+    for (const Picture* picture : {&headless, &before, &shot})
+    {
+        ASSERT_EQ(picture->m_Width, 1024u);
+        ASSERT_EQ(picture->m_Height, 768u);
+    }
+    std::string first;
+    EXPECT_EQ(CountDifferences(shot, headless, first), 0u) << first;
+    auto at = [](const Picture& p, uint32_t x, uint32_t y) { return p.m_Pixels[size_t(y) * p.m_Width + x]; };
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    // Below the text list the panel's inside is one colour, where the view showed before the click; its lower
+    // border is the overlay's border colour 99 94 98.
+    const uint32_t panel = at(shot, 512, 480);
+    uint32_t flat = 0, changed = 0, total = 0;
+    for (uint32_t y = 474; y < 487; ++y)
+        for (uint32_t x = 284; x < 740; ++x)
+        {
+            ++total;
+            flat += near(at(shot, x, y), panel);
+            changed += !near(at(before, x, y), at(shot, x, y));
+        }
+    EXPECT_GT(flat, total * 99 / 100) << std::hex << panel;
+    EXPECT_GT(changed, total / 2);
+    uint32_t border = 0;
+    for (uint32_t x = 300; x < 720; ++x)
+        border += CountDifferences(Picture{1, 1, {at(shot, x, 500)}}, Picture{1, 1, {0x635E62u}}, first) == 0;
+    EXPECT_EQ(border, 420u);
+}
+
+} // namespace

@@ -157,27 +157,91 @@ TEST_F(WorlddemoScripts, TheBaseScriptsCompileAndInitCulturesRunsOnceOnTheSideTh
     }
 }
 
-// The sample map names the sample scenario's project: the frame after its load compiles the base scripts again
-// and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame starts takes a step a frame.
-TEST_F(WorlddemoScripts, TheSampleMapCompilesItsScenarioTheFrameAfterItsLoadAndRunsInitGameOnce)
+// The sample map and the campaign level ROCK_LAKE name the sample scenario's project: the frame after the load
+// compiles the base scripts again and Sample.spj, runs InitGame and InitObjectifs once, and the process InitGame
+// starts takes a step a frame.
+TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfterItsLoadAndRunsInitGameOnce)
 {
-    const vhRunResult run = Worlddemo({"--frames", "8", "--map", "DATA/maps/sample.vhs"});
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Map;
+    };
+    const Case cases[] = {
+        {"the sample map", "DATA/maps/sample.vhs"},
+        {"ROCK_LAKE", "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const vhRunResult run = Worlddemo({"--frames", "8", "--map", c.m_Map});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
+        const size_t first = run.m_Output.find(compiled);
+        ASSERT_NE(first, std::string::npos) << run.m_Output;
+        const size_t again = run.m_Output.find(compiled, first + 1);
+        ASSERT_NE(again, std::string::npos) << run.m_Output;
+        const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+        const size_t at = run.m_Output.find(init);
+        ASSERT_NE(at, std::string::npos) << run.m_Output;
+        EXPECT_GT(at, again);
+        EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
+        EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+        // Compiling the same functions again is no fault to tell.
+        EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+    }
+}
+
+// ROCK_LAKE's scenario, headless in game: InitGame opens the start box with the scenario's goal; the Start button
+// runs StartGame, whose welcome then pauses the game in the pausing box, and InitObjectifs filled the objectives
+// box's first line. The sample map, which carries the same scenario without the level's starting values, opens no
+// start box.
+TEST_F(WorlddemoScripts, RockLakeOpensOnItsStartBoxThenPausesOnItsWelcome)
+{
+    std::ofstream(m_Root / "rocklake.txt") << "1 expect-visible BOX_START_GAME\n"
+                                              "1 expect-text BOX_START_GAME_OBJECTIF "
+                                              "Grow the sample town to 500 inhabitants.\n"
+                                              "1 expect-hidden BOX_USERMESSAGE_PAUSE_BLACK\n"
+                                              "3 click BOX_START_GAME_START_BUTTON\n"
+                                              "4 expect-hidden BOX_START_GAME\n"
+                                              "5 expect-visible BOX_USERMESSAGE_PAUSE_BLACK\n"
+                                              "5 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "7", "--game-state", "13", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--ui",
+                   "rocklake.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: expect-visible BOX_START_GAME ok",
+                             "worlddemo: ui frame 1: expect-text BOX_START_GAME_OBJECTIF ok",
+                             "worlddemo: ui frame 1: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
+                             "worlddemo: ui frame 3: click BOX_START_GAME_START_BUTTON ok",
+                             "worlddemo: ui frame 4: expect-hidden BOX_START_GAME ok",
+                             "worlddemo: ui frame 5: expect-visible BOX_USERMESSAGE_PAUSE_BLACK ok",
+                             "worlddemo: ui frame 5: expect-text BOX_OBJECTIVES_TEXT_IMPACT1 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+
+    std::ofstream(m_Root / "sample.txt") << "2 expect-hidden BOX_START_GAME\n"
+                                            "2 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+    const vhRunResult sample =
+        Worlddemo({"--frames", "3", "--game-state", "13", "--map", "DATA/maps/sample.vhs", "--ui", "sample.txt"});
+    EXPECT_EQ(sample.m_Exit, 0) << sample.m_Output << sample.m_Errors;
+    EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-hidden BOX_START_GAME ok")) << sample.m_Output;
+    EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-text BOX_OBJECTIVES_TEXT_IMPACT1 ok")) << sample.m_Output;
+}
+
+// The campaign level ESTUARY names no scenario project: its load keeps the code of the start, compiled once.
+TEST_F(WorlddemoScripts, ASituationNamingNoProjectKeepsTheCodeOfTheStart)
+{
+    const vhRunResult run = Worlddemo(
+        {"--frames", "8", "--map", "DATA/Levels/_TEM_Estuary_00540045004D005F0045007300740075006100720079.vhs"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     const std::string compiled = "worlddemo: the base scripts compiled 5 files\n";
     const size_t first = run.m_Output.find(compiled);
     ASSERT_NE(first, std::string::npos) << run.m_Output;
-    const size_t again = run.m_Output.find(compiled, first + 1);
-    ASSERT_NE(again, std::string::npos) << run.m_Output;
-    const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
-    const size_t at = run.m_Output.find(init);
-    ASSERT_NE(at, std::string::npos) << run.m_Output;
-    EXPECT_GT(at, again);
-    EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
-    EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
-    EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
-    // Compiling the same functions again is no fault to tell.
-    EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
-    EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+    EXPECT_EQ(run.m_Output.find(compiled, first + 1), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("maisons: "), std::string::npos) << run.m_Output;
 }
 
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)

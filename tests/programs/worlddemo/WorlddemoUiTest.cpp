@@ -74,7 +74,7 @@ TEST_F(WorlddemoUi, AFailedExpectationOrABadLineFailsTheRun)
 }
 
 // A profile's campaign from the main screen: the region screen, the temperate maps, ROCK_LAKE's briefing and the
-// sample level in game.
+// sample level in game, which its scenario opens on the start box: its Start button gives the controls back.
 TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoTheGame)
 {
     std::filesystem::create_directories(m_Root / "SAVE" / "Anna");
@@ -95,13 +95,19 @@ TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoThe
                                         "5 expect-text MAPSCREEN_DETAIL_TITLE Rock Lake\n"
                                         "5 click BUT_MAPSCREEN_DETAIL_OK\n"
                                         "7 expect-hidden MAPSCREEN_DETAIL\n"
-                                        "7 expect-visible LOW_INFORMATIONS\n";
-    const vhRunResult run = Worlddemo({"--frames", "8", "--ui", "ui.txt"});
+                                        "7 expect-visible BOX_START_GAME\n"
+                                        "7 expect-hidden LOW_INFORMATIONS\n"
+                                        "8 click BOX_START_GAME_START_BUTTON\n"
+                                        "9 expect-visible LOW_INFORMATIONS\n";
+    const vhRunResult run = Worlddemo({"--frames", "10", "--ui", "ui.txt"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     for (const char* line : {"worlddemo: ui frame 1: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
                              "worlddemo: ui frame 3: expect-visible REGIONSCREEN ok",
                              "worlddemo: ui frame 4: click BUT_REGIONSCREEN_TEM_ROCK_LAKE ok",
                              "worlddemo: ui frame 5: expect-text MAPSCREEN_DETAIL_TITLE ok",
-                             "worlddemo: ui frame 7: expect-visible LOW_INFORMATIONS ok"})
+                             "worlddemo: ui frame 7: expect-visible BOX_START_GAME ok",
+                             "worlddemo: ui frame 7: expect-hidden LOW_INFORMATIONS ok",
+                             "worlddemo: ui frame 8: click BOX_START_GAME_START_BUTTON ok",
+                             "worlddemo: ui frame 9: expect-visible LOW_INFORMATIONS ok"})
         EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
 }

@@ -1,10 +1,11 @@
-// Tests of the script module's situation block: the round trip of version 7, older versions' fields, the compile
+// Tests of the script module's situation block: the round trip of version 8, older versions' fields, the compile
 // list's entries, the checks of a damaged block and ForbidProto.ini.
 #include "genFuncScript.h"
 #include "genModuleScript.h"
 #include "genScriptTimedCall.h"
 #include "pfDesktopFileDialog.h"
 #include "pfFile.h"
+#include "qkCString.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkVString.h"
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<qkSerializeTag> m_Tag;
 };
 
-TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsBackWhole)
+TEST(genModuleScriptBlockTest, AVersionEightBlockReadsBackWhole)
 {
     genModuleScript written(nullptr);
     qkVString list;
@@ -81,6 +82,8 @@ TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsBackWhole)
     written.SetRunInitScripts(true);
     written.SetObjectiveText(0, qkString("OBJ_ONE"), qkString());
     written.SetObjectiveText(4, qkString("OBJ_FIVE"), qkString());
+    written.SetObjectiveState(0, true, false);
+    written.SetObjectiveState(4, false, true);
     written.SetPendingPrototypeName(qkString("CityHall"));
     written.AddForbiddenPrototype(qkString("Stadium"));
     written.BindWidgetScript(qkString("BUT_OK"), qkString("OnOk"));
@@ -105,6 +108,12 @@ TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsBackWhole)
     EXPECT_TRUE(read.IsRunInitScripts());
     EXPECT_STREQ(read.GetObjectiveText(0).c_str(), "OBJ_ONE");
     EXPECT_STREQ(read.GetObjectiveText(4).c_str(), "OBJ_FIVE");
+    // The objectives' marks: line 1 succeeded, line 5 failed, the others neither.
+    for (int32_t line = 0; line < genModuleScript::OBJECTIVE_COUNT; ++line)
+    {
+        EXPECT_EQ(read.IsObjectiveSucceeded(line), line == 0) << line;
+        EXPECT_EQ(read.IsObjectiveFailed(line), line == 4) << line;
+    }
     EXPECT_STREQ(read.GetPendingPrototypeName().c_str(), "CityHall");
     EXPECT_TRUE(read.IsPrototypeForbidden(qkString("STADIUM")));
     EXPECT_EQ(read.GetWidgetScriptCount(), 1u);
@@ -118,6 +127,48 @@ TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsBackWhole)
     ASSERT_EQ(read.GetSavedS32Values().size(), 1u);
     EXPECT_EQ(read.GetSavedS32Values()[0], 12);
     EXPECT_EQ(Written(read), bytes);
+}
+
+// Version 7, as the program before the objectives' marks wrote it: read whole, every mark cleared, the held flags
+// of the timed calls kept.
+TEST(genModuleScriptBlockTest, AVersionSevenBlockReadsWithoutMarks)
+{
+    OldBlock block(7);
+    block.Strings({"OnOk"});
+    block.Strings({"BUT_OK"});
+    block.Strings({"stadium"});
+    block.Strings({"Ratio"});
+    block.Value<uint32_t>(1);
+    block.Value<float>(0.5f);
+    block.Strings({});
+    block.Value<uint32_t>(0);
+    block.String("");
+    block.Strings({"Sample.spj"});
+    block.Strings({"OBJ_ONE"});
+    block.Value<uint32_t>(1);
+    block.Value<int64_t>(4000);
+    block.Value<int64_t>(2000);
+    block.Value<int32_t>(0);
+    block.Value<int32_t>(0);
+    block.String("CheckGoals");
+    block.Value<uint8_t>(1);
+    block.Value<uint8_t>(0);
+    genModuleScript read(nullptr);
+    read.SetObjectiveState(0, true, false);
+    read.SetObjectiveState(2, false, true);
+    ASSERT_TRUE(Read(read, block.Bytes()));
+    EXPECT_STREQ(read.GetObjectiveText(0).c_str(), "OBJ_ONE");
+    for (int32_t line = 0; line < genModuleScript::OBJECTIVE_COUNT; ++line)
+    {
+        EXPECT_FALSE(read.IsObjectiveSucceeded(line)) << line;
+        EXPECT_FALSE(read.IsObjectiveFailed(line)) << line;
+    }
+    EXPECT_EQ(read.GetWidgetScriptCount(), 1u);
+    EXPECT_TRUE(read.IsPrototypeForbidden(qkString("Stadium")));
+    ASSERT_EQ(read.GetTimedCalls().size(), 1u);
+    EXPECT_EQ(read.GetTimedCalls()[0].m_Counting, 0);
+    EXPECT_EQ(read.GetTimedCalls()[0].m_Period, 2000);
+    EXPECT_TRUE(read.IsRunInitScripts());
 }
 
 // Version 4: the globals, the prototype name, the objectives and the timed calls, but no forbidden prototypes
@@ -194,9 +245,9 @@ TEST(genModuleScriptBlockTest, OnlyBareProjectsOfTheScriptFolderAreCompileListEn
 
 TEST(genModuleScriptBlockTest, ADamagedBlockIsRefusedAndKeepsNothingToRun)
 {
-    // A version above 7 fails.
+    // A version above 8 fails.
     {
-        OldBlock block(8);
+        OldBlock block(9);
         block.Strings({});
         genModuleScript read(nullptr);
         EXPECT_FALSE(Read(read, block.Bytes()));
@@ -335,6 +386,33 @@ TEST_F(genModuleScriptLoadTest, ALoadedBlockCompilesItsProjectNextFrameAndRunsTh
     m_Script.Process();
     EXPECT_EQ(m_Script.GetCompileCount(), 1u);
     EXPECT_EQ(Global<int32_t>("InitCount"), 1);
+}
+
+// A situation written again before its projects compiled keeps the saved globals no compiled script declares yet
+// (a level's starting values, which InitGame reads), after the runtime's own; once compiled, they are the scripts'.
+TEST_F(genModuleScriptLoadTest, AWriteBeforeTheCompileKeepsTheGlobalsThatWait)
+{
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    const std::vector<uint8_t> early = Written(m_Script);
+    genModuleScript again(nullptr);
+    ASSERT_TRUE(Read(again, early));
+    ASSERT_EQ(again.GetSavedS32Names().size(), 1u);
+    EXPECT_STREQ(again.GetSavedS32Names()[0].c_str(), "step");
+    EXPECT_EQ(again.GetSavedS32Values()[0], 12);
+    ASSERT_EQ(again.GetSavedF32Values().size(), 1u);
+    EXPECT_FLOAT_EQ(again.GetSavedF32Values()[0], 0.75f);
+    m_Script.Process();
+    EXPECT_TRUE(m_Script.GetSavedS32Names().empty());
+    genModuleScript late(nullptr);
+    ASSERT_TRUE(Read(late, Written(m_Script)));
+    size_t steps = 0;
+    for (size_t i = 0; i < late.GetSavedS32Names().size(); ++i)
+        if (qkStrICmp(late.GetSavedS32Names()[i].c_str(), "step") == 0)
+        {
+            ++steps;
+            EXPECT_EQ(late.GetSavedS32Values()[i], 12);
+        }
+    EXPECT_EQ(steps, 1u);
 }
 
 TEST_F(genModuleScriptLoadTest, TheInitScriptsWaitWhileTheMapIsEdited)

@@ -1,7 +1,12 @@
-// Tests of the scripts' timed calls: the functions that schedule and stop them, and the module's pass, on a test clock.
+// Tests of the scripts' timed calls: the functions that schedule and stop them, and the module's pass, on a test clock;
+// the started module's pass at the end of each city step, on the step clock.
 #include "genFunctionsScript.h"
 #include "genModuleScript.h"
 #include "qscRuntime.h"
+#include "simCity.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +220,112 @@ TEST_F(genModuleScriptTimedCallsTest, TheCountdownStopsAtZeroAndTheGameTimeWraps
         Run("g_Tick = GetGameTime();");
         EXPECT_EQ(Global("g_Tick"), time.m_Read) << time.m_Clock;
     }
+}
+
+// The module started as a program starts it, with a city and its players: the timed calls run at the end of each
+// city step on the step clock, never in the frames between steps.
+class genModuleScriptStepPassTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        genModuleScript::SetClockSource(nullptr);
+        ASSERT_TRUE(m_Script.Ignite(""));
+        const char* const text = "s32 g_Runs;\ns32 g_SeenAt;\n"
+                                 "void Due() { g_Runs = g_Runs + 1; g_SeenAt = GetGameTime(); AddGold(100); }\n";
+        m_Runtime = qscGetRuntime();
+        ASSERT_NE(m_Runtime, nullptr);
+        ASSERT_TRUE(m_Runtime->m_Compiler.CompileText("c:\\scripts\\step.scp", text, uint32_t(std::strlen(text))));
+        m_Players.CreatePlayers(2);
+        m_Players.SetCurrentPlayer(1);
+    }
+    void TearDown() override { m_Script.Shutdown(); }
+    void Run(const std::string& body)
+    {
+        const std::string name = "Schedule" + std::to_string(++m_Schedules);
+        const std::string text = "void " + name + "() { " + body + " }\n";
+        const std::string file = "c:\\scripts\\" + name + ".scp";
+        ASSERT_TRUE(m_Runtime->m_Compiler.CompileText(file.c_str(), text.c_str(), uint32_t(text.size())));
+        m_Runtime->m_Runner.ExecFunction(m_Runtime->m_Runner.FindFunctionByTypeNames(name.c_str(), qkVString()));
+    }
+    int32_t Global(const char* name) const
+    {
+        const int32_t index = m_Runtime->m_Globals.FindGlobal(name);
+        EXPECT_GE(index, 0) << name;
+        return index >= 0 ? *static_cast<const int32_t*>(m_Runtime->m_Globals.GetStorage(index)) : -1;
+    }
+
+    vhKeptHooks m_Hooks;
+    genModuleScript m_Script{nullptr};
+    simPlayerManager m_Players{nullptr};
+    qscRuntime* m_Runtime = nullptr;
+    int32_t m_Schedules = 0;
+};
+
+// At x 1 (200 ms a step) and x 30 (6 s a step), with or without frames between the steps, a call falls due at
+// one step: the first whose clock reaches its due time. It runs once, inside that step, and the money it adds
+// is the scenario player's when the step returns.
+TEST_F(genModuleScriptStepPassTest, ACallFallsDueAtOneStepAtEverySpeed)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Schedule;
+        int64_t m_Elapsed;
+        int32_t m_Frames;
+        int32_t m_Step;
+    };
+    const Case cases[] = {
+        {"in 3 s at x 1", "ExecInFewSec(\"Due\", 3);", 200, 0, 15},
+        {"in 3 s at x 1, four frames a step", "ExecInFewSec(\"Due\", 3);", 200, 4, 15},
+        {"in 3 s at x 30", "ExecInFewSec(\"Due\", 3);", 6000, 0, 1},
+        {"in 3 s at x 30, four frames a step", "ExecInFewSec(\"Due\", 3);", 6000, 4, 1},
+        {"at 7 s at x 1", "ExecAtTime(\"Due\", 7);", 200, 2, 35},
+        {"at 7 s at x 30", "ExecAtTime(\"Due\", 7);", 6000, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        simCity city;
+        m_Players.GetPlayer(0)->SetMoney(0.0f);
+        m_Players.GetPlayer(1)->SetMoney(0.0f);
+        m_Script.StopAllFunctions();
+        const int32_t runsBefore = Global("g_Runs");
+        Run(c.m_Schedule);
+        int32_t ranAt = -1;
+        for (int32_t step = 1; step <= 40; ++step)
+        {
+            for (int32_t frame = 0; frame < c.m_Frames; ++frame)
+                m_Script.Process();
+            city.Step(c.m_Elapsed);
+            if (ranAt < 0 && Global("g_Runs") != runsBefore)
+            {
+                ranAt = step;
+                EXPECT_EQ(Global("g_SeenAt"), int32_t(city.GetStepClock()));
+                EXPECT_FLOAT_EQ(m_Players.GetPlayer(1)->GetMoney(), 100.0f);
+            }
+        }
+        EXPECT_EQ(ranAt, c.m_Step);
+        EXPECT_EQ(Global("g_Runs") - runsBefore, 1);
+        EXPECT_FLOAT_EQ(m_Players.GetPlayer(1)->GetMoney(), 100.0f);
+        EXPECT_FLOAT_EQ(m_Players.GetPlayer(0)->GetMoney(), 0.0f);
+    }
+}
+
+// Steps make no pass while a pausing message waits; the first step after it was shown and closed runs the call.
+TEST_F(genModuleScriptStepPassTest, NoCallRunsWhileAPausingMessageWaits)
+{
+    simCity city;
+    Run("ExecInFewSec(\"Due\", 1);");
+    m_Script.QueuePauseMessage(qkToWideString(qkString("Welcome")));
+    for (int32_t step = 0; step < 10; ++step)
+        city.Step(200);
+    EXPECT_EQ(Global("g_Runs"), 0);
+    EXPECT_TRUE(m_Script.ShowNextPauseMessage());
+    m_Script.ClosePauseMessage();
+    city.Step(200);
+    EXPECT_EQ(Global("g_Runs"), 1);
+    EXPECT_EQ(Global("g_SeenAt"), 2200);
 }
 
 } // namespace
