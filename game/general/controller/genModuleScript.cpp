@@ -439,7 +439,10 @@ void genModuleScript::CompileAfterLoad()
     }
     m_Runtime->m_Compiler.SetWarningHandler(s_Warnings);
     RestoreScriptGlobals();
-    if (m_RunInitScripts && !s_EditMap)
+    // The base scripts compiled alone (a situation naming no project after one that named some) start no game:
+    // as when nothing had to be compiled, no init script runs.
+    m_ScenarioCode = !m_CompileList.empty();
+    if (m_RunInitScripts && !s_EditMap && m_ScenarioCode)
     {
         ExecScriptFunctionByName("InitGame");
         ExecScriptFunctionByName("InitObjectifs");

@@ -374,6 +374,9 @@ private:
     bool m_RunInitScripts = false;
     bool m_CompilePending = false;
     bool m_JustLoaded = false;
+    // The compiled code holds a situation's projects on top of the base scripts: a load naming none compiles
+    // the base scripts alone again.
+    bool m_ScenarioCode = false;
     qkVString m_SavedF32Names;
     qkVector<float> m_SavedF32Values;
     qkVString m_SavedS32Names;

@@ -329,7 +329,8 @@ bool genModuleScript::Serialize(qkStreamIO& stream)
                     qkREPORT(qkERR_CORRUPT_DATA, "genModuleScript: the timed call %s has a negative period",
                              call.m_FunctionName.c_str());
             m_TimedCalls = calls;
-            m_CompilePending = !m_CompileList.empty();
+            // A situation naming no project keeps the code in place only when it is the base scripts' alone.
+            m_CompilePending = !m_CompileList.empty() || m_ScenarioCode;
             m_JustLoaded = true;
             ShowObjectiveTexts();
         }

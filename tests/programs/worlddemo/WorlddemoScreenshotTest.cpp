@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -665,6 +666,57 @@ TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesPanelInAWindowOnXvfbIsTheHea
     for (uint32_t x = 300; x < 720; ++x)
         border += CountDifferences(Picture{1, 1, {at(shot, x, 500)}}, Picture{1, 1, {0x635E62u}}, first) == 0;
     EXPECT_EQ(border, 420u);
+}
+
+// Headless on EGL: the welcome's lines and the speed buttons' names are drawn in the overlay's font (two buttons
+// of one picture with different names differ), and the half-black veil behind the message halves the view.
+TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextAndTheButtonsNamesDrawOverTheHalfBlackVeil)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const Picture before = Shoot("2", false);
+    if (m_NoDevice)
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    const Picture shot = Shoot("8", false);
+    for (const Picture* picture : {&before, &shot})
+    {
+        ASSERT_EQ(picture->m_Width, 1024u);
+        ASSERT_EQ(picture->m_Height, 768u);
+    }
+    auto at = [](const Picture& p, uint32_t x, uint32_t y) { return p.m_Pixels[size_t(y) * p.m_Width + x]; };
+    auto channel = [](uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); };
+    // SPEED_FAST and SPEED_FASTEST show the same state picture; only their names tell them apart.
+    auto distance = [&channel](uint32_t a, uint32_t b) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(channel(a, shift) - channel(b, shift)));
+        return most;
+    };
+    uint32_t differing = 0;
+    for (uint32_t y = 8; y < 28; ++y)
+        for (uint32_t x = 0; x < 48; ++x)
+            differing += distance(at(shot, 112 + x, y), at(shot, 164 + x, y)) > 60;
+    EXPECT_GT(differing, 20u);
+    // The welcome's first two lines, each pixel against the panel's inside below the list in its column.
+    uint32_t ink = 0;
+    for (uint32_t y = 216; y < 248; ++y)
+        for (uint32_t x = 290; x < 560; ++x)
+            ink += distance(at(shot, x, y), at(shot, x, 470)) > 60;
+    EXPECT_GT(ink, 100u);
+    // Right of the panel and below the minimap only the view lies under the veil: every channel is halved.
+    uint32_t halved = 0, total = 0, bright = 0;
+    for (uint32_t y = 560; y < 700; ++y)
+        for (uint32_t x = 800; x < 1000; ++x)
+        {
+            bool half = true;
+            for (int shift = 0; shift < 24; shift += 8)
+                half = half && std::abs(channel(at(shot, x, y), shift) - channel(at(before, x, y), shift) / 2) <= 3;
+            halved += half;
+            bright += channel(at(before, x, y), 8) > 160;
+            ++total;
+        }
+    EXPECT_GT(bright, total / 10);
+    EXPECT_EQ(halved, total);
 }
 
 } // namespace

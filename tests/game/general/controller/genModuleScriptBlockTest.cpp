@@ -328,6 +328,9 @@ protected:
             << "s32 Outside;\ns32 InitGame() { Outside = 1; return 0; }\n";
         // Made before the scripts start: a module with a runtime collects its own globals when it writes.
         m_Block = Block(true);
+        genModuleScript none(nullptr);
+        none.SetRunInitScripts(true);
+        m_NoProject = Written(none);
         m_Previous = pfGetCurrentFolder();
         ASSERT_TRUE(pfSetCurrentFolder((m_Folder.Path() / "program").c_str()));
         m_Script.Ignite("");
@@ -360,9 +363,18 @@ protected:
         return index >= 0 ? *static_cast<const T*>(runtime->m_Globals.GetStorage(index)) : T();
     }
 
+    // The function of that name has compiled code.
+    static bool HasCode(const char* name)
+    {
+        const int32_t index = FindScriptFunction(name);
+        return index >= 0 && qscGetRuntime()->m_Functions.IsScriptFunction(index);
+    }
+
     vhTempFolder m_Folder;
     std::string m_Previous;
     std::vector<uint8_t> m_Block;
+    // A block naming no project that asks for the init scripts.
+    std::vector<uint8_t> m_NoProject;
     genModuleScript m_Script{nullptr};
 };
 
@@ -385,6 +397,41 @@ TEST_F(genModuleScriptLoadTest, ALoadedBlockCompilesItsProjectNextFrameAndRunsTh
     EXPECT_EQ(qscGetRuntime()->m_Globals.FindGlobal("Outside"), -1);
     m_Script.Process();
     EXPECT_EQ(m_Script.GetCompileCount(), 1u);
+    EXPECT_EQ(Global<int32_t>("InitCount"), 1);
+}
+
+// A situation naming no project after one that named Sample.spj compiles the base scripts alone again, the frame
+// after its load, and runs no init script; a second such load, the code being the base scripts' already, and a load
+// at the start compile nothing.
+TEST_F(genModuleScriptLoadTest, ASituationNamingNoProjectLeavesOnlyTheBaseScripts)
+{
+    ASSERT_TRUE(Read(m_Script, m_NoProject));
+    EXPECT_FALSE(m_Script.IsCompilePending());
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 0u);
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    m_Script.Process();
+    ASSERT_EQ(m_Script.GetCompileCount(), 1u);
+    ASSERT_TRUE(HasCode("InitObjectifs"));
+    ASSERT_TRUE(Read(m_Script, m_NoProject));
+    EXPECT_TRUE(m_Script.IsCompilePending());
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 2u);
+    EXPECT_FALSE(m_Script.IsCompilePending());
+    // The scenario's functions keep their entries (calls decoded before point at them) without code.
+    EXPECT_FALSE(HasCode("InitGame"));
+    EXPECT_FALSE(HasCode("InitObjectifs"));
+    EXPECT_EQ(qscGetRuntime()->m_Globals.FindGlobal("InitCount"), -1);
+    EXPECT_TRUE(m_Script.IsRunInitScripts());
+    ASSERT_TRUE(Read(m_Script, m_NoProject));
+    EXPECT_FALSE(m_Script.IsCompilePending());
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 2u);
+    // The scenario named again compiles on top of the base scripts and starts its game.
+    ASSERT_TRUE(Read(m_Script, m_Block));
+    m_Script.Process();
+    EXPECT_EQ(m_Script.GetCompileCount(), 3u);
+    EXPECT_TRUE(HasCode("InitObjectifs"));
     EXPECT_EQ(Global<int32_t>("InitCount"), 1);
 }
 
