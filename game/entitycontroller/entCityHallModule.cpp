@@ -6,6 +6,7 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entSimulationHooks.h"
+#include "proBuildingManager.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proSimulationHooks.h"
@@ -179,6 +180,16 @@ void entCityHallModule::LoadPartPrototypes()
 {
     for (int32_t i = 0; i < PART_COUNT; ++i)
         m_Prototypes[i] = proFindPrototype(PART_NAMES[i]);
+    m_CityHall = nullptr;
+    if (const proBuildingManager* buildings = proBuildingManager::Get())
+        for (uint32_t i = 0; i < buildings->GetCount() && m_CityHall == nullptr; ++i)
+        {
+            proPrototype* prototype = buildings->GetPrototype(i);
+            if (prototype != nullptr && prototype->m_IsCityHall)
+                m_CityHall = prototype;
+        }
+    if (m_CityHall == nullptr)
+        m_CityHall = m_Prototypes[PART_TOWNHALL];
 }
 
 int32_t entCityHallModule::RoofPart(int32_t culture)

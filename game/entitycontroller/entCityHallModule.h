@@ -82,7 +82,7 @@ public:
     // Builds the look of the city hall from the five numbers and returns the culture; without a city hall it
     // does nothing and returns 0.
     int32_t Build(int32_t central, int32_t wing1, int32_t wing2, int32_t culture, uint8_t obelisk);
-    // Looks the part prototypes up by name (after the prototypes are loaded).
+    // Looks the part prototypes up by name (after the prototypes are loaded), and the city hall the player builds.
     void LoadPartPrototypes();
     // A part graphic of the prototype at a position of the city hall's local space under its transform, in the
     // sector quad tree and owned by the city hall; null when the prototype's graphic cannot be loaded.
@@ -98,6 +98,9 @@ public:
     {
         return part >= 0 && part < PART_COUNT ? m_Prototypes[part] : nullptr;
     }
+    // The prototype the player builds as the city hall: the first building prototype marked as the city hall
+    // ("city_hall" in the bundled data), else the part "townhall_01"; null when neither is loaded.
+    proPrototype* GetCityHallPrototype() const { return m_CityHall; }
     // The roof's prototype of a culture (0 and 5 "mairie_roof_bobsuit", 1 "mairie_roof_preppy", 2 and 4
     // "mairie_roof_frinallam", 3 "mairie_roof_base"; others none).
     static int32_t RoofPart(int32_t culture);
@@ -127,6 +130,7 @@ private:
     static P3f Level(int32_t i);
 
     proPrototype* m_Prototypes[PART_COUNT] = {};
+    proPrototype* m_CityHall = nullptr;
     qkVector<secGraphicVH*> m_Central;
     secGraphicVH* m_Roof = nullptr;
     secGraphicVH* m_Wing1Ground = nullptr;

@@ -29,7 +29,16 @@ const fwkConsoleErrorCode s_Codes[] = {
 
 qkErrorHandler s_SavedDefault = nullptr;
 qkErrorHandler s_Saved[std::size(s_Codes)] = {};
+bool s_Unregistered[std::size(s_Codes)] = {};
 bool s_TakenOver = false;
+
+// A code that had no entry of its own before the console took it follows, once given back, whatever default
+// handler the registry has when a report comes (not the one of the give-back, which a later one may replace).
+bool FollowDefault(const qkErrorInfo& info)
+{
+    const qkErrorHandler handler = qkErrorManager::Get()->GetDefaultHandler();
+    return handler != nullptr && handler != FollowDefault ? handler(info) : true;
+}
 
 } // namespace
 
@@ -48,7 +57,9 @@ void fwkConsoleTakeOverErrors(qkErrorHandler consoleHandler)
     {
         qkErrorEntry before;
         errors->GetError(s_Codes[i].m_Code, before);
-        s_Saved[i] = before.m_Handler;
+        s_Unregistered[i] = !errors->IsRegistered(s_Codes[i].m_Code) || before.m_Handler == FollowDefault;
+        // A code that follows the default reaches the default of now, before the console takes that too.
+        s_Saved[i] = before.m_Handler == FollowDefault ? errors->GetDefaultHandler() : before.m_Handler;
     }
     s_SavedDefault = errors->SetDefaultHandler(consoleHandler);
     for (size_t i = 0; i < std::size(s_Codes); ++i)
@@ -84,7 +95,7 @@ void fwkConsoleGiveBackErrors()
         qkErrorEntry entry;
         entry.m_Code = s_Codes[i].m_Code;
         entry.m_Name = s_Codes[i].m_Label;
-        entry.m_Handler = s_Saved[i];
+        entry.m_Handler = s_Unregistered[i] ? FollowDefault : s_Saved[i];
         errors->SetHandler(entry);
     }
     s_TakenOver = false;

@@ -19,6 +19,8 @@
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
+#include "ovwLightmessageModule.h"
+#include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -625,6 +627,12 @@ void gmoInGameScreenModule::QuitConfirmed()
     IgsPutAwayPauseMessage();
     m_SaveLocked = false;
     IgsSetShown("MENUINGAME_BLACK", false);
+    // The pop-up list (the widgets a tutorial step keeps usable) and the widgets scripts showed go with the game.
+    if (ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get())
+    {
+        overlay->GetModalWidgets().clear();
+        overlay->HideScriptWidgets();
+    }
     m_PopupCopy.clear();
     // The tutorial box and the free player's box come back at the next return to the game.
     m_HiddenByMenu[0] = IgsIsShown("BOXTUTORIAL_BACK") || m_HiddenByMenu[0];

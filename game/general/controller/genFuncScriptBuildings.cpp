@@ -42,8 +42,7 @@ void genForceCityHallConstructionNative(qscStackEntry*)
     if (qoWidget* toggle = genFindWidget("BUT_NP_TOGGLEMAININTERFACE"))
         toggle->SetVisible(false);
     const entCityHallModule* hall = entCityHallModule::Get();
-    const proPrototype* prototype =
-        hall != nullptr ? hall->GetPartPrototype(entCityHallModule::PART_TOWNHALL) : nullptr;
+    const proPrototype* prototype = hall != nullptr ? hall->GetCityHallPrototype() : nullptr;
     genModuleScript* script = genModuleScript::GetInstance();
     if (prototype != nullptr && script != nullptr)
         script->SetPendingPrototypeName(prototype->GetName());

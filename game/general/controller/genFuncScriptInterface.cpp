@@ -31,6 +31,24 @@ void SetSecondViewportEnabled(bool enabled)
             view->SetEnabled(enabled);
 }
 
+// A marker restarts the blinking's clock (shown) or stops the blinking (hidden); a script widget is shown and
+// enabled and listed, or hidden and disabled and taken out of the list.
+void SetScriptWidgetShown(const qkString& name, bool shown)
+{
+    if (genIsTutorialMarker(name.c_str()))
+    {
+        if (genModuleScript* script = genModuleScript::GetInstance())
+            shown ? script->RestartTutorialBlinkClock() : script->StopTutorialBlink();
+        return;
+    }
+    qoWidget* widget = genFindScriptWidget(name.c_str());
+    if (widget == nullptr)
+        return;
+    widget->SetVisibleAndEnable(shown);
+    if (ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get())
+        shown ? overlay->AddHideOnLoadWidget(widget) : overlay->RemoveHideOnLoadWidget(widget);
+}
+
 } // namespace
 
 qoWidget* genFindScriptWidget(const char* name)
@@ -52,36 +70,12 @@ bool genIsTutorialMarker(const char* name)
 
 void genShowWidgetNative(qscStackEntry* P)
 {
-    const qkString& name = genArgString(P, -2);
-    if (genIsTutorialMarker(name.c_str()))
-    {
-        if (genModuleScript* script = genModuleScript::GetInstance())
-            script->RestartTutorialBlinkClock();
-        return;
-    }
-    qoWidget* widget = genFindScriptWidget(name.c_str());
-    if (widget == nullptr)
-        return;
-    widget->SetVisibleAndEnable(true);
-    if (ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get())
-        overlay->AddHideOnLoadWidget(widget);
+    SetScriptWidgetShown(genArgString(P, -2), true);
 }
 
 void genHideWidgetNative(qscStackEntry* P)
 {
-    const qkString& name = genArgString(P, -2);
-    if (genIsTutorialMarker(name.c_str()))
-    {
-        if (genModuleScript* script = genModuleScript::GetInstance())
-            script->StopTutorialBlink();
-        return;
-    }
-    qoWidget* widget = genFindScriptWidget(name.c_str());
-    if (widget == nullptr)
-        return;
-    widget->SetVisibleAndEnable(false);
-    if (ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get())
-        overlay->RemoveHideOnLoadWidget(widget);
+    SetScriptWidgetShown(genArgString(P, -2), false);
 }
 
 void genSetPosWidgetNormNative(qscStackEntry* P)

@@ -20,6 +20,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadHooks.h"
 #include "tcTerrainShaderHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
 
 #include <algorithm>
@@ -52,6 +53,13 @@ void RequestUpdate()
 {
     if (s_Instance != nullptr)
         s_Instance->RequestLightMapUpdate(false);
+}
+
+// The end of a cut-scene: the light maps are linked again, as after a load.
+void RelinkAfterCutscene()
+{
+    if (s_Instance != nullptr)
+        s_Instance->m_bLinkSituation();
 }
 
 qgTextureDx* LightMapTexture()
@@ -95,6 +103,7 @@ void smoMobilierManager::FillHooks()
     carpets.m_RequestFurnitureUpdate = RequestUpdate;
     carpets.m_GetFurnitureLightMap = LightMapTexture;
     tcGetTerrainShaderHooks().m_GetStreetLightMap = LightMapTexture;
+    wdGetSimulationHooks().m_OnCutsceneEnd = RelinkAfterCutscene;
 }
 
 void smoMobilierManager::EmptyHooks()
@@ -113,6 +122,8 @@ void smoMobilierManager::EmptyHooks()
     }
     if (tcGetTerrainShaderHooks().m_GetStreetLightMap.Get() == &LightMapTexture)
         tcGetTerrainShaderHooks().m_GetStreetLightMap = nullptr;
+    if (wdGetSimulationHooks().m_OnCutsceneEnd.Get() == &RelinkAfterCutscene)
+        wdGetSimulationHooks().m_OnCutsceneEnd = nullptr;
 }
 
 bool smoMobilierManager::Ignite(const char* name)

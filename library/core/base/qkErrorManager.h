@@ -34,6 +34,7 @@ public:
     bool IsRegistered(uint32_t code);
     qkErrorHandler SetHandler(const qkErrorEntry& entry);
     qkErrorHandler SetDefaultHandler(qkErrorHandler handler);
+    qkErrorHandler GetDefaultHandler() const { return m_DefaultHandler; }
     void SetLogToFile(bool on);
     bool IsLogToFile() const { return m_LogToFile; }
 

@@ -49,6 +49,41 @@ TEST(fwkConsoleText, AfterTheConsoleAWarningReachesTheEarlierHandler)
     EXPECT_EXIT(TakeOverAndGiveBack(false), testing::ExitedWithCode(0), "");
 }
 
+int s_Later = 0;
+
+bool Later(const qkErrorInfo&)
+{
+    ++s_Later;
+    return false;
+}
+
+bool PassingConsole(const qkErrorInfo& info)
+{
+    ++s_Console;
+    return fwkConsolePassOn(info);
+}
+
+// A code without an entry of its own follows the default handler set after the give-back, and a second console
+// passing its reports on reaches that default once, not itself again.
+void GiveBackThenLaterDefault()
+{
+    qkErrorManager* errors = qkErrorManager::Get();
+    errors->SetDefaultHandler(Before);
+    fwkConsoleTakeOverErrors(Console);
+    fwkConsoleGiveBackErrors();
+    errors->SetDefaultHandler(Later);
+    qkREPORT(0x10000004, "after the console, under a later default");
+    fwkConsoleTakeOverErrors(PassingConsole);
+    qkREPORT(0x10000004, "while a second console runs");
+    fwkConsoleGiveBackErrors();
+    std::_Exit(s_Before == 0 && s_Later == 2 && s_Console == 1 ? 0 : 1);
+}
+
+TEST(fwkConsoleText, AfterTheConsoleACodeWithoutAnEntryFollowsTheDefaultOfTheMoment)
+{
+    EXPECT_EXIT(GiveBackThenLaterDefault(), testing::ExitedWithCode(0), "");
+}
+
 TEST(fwkConsoleText, ScanningStopsAtSeparatorsOrTheEnd)
 {
     uint32_t cursor = 0;

@@ -6,8 +6,10 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
+#include "ovwOverlayWidgetController.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qoWidget.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityVar.h"
@@ -168,6 +170,20 @@ TEST_F(gmoInGameMenuTest, QuitLeavesForTheSandboxOrTheRegionScreen)
         EXPECT_EQ(g_GameState, sandbox ? 23 : 16);
         EXPECT_FALSE(m_Ui.IsVisible("MS_BOXYESNO_BACK"));
     }
+    // A tutorial step's locked interface and the widgets scripts showed do not outlive the game.
+    ovwOverlayWidgetController overlay;
+    qoWidget* shown = m_Ui.Find("BUT_NP_TOGGLEMAININTERFACE");
+    ASSERT_NE(shown, nullptr);
+    m_Ui.SetGameState(13);
+    shown->SetVisibleAndEnable(true);
+    overlay.AddHideOnLoadWidget(shown);
+    overlay.GetModalWidgets().push_back(shown);
+    m_Screen->ToggleMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
+    ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_YES"));
+    EXPECT_TRUE(overlay.GetModalWidgets().empty());
+    EXPECT_TRUE(overlay.GetHideOnLoadWidgets().empty());
+    EXPECT_FALSE(shown->IsVisible());
     // No gives the menu back.
     m_Ui.SetGameState(13);
     m_Screen->ToggleMenu();

@@ -63,9 +63,15 @@ protected:
                     {"ExecEverySec", {"qkString", "s32"}},
                     {"SetObjectiveSucceed", {"s32"}},
                     {"StopFunction", {"qkString"}},
-                    {"ShowStartGame", {"qkString"}}};
+                    {"ShowStartGame", {"qkString"}},
+                    {"ShowWidget", {"qkString"}},
+                    {"HideWidget", {"qkString"}},
+                    {"AddForbiddenProto", {"qkString"}}};
         for (const auto& function : game)
             ASSERT_GE(m_Runtime->m_Functions.DeclareFunction(function.m_Name, "s32", function.m_Arguments, 0, -1), 0);
+        ASSERT_GE(
+            m_Runtime->m_Functions.DeclareFunction("GetPropertyPlayerF32", "f32", qkVString{"qkString", "s32"}, 0, -1),
+            0);
     }
     void TearDown() override
     {

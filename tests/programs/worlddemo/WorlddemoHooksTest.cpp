@@ -20,7 +20,6 @@ const struct
     const char* m_FilledBy;
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
-    {"wdSimulationHooks.OnCutsceneEnd", "simulation"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     {"genCameraWorldHooks.SetPanningLimits", "frontier"},

@@ -166,10 +166,11 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
     {
         const char* m_Name;
         const char* m_Map;
+        const char* m_Money;
     };
     const Case cases[] = {
-        {"the sample map", "DATA/maps/sample.vhs"},
-        {"ROCK_LAKE", "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs"},
+        {"the sample map", "DATA/maps/sample.vhs", "50000"},
+        {"ROCK_LAKE", "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "30000"},
     };
     for (const Case& c : cases)
     {
@@ -188,6 +189,9 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
         EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
         EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+        // InitObjectifs reads the player's money through the player's properties: the level's starting money.
+        EXPECT_TRUE(Has(run, "objectifs: population 500, argent 3000\ntresor: " + std::string(c.m_Money) + "\n"))
+            << run.m_Output;
         // Compiling the same functions again is no fault to tell.
         EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
         EXPECT_EQ(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
@@ -223,11 +227,13 @@ TEST_F(WorlddemoScripts, RockLakeOpensOnItsStartBoxThenPausesOnItsWelcome)
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
 
     std::ofstream(m_Root / "sample.txt") << "2 expect-hidden BOX_START_GAME\n"
+                                            "2 expect-hidden BUT_TIME_PLAY_3\n"
                                             "2 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
     const vhRunResult sample =
         Worlddemo({"--frames", "3", "--game-state", "13", "--map", "DATA/maps/sample.vhs", "--ui", "sample.txt"});
     EXPECT_EQ(sample.m_Exit, 0) << sample.m_Output << sample.m_Errors;
     EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-hidden BOX_START_GAME ok")) << sample.m_Output;
+    EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-hidden BUT_TIME_PLAY_3 ok")) << sample.m_Output;
     EXPECT_TRUE(Has(sample, "worlddemo: ui frame 2: expect-text BOX_OBJECTIVES_TEXT_IMPACT1 ok")) << sample.m_Output;
 }
 

@@ -19,8 +19,10 @@
 #include "simTerritoryModule.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -214,6 +216,44 @@ TEST_F(genFuncScriptEntityWorldTest, ACellNamedInAnyCaseIsBlockedAndUnblocked)
     EXPECT_EQ(territory.GetCells()[1]->m_Blocked, 0);
     Run("UnblockPosingCell(\"" + name + "\");");
     EXPECT_EQ(cell->m_Blocked, 0);
+}
+
+// The bundled data's city hall is the building "city_hall", marked as the city hall; "townhall_01" is the city hall
+// module's look, which the player does not build: the forced construction places the first.
+TEST_F(genFuncScriptEntityWorldTest, TheForcedCityHallOfTheBundledDataIsTheMarkedBuilding)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    const std::filesystem::path design = std::filesystem::path(VH_DATA_DIR) / "DESIGN" / "Building";
+    for (const char* file : {"CityHall/townhall_01.xml", "Municipal/city_hall.xml"})
+    {
+        proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        ASSERT_TRUE(prototype->LoadXmlFile((design / file).string().c_str())) << file;
+        prototype->SetIndex(static_cast<int32_t>(m_Buildings.GetCount()));
+        m_Buildings.AddPrototype(prototype);
+    }
+    ASSERT_NE(Prototype("city_hall"), nullptr);
+    ASSERT_TRUE(Prototype("city_hall")->m_IsCityHall);
+    entCityHallModule hall(nullptr);
+    hall.LoadPartPrototypes();
+    EXPECT_EQ(hall.GetPartPrototype(entCityHallModule::PART_TOWNHALL), Prototype("townhall_01"));
+    EXPECT_EQ(hall.GetCityHallPrototype(), Prototype("city_hall"));
+    qscShutdown();
+    genModuleScript script(nullptr);
+    ASSERT_TRUE(script.Ignite("genModuleScript"));
+    m_Runtime = qscGetRuntime();
+    m_Cases = 0;
+    gmoConstructionPanel panel;
+    proPrototype* placed = nullptr;
+    panel.Services().m_StartPosing = [](int32_t, bool) {};
+    panel.Services().m_SetPrototype = [&placed](proPrototype* prototype) { placed = prototype; };
+    Run("ForceCityHallConstruction(0);");
+    EXPECT_EQ(std::string(script.GetPendingPrototypeName().c_str()), "city_hall");
+    script.Process();
+    EXPECT_EQ(placed, Prototype("city_hall"));
+    script.Shutdown();
+    qpPropertyManager::Stop();
 }
 
 TEST_F(genFuncScriptEntityWorldTest, TheForcedCityHallIsPlacedOnTheNextFrame)

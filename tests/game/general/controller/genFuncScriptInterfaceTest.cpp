@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -324,22 +325,26 @@ TEST_F(genFuncScriptInterfaceTest, TheCutsceneFunctionsSwitchTheStateAndShowAKey
     EXPECT_EQ(s_GameState, 13);
 }
 
-TEST(genFuncScriptInterfaceData, EveryScriptWidgetOfTheBundledListExistsInTheOverlay)
+TEST(genFuncScriptInterfaceData, EveryScriptWidgetOfTheBundledListIsASectionOfTheOverlay)
 {
-    vhKeptHooks hooks;
-    ovwOverlayWidgetController::SetOverlayFolder((std::string(VH_DATA_DIR) + "/overlay/").c_str());
-    auto controller = std::make_unique<ovwOverlayWidgetController>();
-    controller->Ignite("");
-    const ovwOverlayWidgetManager* manager = controller->GetManager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_GE(manager->GetScriptWidgets().size(), 20u);
-    EXPECT_FALSE(manager->IsWidgetDefined("NO_SUCH_SCRIPT_WIDGET"));
-    for (const qkString& name : manager->GetScriptWidgets())
-        EXPECT_TRUE(manager->IsWidgetDefined(name.c_str())) << name.c_str();
+    // The list read as the manager reads it; the sections looked for in the overlay's widget files as text, so
+    // that no overlay is loaded (its load registers handlers of its own).
+    ovwOverlayWidgetManager manager;
+    const std::filesystem::path folder = std::filesystem::path(VH_DATA_DIR) / "overlay";
+    ASSERT_TRUE(manager.LoadScriptWidgets(qkString((folder / "scriptwidgets.ini").string().c_str())));
+    EXPECT_GE(manager.GetScriptWidgets().size(), 20u);
+    std::string sections;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".ini" && entry.path().filename() != "scriptwidgets.ini")
+        {
+            std::ifstream file(entry.path());
+            for (std::string line; std::getline(file, line);)
+                if (!line.empty() && line[0] == '[')
+                    sections += line.substr(0, line.find(']') + 1) + "\n";
+        }
+    for (const qkString& name : manager.GetScriptWidgets())
+        EXPECT_NE(sections.find("[" + std::string(name.c_str()) + "]\n"), std::string::npos) << name.c_str();
+    EXPECT_EQ(sections.find("[NO_SUCH_SCRIPT_WIDGET]"), std::string::npos);
     for (const char* marker : {"FINGER_TUTO_0", "FINGER_TUTO_1", "FINGER_TUTO_2", "FINGER_TUTO_3"})
-        EXPECT_TRUE(manager->IsScriptWidget(marker)) << marker;
-    controller->Shutdown();
-    controller.reset();
-    ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
-    qgEngineDx::Destroy();
+        EXPECT_TRUE(manager.IsScriptWidget(marker)) << marker;
 }

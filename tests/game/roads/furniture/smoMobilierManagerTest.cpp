@@ -7,6 +7,7 @@
 #include "srdRoadBridge.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
 
 #include <cmath>
@@ -290,3 +291,14 @@ TEST_F(smoFurnitureTest, TheBlockIsReadFromDataVersion28On)
 }
 
 } // namespace
+
+TEST_F(smoFurnitureTest, TheEndOfACutsceneLinksTheLightMapAgain)
+{
+    m_Manager->SetLightMapCountdown(0.5f);
+    ASSERT_TRUE(wdGetSimulationHooks().m_OnCutsceneEnd.IsFilled());
+    wdGetSimulationHooks().m_OnCutsceneEnd();
+    EXPECT_FLOAT_EQ(m_Manager->GetLightMapCountdown(), -1.0f) << "linked as after a load";
+    m_Manager->Shutdown();
+    EXPECT_FALSE(wdGetSimulationHooks().m_OnCutsceneEnd.IsFilled());
+    m_Manager->Ignite("");
+}
