@@ -357,7 +357,11 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                    {"GetObjectifResult", {"s32", "s32"}, "f32"},
                    {"SetObjectiveSucceed", {"s32"}, "s32"},
                    {"StopFunction", {"qkString"}, "s32"},
-                   {"ShowStartGame", {"qkString"}, "s32"}};
+                   {"ShowStartGame", {"qkString"}, "s32"},
+                   {"ShowWidget", {"qkString"}, "s32"},
+                   {"HideWidget", {"qkString"}, "s32"},
+                   {"AddForbiddenProto", {"qkString"}, "s32"},
+                   {"GetPropertyPlayerF32", {"qkString", "s32"}, "f32"}};
     for (const auto& native : natives)
     {
         const int32_t index =
