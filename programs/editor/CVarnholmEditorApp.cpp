@@ -560,6 +560,9 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");
         return false;
     }
+    // The render view is a window of the desktop, which shows its own pointer over it: the overlay makes no
+    // cursor of its own, which it would draw at the mouse in the view's picture.
+    fwkFrameWnd::SetCustomCursor(false);
     m_RenderView->Attach(fwkFrameWnd::GetMainWindow());
     m_RenderView->Show(false);
 

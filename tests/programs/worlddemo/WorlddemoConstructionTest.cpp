@@ -179,21 +179,23 @@ TEST_F(WorlddemoConstruction, APlayerLaysTwoRoadsAndPlacesAHouseOnTheSampleTown)
 
 // On the campaign level ROCK_LAKE the panel opens and starts the placements, and the ground is the level's
 // districts, none of them the player's yet: a road there, or a house, is refused until a district is bought.
+// The level's scenario opens on its start box in the middle of the screen (x 312 to 712, y 200 to 460), which
+// takes the clicks over it: the points pressed lie below it, where the clicks reach the world.
 TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBought)
 {
     std::ofstream(m_Root / "ui.txt") << "2 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
                                         "3 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
                                         "4 expect-count placement 9\n"
-                                        "5 move-at 400 384\n"
-                                        "6 click-at 400 384\n"
-                                        "7 move-at 700 384\n"
-                                        "8 click-at 700 384\n"
+                                        "5 move-at 400 520\n"
+                                        "6 click-at 400 520\n"
+                                        "7 move-at 700 520\n"
+                                        "8 click-at 700 520\n"
                                         "10 expect-count roads 0\n"
                                         "11 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
                                         "12 click CONSTRUCTION_BUTTON_HOUSE0\n"
                                         "13 expect-count placement 0\n"
-                                        "14 move-at 550 330\n"
-                                        "15 click-at 550 330\n"
+                                        "14 move-at 550 540\n"
+                                        "15 click-at 550 540\n"
                                         "17 expect-count entities 0\n";
     const vhRunResult run =
         Worlddemo({"--frames", "18", "--map",
@@ -201,12 +203,12 @@ TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBo
                    "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     for (const char* line : {"worlddemo: ui frame 4: expect-count placement 9: 9 ok",
-                             "worlddemo: ui frame 5: move-at 400 384: placement point 72000 76000, valid",
-                             "worlddemo: ui frame 7: move-at 700 384: placement point 84000 76000, "
+                             "worlddemo: ui frame 5: move-at 400 520: placement point 72000 70000, valid",
+                             "worlddemo: ui frame 7: move-at 700 520: placement point 82000 70000, "
                              "POSINGERROR_DISTRICTBUYFIRST",
                              "worlddemo: ui frame 10: expect-count roads 0: 0 ok",
                              "worlddemo: ui frame 13: expect-count placement 0: 0 ok",
-                             "worlddemo: ui frame 14: move-at 550 330: placement point ",
+                             "worlddemo: ui frame 14: move-at 550 540: placement point ",
                              "worlddemo: ui frame 17: expect-count entities 0: 0 ok"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
     EXPECT_TRUE(Has(run, "POSINGERROR_DISTRICTBUYFIRST\nworlddemo: ui frame 15")) << run.m_Output;
