@@ -26,9 +26,11 @@ const char* const s_AttractionWords[7] = {"VERY_VERY_BAD", "VERY_BAD",  "BAD",  
 
 qoWidget* FindRegion(const char* format, const char* culture = nullptr)
 {
+    if (culture == nullptr)
+        return gmoFindWidget(format, s_RegionOwner);
     char name[96];
     std::snprintf(name, sizeof(name), format, culture);
-    return gmoFindWidget(culture != nullptr ? name : format, s_RegionOwner);
+    return gmoFindWidget(name, s_RegionOwner);
 }
 
 void RegionShown(qoWidget* widget, bool on)
