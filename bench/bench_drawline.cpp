@@ -11,10 +11,7 @@
 #include "qgShape3D.h"
 #include "qmMatrix.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/glcorearb.h>
+#include "vhBenchGL.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -122,38 +119,13 @@ void main() { oColour = vColour; }
 // as lines in one call.
 void BM_PlainGLLines(benchmark::State& state)
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    vhBenchGL gl;
+    if (!gl.Start(256, 256))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, 256, 256);
+    GLuint vao = 0, vbo = 0;
     auto compile = [](GLenum kind, const char* source) {
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &source, nullptr);
@@ -196,8 +168,6 @@ void BM_PlainGLLines(benchmark::State& state)
     }
     state.counters["us/line"] = benchmark::Counter(double(state.iterations()) * s_Lines,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLLines)->Unit(benchmark::kMillisecond);
 
@@ -222,42 +192,13 @@ void main()
 // for each box its two matrices and colour set and one draw call.
 void BM_PlainGLLitBoxes(benchmark::State& state)
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    vhBenchGL gl;
+    if (!gl.Start(256, 256))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 256, 256);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glViewport(0, 0, 256, 256);
+    GLuint vao = 0, vbo = 0;
     glEnable(GL_DEPTH_TEST);
     auto compile = [](GLenum kind, const char* source) {
         GLuint s = glCreateShader(kind);
@@ -318,8 +259,6 @@ void BM_PlainGLLitBoxes(benchmark::State& state)
     }
     state.counters["us/box"] = benchmark::Counter(double(state.iterations()) * s_Boxes,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLLitBoxes)->Unit(benchmark::kMillisecond);
 

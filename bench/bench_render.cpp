@@ -5,10 +5,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/glcorearb.h>
+#include "vhBenchGL.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -84,46 +81,13 @@ void main() { oColour = uTextured ? texture(uSampler, vTexCoord) : uColour; }
 // The peer: what a plain GL program does for the same picture, with nothing of the engine's.
 void BM_PlainGLLoadingFrame(benchmark::State& state)
 {
-    // Mesa's surfaceless platform, as a plain program without a display would take it.
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    const EGLint pbuffer[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    EGLSurface surface = eglCreatePbufferSurface(display, chosen, pbuffer);
-    (void)pbuffer;
-    if (context == EGL_NO_CONTEXT || (!eglMakeCurrent(display, surface, surface, context) &&
-                                      !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)))
+    vhBenchGL gl;
+    if (!gl.Start(s_Width, s_Height))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, depth = 0, texture = 0, vao = 0, vbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_Width, s_Height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s_Width, s_Height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    GLuint texture = 0, vao = 0, vbo = 0;
     const std::vector<uint32_t> picture = Picture();
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -171,9 +135,6 @@ void BM_PlainGLLoadingFrame(benchmark::State& state)
         glDisable(GL_BLEND);
         glFinish();
     }
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroySurface(display, surface);
-    eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLLoadingFrame)->Unit(benchmark::kMillisecond);
 

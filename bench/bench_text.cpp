@@ -11,10 +11,7 @@
 #include "qkMem.h"
 #include "qkUniString.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/glcorearb.h>
+#include "vhBenchGL.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -114,38 +111,13 @@ void main() { oColour = texture(uPage, vTexCoord) * vColour; }
 // (the same quads of 7 x 13 pixels) written into it and drawn as triangles in one call.
 void BM_PlainGLText(benchmark::State& state)
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    vhBenchGL gl;
+    if (!gl.Start(s_Size, s_Size))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0, page = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_Size, s_Size);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, s_Size, s_Size);
+    GLuint vao = 0, vbo = 0, page = 0;
     auto compile = [](GLenum kind, const char* source) {
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &source, nullptr);
@@ -205,8 +177,6 @@ void BM_PlainGLText(benchmark::State& state)
     }
     state.counters["us/char"] = benchmark::Counter(double(state.iterations()) * s_Lines * s_Columns,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLText)->Unit(benchmark::kMillisecond);
 

@@ -9,10 +9,7 @@
 #include "qgVBCtrl.h"
 #include "shdStateSet.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/glcorearb.h>
+#include "vhBenchGL.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,42 +92,13 @@ void main() { oColour = vColour; }
 // The peer: one program, one vertex array of the same three vertices, 10,000 glDrawArrays.
 void BM_PlainGLDraws(benchmark::State& state)
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay != nullptr
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig chosen = nullptr;
-    EGLint count = 0;
-    const EGLint attributes[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
-        !eglBindAPI(EGL_OPENGL_API))
-    {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    vhBenchGL gl;
+    if (!gl.Start(s_Width, s_Height))
     {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_Width, s_Height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s_Width, s_Height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glViewport(0, 0, s_Width, s_Height);
+    GLuint vao = 0, vbo = 0;
     // The engine's default depth states: test less-or-equal, write on.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -169,8 +137,6 @@ void BM_PlainGLDraws(benchmark::State& state)
     }
     state.counters["us/draw"] = benchmark::Counter(double(state.iterations()) * s_Draws,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLDraws)->Unit(benchmark::kMillisecond);
 

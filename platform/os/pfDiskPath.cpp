@@ -633,7 +633,7 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
             if (end == path.size())
             {
                 if (result.empty())
-                    result = ".";
+                    result.assign(1, '.');
                 break;
             }
             pos = end + 1;
