@@ -3,7 +3,9 @@
 // programs, the low-detail shader for the billboards) and as the shadow pass casts it (ACCURATE on rendering
 // path 0: every caster writes its distance through "stShadowMapPixelShader", the billboards through
 // "ATIShadow"), each within 2 of its expected picture; headless through EGL and again in a window on the test's
-// own Xvfb. VH_TREE_PICTURES names a folder to write the pictures drawn into instead.
+// own Xvfb; and, larger, at full detail against their billboards in brightness. VH_TREE_PICTURES names a folder
+// to write the pictures drawn into instead of comparing them (the brightness pictures are written beside, and
+// still checked).
 #include "pfRenderDevice.h"
 #include "pfTreeRuntime.h"
 #include "pfWindowSystem.h"
