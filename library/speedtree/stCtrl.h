@@ -7,6 +7,7 @@
 #include "qkStringHashTable.h"
 #include "qkVector.h"
 #include "qpIteratorMaster.h"
+#include "stTreeLight.h"
 
 #include <cstdint>
 #include <memory>
@@ -206,6 +207,8 @@ public:
     const float* GetAmbientColor() const { return m_Ambient; }
     const float* GetSpecularColor() const { return m_Specular; }
     float GetLightMultiplier() const { return m_LightMultiplier; }
+    // The light as the full-detail programs apply it (direction, diffuse, ambient, multiplier).
+    stTreeLight GetLight() const;
     // Gives the light to the tree runtime and, with pixel shaders 1.1, to vertex constants c71 to c73 (half the
     // ambient, half the diffuse times the multiplier); with setAmbient also the device's ambient state; without
     // pixel shaders the device's lights become the fixed-function light alone.
@@ -277,9 +280,12 @@ private:
     // Published only: no drawing reads it.
     float m_LodBranchAndFronds = 0.5f;
     boost::shared_ptr<qgTextureDx> m_CompositeTexture;
-    float m_LightDirection[3] = {0.707f, 0.0f, 0.707f};
-    float m_Diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float m_Ambient[4] = {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
+    float m_LightDirection[3] = {stTreeLight::DefaultDirection[0], stTreeLight::DefaultDirection[1],
+                                 stTreeLight::DefaultDirection[2]};
+    float m_Diffuse[4] = {stTreeLight::DefaultDiffuse[0], stTreeLight::DefaultDiffuse[1],
+                          stTreeLight::DefaultDiffuse[2], 1.0f};
+    float m_Ambient[4] = {stTreeLight::DefaultAmbient[0], stTreeLight::DefaultAmbient[1],
+                          stTreeLight::DefaultAmbient[2], 1.0f};
     float m_Specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_LightMultiplier = 1.0f;
     std::unique_ptr<lgtLight> m_FixedLight;

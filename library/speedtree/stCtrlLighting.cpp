@@ -111,6 +111,16 @@ void stCtrl::SetLightMultiplier(float multiplier)
     SetupLightAttributes(false);
 }
 
+stTreeLight stCtrl::GetLight() const
+{
+    stTreeLight light;
+    std::copy(m_LightDirection, m_LightDirection + 3, light.m_Direction);
+    std::copy(m_Diffuse, m_Diffuse + 3, light.m_Diffuse);
+    std::copy(m_Ambient, m_Ambient + 3, light.m_Ambient);
+    light.m_Multiplier = m_LightMultiplier;
+    return light;
+}
+
 void stCtrl::SetupLightAttributes(bool setAmbient)
 {
     qkPROBASE_SCOPE("SetupLightAttributes");
@@ -138,9 +148,9 @@ void stCtrl::SetupLightAttributes(bool setAmbient)
     const bool pixelShaders = LightHasPixelShaders();
     if (pixelShaders)
     {
-        SetVertexConstant(71, m_LightDirection[0], m_LightDirection[1], m_LightDirection[2], 0.0f);
-        SetVertexConstant(72, attributes[6], attributes[7], attributes[8], 1.0f);
-        SetVertexConstant(73, attributes[3], attributes[4], attributes[5], 1.0f);
+        float constants[12];
+        GetLight().VertexConstants(constants, constants + 4, constants + 8);
+        engine->GetDevice().SetShaderConstantF(false, 71, constants, 3);
     }
     if (setAmbient)
     {

@@ -5,7 +5,9 @@
 #include "mktreeRaster.h"
 #include "pfTreeRuntime.h"
 #include "qkProgramUsage.h"
+#include "stTreeLight.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,17 +45,43 @@ const TreeEntry s_Trees[] = {
     {"Mangrove", 41, 900.0f, {0.36f, 0.3f, 0.24f}, false},
 };
 
+// A phase of the day: the light its billboards are baked in. The colours and multipliers are the sample day
+// effects' (jour, aube, crepuscule, nuit), with which the frame code lights the full-detail trees; the day's
+// sun stands where the tree controller's light stands before the frame code moves it.
 struct Phase
 {
     const char* m_Name;
-    mktreeLight m_Light;
+    float m_Direction[3];
+    uint8_t m_Diffuse[3];
+    uint8_t m_Ambient[3];
+    float m_Multiplier;
 };
 const Phase s_Phases[] = {
-    {"Dawn", {{0.6f, -0.45f, 0.3f}, {1.0f, 0.72f, 0.5f}, {0.3f, 0.27f, 0.32f}}},
-    {"Day", {{0.3f, -0.4f, 0.86f}, {1.0f, 1.0f, 0.94f}, {0.42f, 0.44f, 0.48f}}},
-    {"Twilight", {{-0.62f, 0.35f, 0.25f}, {0.95f, 0.58f, 0.42f}, {0.27f, 0.22f, 0.32f}}},
-    {"Night", {{0.2f, 0.5f, 0.84f}, {0.22f, 0.27f, 0.42f}, {0.1f, 0.12f, 0.2f}}},
+    {"Dawn", {0.6f, -0.45f, 0.3f}, {224, 168, 120}, {110, 100, 120}, 1.0f},
+    {"Day",
+     {stTreeLight::DefaultDirection[0], stTreeLight::DefaultDirection[1], stTreeLight::DefaultDirection[2]},
+     {240, 234, 216},
+     {140, 140, 150},
+     1.2f},
+    {"Twilight", {-0.62f, 0.35f, 0.25f}, {208, 128, 80}, {100, 80, 100}, 0.9f},
+    {"Night", {0.2f, 0.5f, 0.84f}, {74, 90, 128}, {40, 50, 70}, 0.6f},
 };
+
+// The trees' light of the phase, its direction made of unit length as the sun's is.
+stTreeLight PhaseLight(const Phase& phase)
+{
+    stTreeLight light;
+    const float* d = phase.m_Direction;
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int i = 0; i < 3; ++i)
+    {
+        light.m_Direction[i] = d[i] / length;
+        light.m_Diffuse[i] = float(phase.m_Diffuse[i]) / 255.0f;
+        light.m_Ambient[i] = float(phase.m_Ambient[i]) / 255.0f;
+    }
+    light.m_Multiplier = phase.m_Multiplier;
+    return light;
+}
 
 std::unique_ptr<pfTreeRuntime> Grow(const std::string& path, const TreeEntry& entry, std::string& error)
 {
@@ -89,9 +117,8 @@ void Look(float x, float y, float z)
 }
 
 // The billboard picture: the quads of the low-detail trees stand on the tree's base, 1.25 times as wide and
-// deep as the tree's box and as high.
-mktreePicture Billboard(pfTreeRuntime& tree, const mktreePicture& atlas, const TreeEntry& entry,
-                        const mktreeLight& light)
+// deep as the tree's box and as high. bark: the mean colour of the tree's bark picture.
+mktreePicture Billboard(pfTreeRuntime& tree, const mktreePicture& atlas, const float bark[3], const stTreeLight& light)
 {
     mktreePicture picture(256, 256, 0);
     float box[6];
@@ -99,13 +126,17 @@ mktreePicture Billboard(pfTreeRuntime& tree, const mktreePicture& atlas, const T
     const float w = 1.25f * (box[3] - box[0]), d = 1.25f * (box[4] - box[1]), h = box[5] - box[2];
     mktreeProjection side{0, 2, 1, -0.5f * w, 128.0f / w, h, -128.0f / h, 0, 0, 128};
     Look(0.0f, -1.0f, 0.0f);
-    mktreeDrawTree(tree, atlas, light, entry.m_Bark, side, false, picture);
+    mktreeDrawTree(tree, atlas, light, bark, side, false, picture);
     mktreeProjection front{1, 2, 0, -0.5f * d, 128.0f / d, h, -128.0f / h, 128, 0, 128};
     Look(-1.0f, 0.0f, 0.0f);
-    mktreeDrawTree(tree, atlas, light, entry.m_Bark, front, false, picture);
+    mktreeDrawTree(tree, atlas, light, bark, front, false, picture);
     mktreeProjection top{0, 1, 2, -0.5f * w, 128.0f / w, 0.5f * d, -128.0f / d, 0, 128, 128};
     Look(0.0f, 0.0f, -1.0f);
-    mktreeDrawTree(tree, atlas, light, entry.m_Bark, top, false, picture);
+    mktreeDrawTree(tree, atlas, light, bark, top, false, picture);
+    // The billboards are filtered and block-coded: the empty texels of each view carry its mean colour.
+    picture.FillEmpty(0, 0, 128);
+    picture.FillEmpty(128, 0, 128);
+    picture.FillEmpty(0, 128, 128);
     return picture;
 }
 
@@ -118,7 +149,7 @@ mktreePicture SelfShadow(pfTreeRuntime& tree, const mktreePicture& atlas, const 
     const float sx = box[3] - box[0], sy = box[4] - box[1];
     mktreeProjection top{0, 1, 2, box[0], 128.0f / sx, box[1], 128.0f / sy, 0, 0, 128};
     Look(0.0f, 0.0f, -1.0f);
-    mktreeDrawTree(tree, atlas, s_Phases[1].m_Light, entry.m_Bark, top, true, picture);
+    mktreeDrawTree(tree, atlas, stTreeLight(), entry.m_Bark, top, true, picture);
     return picture;
 }
 
@@ -149,6 +180,8 @@ int main(int argc, char** argv)
         const std::string title = entry.m_Title;
         const mktreePicture bark = mktreeBark(uint32_t(title.size()) * 7919u + entry.m_Seed, entry.m_Bark[0],
                                               entry.m_Bark[1], entry.m_Bark[2], entry.m_Rings);
+        float barkColour[3];
+        bark.MeanColour(barkColour);
         if (!mktreeWriteTga((out / (title + "_bark.tga")).string(), bark, false) ||
             !mktreeWriteTga((out / (title + "_SelfMap.tga")).string(), SelfShadow(*tree, atlas, entry), false))
             return s_Usage.Fail("cannot write the pictures of %s into %s", entry.m_Title, out.string().c_str());
@@ -158,7 +191,7 @@ int main(int argc, char** argv)
             const std::filesystem::path folder = out / phase.m_Name;
             std::filesystem::create_directories(folder, ec);
             const std::string name = (folder / (std::string(phase.m_Name) + "_" + title + ".dds")).string();
-            if (!mktreeWriteDds(name, Billboard(*tree, atlas, entry, phase.m_Light)))
+            if (!mktreeWriteDds(name, Billboard(*tree, atlas, barkColour, PhaseLight(phase))))
                 return s_Usage.Fail("cannot write %s", name.c_str());
             ++written;
         }

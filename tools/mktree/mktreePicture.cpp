@@ -22,20 +22,25 @@ mktreePicture mktreePicture::Halved() const
     for (uint32_t y = 0; y < out.m_Height; ++y)
         for (uint32_t x = 0; x < out.m_Width; ++x)
         {
-            uint32_t sum[4] = {0, 0, 0, 0};
-            uint32_t n = 0;
+            // The colour weighted by the alpha, so that the seen texels alone colour the smaller level; a block
+            // of empty texels keeps the mean of their colours.
+            uint32_t plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0}, alpha = 0, n = 0;
             for (uint32_t dy = 0; dy < 2; ++dy)
                 for (uint32_t dx = 0; dx < 2; ++dx)
                 {
                     const uint32_t sx = std::min(m_Width - 1, 2 * x + dx), sy = std::min(m_Height - 1, 2 * y + dy);
-                    const uint32_t t = At(sx, sy);
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += (t >> (8 * c)) & 0xFF;
+                    const uint32_t t = At(sx, sy), a = t >> 24;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        plain[c] += (t >> (8 * c)) & 0xFF;
+                        weighted[c] += a * ((t >> (8 * c)) & 0xFF);
+                    }
+                    alpha += a;
                     ++n;
                 }
-            uint32_t t = 0;
-            for (int c = 0; c < 4; ++c)
-                t |= ((sum[c] + n / 2) / n) << (8 * c);
+            uint32_t t = ((alpha + n / 2) / n) << 24;
+            for (int c = 0; c < 3; ++c)
+                t |= (alpha != 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + n / 2) / n) << (8 * c);
             out.At(x, y) = t;
         }
     return out;
@@ -46,6 +51,38 @@ void mktreePicture::Paste(const mktreePicture& picture, uint32_t x, uint32_t y)
     for (uint32_t row = 0; row < picture.m_Height && y + row < m_Height; ++row)
         for (uint32_t col = 0; col < picture.m_Width && x + col < m_Width; ++col)
             At(x + col, y + row) = picture.At(col, row);
+}
+
+void mktreePicture::FillEmpty(uint32_t x0, uint32_t y0, uint32_t size)
+{
+    uint64_t sum[3] = {0, 0, 0}, seen = 0;
+    for (uint32_t y = y0; y < y0 + size && y < m_Height; ++y)
+        for (uint32_t x = x0; x < x0 + size && x < m_Width; ++x)
+            if (const uint32_t t = At(x, y); (t >> 24) != 0)
+            {
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += (t >> (8 * c)) & 0xFF;
+                ++seen;
+            }
+    if (seen == 0)
+        return;
+    uint32_t mean = 0;
+    for (int c = 0; c < 3; ++c)
+        mean |= uint32_t((sum[c] + seen / 2) / seen) << (8 * c);
+    for (uint32_t y = y0; y < y0 + size && y < m_Height; ++y)
+        for (uint32_t x = x0; x < x0 + size && x < m_Width; ++x)
+            if ((At(x, y) >> 24) == 0)
+                At(x, y) = mean;
+}
+
+void mktreePicture::MeanColour(float rgb[3]) const
+{
+    uint64_t sum[3] = {0, 0, 0};
+    for (uint32_t t : m_Texels)
+        for (int c = 0; c < 3; ++c)
+            sum[c] += (t >> (16 - 8 * c)) & 0xFF;
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = m_Texels.empty() ? 0.0f : float(double(sum[c]) / double(m_Texels.size()) / 255.0);
 }
 
 bool mktreeWriteTga(const std::string& path, const mktreePicture& picture, bool alpha)
@@ -209,7 +246,14 @@ mktreePicture mktreeAtlas()
 mktreePicture mktreeComposite()
 {
     mktreePicture composite(1024, 256, 0);
+    // The levels are halved from a level 0 whose empty texels carry the mean colour of their own cell's leaves,
+    // so that neither the filtering of any level nor a block of the coded texture darkens or tints a leaf's
+    // edge: black there made the trees at full detail several times darker than their billboards, and the
+    // colour of the leaves' rims alone still a tenth.
     mktreePicture level = mktreeAtlas();
+    for (uint32_t y0 = 0; y0 < level.m_Height; y0 += 128)
+        for (uint32_t x0 = 0; x0 < level.m_Width; x0 += 128)
+            level.FillEmpty(x0, y0, 128);
     uint32_t x = 0;
     for (int l = 0; l < 8; ++l)
     {

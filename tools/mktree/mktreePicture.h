@@ -19,10 +19,17 @@ struct mktreePicture
     }
     uint32_t& At(uint32_t x, uint32_t y) { return m_Texels[size_t(y) * m_Width + x]; }
     uint32_t At(uint32_t x, uint32_t y) const { return m_Texels[size_t(y) * m_Width + x]; }
-    // The picture halved: each texel the mean of a 2 x 2 block (each side at least 1).
+    // The picture halved: each texel the mean of a 2 x 2 block (each side at least 1), its colour weighted by the
+    // texels' alpha.
     mktreePicture Halved() const;
     // Copies the picture with its top-left corner at (x, y).
     void Paste(const mktreePicture& picture, uint32_t x, uint32_t y);
+    // Gives every transparent texel (alpha 0) of the square of the size at (x0, y0) the mean colour of the
+    // square's other texels; the alpha stays 0. A filtered or block-coded texture then mixes only the picture's
+    // own colours into its edges, never the black of empty texels.
+    void FillEmpty(uint32_t x0, uint32_t y0, uint32_t size);
+    // The mean colour of every texel, each channel from 0 to 1.
+    void MeanColour(float rgb[3]) const;
 };
 
 // The generator of the tool's pictures (the classic 15-bit linear congruential one), seeded per picture.

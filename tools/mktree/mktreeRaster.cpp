@@ -1,4 +1,5 @@
-// mktreeRaster: triangles with a depth buffer, textured from the atlas with an alpha test, lit per face.
+// mktreeRaster: triangles with a depth buffer, textured from the atlas with an alpha test, lit per face by the
+// trees' light.
 #include "mktreeRaster.h"
 
 #include "pfTreeRuntime.h"
@@ -81,18 +82,9 @@ private:
     std::vector<float> m_Depth;
 };
 
-// Material times the light on a face of the normal; leaves pass some light through (back faces lit half).
-void Lit(const mktreeLight& light, const float* material, const float n[3], float scale, bool translucent, float out[3])
-{
-    float d = n[0] * light.m_Direction[0] + n[1] * light.m_Direction[1] + n[2] * light.m_Direction[2];
-    d = translucent ? std::fabs(d) * (d < 0.0f ? 0.5f : 1.0f) : std::max(0.0f, d);
-    for (int i = 0; i < 3; ++i)
-        out[i] = std::min(1.0f, material[i] * scale * (light.m_Ambient[i] + light.m_Colour[i] * d));
-}
-
 } // namespace
 
-void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const mktreeLight& light, const float bark[3],
+void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const stTreeLight& light, const float bark[3],
                     const mktreeProjection& projection, bool silhouette, mktreePicture& picture)
 {
     Raster raster(picture, projection, atlas);
@@ -115,18 +107,23 @@ void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const mktre
             float n[3] = {0.0f, 0.0f, 0.0f};
             for (uint16_t index : i)
                 for (int a = 0; a < 3; ++a)
-                    n[a] += s.m_Normals[3 * index + a] / 3.0f;
+                    n[a] += s.m_Normals[3 * index + a];
+            // The face's normal: the mean of its corners', of unit length as theirs are.
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0.0f)
+                for (float& a : n)
+                    a /= length;
             float rgb[3];
             if (silhouette)
                 std::copy(dark, dark + 3, rgb);
-            else if (part == 0)
-            {
-                Lit(light, material, n, 1.0f, false, rgb);
-                for (int a = 0; a < 3; ++a)
-                    rgb[a] = std::min(1.0f, rgb[a] * bark[a] * 2.0f);
-            }
             else
-                Lit(light, material, n, 1.6f, true, rgb);
+            {
+                // The bark's or the atlas texel's colour times the light on the material.
+                light.Shade(material, n, rgb);
+                if (part == 0)
+                    for (int a = 0; a < 3; ++a)
+                        rgb[a] *= bark[a];
+            }
             Vertex v[3];
             for (int c = 0; c < 3; ++c)
                 v[c] = raster.Project(s.m_Coords + 3 * i[c], s.m_TexCoords0[2 * i[c]], s.m_TexCoords0[2 * i[c] + 1]);
@@ -155,7 +152,7 @@ void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const mktre
         if (silhouette)
             std::copy(dark, dark + 3, rgb);
         else
-            Lit(light, tree.GetLeafMaterial(), leaves.m_Normals + 3 * j, 1.6f, true, rgb);
+            light.Shade(tree.GetLeafMaterial(), leaves.m_Normals + 3 * j, rgb);
         raster.Triangle(v[0], v[1], v[2], rgb, true);
         raster.Triangle(v[0], v[2], v[3], rgb, true);
     }

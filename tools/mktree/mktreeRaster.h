@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mktreePicture.h"
+#include "stTreeLight.h"
 
 class pfTreeRuntime;
 
@@ -17,15 +18,8 @@ struct mktreeProjection
     uint32_t m_X0 = 0, m_Y0 = 0, m_Size = 128; // the square of the picture drawn into
 };
 
-// The light of a phase of the day: direction towards the light, its colour and the ambient colour.
-struct mktreeLight
-{
-    float m_Direction[3];
-    float m_Colour[3];
-    float m_Ambient[3];
-};
-
-// Draws the tree's branches, fronds and leaves at full detail, lit, the leaves and fronds from the atlas with
-// their alpha; with silhouette set, everything in one dark colour and unlit. bark: the colour of the branches.
-void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const mktreeLight& light, const float bark[3],
+// Draws the tree's branches, fronds and leaves at full detail, lit as the trees' vertex programs light them, the
+// leaves and fronds from the atlas with their alpha; with silhouette set, everything in one dark colour and
+// unlit. bark: the colour of the branches.
+void mktreeDrawTree(pfTreeRuntime& tree, const mktreePicture& atlas, const stTreeLight& light, const float bark[3],
                     const mktreeProjection& projection, bool silhouette, mktreePicture& picture);

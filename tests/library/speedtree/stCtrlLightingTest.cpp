@@ -48,6 +48,24 @@ TEST_F(stCtrlLightingTest, TheLightConstantsAreHalfTheColoursAndTheMultiplierSca
     ExpectConstant(71, 0.0f, 0.6f, 0.8f, 0.0f);
     ctrl.SetLightMultiplier(1.0f);
     ExpectConstant(73, 0.5f, 0.5f, 0.5f, 1.0f);
+    // The light the billboards are baked with is the one the constants come from.
+    const stTreeLight light = ctrl.GetLight();
+    EXPECT_EQ(light.m_Ambient[1], 0.6f);
+    EXPECT_EQ(light.m_Direction[2], 0.8f);
+    EXPECT_EQ(light.m_Multiplier, 1.0f);
+    float c71[4], c72[4], c73[4];
+    light.VertexConstants(c71, c72, c73);
+    ExpectConstant(72, c72[0], c72[1], c72[2], c72[3]);
+    ExpectConstant(73, c73[0], c73[1], c73[2], c73[3]);
+    // A fresh controller's light is the model's default.
+    const stTreeLight standard, fresh = stCtrl().GetLight();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(fresh.m_Direction[i], standard.m_Direction[i]);
+        EXPECT_EQ(fresh.m_Diffuse[i], standard.m_Diffuse[i]);
+        EXPECT_EQ(fresh.m_Ambient[i], standard.m_Ambient[i]);
+    }
+    EXPECT_EQ(fresh.m_Multiplier, standard.m_Multiplier);
 }
 
 TEST_F(stCtrlLightingTest, TheAmbientStateIsWrittenOnlyWhenAsked)

@@ -3,7 +3,9 @@
 // programs, the low-detail shader for the billboards) and as the shadow pass casts it (ACCURATE on rendering
 // path 0: every caster writes its distance through "stShadowMapPixelShader", the billboards through
 // "ATIShadow"), each within 2 of its expected picture; headless through EGL and again in a window on the test's
-// own Xvfb. VH_TREE_PICTURES names a folder to write the pictures drawn into instead.
+// own Xvfb; and, larger, at full detail against their billboards in brightness. VH_TREE_PICTURES names a folder
+// to write the pictures drawn into instead of comparing them (the brightness pictures are written beside, and
+// still checked).
 #include "pfRenderDevice.h"
 #include "pfTreeRuntime.h"
 #include "pfWindowSystem.h"
@@ -20,6 +22,7 @@
 #include "stCtrl.h"
 #include "stTree.h"
 #include "stTreeInstanceData.h"
+#include "stTreeLight.h"
 #include "vhBmpFile.h"
 #include "vhKeptSetting.h"
 #include "vhTestPath.h"
@@ -72,8 +75,8 @@ protected:
             setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowed(true);
-        m_Engine->SetWindowRect(0, 0, int32_t(kWidth), int32_t(kHeight));
-        m_Engine->SetFullScreenSize(int32_t(kWidth), int32_t(kHeight));
+        m_Engine->SetWindowRect(0, 0, int32_t(m_Width), int32_t(m_PictureHeight));
+        m_Engine->SetFullScreenSize(int32_t(m_Width), int32_t(m_PictureHeight));
         qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
         m_Searched = true;
         if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
@@ -223,7 +226,9 @@ protected:
                      1.0f, 0);
         device.BeginScene();
         SetCamera();
-        if (!shadow)
+        if (m_DefaultLight)
+            m_Ctrl->SetupLightAttributes(false);
+        if (!shadow && m_Ground)
             DrawGround();
         DrawTrees(detail, shadow);
         device.EndScene();
@@ -238,7 +243,46 @@ protected:
     boost::shared_ptr<qgTextureDx> m_Composite;
     float m_Height = 0.0f;
     P3f m_Eye;
+    bool m_Ground = true;
+    bool m_DefaultLight = false;
+    uint32_t m_Width = kWidth, m_PictureHeight = kHeight;
 };
+
+// The same scene in a larger picture, where the trees stand as large as near trees at full detail do, so that
+// the composite is sampled at its finer levels.
+class stTreeBrightnessGLTest : public stTreePicturesGLTest
+{
+protected:
+    stTreeBrightnessGLTest()
+    {
+        m_Width = 8 * kWidth;
+        m_PictureHeight = 8 * kHeight;
+    }
+};
+
+// The mean colour of the pixels other than the sky in columns [x0, x1), and their number.
+struct MeanColour
+{
+    double m_Rgb[3] = {0.0, 0.0, 0.0};
+    uint32_t m_Count = 0;
+};
+MeanColour TreeMeanColour(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t x0, uint32_t x1)
+{
+    MeanColour mean;
+    for (uint32_t y = 0; y < pixels.size() / width; ++y)
+        for (uint32_t x = x0; x < x1; ++x)
+        {
+            const uint32_t pixel = pixels[size_t(y) * width + x] & 0xFFFFFFu;
+            if (pixel == kSky)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                mean.m_Rgb[c] += double((pixel >> (16 - 8 * c)) & 0xFF);
+            ++mean.m_Count;
+        }
+    for (double& c : mean.m_Rgb)
+        c /= std::max(1u, mean.m_Count);
+    return mean;
+}
 
 } // namespace
 
@@ -291,9 +335,82 @@ TEST_F(stTreePicturesGLTest, OakPineAndBirchAtThreeLevelsWithTheirShadows)
     }
 }
 
+// A tree keeps its brightness when it turns into its billboard: each model's mean colour at full detail and as its
+// day billboard, in every channel, lie within the row's ratio of each other. The billboards are baked with the
+// trees' own light model in the light of the sample day effect (jour.ndfx) from the controller's default light
+// direction, and the atlas's empty texels carry their cell's mean colour, so that filtering adds no black at the
+// leaves' edges; under that light they match closely, under the controller's default light (white, ambient 128,
+// multiplier 1), a little dimmer than the day's, within a third.
+TEST_F(stTreeBrightnessGLTest, FullDetailAndBillboardsAreEquallyBright)
+{
+    struct Light
+    {
+        const char* m_Name;
+        bool m_Day;
+        double m_Ratio;
+    } const lights[] = {{"the day effect's light", true, 1.2}, {"the controller's default light", false, 1.35}};
+    m_Engine->SetPixelShaderVersion(std::max(m_Engine->GetPixelShaderVersion(), 0xFFFF0101u));
+    LoadTrees();
+    ASSERT_EQ(m_Trees.size(), 3u);
+    m_Ground = false;
+    m_DefaultLight = true;
+    for (const Light& light : lights)
+    {
+        SCOPED_TRACE(light.m_Name);
+        if (light.m_Day)
+        {
+            m_Ctrl->SetDiffuseColor(240.0f / 255.0f, 234.0f / 255.0f, 216.0f / 255.0f, 1.0f);
+            m_Ctrl->SetAmbientColor(140.0f / 255.0f, 140.0f / 255.0f, 150.0f / 255.0f, 1.0f);
+            m_Ctrl->SetLightMultiplier(1.2f);
+        }
+        else
+        {
+            const stTreeLight standard;
+            m_Ctrl->SetDiffuseColor(standard.m_Diffuse[0], standard.m_Diffuse[1], standard.m_Diffuse[2], 1.0f);
+            m_Ctrl->SetAmbientColor(standard.m_Ambient[0], standard.m_Ambient[1], standard.m_Ambient[2], 1.0f);
+            m_Ctrl->SetLightMultiplier(standard.m_Multiplier);
+        }
+        MeanColour means[2][3];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            Draw(pass == 0 ? Detail::Full : Detail::Billboard, false);
+            std::vector<uint32_t> pixels;
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, w, h));
+            ASSERT_EQ(w, m_Width);
+            ASSERT_EQ(h, m_PictureHeight);
+            for (uint32_t m = 0; m < 3; ++m)
+                means[pass][m] = TreeMeanColour(pixels, w, m * w / 3, (m + 1) * w / 3);
+            if (const char* folder = std::getenv("VH_TREE_PICTURES"))
+            {
+                const std::string name = std::string(pass == 0 ? "trees_full_" : "trees_billboard_") +
+                                         (light.m_Day ? "day" : "default") + ".bmp";
+                EXPECT_TRUE(
+                    vhWriteBytes(std::string(folder) + "/" + name,
+                                 vhMakeBmp24(w, h, [&](uint32_t x, uint32_t y) { return pixels[size_t(y) * w + x]; })));
+            }
+        }
+        for (uint32_t m = 0; m < 3; ++m)
+        {
+            SCOPED_TRACE(s_Files[m]);
+            const MeanColour &full = means[0][m], &billboard = means[1][m];
+            ASSERT_GT(full.m_Count, 1000u) << "the tree is drawn at full detail";
+            ASSERT_GT(billboard.m_Count, 1000u) << "the tree is drawn as its billboard";
+            for (int c = 0; c < 3; ++c)
+            {
+                const double ratio = billboard.m_Rgb[c] / std::max(1.0, full.m_Rgb[c]);
+                EXPECT_GT(ratio, 1.0 / light.m_Ratio)
+                    << "channel " << c << ": billboard " << billboard.m_Rgb[c] << ", full detail " << full.m_Rgb[c];
+                EXPECT_LT(ratio, light.m_Ratio)
+                    << "channel " << c << ": billboard " << billboard.m_Rgb[c] << ", full detail " << full.m_Rgb[c];
+            }
+        }
+    }
+}
+
 TEST(stTreePicturesGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("stTreePicturesGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("stTreePicturesGLTest.*:stTreeBrightnessGLTest.*", 2));
 }

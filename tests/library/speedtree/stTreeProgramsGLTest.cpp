@@ -1,12 +1,14 @@
 // The tree vertex programs on the GL device against the processor: each of the two texts is evaluated
 // instruction by instruction here, on 100 random vertices with random wind, light, fog and leaf constants, and
 // each vertex drawn alone as a point must land on the pixel of the evaluated position with the evaluated colour
-// times the evaluated fog factor (the fog colour is black).
+// times the evaluated fog factor (the fog colour is black). The same evaluation checks the trees' light model,
+// with which the billboards are baked, against the programs' colour.
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfRenderTypes.h"
 #include "stCtrl.h"
+#include "stTreeLight.h"
 
 #include <gtest/gtest.h>
 
@@ -370,3 +372,70 @@ TEST_P(stTreeProgramsGLTest, TheProgramsDrawWhatTheProcessorEvaluates)
 }
 
 INSTANTIATE_TEST_SUITE_P(BranchesAndLeaves, stTreeProgramsGLTest, testing::Values(false, true));
+
+// The light model the billboard bake uses is the programs' own: for lights and normals of every kind (towards,
+// away from and across the light, a multiplier that saturates), the colour both programs compute from
+// stTreeLight's constants is stTreeLight::VertexColour, and Shade is twice it.
+TEST(stTreeLightTest, TheProgramsLightAsTheTreeLightSays)
+{
+    struct Case
+    {
+        const char* m_Name;
+        float m_Direction[3];
+        float m_Diffuse[3];
+        float m_Ambient[3];
+        float m_Multiplier;
+        float m_Normal[3];
+    } const cases[] = {
+        {"the controller's default, lit", {0.707f, 0.0f, 0.707f}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, 1.0f, {0.6f, 0, 0.8f}},
+        {"facing away", {0.707f, 0.0f, 0.707f}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, 1.0f, {-0.6f, 0, -0.8f}},
+        {"across the light", {0, 0, 1}, {1, 0.9f, 0.8f}, {0.3f, 0.2f, 0.4f}, 1.2f, {1, 0, 0}},
+        {"a day", {0.3f, -0.4f, 0.866f}, {0.94f, 0.92f, 0.85f}, {0.55f, 0.55f, 0.59f}, 1.2f, {0, -0.6f, 0.8f}},
+        {"saturated", {0, 0, 1}, {1, 1, 1}, {1, 1, 1}, 4.0f, {0, 0, 1}},
+        {"dark", {0, 0, 1}, {0, 0, 0}, {0, 0, 0}, 1.0f, {0, 0, -1}},
+    };
+    const float material[3] = {0.5f, 0.72f, 0.35f};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        stTreeLight light;
+        for (int i = 0; i < 3; ++i)
+        {
+            light.m_Direction[i] = c.m_Direction[i];
+            light.m_Diffuse[i] = c.m_Diffuse[i];
+            light.m_Ambient[i] = c.m_Ambient[i];
+        }
+        light.m_Multiplier = c.m_Multiplier;
+        float expected[3], shaded[3];
+        light.VertexColour(material, c.m_Normal, expected);
+        light.Shade(material, c.m_Normal, shaded);
+        for (const char* text : {stCtrl::BranchVertexProgram, stCtrl::LeafVertexProgram})
+        {
+            TreeProgramEvaluator e;
+            for (uint32_t m = 0; m < 4; ++m)
+                for (uint32_t r = 0; r < 4; ++r)
+                    e.m_Const[54 + 4 * m + r][r] = 1.0f;
+            light.VertexConstants(e.m_Const[71].data(), e.m_Const[72].data(), e.m_Const[73].data());
+            e.m_Const[74] = {material[0], material[1], material[2], 1};
+            e.m_Const[85] = {0, 0, 0, 1};
+            e.m_Const[90] = {1, 1, 1, 1};
+            e.m_Input[0] = {1, 2, 3, 1};
+            e.m_Input[3] = {c.m_Normal[0], c.m_Normal[1], c.m_Normal[2], 0};
+            e.m_Input[9] = {4, 1, 0, 1};
+            ASSERT_TRUE(e.Run(text));
+            for (int i = 0; i < 3; ++i)
+            {
+                EXPECT_NEAR(std::clamp(e.m_D0[i], 0.0f, 1.0f), expected[i], 1e-5f) << "channel " << i;
+                EXPECT_NEAR(shaded[i], std::min(1.0f, 2.0f * expected[i]), 1e-6f) << "channel " << i;
+            }
+        }
+    }
+    // The controller hands the same constants on: its light is the model's default until the frame sets its own.
+    const stTreeLight standard;
+    EXPECT_FLOAT_EQ(standard.m_Ambient[0], 128.0f / 255.0f);
+    float c71[4], c72[4], c73[4];
+    standard.VertexConstants(c71, c72, c73);
+    EXPECT_FLOAT_EQ(c72[0], 64.0f / 255.0f);
+    EXPECT_FLOAT_EQ(c73[0], 0.5f);
+    EXPECT_FLOAT_EQ(c71[3], 0.0f);
+}
