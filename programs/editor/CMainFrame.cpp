@@ -9,6 +9,7 @@
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "MotifCarpetEditor.h"
 #include "cCameraPalette.h"
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
@@ -227,6 +228,8 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
         else if (member == IMPOSTOR)
             m_Members[i] = std::make_unique<cImpostorPalette>(&toolbox);
+        else if (member == CARPET_PATTERN_EDITOR)
+            m_Members[i] = std::make_unique<MotifCarpetEditor>(nullptr);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
@@ -358,6 +361,8 @@ void CMainFrame::FillIdleTargets(CVarnholmEditorApp::IdleTargets& targets)
     targets.m_IsMinimised = [this] { return IsIconic(); };
     targets.m_CarpetEditorVisible = [this] { return m_Members[CARPET_PATTERN_EDITOR]->IsWindowVisible(); };
     targets.m_MeshViewVisible = [this] { return m_Members[MESH_VIEW]->IsWindowVisible(); };
+    if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_Members[CARPET_PATTERN_EDITOR].get()))
+        targets.m_CarpetEditorTick = [carpets] { carpets->Tick(); };
 }
 
 void CMainFrame::ShowWindow(bool shown)

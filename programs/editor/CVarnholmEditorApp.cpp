@@ -11,6 +11,7 @@
 #include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
+#include "MotifCarpetEditor.h"
 #include "cImpostorPalette.h"
 #include "coRegister.h"
 #include "fvComposition.h"
@@ -555,6 +556,8 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     // The impostor palette takes the view's mouse position and clicks while it is shown.
     if (auto* impostors = dynamic_cast<cImpostorPalette*>(m_MainFrame->GetMember(CMainFrame::IMPOSTOR)))
         impostors->Attach(m_RenderView->GetRoutes());
+    if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_MainFrame->GetMember(CMainFrame::CARPET_PATTERN_EDITOR)))
+        carpets->Attach(m_RenderView->GetRoutes());
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");
