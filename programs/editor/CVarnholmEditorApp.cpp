@@ -11,6 +11,7 @@
 #include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
+#include "CustomizeGraphicsEditor.h"
 #include "MotifCarpetEditor.h"
 #include "cImpostorPalette.h"
 #include "coRegister.h"
@@ -556,6 +557,16 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     // The impostor palette takes the view's mouse position and clicks while it is shown.
     if (auto* impostors = dynamic_cast<cImpostorPalette*>(m_MainFrame->GetMember(CMainFrame::IMPOSTOR)))
         impostors->Attach(m_RenderView->GetRoutes());
+    if (auto* customize =
+            dynamic_cast<CustomizeGraphicsEditor*>(m_MainFrame->GetMember(CMainFrame::CUSTOMIZATION_EDITOR)))
+    {
+        CRenderView::Routes& routes = m_RenderView->GetRoutes();
+        routes.m_CustomizeActive = [customize] { return customize->IsActive(); };
+        routes.m_CustomizeMouseMove = [customize](int32_t x, int32_t y, int32_t px, int32_t py) {
+            customize->OnMouseMove(x, y, px, py);
+        };
+        routes.m_CustomizeWheel = [customize](int32_t delta, int32_t, int32_t) { customize->OnMouseWheel(delta); };
+    }
     if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_MainFrame->GetMember(CMainFrame::CARPET_PATTERN_EDITOR)))
         carpets->Attach(m_RenderView->GetRoutes());
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
