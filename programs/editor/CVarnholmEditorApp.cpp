@@ -60,6 +60,9 @@ namespace {
 CVarnholmEditorApp* s_App = nullptr;
 // 0: every idle call works; 50: one in fifty (while the script editor has the keyboard focus).
 uint32_t s_IdleDivisor = 0;
+// The idle steps a special editor took in place of the world's passes: the test settings' passes count them too,
+// so that a test acts on the editor and ends while it runs.
+uint32_t s_SpecialPasses = 0;
 // The data folder beside the program folder.
 const char* const kDataFolder = "../DATA";
 // The game state of a game in progress.
@@ -477,7 +480,7 @@ void CVarnholmEditorApp::FillWorldTargets()
         if (m_WorldFrame == nullptr)
             return;
         m_WorldFrame->UpdateAndRender();
-        const uint32_t pass = fwkFrameWnd::GetIdlePasses();
+        const uint32_t pass = fwkFrameWnd::GetIdlePasses() + s_SpecialPasses;
         RunTestCommands(pass);
         m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
         if (m_CapturePass != 0 && pass == m_CapturePass)
@@ -485,6 +488,18 @@ void CVarnholmEditorApp::FillWorldTargets()
     };
     if (m_MainFrame != nullptr)
         m_MainFrame->FillIdleTargets(m_Targets);
+    s_SpecialPasses = 0;
+    const char* quitAfter = std::getenv("VH_QUIT_AFTER");
+    const long quitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
+    for (std::function<void()>* tick : {&m_Targets.m_CustomizeEditorTick, &m_Targets.m_CarpetEditorTick})
+        if (*tick)
+            *tick = [this, quitPasses, editor = *tick] {
+                editor();
+                const uint32_t pass = fwkFrameWnd::GetIdlePasses() + ++s_SpecialPasses;
+                m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
+                if (quitPasses > 0 && pass == uint32_t(quitPasses))
+                    pfPostQuitMessage(0);
+            };
 }
 
 bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
