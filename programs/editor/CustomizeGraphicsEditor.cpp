@@ -16,6 +16,7 @@
 #include "pfDiskPath.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
+#include "qgEngineDx.h"
 #include "qkCString.h"
 #include "qkMem.h"
 #include "qkRandom.h"
@@ -245,6 +246,8 @@ int32_t CustomizeGraphicsEditor::OnActivate()
         for (const char* name : kHidden)
             if (qoWidget* widget = widgets->FindWidget(qkString(name)))
                 widget->SetVisibleAndEnable(false);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->SetBackgroundColor(0xFFC0C0C0u);
     m_Active = true;
     MakeRows();
     WritePage();

@@ -4,6 +4,8 @@
 #include "CPaletteBase.h"
 #include "P3f.h"
 #include "qgCamera.h"
+#include "qgRenderContext.h"
+#include "sgPassList.h"
 
 #include <array>
 #include <cstdint>
@@ -137,6 +139,9 @@ public:
     // The camera put ten box diagonals away from the box's centre, looking at it from where it looked before.
     void CenterOn(const P3f& boxMin, const P3f& boxMax);
     void Tick();
+    // One frame of the preview into the engine's device; false when the device is not there, not ready or lost.
+    bool Frame();
+    const sgPassList& GetPasses() const { return m_Passes; }
     // The clock the tick reads (milliseconds); the desktop's unless a test sets one.
     void SetClock(int64_t (*clock)()) { m_Clock = clock; }
 
@@ -209,6 +214,9 @@ private:
     qgCamera m_Camera;
     bool m_HasCamera = false;
     sgGraphEngine* m_Engine = nullptr;
+    // One render context and the three pass entries, kept over the openings.
+    qgRenderContext m_Context;
+    sgPassList m_Passes;
     sgNode* m_UnitNode = nullptr;
     // The first orbit turns at this speed; the centring sets it again.
     float m_RotationSpeed = 0.01f;

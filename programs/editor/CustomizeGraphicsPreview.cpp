@@ -12,8 +12,10 @@
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "secGraphEngine.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -57,8 +60,22 @@ void CollectSlots(const sgNode* node, std::vector<std::string>& out)
 
 void CustomizeGraphicsEditor::SetUpScene()
 {
+    if (m_Passes.empty())
+        for (const auto& [kind, flag] : {std::pair<uint32_t, bool>(1, false), {2, true}, {4, false}})
+        {
+            sgPassDescriptor pass;
+            pass.m_Kind = kind;
+            pass.m_Flag = flag;
+            m_Passes.push_back(pass);
+        }
+    // The scene's nodes take the sector graphics' actions, as the game's scene does.
     if (m_Engine == nullptr)
-        m_Engine = new sgGraphEngine();
+    {
+        const secGraphEngine* sectors = secGraphEngine::Get();
+        m_Engine = sectors != nullptr && sectors->GetActionController() != nullptr
+                       ? new sgGraphEngine(sectors->GetActionController())
+                       : new sgGraphEngine();
+    }
     // The camera keeps its place over later openings; a unit load sets it up again.
     if (!m_HasCamera)
     {
@@ -224,4 +241,26 @@ void CustomizeGraphicsEditor::Tick()
     if (CustomizeGraphicsSuperClass* graphics = Graphics())
         graphics->UpdateAnimations(now);
     m_PreviousTick = now;
+    Frame();
+}
+
+bool CustomizeGraphicsEditor::Frame()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted() || !engine->IsDeviceReady())
+        return false;
+    engine->CheckDevice();
+    if (!engine->IsDeviceReady())
+        return false;
+    engine->ClearColor();
+    engine->ClearZBuffer(1.0f);
+    engine->BeginScene();
+    if (engine->GetHeight() > 0)
+        m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
+    m_Camera.Activate();
+    if (m_Engine != nullptr)
+        m_Engine->Draw(m_Context, m_Passes);
+    engine->EndScene();
+    engine->SwapBuffers();
+    return true;
 }

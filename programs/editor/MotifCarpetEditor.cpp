@@ -491,6 +491,7 @@ void MotifCarpetEditor::FillTextures()
 {
     // Each opening lists the textures again, the list emptied first.
     m_TextureFiles.clear();
+    m_Textures.clear();
     m_Texture = -1;
     pfDesktopComboBox& combo = GetCombo(ID_TEXTURE);
     m_Filling = true;

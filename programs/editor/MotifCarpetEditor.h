@@ -7,6 +7,8 @@
 #include "P3f.h"
 #include "qgCamera.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ class pfDesktopComboBox;
 class pfDesktopEditBox;
 class pfDesktopListBox;
 class pfDesktopPushButton;
+class qgTextureDx;
 class qkXML;
 class qkXMLNode;
 
@@ -112,6 +115,11 @@ public:
 
     // The 3-D view: the idle tick, the mouse and wheel from the render view, picking and the polygon.
     void Tick();
+    // One frame of the view into the engine's device: the overlay over a grey ground; false when the device is
+    // not there, not ready or lost.
+    bool Frame();
+    // The carpet's tiles, the elements' spheres and the links, the polygon and the reference squares.
+    void DrawOverlay();
     void OnMouseMove(int32_t x, int32_t y);
     void OnLButtonDown();
     void OnRButtonDown();
@@ -193,6 +201,8 @@ private:
     std::string m_Prototype;
     std::string m_Link;
     std::vector<std::string> m_TextureFiles;
+    // The texture of each entry of the texture combo, loaded when first drawn.
+    std::vector<boost::shared_ptr<qgTextureDx>> m_Textures;
     int32_t m_Texture = -1;
     std::vector<std::string> m_PrototypeLines;
     // Set while the program writes the controls' texts.

@@ -9,6 +9,9 @@
 #include "proFindPrototype.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
+#include "qgShape3D.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qkRandom.h"
 #include "qkXML.h"
 #include "qmPolygonFunc.h"
@@ -23,12 +26,26 @@ namespace {
 constexpr const char* kNotReady = "SpeedTree controller not ready.\nPlease load a saved game first.";
 // Squared distance to the polygon's first point below which a click or the rubber band snaps to it.
 constexpr float kSnap = 10000.0f;
+// The overlay's colours: alpha, red, green, blue.
+constexpr uint32_t kOrange = 0xFFFF8040u;
+constexpr uint32_t kMagenta = 0xFFFF00FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kYellow = 0xFFFFFF00u;
+constexpr uint32_t kCyan = 0xFF00FFFFu;
+constexpr uint32_t kGrey = 0xFFC8C8C8u;
 
 std::string Lower(std::string text)
 {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+P3f PositionOf(const qkXMLNode* element)
+{
+    return P3f(float(MotifCarpetEditor::ReadInt(element, "PosX")), float(MotifCarpetEditor::ReadInt(element, "PosY")),
+               float(MotifCarpetEditor::ReadInt(element, "PosZ")));
 }
 
 bool TreesReady()
@@ -101,7 +118,104 @@ void MotifCarpetEditor::Tick()
         GetEdit(ID_POS_Y).SetText(text);
         OnPositionEdit("PosY", text);
     }
+    Frame();
     m_PreviousTick = now;
+}
+
+bool MotifCarpetEditor::Frame()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted() || !engine->IsDeviceReady())
+        return false;
+    engine->CheckDevice();
+    if (!engine->IsDeviceReady())
+        return false;
+    engine->SetBackgroundColor(0xFF808080u);
+    engine->ClearColor();
+    engine->ClearZBuffer(1.0f);
+    engine->BeginScene();
+    if (engine->GetHeight() > 0)
+        m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
+    m_Camera.Activate();
+    DrawOverlay();
+    engine->EndScene();
+    engine->SwapBuffers();
+    return true;
+}
+
+void MotifCarpetEditor::DrawOverlay()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    const float sizeX = float(ReadInt(m_Carpet, "SizeX"));
+    const float sizeY = float(ReadInt(m_Carpet, "SizeY"));
+    if (engine == nullptr || m_Carpet == nullptr || sizeX <= 0.0f || sizeY <= 0.0f)
+        return;
+    qgShape3D& shapes = engine->GetShape3D();
+    const qmPolygon polygon(m_Polygon.begin(), m_Polygon.end());
+    const bool clipped = m_PolygonMode && m_PolygonClosed;
+    const auto inside = [&polygon](float x, float y) { return qmPolygonFunc::IsPointInside(polygon, P2f(x, y), true); };
+    if (GetCheck(ID_SEE_TEXTURE).IsChecked() && m_Texture >= 0 && size_t(m_Texture) < m_TextureFiles.size())
+    {
+        if (m_Textures.size() != m_TextureFiles.size())
+            m_Textures.resize(m_TextureFiles.size());
+        boost::shared_ptr<qgTextureDx>& texture = m_Textures[size_t(m_Texture)];
+        if (!texture)
+            engine->GetTextureCtrl().GetTexture(texture, qkString(m_TextureFiles[size_t(m_Texture)].c_str()), 0, false);
+        static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        engine->SetWorldMatrix(identity);
+        for (float x = 0.0f; texture && x < sizeX; x += 800.0f)
+            for (float y = 0.0f; y < sizeY; y += 800.0f)
+            {
+                if (clipped && !inside(x, y) && !inside(x + 800.0f, y) && !inside(x, y + 800.0f) &&
+                    !inside(x + 800.0f, y + 800.0f) && !inside(x + 400.0f, y + 400.0f))
+                    continue;
+                shapes.DrawTexturedQuad(P3f(x, y, 0.0f), P3f(x + 800.0f, y, 0.0f), P3f(x, y + 800.0f, 0.0f),
+                                        P3f(x + 800.0f, y + 800.0f, 0.0f), texture.get());
+            }
+    }
+    const bool creating = GetCheck(ID_CREATE_WAYPOINTS).IsChecked();
+    for (const qkXMLNode* e = m_Carpet->GetFirstChild(); e != nullptr; e = e->GetNextSibling())
+    {
+        const P3f p = PositionOf(e);
+        const bool waypoint = ReadInt(e, "Waypoint") != 0;
+        if (e == m_Element && !m_Testing)
+            shapes.DrawSphere(p, 100.0f, kOrange);
+        else if (e != m_Element && waypoint && (!m_Testing || creating))
+            shapes.DrawSphere(p, 100.0f, kMagenta);
+        else if (e != m_Element && !waypoint && !m_Testing)
+            shapes.DrawSphere(p, 100.0f, kGreen);
+        if (IsNear(e))
+        {
+            shapes.DrawSphere(p, 100.0f, kWhite);
+            for (const P3f& axis : {P3f(0, 0, 1000), P3f(0, 1000, 0), P3f(1000, 0, 0)})
+            {
+                shapes.DrawLine(p, p + axis, kYellow);
+                shapes.DrawLine(p, p - axis, kYellow);
+            }
+        }
+        if (waypoint && (!m_Testing || creating))
+            for (const qkXMLNode* link = e->GetFirstChild(); link != nullptr; link = link->GetNextSibling())
+                if (const qkXMLNode* other = FindChild(m_Carpet, link->GetName()))
+                    shapes.DrawLine(p, PositionOf(other), kMagenta);
+    }
+    if (creating && m_Element != nullptr && ReadInt(m_Element, "Waypoint") != 0)
+        shapes.DrawLine(PositionOf(m_Element), m_Ground, kMagenta);
+    if (m_PolygonMode && m_PolygonClosed)
+        shapes.DrawLineStrip(m_Polygon3, kCyan);
+    else if (m_PolygonMode && m_PolygonStarted && !m_Polygon3.empty())
+    {
+        const bool snapping = m_RubberBand == m_Polygon3.front() && m_Polygon3.size() > 2;
+        const uint32_t colour = snapping ? kCyan : kYellow;
+        shapes.DrawLineStrip(m_Polygon3, colour);
+        shapes.DrawLine(m_Polygon3.back(), m_RubberBand, colour);
+    }
+    if (GetCheck(ID_SEE_SQUARES).IsChecked())
+    {
+        for (float x = 0.0f; x < sizeX; x += 100.0f)
+            shapes.DrawLine(P3f(x, 0.0f, 20.0f), P3f(x, sizeY, 20.0f), kGrey);
+        for (float y = 0.0f; y < sizeY; y += 100.0f)
+            shapes.DrawLine(P3f(0.0f, y, 20.0f), P3f(sizeX, y, 20.0f), kGrey);
+    }
 }
 
 bool MotifCarpetEditor::PickGround(const P3f& o, const P3f& v)

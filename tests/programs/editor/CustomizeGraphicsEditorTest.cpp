@@ -14,7 +14,9 @@
 #include "pfDesktopListBox.h"
 #include "pfDesktopPushButton.h"
 #include "pfHeadless.h"
+#include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
+#include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkRandom.h"
@@ -320,6 +322,27 @@ TEST_F(CustomizeGraphicsEditorTest, OnlyAnAltDragOrbitsAndAHorizontalOneKeepsThe
     EXPECT_NEAR(camera.m_Eye.z, eye.z, 0.01f);
     // Twenty pixels at 0.01 radians a pixel.
     EXPECT_NEAR(std::atan2(camera.m_Eye.x, -camera.m_Eye.y), -0.2f, 0.001f);
+}
+
+TEST_F(CustomizeGraphicsEditorTest, ThePreviewDrawsItsFrameOnTheNullDeviceOnItsGrey)
+{
+    EXPECT_FALSE(m_Editor->Frame());
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    // Each opening keeps the three pass entries.
+    m_Editor->OnActivate();
+    m_Editor->OnActivate();
+    ASSERT_EQ(m_Editor->GetPasses().size(), 3u);
+    EXPECT_EQ(m_Editor->GetPasses()[1].m_Kind, 2u);
+    EXPECT_TRUE(m_Editor->GetPasses()[1].m_Flag);
+    static int64_t now = 100;
+    m_Editor->SetClock([] { return now; });
+    const uint32_t frames = engine->GetCounters().m_Presents;
+    m_Editor->Tick();
+    EXPECT_EQ(engine->GetLastClearColor(), 0xFFC0C0C0u);
+    EXPECT_EQ(engine->GetCounters().m_Presents, frames + 1);
+    qgEngineDx::Destroy();
 }
 
 TEST_F(CustomizeGraphicsEditorTest, CentringPutsTheEyeTenDiagonalsAwayKeepingItsDirection)

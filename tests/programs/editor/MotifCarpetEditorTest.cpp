@@ -7,8 +7,10 @@
 #include "pfDesktopHeadless.h"
 #include "pfDesktopListBox.h"
 #include "pfMessageBox.h"
+#include "pfRenderSystem.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
+#include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -418,6 +420,27 @@ TEST_F(MotifCarpetEditorTest, TheWheelAndTheArrowsMoveEyeAndTargetTogether)
     m_Editor.Tick();
     EXPECT_NEAR((camera.m_Eye - before).Length(), 100.0f * std::hypot(d.x, d.y), 0.01f);
     EXPECT_FLOAT_EQ(camera.m_Eye.z, before.z);
+}
+
+TEST_F(MotifCarpetEditorTest, TheViewDrawsItsFrameOnTheNullDeviceWithTheReferenceSquaresOnRequest)
+{
+    EXPECT_FALSE(m_Editor.Frame());
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    ChooseCarpet("square");
+    m_Editor.GetCheck(MotifCarpetEditor::ID_SEE_TEXTURE).SetChecked(false);
+    const auto drawn = [engine, this] {
+        const uint32_t before = engine->GetDeviceCounters().m_DrawCalls;
+        EXPECT_TRUE(m_Editor.Frame());
+        return engine->GetDeviceCounters().m_DrawCalls - before;
+    };
+    const uint32_t plain = drawn();
+    EXPECT_GT(plain, 0u);
+    EXPECT_EQ(engine->GetLastClearColor(), 0xFF808080u);
+    m_Editor.GetCheck(MotifCarpetEditor::ID_SEE_SQUARES).SetChecked(true);
+    EXPECT_GT(drawn(), plain);
+    qgEngineDx::Destroy();
 }
 
 TEST_F(MotifCarpetEditorTest, TestMotifWithoutTreesWarnsAndDrawsNothing)
