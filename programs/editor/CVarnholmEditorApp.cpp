@@ -491,12 +491,23 @@ void CVarnholmEditorApp::FillWorldTargets()
     s_SpecialPasses = 0;
     const char* quitAfter = std::getenv("VH_QUIT_AFTER");
     const long quitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
+    // VH_SCREENSHOT's picture of a pass a special editor draws is the engine's back buffer of that editor's frame.
+    const char* shot = std::getenv("VH_SCREENSHOT");
+    char* shotFile = nullptr;
+    const long shotPass = shot != nullptr ? std::strtol(shot, &shotFile, 10) : 0;
+    const std::string shotName = shotFile != nullptr && *shotFile == ',' ? shotFile + 1 : "";
     for (std::function<void()>* tick : {&m_Targets.m_CustomizeEditorTick, &m_Targets.m_CarpetEditorTick})
         if (*tick)
-            *tick = [this, quitPasses, editor = *tick] {
+            *tick = [this, quitPasses, shotPass, shotName, editor = *tick] {
+                qgEngineDx* engine = qgEngineDx::Get();
+                if (engine != nullptr && !shotName.empty() &&
+                    fwkFrameWnd::GetIdlePasses() + s_SpecialPasses + 1 == uint32_t(shotPass))
+                    engine->RequestScreenshot(shotName.c_str(), nullptr, 1);
                 editor();
                 const uint32_t pass = fwkFrameWnd::GetIdlePasses() + ++s_SpecialPasses;
                 m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
+                if (m_CapturePass != 0 && pass == m_CapturePass)
+                    CaptureRenderView(m_CaptureFile.c_str());
                 if (quitPasses > 0 && pass == uint32_t(quitPasses))
                     pfPostQuitMessage(0);
             };

@@ -1,6 +1,7 @@
 // MotifCarpetView: the carpet pattern editor's 3-D view: camera moves, ground picking, clicks, polygon and trial.
 #include "MotifCarpetEditor.h"
 
+#include "cVirtualTable.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopEditBox.h"
@@ -160,7 +161,13 @@ void MotifCarpetEditor::DrawOverlay()
             m_Textures.resize(m_TextureFiles.size());
         boost::shared_ptr<qgTextureDx>& texture = m_Textures[size_t(m_Texture)];
         if (!texture)
-            engine->GetTextureCtrl().GetTexture(texture, qkString(m_TextureFiles[size_t(m_Texture)].c_str()), 0, false);
+        {
+            // The file is named as the carpets' textures are: found by name among the data files.
+            const qkString name(m_TextureFiles[size_t(m_Texture)].c_str());
+            cVirtualTable* files = cVirtualTable::Get();
+            const qkString* path = files != nullptr ? files->Find(name) : nullptr;
+            engine->GetTextureCtrl().GetTexture(texture, path != nullptr ? *path : name, 0, false);
+        }
         static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         engine->SetWorldMatrix(identity);
         for (float x = 0.0f; texture && x < sizeX; x += 800.0f)
@@ -179,14 +186,14 @@ void MotifCarpetEditor::DrawOverlay()
         const P3f p = PositionOf(e);
         const bool waypoint = ReadInt(e, "Waypoint") != 0;
         if (e == m_Element && !m_Testing)
-            shapes.DrawSphere(p, 100.0f, kOrange);
+            shapes.DrawSphere(p, 100.0f, kOrange, false);
         else if (e != m_Element && waypoint && (!m_Testing || creating))
-            shapes.DrawSphere(p, 100.0f, kMagenta);
+            shapes.DrawSphere(p, 100.0f, kMagenta, false);
         else if (e != m_Element && !waypoint && !m_Testing)
-            shapes.DrawSphere(p, 100.0f, kGreen);
+            shapes.DrawSphere(p, 100.0f, kGreen, false);
         if (IsNear(e))
         {
-            shapes.DrawSphere(p, 100.0f, kWhite);
+            shapes.DrawSphere(p, 100.0f, kWhite, false);
             for (const P3f& axis : {P3f(0, 0, 1000), P3f(0, 1000, 0), P3f(1000, 0, 0)})
             {
                 shapes.DrawLine(p, p + axis, kYellow);
