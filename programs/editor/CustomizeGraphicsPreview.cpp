@@ -43,6 +43,7 @@ bool TreesReady()
 {
     const proPrototypeController* prototypes = proPrototypeController::Get();
     const stCtrl* trees = prototypes != nullptr ? prototypes->GetTreeController() : nullptr;
+    // The forest set loaded gives the tree controller its composite.
     return trees != nullptr && !trees->GetCompositeName().IsEmpty();
 }
 

@@ -20,6 +20,7 @@
 #include "qkXMLAttribute.h"
 #include "scaCarpet.h"
 #include "scaMotifCarpetManager.h"
+#include "sgGraphEngine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,7 +174,11 @@ MotifCarpetEditor::MotifCarpetEditor(pfDesktopWindow* parent)
     button(ID_SAVE_ALL, "Save All", 625, 525, 75, [this] { SaveAll(); });
 }
 
-MotifCarpetEditor::~MotifCarpetEditor() = default;
+MotifCarpetEditor::~MotifCarpetEditor()
+{
+    RemoveTrial();
+    delete m_Engine;
+}
 
 pfDesktopEditBox& MotifCarpetEditor::GetEdit(int32_t id) const
 {

@@ -6,6 +6,8 @@
 #include "P2f.h"
 #include "P3f.h"
 #include "qgCamera.h"
+#include "qgRenderContext.h"
+#include "sgPassList.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -22,6 +24,8 @@ class pfDesktopPushButton;
 class qgTextureDx;
 class qkXML;
 class qkXMLNode;
+class sgGraphEngine;
+class sgNode;
 
 // The editor works straight on the element tree of the motif file: every edit changes the tree at once and
 // "Save All" writes it back (through a temporary file, the old one kept as ".bak") and has the game's motif
@@ -163,6 +167,7 @@ public:
     // The trial: the elements laid out and the prototype each drew.
     const std::vector<qkXMLNode*>& GetTrialElements() const { return m_TrialElements; }
     const std::vector<std::string>& GetTrialPrototypes() const { return m_TrialPrototypes; }
+    const std::vector<sgNode*>& GetTrialNodes() const { return m_TrialNodes; }
     // The clock the tick reads (milliseconds); the global clock unless a test sets one.
     void SetClock(int64_t (*clock)()) { m_Clock = clock; }
 
@@ -189,6 +194,7 @@ private:
     bool IsNear(const qkXMLNode* element) const;
     void SelectElementLine(const qkXMLNode* element);
     void TakeTop();
+    void RemoveTrial();
 
     std::unique_ptr<qkXML> m_Document;
     std::string m_Path = s_MotifFile;
@@ -224,6 +230,11 @@ private:
     bool m_Testing = false;
     std::vector<qkXMLNode*> m_TrialElements;
     std::vector<std::string> m_TrialPrototypes;
+    // The trial's graphics under the view's scene root, one per trial element.
+    std::vector<sgNode*> m_TrialNodes;
+    sgGraphEngine* m_Engine = nullptr;
+    qgRenderContext m_Context;
+    sgPassList m_Passes;
     int64_t m_PreviousTick = 0;
     int64_t (*m_Clock)() = nullptr;
 };

@@ -13,14 +13,21 @@
 #include "qgShape3D.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
+#include "qkMem.h"
 #include "qkRandom.h"
 #include "qkXML.h"
+#include "qmMatrix.h"
 #include "qmPolygonFunc.h"
+#include "secGraphEngine.h"
+#include "secGraphicVH.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
 #include "stCtrl.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -49,10 +56,20 @@ P3f PositionOf(const qkXMLNode* element)
                float(MotifCarpetEditor::ReadInt(element, "PosZ")));
 }
 
+// The node turned about z by the element's orientation (degrees) and moved to its position.
+void Place(sgNode* node, const qkXMLNode* element)
+{
+    qmMatrix turn;
+    turn.RotationZ(float(MotifCarpetEditor::ReadInt(element, "Orientation")) * 0.017453292f);
+    node->SetLocalMatrix(turn);
+    node->SetLocalPosition(PositionOf(element));
+}
+
 bool TreesReady()
 {
     const proPrototypeController* prototypes = proPrototypeController::Get();
     const stCtrl* trees = prototypes != nullptr ? prototypes->GetTreeController() : nullptr;
+    // The forest set loaded gives the tree controller its composite.
     return trees != nullptr && !trees->GetCompositeName().IsEmpty();
 }
 
@@ -70,7 +87,33 @@ void MotifCarpetEditor::SetUpView()
         m_Camera.SetProjection(1.3962634f, 1.3333334f, 10.0f, 100000.0f);
         m_ViewMade = true;
     }
+    if (m_Passes.empty())
+        for (const auto& [kind, flag] : {std::pair<uint32_t, bool>(1, false), {2, true}, {4, false}})
+        {
+            sgPassDescriptor pass;
+            pass.m_Kind = kind;
+            pass.m_Flag = flag;
+            m_Passes.push_back(pass);
+        }
+    // The trial's graphics take the sector graphics' actions, as the game's scene does.
+    if (m_Engine == nullptr)
+    {
+        const secGraphEngine* sectors = secGraphEngine::Get();
+        m_Engine = sectors != nullptr && sectors->GetActionController() != nullptr
+                       ? new sgGraphEngine(sectors->GetActionController())
+                       : new sgGraphEngine();
+    }
     m_Input = CRenderView::CarpetInput();
+}
+
+void MotifCarpetEditor::RemoveTrial()
+{
+    m_Testing = false;
+    for (sgNode* node : m_TrialNodes)
+        qkDELETE(node);
+    m_TrialNodes.clear();
+    m_TrialElements.clear();
+    m_TrialPrototypes.clear();
 }
 
 void MotifCarpetEditor::Attach(CRenderView::Routes& routes)
@@ -119,6 +162,18 @@ void MotifCarpetEditor::Tick()
         GetEdit(ID_POS_Y).SetText(text);
         OnPositionEdit("PosY", text);
     }
+    if (m_PolygonMode && m_Testing && m_PolygonClosed)
+    {
+        const qmPolygon polygon(m_Polygon.begin(), m_Polygon.end());
+        for (sgNode* node : m_TrialNodes)
+        {
+            const P3f at = node->GetWorldPosition();
+            if (qmPolygonFunc::IsPointInside(polygon, P2f(at.x, at.y), true))
+                node->Show();
+            else
+                node->Hide();
+        }
+    }
     Frame();
     m_PreviousTick = now;
 }
@@ -139,6 +194,8 @@ bool MotifCarpetEditor::Frame()
         m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
     m_Camera.Activate();
     DrawOverlay();
+    if (m_Engine != nullptr)
+        m_Engine->Draw(m_Context, m_Passes);
     engine->EndScene();
     engine->SwapBuffers();
     return true;
@@ -185,11 +242,20 @@ void MotifCarpetEditor::DrawOverlay()
     {
         const P3f p = PositionOf(e);
         const bool waypoint = ReadInt(e, "Waypoint") != 0;
-        if (e == m_Element && !m_Testing)
+        // Outside polygon mode a trial graphic follows its element's edits.
+        bool placed = false;
+        for (size_t i = 0; !m_PolygonMode && !waypoint && i < m_TrialElements.size(); ++i)
+            if (m_TrialElements[i] == e)
+            {
+                m_TrialNodes[i]->Show();
+                Place(m_TrialNodes[i], e);
+                placed = true;
+            }
+        if (!placed && e == m_Element && !m_Testing)
             shapes.DrawSphere(p, 100.0f, kOrange, false);
-        else if (e != m_Element && waypoint && (!m_Testing || creating))
+        else if (!placed && e != m_Element && waypoint && (!m_Testing || creating))
             shapes.DrawSphere(p, 100.0f, kMagenta, false);
-        else if (e != m_Element && !waypoint && !m_Testing)
+        else if (!placed && e != m_Element && !waypoint && !m_Testing)
             shapes.DrawSphere(p, 100.0f, kGreen, false);
         if (IsNear(e))
         {
@@ -398,9 +464,7 @@ void MotifCarpetEditor::TestMotif()
         pfMessageBox("Warning", kNotReady, pfMessageBoxButtons::Ok, pfMessageBoxIcon::Warning);
         return;
     }
-    m_Testing = false;
-    m_TrialElements.clear();
-    m_TrialPrototypes.clear();
+    RemoveTrial();
     m_Testing = true;
     for (qkXMLNode* e = m_Carpet->GetFirstChild(); e != nullptr; e = e->GetNextSibling())
     {
@@ -410,8 +474,21 @@ void MotifCarpetEditor::TestMotif()
         // The draw comes from the process-wide stream: no simulated value changes.
         const uint32_t k = n == 1 ? 1 : uint32_t(qkGetRandom().Next()) % n + 1;
         const std::string name = Lower(e->GetChild(k - 1)->GetName());
-        if (proFindPrototype(name.c_str()) == nullptr)
+        const proPrototype* prototype = proFindPrototype(name.c_str());
+        if (prototype == nullptr || m_Engine == nullptr)
             continue;
+        sgNode* group = secGraphicVH::LoadGraphicGroup(*prototype, 1, 0);
+        sgNode* graphic = group != nullptr ? group->GetSon(0) : nullptr;
+        if (graphic == nullptr)
+        {
+            if (group != nullptr)
+                qkDELETE(group);
+            continue;
+        }
+        graphic->SetFather(m_Engine->GetRoot());
+        qkDELETE(group);
+        Place(graphic, e);
+        m_TrialNodes.push_back(graphic);
         m_TrialElements.push_back(e);
         m_TrialPrototypes.push_back(name);
     }

@@ -89,7 +89,7 @@ TEST_F(VarnholmEditorSpecial, TheCarpetPatternEditorAddsAnElementAndSavesTheMoti
     // the tenth pass; its own steps count on. The new element is chosen in the list, turned, and the view clicked
     // before the file is saved.
     setenv("VH_QUIT_AFTER", "30", 1);
-    setenv("VH_EDITOR_CONTROL", "10,166,1031,3;14,166,1037;15,166,1045,4;16,166,1123,30;20,166,1091", 1);
+    setenv("VH_EDITOR_CONTROL", "10,166,1031,3;14,166,1037;15,166,1045,4;16,166,1123,30;20,166,1091;22,166,1036", 1);
     setenv("VH_EDITOR_MOUSE", "18,down,512,600;18,up,512,600", 1);
     const vhRunResult run = Editor();
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
@@ -102,6 +102,8 @@ TEST_F(VarnholmEditorSpecial, TheCarpetPatternEditorAddsAnElementAndSavesTheMoti
     ASSERT_NE(added, std::string::npos) << after;
     EXPECT_LT(added, after.find("</plaza>"));
     EXPECT_NE(after.find("Orientation=\"30\"", added), std::string::npos) << after;
+    // The sample map loads no forest set, so the tree controller is not ready and Test Motif only warns.
+    EXPECT_NE(run.m_Errors.find("SpeedTree controller not ready."), std::string::npos) << run.m_Errors;
 }
 
 TEST_F(VarnholmEditorSpecial, TheCustomizationEditorAddsACategoryAndSavesTheCatalogue)
