@@ -7,6 +7,7 @@
 #include "CustomizeRepro.h"
 #include "CustomizeReproElement.h"
 #include "CustomizeTemplateFile.h"
+#include "linkParticle.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfDesktopFrame.h"
@@ -25,6 +26,7 @@
 #include "qkString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "sgNode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -513,7 +515,13 @@ void CustomizeGraphicsEditor::DestroySelected()
     if (m_Template != nullptr)
         qkDELETE(m_Template);
     m_Template = nullptr;
+    if (linkParticle* particles = linkParticle::Get())
+        particles->DeleteFinished();
+    // The unit's graphic leaves the preview; the instance's parts hang in it, so the instance goes first.
     ClearPreview();
+    if (m_UnitNode != nullptr)
+        qkDELETE(m_UnitNode);
+    m_UnitNode = nullptr;
     FillUnitTrees();
     FillTemplateTree();
 }
@@ -734,6 +742,8 @@ void CustomizeGraphicsEditor::Stop()
 
 void CustomizeGraphicsEditor::Test()
 {
+    if (m_Template == nullptr)
+        return;
     if (m_Instance == nullptr)
     {
         m_Instance = qkNEW(qkMEM_CAT_DEFAULT, CustomizeInstance);

@@ -16,6 +16,8 @@
 #include "pfHeadless.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
+#include "proBuildingManager.h"
+#include "proPrototype.h"
 #include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
@@ -166,6 +168,11 @@ TEST_F(CustomizeGraphicsEditorTest, TheAllButtonsActOnTheSlotsOfTheirKind)
     for (uint32_t n = 0; n < kHouseSlots.size(); ++n)
         EXPECT_EQ(m_Editor->GetTemplate()->GetElement(n) != nullptr, n == 6 || n == 7) << n;
     m_Editor->GetCombo(CustomizeGraphicsEditor::ID_SLOT_TYPE).Choose(0);
+    // Without a subcategory Apply All is refused.
+    m_Editor->GetCombo(CustomizeGraphicsEditor::ID_SUBCATEGORY).Clear();
+    m_Editor->ApplyAll();
+    EXPECT_EQ(m_Editor->GetTemplate()->GetElement(1), nullptr);
+    Choose(1, 0);
     m_Editor->ApplyAll();
     EXPECT_NE(m_Editor->GetTemplate()->GetElement(1), nullptr);
     m_Editor->ClearAll();
@@ -270,6 +277,56 @@ TEST_F(CustomizeGraphicsEditorTest, RunFiresAtItsPeriodAndTakesTheShortestForNoN
     EXPECT_EQ(window->GetTimerTicks(0), 2u);
     m_Editor->GetButton(CustomizeGraphicsEditor::ID_STOP).Click();
     EXPECT_FALSE(window->HasTimer(0));
+}
+
+TEST_F(CustomizeGraphicsEditorTest, TestRegistersThePreviewInstanceAndClearLetsItGo)
+{
+    m_Editor->TakeUnit("house_a", kHouseSlots);
+    ASSERT_NE(m_Editor->GetInstance(), nullptr);
+    EXPECT_TRUE(m_Graphics.HasInstance(m_Editor->GetInstance()));
+    m_Editor->ClearPreview();
+    EXPECT_EQ(m_Editor->GetInstance(), nullptr);
+    EXPECT_EQ(m_Graphics.GetInstanceCount(), 0u);
+    Choose(0, 0);
+    m_Editor->Pick(0);
+    m_Editor->Test();
+    ASSERT_NE(m_Editor->GetInstance(), nullptr);
+    EXPECT_EQ(m_Graphics.GetInstanceCount(), 1u);
+    m_Editor->SetDay();
+    m_Editor->SetNight();
+    // Destroy Selected needs a template line that names a prototype: without one nothing goes.
+    m_Editor->SaveUnit();
+    m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).SetSelection(0);
+    m_Editor->DestroySelected();
+    EXPECT_NE(m_Graphics.FindGraphic(qkString("house_a")), nullptr);
+    EXPECT_NE(m_Editor->GetTemplate(), nullptr);
+}
+
+TEST_F(CustomizeGraphicsEditorTest, DestroySelectedRemovesTheTemplateAndLeavesNothingToEdit)
+{
+    proBuildingManager buildings;
+    proPrototype* house = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+    house->SetName(qkString("house_a"));
+    buildings.AddPrototype(house);
+    m_Editor->TakeUnit("house_a", kHouseSlots);
+    Choose(0, 0);
+    m_Editor->Pick(0);
+    ASSERT_TRUE(m_Editor->SaveUnit());
+    m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).SetSelection(0);
+    m_Editor->DestroySelected();
+    EXPECT_EQ(m_Graphics.FindGraphic(qkString("house_a")), nullptr);
+    EXPECT_EQ(m_Editor->GetTemplate(), nullptr);
+    EXPECT_EQ(m_Editor->GetInstance(), nullptr);
+    EXPECT_EQ(m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).GetCount(), 0u);
+    // Without a template the slot edits do nothing, and the rows keep what they show.
+    m_Editor->Pick(1);
+    m_Editor->RandomizeAll();
+    m_Editor->ApplyAll();
+    m_Editor->ClearRow(0);
+    m_Editor->Test();
+    EXPECT_EQ(m_Editor->GetTemplate(), nullptr);
+    EXPECT_EQ(m_Editor->GetInstance(), nullptr);
+    EXPECT_EQ(RowText(CustomizeGraphicsEditor::ID_ROW_CHOICES, 0), "[CARS,RED];");
 }
 
 TEST_F(CustomizeGraphicsEditorTest, ClosingRestoresTheActiveFlag)
