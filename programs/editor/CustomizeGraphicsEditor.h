@@ -104,6 +104,8 @@ public:
     // The part of unit loading after the graphic: the unit's name and slots, a copy of its stored template (or
     // a new one of that many slots), the first page.
     void TakeUnit(const std::string& name, const std::vector<std::string>& slots);
+    // The slot names of a unit's graph: every node whose name holds "Dum", a node before its sons, sons in order.
+    static void DiscoverSlots(const sgNode* node, std::vector<std::string>& out);
 
     void PreviousPage();
     void NextPage();

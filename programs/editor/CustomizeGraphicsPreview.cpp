@@ -47,17 +47,17 @@ bool TreesReady()
     return trees != nullptr && !trees->GetCompositeName().IsEmpty();
 }
 
-void CollectSlots(const sgNode* node, std::vector<std::string>& out)
+} // namespace
+
+void CustomizeGraphicsEditor::DiscoverSlots(const sgNode* node, std::vector<std::string>& out)
 {
     if (node == nullptr)
         return;
     if (std::string(node->GetName().c_str()).find("Dum") != std::string::npos)
         out.emplace_back(node->GetName().c_str());
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-        CollectSlots(node->GetSon(i), out);
+        DiscoverSlots(node->GetSon(i), out);
 }
-
-} // namespace
 
 void CustomizeGraphicsEditor::SetUpScene()
 {
@@ -130,7 +130,7 @@ void CustomizeGraphicsEditor::LoadUnit(const std::string& name)
         m_UnitNode = actors.front();
         if (auto* actor = dynamic_cast<sgActor*>(m_UnitNode))
             actor->BuildBoundingBox();
-        CollectSlots(m_UnitNode, slots);
+        DiscoverSlots(m_UnitNode, slots);
     }
     TakeUnit(name, slots);
 }

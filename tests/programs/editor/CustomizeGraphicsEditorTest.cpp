@@ -24,6 +24,7 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
+#include "sgNode.h"
 #include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,25 @@ TEST_F(CustomizeGraphicsEditorTest, DestroySelectedRemovesTheTemplateAndLeavesNo
     EXPECT_EQ(m_Editor->GetTemplate(), nullptr);
     EXPECT_EQ(m_Editor->GetInstance(), nullptr);
     EXPECT_EQ(RowText(CustomizeGraphicsEditor::ID_ROW_CHOICES, 0), "[CARS,RED];");
+}
+
+TEST_F(CustomizeGraphicsEditorTest, SlotsAreTheDumNodesOfTheUnitsGraphDepthFirst)
+{
+    sgNode* unit = qkNEW(sgNode::s_MemCategory, sgNode, "house");
+    const auto son = [](sgNode* father, const char* name) {
+        sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode, name);
+        node->SetFather(father);
+        return node;
+    };
+    sgNode* body = son(unit, "house_L1");
+    son(body, "Dum_voit_01");
+    son(son(body, "Dum_tree_01"), "Dum_plant_01");
+    son(unit, "dum_lower_case");
+    son(unit, "Dum_fumee_01");
+    std::vector<std::string> slots;
+    CustomizeGraphicsEditor::DiscoverSlots(unit, slots);
+    EXPECT_EQ(slots, (std::vector<std::string>{"Dum_voit_01", "Dum_tree_01", "Dum_plant_01", "Dum_fumee_01"}));
+    qkDELETE(unit);
 }
 
 TEST_F(CustomizeGraphicsEditorTest, ClosingRestoresTheActiveFlag)
