@@ -344,7 +344,8 @@ std::string CustomizeGraphicsEditor::ChoicesText(uint32_t slot) const
         const int32_t list = element->m_Lists[i];
         if (category == nullptr || list < 0 || uint32_t(list) >= category->m_ListNames.size())
             continue;
-        text += "[" + std::string(category->m_Name.c_str()) + "," + category->m_ListNames[size_t(list)].c_str() + "];";
+        text.append("[").append(category->m_Name.c_str()).append(",");
+        text.append(category->m_ListNames[size_t(list)].c_str()).append("];");
     }
     return text;
 }

@@ -101,7 +101,7 @@ public:
 
     // Unit loading from a tree line: the prototype's graphic built into the preview, its slots discovered.
     void LoadUnit(const std::string& name);
-    // The part of unit loading after the graphic: the unit's name and slots, a copy of its stored template (or
+    // Unit loading once the graphic is built: the unit's name and slots, a copy of its stored template (or
     // a new one of that many slots), the first page.
     void TakeUnit(const std::string& name, const std::vector<std::string>& slots);
     // The slot names of a unit's graph: every node whose name holds "Dum", a node before its sons, sons in order.
