@@ -1,6 +1,13 @@
 // Fuzz target of the carpet motifs: the input is read as CarpetMotifs.xml; every motif is selected, its ground
 // type asked, and it fills a fixed concave polygon twice, the second time reusing the first fill's variants.
+// Then the carpet pattern editor opens it headless, selects every carpet and element (which writes their numbers
+// back as integers), clicks in its view, saves it and opens the saved file again.
 #include "FuzzHarness.h"
+#include "MotifCarpetEditor.h"
+#include "pfDesktopApp.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopListBox.h"
+#include "pfMessageBox.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -9,6 +16,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,6 +37,65 @@ struct World
     wdControllerBase m_Sectors;
     scaMotifCarpetManager m_Motifs{&m_Sectors};
 };
+
+// The editor on a headless desktop, made once.
+MotifCarpetEditor& GetEditor()
+{
+    static MotifCarpetEditor* s_Editor = [] {
+        setenv("VH_DESKTOP", "headless", 1);
+        pfDesktopApp::Start();
+        pfSetMessageBoxAnswer(pfMessageBoxAnswer::Ok);
+        auto* editor = new MotifCarpetEditor();
+        editor->SetTextureFile("missing.ini");
+        editor->SetDesignFolder("missing");
+        return editor;
+    }();
+    return *s_Editor;
+}
+
+bool IsIntegerText(const char* text)
+{
+    if (text == nullptr)
+        return true;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d", std::atoi(text));
+    return std::string(expected) == text;
+}
+
+// Opens the file, selects every carpet and element, clicks on the ground and saves to the second path; the
+// number of carpets it saw.
+size_t EditorPass(const std::string& path, const std::string& saved)
+{
+    MotifCarpetEditor& editor = GetEditor();
+    editor.SetMotifFile(path);
+    editor.OnActivate();
+    pfDesktopComboBox& carpets = editor.GetCombo(MotifCarpetEditor::ID_CARPETS);
+    const size_t count = carpets.GetItemCount();
+    for (size_t c = 0; c < count; ++c)
+    {
+        carpets.Choose(int32_t(c));
+        qkXMLNode* carpet = editor.GetCarpet();
+        if (carpet == nullptr)
+            continue;
+        FUZZ_REQUIRE(IsIntegerText(MotifCarpetEditor::ReadText(carpet, "SizeX")));
+        pfDesktopListBox& elements = editor.GetList(MotifCarpetEditor::ID_ELEMENTS);
+        for (size_t e = 0; e < elements.GetCount(); ++e)
+        {
+            elements.Choose({int32_t(e)});
+            if (qkXMLNode* element = editor.GetElement())
+                for (const char* attribute : {"PosX", "PosY", "PosZ", "Orientation"})
+                    FUZZ_REQUIRE(IsIntegerText(MotifCarpetEditor::ReadText(element, attribute)));
+        }
+        editor.PickGround(P3f(-500.0f, 100.0f, 600.0f), P3f(1.0f, 0.0f, -1.0f));
+        editor.OnLButtonDown();
+        editor.TestMotif();
+        editor.OnRButtonDown();
+    }
+    editor.SetMotifFile(saved);
+    editor.SaveAll();
+    editor.OnDeactivate();
+    return count;
+}
 
 World& GetWorld()
 {
@@ -85,5 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(prototypes.size() == placed);
         FUZZ_REQUIRE(variants == kept);
     }
+    const std::string saved = FuzzProcessFolder("fuzz_carpet-motifs") + "/Saved.xml";
+    const size_t carpets = EditorPass(path, saved);
+    // The saved file opens again with the same carpets.
+    FUZZ_REQUIRE(EditorPass(saved, saved) == carpets);
     return 0;
 }

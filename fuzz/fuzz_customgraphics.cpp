@@ -1,6 +1,9 @@
 // Fuzz target of the customization files: reads the input as a template file and a catalogue file, drops
-// what the catalogue cannot supply, and checks that writing and reading back gives the same bytes.
+// what the catalogue cannot supply, and checks that writing and reading back gives the same bytes. The body is
+// also read as the one-unit template the customization editor writes (unitTemplate.cg), which must write back
+// to the bytes it was read from.
 #include "CustomizeGraphicsSuperClass.h"
+#include "CustomizeTemplateFile.h"
 #include "FuzzHarness.h"
 #include "qkRandom.h"
 #include "qkStreamBin.h"
@@ -71,5 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.WriteCategories(rewrittenCategories);
     FUZZ_REQUIRE(Bytes(rewrittenTemplates) == Bytes(writtenTemplates));
     FUZZ_REQUIRE(Bytes(rewrittenCategories) == Bytes(writtenCategories));
+
+    qkStreamBin unit;
+    Attach(unit, body, bodySize);
+    qkString name;
+    CustomizeRepro repro;
+    if (CustomizeTemplateFile::ReadNamed(unit, name, repro))
+    {
+        qkStreamBin writtenUnit;
+        CustomizeTemplateFile::WriteNamed(writtenUnit, name, repro);
+        writtenUnit.Seek(0, qkSEEK_SET);
+        qkString nameAgain;
+        CustomizeRepro again;
+        FUZZ_REQUIRE(CustomizeTemplateFile::ReadNamed(writtenUnit, nameAgain, again));
+        FUZZ_REQUIRE(nameAgain == name && again.GetSlotCount() == repro.GetSlotCount());
+        qkStreamBin rewrittenUnit;
+        CustomizeTemplateFile::WriteNamed(rewrittenUnit, nameAgain, again);
+        FUZZ_REQUIRE(Bytes(rewrittenUnit) == Bytes(writtenUnit));
+    }
     return 0;
 }

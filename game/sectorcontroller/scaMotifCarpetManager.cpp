@@ -84,6 +84,14 @@ struct Element
     bool m_Waypoint = false;
 };
 
+// What a child of an element names (a prototype, or a linked element): its text, or, for an empty child as
+// the carpet pattern editor writes them, its own name.
+const char* NamedBy(const qkXMLNode* child)
+{
+    const char* value = child->GetValue();
+    return value != nullptr && value[0] != 0 ? value : child->GetName();
+}
+
 Element ReadElement(const qkXMLNode* node)
 {
     Element e;
@@ -322,7 +330,7 @@ void scaMotifCarpetManager::FillPolygon(const qkVector<P2f>& polygon, qkVector<p
                     for (const qkXMLNode* child = node->GetFirstChild(); child != nullptr;
                          child = child->GetNextSibling())
                     {
-                        const qkXMLNode* target = FindChildNamed(m_Motif, child->GetValue());
+                        const qkXMLNode* target = FindChildNamed(m_Motif, NamedBy(child));
                         if (target == nullptr)
                             continue;
                         const Element t = ReadElement(target);
@@ -355,7 +363,7 @@ void scaMotifCarpetManager::FillPolygon(const qkVector<P2f>& polygon, qkVector<p
                     ++placement;
                 }
                 const qkXMLNode* chosen = node->GetChild(k);
-                proPrototype* prototype = chosen != nullptr ? proFindPrototype(chosen->GetValue()) : nullptr;
+                proPrototype* prototype = chosen != nullptr ? proFindPrototype(NamedBy(chosen)) : nullptr;
                 if (prototype == nullptr)
                     continue;
                 prototypes.push_back(prototype);

@@ -9,6 +9,8 @@
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "CustomizeGraphicsEditor.h"
+#include "MotifCarpetEditor.h"
 #include "cCameraPalette.h"
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
@@ -227,6 +229,10 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
         else if (member == IMPOSTOR)
             m_Members[i] = std::make_unique<cImpostorPalette>(&toolbox);
+        else if (member == CUSTOMIZATION_EDITOR)
+            m_Members[i] = std::make_unique<CustomizeGraphicsEditor>(nullptr);
+        else if (member == CARPET_PATTERN_EDITOR)
+            m_Members[i] = std::make_unique<MotifCarpetEditor>(nullptr);
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
@@ -358,6 +364,13 @@ void CMainFrame::FillIdleTargets(CVarnholmEditorApp::IdleTargets& targets)
     targets.m_IsMinimised = [this] { return IsIconic(); };
     targets.m_CarpetEditorVisible = [this] { return m_Members[CARPET_PATTERN_EDITOR]->IsWindowVisible(); };
     targets.m_MeshViewVisible = [this] { return m_Members[MESH_VIEW]->IsWindowVisible(); };
+    if (auto* customize = dynamic_cast<CustomizeGraphicsEditor*>(m_Members[CUSTOMIZATION_EDITOR].get()))
+    {
+        targets.m_CustomizeEditorActive = [customize] { return customize->IsActive(); };
+        targets.m_CustomizeEditorTick = [customize] { customize->Tick(); };
+    }
+    if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_Members[CARPET_PATTERN_EDITOR].get()))
+        targets.m_CarpetEditorTick = [carpets] { carpets->Tick(); };
 }
 
 void CMainFrame::ShowWindow(bool shown)

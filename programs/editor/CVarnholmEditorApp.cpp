@@ -11,6 +11,8 @@
 #include "CToolPalette.h"
 #include "CVarnholmEditorDoc.h"
 #include "CVarnholmEditorView.h"
+#include "CustomizeGraphicsEditor.h"
+#include "MotifCarpetEditor.h"
 #include "cImpostorPalette.h"
 #include "coRegister.h"
 #include "fvComposition.h"
@@ -58,6 +60,9 @@ namespace {
 CVarnholmEditorApp* s_App = nullptr;
 // 0: every idle call works; 50: one in fifty (while the script editor has the keyboard focus).
 uint32_t s_IdleDivisor = 0;
+// The idle steps a special editor took in place of the world's passes: the test settings' passes count them too,
+// so that a test acts on the editor and ends while it runs.
+uint32_t s_SpecialPasses = 0;
 // The data folder beside the program folder.
 const char* const kDataFolder = "../DATA";
 // The game state of a game in progress.
@@ -475,7 +480,7 @@ void CVarnholmEditorApp::FillWorldTargets()
         if (m_WorldFrame == nullptr)
             return;
         m_WorldFrame->UpdateAndRender();
-        const uint32_t pass = fwkFrameWnd::GetIdlePasses();
+        const uint32_t pass = fwkFrameWnd::GetIdlePasses() + s_SpecialPasses;
         RunTestCommands(pass);
         m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
         if (m_CapturePass != 0 && pass == m_CapturePass)
@@ -483,6 +488,29 @@ void CVarnholmEditorApp::FillWorldTargets()
     };
     if (m_MainFrame != nullptr)
         m_MainFrame->FillIdleTargets(m_Targets);
+    s_SpecialPasses = 0;
+    const char* quitAfter = std::getenv("VH_QUIT_AFTER");
+    const long quitPasses = quitAfter != nullptr ? std::strtol(quitAfter, nullptr, 10) : 0;
+    // VH_SCREENSHOT's picture of a pass a special editor draws is the engine's back buffer of that editor's frame.
+    const char* shot = std::getenv("VH_SCREENSHOT");
+    char* shotFile = nullptr;
+    const long shotPass = shot != nullptr ? std::strtol(shot, &shotFile, 10) : 0;
+    const std::string shotName = shotFile != nullptr && *shotFile == ',' ? shotFile + 1 : "";
+    for (std::function<void()>* tick : {&m_Targets.m_CustomizeEditorTick, &m_Targets.m_CarpetEditorTick})
+        if (*tick)
+            *tick = [this, quitPasses, shotPass, shotName, editor = *tick] {
+                qgEngineDx* engine = qgEngineDx::Get();
+                if (engine != nullptr && !shotName.empty() &&
+                    fwkFrameWnd::GetIdlePasses() + s_SpecialPasses + 1 == uint32_t(shotPass))
+                    engine->RequestScreenshot(shotName.c_str(), nullptr, 1);
+                editor();
+                const uint32_t pass = fwkFrameWnd::GetIdlePasses() + ++s_SpecialPasses;
+                m_TestHooks.Run(pass, m_MainFrame, m_RenderView != nullptr ? m_RenderView->GetWindow() : nullptr);
+                if (m_CapturePass != 0 && pass == m_CapturePass)
+                    CaptureRenderView(m_CaptureFile.c_str());
+                if (quitPasses > 0 && pass == uint32_t(quitPasses))
+                    pfPostQuitMessage(0);
+            };
 }
 
 bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
@@ -555,6 +583,18 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     // The impostor palette takes the view's mouse position and clicks while it is shown.
     if (auto* impostors = dynamic_cast<cImpostorPalette*>(m_MainFrame->GetMember(CMainFrame::IMPOSTOR)))
         impostors->Attach(m_RenderView->GetRoutes());
+    if (auto* customize =
+            dynamic_cast<CustomizeGraphicsEditor*>(m_MainFrame->GetMember(CMainFrame::CUSTOMIZATION_EDITOR)))
+    {
+        CRenderView::Routes& routes = m_RenderView->GetRoutes();
+        routes.m_CustomizeActive = [customize] { return customize->IsActive(); };
+        routes.m_CustomizeMouseMove = [customize](int32_t x, int32_t y, int32_t px, int32_t py) {
+            customize->OnMouseMove(x, y, px, py);
+        };
+        routes.m_CustomizeWheel = [customize](int32_t delta, int32_t, int32_t) { customize->OnMouseWheel(delta); };
+    }
+    if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_MainFrame->GetMember(CMainFrame::CARPET_PATTERN_EDITOR)))
+        carpets->Attach(m_RenderView->GetRoutes());
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "VarnholmEditor: no 3-D device could be created\n");

@@ -261,13 +261,17 @@ TEST_F(scaMotifCarpets, TheSampleMotifsDressAPark)
     m_Motifs.LoadFile((std::string(VH_DATA_DIR) + "/system/CarpetMotifs.xml").c_str());
     qkVector<qkString> names;
     m_Motifs.GetMotifNames(names);
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 5u);
     const struct
     {
         const char* m_Name;
         int32_t m_Type;
         bool m_Waypoints;
-    } cases[] = {{"BenchSquare", 8, false}, {"ParkingLot", 7, false}, {"Promenade", 3, true}};
+    } cases[] = {{"BenchSquare", 8, false},
+                 {"ParkingLot", 7, false},
+                 {"Promenade", 3, true},
+                 {"plaza", 10, true},
+                 {"carpark", 6, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
