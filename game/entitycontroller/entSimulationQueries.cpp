@@ -144,6 +144,14 @@ void FillRoadQueries()
         ends.m_IdB = b->m_anSources[index] > 0 ? uint32_t(b->m_anSources[index]) : 0u;
         return true;
     };
+    hooks.m_GetSegmentDistrict = [](const srdMeshSegment* segment, int32_t& roadType, int32_t& culture, float& force) {
+        if (segment == nullptr)
+            return false;
+        roadType = segment->GetType();
+        culture = segment->m_nCulture;
+        force = segment->m_fCultureStrength;
+        return true;
+    };
     hooks.m_ResolvePlace = [](entBase* home, entBase* building, int32_t kind, int32_t culture,
                               qkVector<srdMeshSegment*>& path, float& cost) {
         srdRoadManager* roads = srdRoadManager::Get();
@@ -357,6 +365,7 @@ void entClearSimulationQueries()
     hooks.m_GetDoor = nullptr;
     hooks.m_GetNearestSegment = nullptr;
     hooks.m_GetSegmentEnds = nullptr;
+    hooks.m_GetSegmentDistrict = nullptr;
     hooks.m_ResolvePlace = nullptr;
     hooks.m_ResetRoadValues = nullptr;
     hooks.m_SpreadBuildingValue = nullptr;

@@ -135,6 +135,12 @@ public:
     void HideSniffer();
     void CloseFrontier();
     void ReleasePlacementButtons();
+    // The category of a service, in the order environment, procurement, health, education, safety, fire
+    // protection, calming effect, entertainment, ports, plaza and parc; null when the tree has none.
+    const gmoLeaf* GetServiceCategory(uint32_t service) const
+    {
+        return service < ServiceCount ? m_ServiceNodes[service] : nullptr;
+    }
     bool IsPortPrototype(const proPrototype* prototype) const { return IsServiceChild(8, prototype); }
     bool IsPlazaPrototype(const proPrototype* prototype) const { return IsServiceChild(9, prototype); }
     bool IsParcPrototype(const proPrototype* prototype) const { return IsServiceChild(10, prototype); }

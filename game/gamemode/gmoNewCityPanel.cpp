@@ -5,6 +5,7 @@
 #include "gmoCityInfo.h"
 #include "gmoConstructionPanel.h"
 #include "gmoFindWidget.h"
+#include "gmoLeaf.h"
 #include "qkMem.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
@@ -214,9 +215,25 @@ void gmoNewCityPanel::Tick(int64_t gameFrameMs)
         m_Elapsed = 0;
         if (IsVisible())
             RefreshUtilities();
+        RefreshNeedsAvailability();
     }
     if (m_Info != nullptr)
         m_Info->Refresh();
+}
+
+void gmoNewCityPanel::RefreshNeedsAvailability()
+{
+    // The construction panel's service of each service needs button: procurement, health, safety, education,
+    // leisure (entertainment), environment, fire protection and calming effect.
+    static const uint32_t s_Services[SERVICE_NEEDS_COUNT] = {1, 2, 4, 3, 7, 0, 5, 6};
+    const gmoConstructionPanel* construction = gmoConstructionPanel::Get();
+    for (int32_t i = 0; i < SERVICE_NEEDS_COUNT; ++i)
+    {
+        if (m_Needs[i] == nullptr)
+            continue;
+        const gmoLeaf* category = construction != nullptr ? construction->GetServiceCategory(s_Services[i]) : nullptr;
+        m_Needs[i]->SetEnable(category == nullptr || category->m_Available);
+    }
 }
 
 void gmoNewCityPanel::RefreshUtilities()

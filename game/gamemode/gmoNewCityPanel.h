@@ -11,11 +11,13 @@ class qoWidget;
 // The city panel, owned by the panel manager. Twelve needs buttons colour the map by a service's coverage or a
 // traffic view; the utilities part balances electricity and waste against their use with the money sold or
 // bought; the information window (gmoCityInfo, owned) shows the city's name, rank and real cities. The panel
-// refreshes its utilities every 500 ms of game time while visible and the information every frame.
+// refreshes its utilities every 500 ms of game time while visible, its service buttons' availability every 500 ms,
+// and the information every frame.
 class gmoNewCityPanel : public gmoInterfacePanel
 {
 public:
     static constexpr int32_t NEEDS_COUNT = 12;
+    static constexpr int32_t SERVICE_NEEDS_COUNT = 8;
     static constexpr int32_t NO_NEEDS = 12;
     static constexpr int64_t REFRESH_MS = 500;
 
@@ -34,6 +36,9 @@ public:
     // The per-frame update: the throttled utilities refresh and the information's refresh.
     void Tick(int64_t gameFrameMs);
     void RefreshUtilities();
+    // The service needs buttons (the first eight) enabled while the construction panel's category of their
+    // service is available, or when it has no such category; the traffic buttons stay as they are.
+    void RefreshNeedsAvailability();
     void OnNeedsButton(qoWidget* button);
     void OnInfoButton();
     void OnHintButton(qoWidget* button);

@@ -414,7 +414,7 @@ TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
     const fs::path sample = fs::path(VH_DATA_DIR) / "overlay";
     EXPECT_EQ(Bytes(m_Root / "overlay" / "overlay_graphics.ini"), Bytes(sample / "overlay_graphics.ini"));
     for (const char* name : {"hint.tga", "buttons.tga", "panel.tga", "scroll.tga", "curseur01.tga",
-                             "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", "construction.tga"})
+                             "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", "construction.tga", "panels.tga"})
     {
         SCOPED_TRACE(name);
         uint32_t type = 0, sampleType = 0;

@@ -98,8 +98,10 @@ const qkProgramUsage
             "FOLDER/graphics: hint.tga (the nine pieces HINT_TEXTURE_0 to 8 of the hint frame), buttons.tga (the\n"
             "eight behaviour states of BUTTON_STANDARD in one row, each coloured and numbered), panel.tga (PANEL)"
             ", scroll.tga (SCROLL_UP, SCROLL_DOWN, SCROLL_TRACK, SCROLL_THUMB) and curseur01.tga (the nine\n"
-            "numbered cursor arrows of the mouse cursor), and TEMP_BOOKM_LIST_NAME_REGISTER.PNG (the bookmarked\n"
-            "citizens' name tag).\n");
+            "numbered cursor arrows of the mouse cursor), TEMP_BOOKM_LIST_NAME_REGISTER.PNG (the bookmarked\n"
+            "citizens' name tag), construction.tga (the construction panel's icons) and panels.tga (the region\n"
+            "panel's flux arrows FLUX_ARROW_BACK, FLUX_ARROW_NORM, FLUX_ARROW_BIG and the budget panel's\n"
+            "BUDGET_LOAN_ICON).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 

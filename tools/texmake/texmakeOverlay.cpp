@@ -228,6 +228,56 @@ Colour ConstructionIconPixel(uint32_t x, uint32_t y)
     return icon.m_Fill;
 }
 
+// The information panels' pictures, one 40 x 18 cell each in a row: the region panel's flux arrows (population
+// leaving, growing, flooding in; 40 x 16) and the budget panel's loan icon (20 x 18, a stack of coins).
+struct PanelPicture
+{
+    const char* m_Name;
+    uint32_t m_Width;
+    uint32_t m_Height;
+};
+
+const PanelPicture s_PanelPictures[] = {
+    {"FLUX_ARROW_BACK", 40, 16}, {"FLUX_ARROW_NORM", 40, 16}, {"FLUX_ARROW_BIG", 40, 16}, {"BUDGET_LOAN_ICON", 20, 18}};
+constexpr uint32_t s_PanelCellWidth = 40;
+constexpr uint32_t s_PanelCellHeight = 18;
+constexpr uint32_t s_PanelCount = sizeof(s_PanelPictures) / sizeof(s_PanelPictures[0]);
+
+// An arrow pointing right along the middle row of a 40 x 16 cell: a shaft and a head whose tip is at tip.
+bool ArrowInk(int32_t x, int32_t y, int32_t tip)
+{
+    const int32_t rise = std::abs(2 * y - 15);
+    const bool shaft = x >= 4 && x < tip - 8 && rise <= 5;
+    const bool head = x >= tip - 12 && x <= tip && rise <= 2 * (tip - x);
+    return shaft || head;
+}
+
+Colour PanelPicturePixel(uint32_t x, uint32_t y)
+{
+    const uint32_t cell = x / s_PanelCellWidth;
+    const int32_t lx = int32_t(x % s_PanelCellWidth), ly = int32_t(y);
+    const Colour clear = {0, 0, 0, 0};
+    if (cell >= s_PanelCount || uint32_t(lx) >= s_PanelPictures[cell].m_Width ||
+        uint32_t(ly) >= s_PanelPictures[cell].m_Height)
+        return clear;
+    switch (cell)
+    {
+    case 0: // leaving: a red arrow pointing back
+        return ArrowInk(39 - lx, ly, 35) ? Colour{50, 50, 210, 255} : clear;
+    case 1: // growing: a green arrow
+        return ArrowInk(lx, ly, 35) ? Colour{60, 190, 60, 255} : clear;
+    case 2: // flooding in: a green double arrow
+        return ArrowInk(lx, ly, 35) || ArrowInk(lx, ly, 25) ? Colour{40, 230, 90, 255} : clear;
+    default: {
+        // Three coins stacked, each a gold band with a darker rim line.
+        const bool coin = lx >= 3 && lx < 17 && ly >= 3 && ly < 16;
+        if (!coin)
+            return clear;
+        return (ly - 3) % 4 == 3 ? Colour{20, 110, 160, 255} : Colour{40, 190, 230, 255};
+    }
+    }
+}
+
 } // namespace
 
 bool texmakeOverlay(const std::string& folder)
@@ -242,7 +292,9 @@ bool texmakeOverlay(const std::string& folder)
         !Save((root / "graphics" / "curseur01.tga").string(), 224, 128, CursorPixel) ||
         !Save((root / "graphics" / "TEMP_BOOKM_LIST_NAME_REGISTER.PNG").string(), 96, 24, NameTagPixel) ||
         !Save((root / "graphics" / "construction.tga").string(), s_IconCount * s_IconSize, s_IconSize,
-              ConstructionIconPixel))
+              ConstructionIconPixel) ||
+        !Save((root / "graphics" / "panels.tga").string(), s_PanelCount * s_PanelCellWidth, s_PanelCellHeight,
+              PanelPicturePixel))
         return false;
 
     const std::string where = "..\\Data\\Overlay\\graphics\\";
@@ -265,7 +317,13 @@ bool texmakeOverlay(const std::string& folder)
     for (uint32_t i = 0; i < s_IconCount; ++i)
         text += std::string("[") + s_ConstructionIcons[i].m_Name + "]\nFILENAME = " + where +
                 "construction.tga\nSIZE = " + std::to_string(s_IconSize * i) + " 0 " + std::to_string(s_IconSize) +
-                " " + std::to_string(s_IconSize) + "\nEXCLUDE = 1\n" + (i + 1 < s_IconCount ? "\n" : "");
+                " " + std::to_string(s_IconSize) + "\nEXCLUDE = 1\n\n";
+    // The information panels' pictures stay out of the pages for the same reason.
+    for (uint32_t i = 0; i < s_PanelCount; ++i)
+        text += std::string("[") + s_PanelPictures[i].m_Name + "]\nFILENAME = " + where +
+                "panels.tga\nSIZE = " + std::to_string(s_PanelCellWidth * i) + " 0 " +
+                std::to_string(s_PanelPictures[i].m_Width) + " " + std::to_string(s_PanelPictures[i].m_Height) +
+                "\nEXCLUDE = 1\n" + (i + 1 < s_PanelCount ? "\n" : "");
     const std::string path = (root / "overlay_graphics.ini").string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;

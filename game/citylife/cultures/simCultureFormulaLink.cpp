@@ -17,6 +17,7 @@
 namespace {
 
 simCitoyen* s_Current = nullptr;
+int32_t s_Activity = -1;
 
 int32_t CitizenCulture()
 {
@@ -153,6 +154,26 @@ simCitoyen* simCultureFormulaLink::GetCurrentCitizen()
     return s_Current;
 }
 
+void simCultureFormulaLink::SetCurrentActivity(int32_t activity)
+{
+    s_Activity = activity >= 0 && activity < simSLOT_COUNT ? activity : -1;
+}
+
+int32_t simCultureFormulaLink::GetCurrentActivity()
+{
+    return s_Activity;
+}
+
+float simCultureFormulaLink::GetTimeToActivity()
+{
+    return s_Current != nullptr ? s_Current->GetTimeToActivity(s_Activity) : 0.0f;
+}
+
+float simCultureFormulaLink::GetActivitySatisfaction()
+{
+    return s_Current != nullptr ? s_Current->GetActivitySatisfaction(s_Activity) : 0.0f;
+}
+
 void simCultureFormulaLink::Fill()
 {
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
@@ -166,12 +187,14 @@ void simCultureFormulaLink::Fill()
     hooks.m_GetImmigrationRate = PoorRate;
     hooks.m_GetWorkerImmigrationRate = WorkerRate;
     hooks.m_GetHouseholdImmigrationRate = HouseholdRate;
+    hooks.m_GetActivitySatisfaction = GetActivitySatisfaction;
 }
 
 void simCultureFormulaLink::Clear()
 {
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
     s_Current = nullptr;
+    s_Activity = -1;
     if (hooks.m_GetDemand.Get() == ComputeDemand)
         hooks.m_GetDemand = nullptr;
     if (hooks.m_GetJobAvailability.Get() == GetJobAvailability)
@@ -192,4 +215,6 @@ void simCultureFormulaLink::Clear()
         hooks.m_GetWorkerImmigrationRate = nullptr;
     if (hooks.m_GetHouseholdImmigrationRate.Get() == HouseholdRate)
         hooks.m_GetHouseholdImmigrationRate = nullptr;
+    if (hooks.m_GetActivitySatisfaction.Get() == GetActivitySatisfaction)
+        hooks.m_GetActivitySatisfaction = nullptr;
 }

@@ -7,10 +7,10 @@
 class simCitoyen;
 
 // Fills the entries of the culture formulas' hooks whose values the simulation holds (the demands, the job reach,
-// the layer factor, the demography's immigration rates and the current citizen of a satisfaction formula) at the
-// simulation controller's Ignite, and empties them at its Shutdown. Every term is on the satisfaction scale 0 to
-// 100: the demands, the layers read times the layer factor and the job satisfactions the workplaces spread. The
-// relation term, the cap factor, the activity satisfaction and the land terms of the query building stay with the
+// the layer factor, the demography's immigration rates and the current citizen of a satisfaction formula with its
+// current activity) at the simulation controller's Ignite, and empties them at its Shutdown. Every term is on the
+// satisfaction scale 0 to 100: the demands, the layers read times the layer factor and the job satisfactions the
+// workplaces spread. The relation term, the cap factor and the land terms of the query building stay with the
 // game's script functions.
 class simCultureFormulaLink
 {
@@ -34,4 +34,12 @@ public:
     // its home made the subject answer the formulas.
     static void SetCurrentCitizen(simCitoyen* citizen);
     static simCitoyen* GetCurrentCitizen();
+    // The culture code's current activity (a place slot of the citizen, 0 to 3; -1 none): the activity whose
+    // time and satisfaction the formulas read.
+    static void SetCurrentActivity(int32_t activity);
+    static int32_t GetCurrentActivity();
+    // The current citizen's time to its current activity and the satisfaction of that activity; 0 without a
+    // citizen or an activity.
+    static float GetTimeToActivity();
+    static float GetActivitySatisfaction();
 };

@@ -90,6 +90,48 @@ void Zero(qscStackEntry* P)
     genSetResultF32(P, 0.0f);
 }
 
+simQueryDistrict QueryDistrict()
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    return maps != nullptr ? maps->GetQueryDistrict() : simQueryDistrict();
+}
+
+// "SIM/RoadType%dBonus" of the query district's road type (0 to 3); 0 without a district.
+void RoadTypeBonus(qscStackEntry* P)
+{
+    const int32_t type = QueryDistrict().m_RoadType;
+    const bool known = cSimParameters::Get() != nullptr && type >= 0 && type < cSimParameters::ROAD_TYPES;
+    genSetResultF32(P, known ? cSimParameters::RoadTypeBonus(type) : 0.0f);
+}
+
+void InfluentForce(qscStackEntry* P)
+{
+    genSetResultF32(P, QueryDistrict().m_InfluentForce);
+}
+
+void CitizenCultureSatisfaction(qscStackEntry* P)
+{
+    const simCitoyen* citizen = simCultureFormulaLink::GetCurrentCitizen();
+    genSetResultF32(P, citizen != nullptr ? citizen->GetCultureSatisfaction() : 0.0f);
+}
+
+void ActivitySatisfaction(qscStackEntry* P)
+{
+    genSetResultF32(P, simGetCultureFormulaHooks().m_GetActivitySatisfaction());
+}
+
+void TimeToActivity(qscStackEntry* P)
+{
+    genSetResultF32(P, simCultureFormulaLink::GetTimeToActivity());
+}
+
+// The relation term of the native formulas: "Compute_Satis" of the culture's relation to the query district's
+// influent culture, with that culture's force as the value.
+float RelationTerm(int32_t culture)
+{
+    return genComputeRelationTerm(culture);
+}
+
 const struct
 {
     const char* m_Name;
@@ -142,6 +184,11 @@ const struct
     {"GetImmigRateIncoloreHouse", Demography<&simDemography::ImmigRateIncoloreHouse>},
     {"GetCityGrowRate", Demography<&simDemography::CurrentGrowthRate>},
     {"GetSecondaryEffectsFactor", SecondaryEffectsFactor},
+    {"GetRoadTypeBonus", RoadTypeBonus},
+    {"GetDistrictInfluentForceHere", InfluentForce},
+    {"Citoyen_GetCultureSatisfaction", CitizenCultureSatisfaction},
+    {"GetCultureSatisfaction_Activity", ActivitySatisfaction},
+    {"GetCitoyen_TimeToActivity", TimeToActivity},
 };
 
 void Demand(qscStackEntry* P, int32_t need)
@@ -317,4 +364,38 @@ void genLinkCitoyenHouseNative(qscStackEntry* P)
 {
     simGetCultureFormulaHooks().m_LinkCitizenHouse();
     genSetResultS32(P, 0);
+}
+
+float genComputeRelationTerm(int32_t culture)
+{
+    const simQueryDistrict district = QueryDistrict();
+    if (district.m_InfluentCulture < 0)
+        return 0.0f;
+    return genComputeSatisfaction(simGetCultureRelation(culture, district.m_InfluentCulture), district.m_InfluentForce);
+}
+
+void genGetDistrictInfluentCultureHereNative(qscStackEntry* P)
+{
+    genSetResultS32(P, QueryDistrict().m_InfluentCulture);
+}
+
+void genGetCultureAttractivityNative(qscStackEntry* P)
+{
+    const int32_t culture = genArgInt(P, -2);
+    const int32_t parameter = genArgInt(P, -3);
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    genSetResultF32(
+        P, maps != nullptr ? maps->GetAttractiveness(maps->GetQueryX(), maps->GetQueryY(), culture, parameter) : 0.0f);
+}
+
+void genFillFormulaHooks()
+{
+    simGetCultureFormulaHooks().m_GetRelationTerm = RelationTerm;
+}
+
+void genClearFormulaHooks()
+{
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    if (hooks.m_GetRelationTerm.Get() == RelationTerm)
+        hooks.m_GetRelationTerm = nullptr;
 }

@@ -41,13 +41,27 @@ void genGetPowerPurchaseNative(qscStackEntry* P);
 void genGetImmigrationMaxByCultureNative(qscStackEntry* P);
 // GetStandingSizeEffect(): the standing size effect of the formulas' building's prototype (0 without one).
 void genGetStandingSizeEffectNative(qscStackEntry* P);
+// The relation term of a culture: "Compute_Satis" of its relation to the query district's influent culture with
+// that culture's force; 0 without an influent culture.
+float genComputeRelationTerm(int32_t culture);
+// GetDistrictInfluentCultureHere(): the query district's influent culture, -1 without one.
+void genGetDistrictInfluentCultureHereNative(qscStackEntry* P);
+// GetCultureAttractivity(c, parameter): the map manager's attractiveness of the query point for c with that
+// parameter (the activity, 0 to 4); 0 for c outside 0 to 5.
+void genGetCultureAttractivityNative(qscStackEntry* P);
+// The formula hooks the natives answer (the relation term), filled at the script module's Ignite and emptied,
+// when still theirs, at its Shutdown.
+void genFillFormulaHooks();
+void genClearFormulaHooks();
+
 // GetCitoyenCultureID(): the evaluated citizen's culture, -1 without one. LinkCitoyenHouse(): its home becomes
 // the building and the place the formulas read; 0.
 void genGetCitoyenCultureIDNative(qscStackEntry* P);
 void genLinkCitoyenHouseNative(qscStackEntry* P);
 
 // The getters without arguments: the layers at the query cell (the needs' times the layer factor, the cultures'
-// targets as they are), the evaluated citizen's job, entertainment and social values (shopping always 0), the
-// demography's conflict table, immigration rates, town-size factors and growth rate, and the secondary effects
-// factor; by the script function's name, null for another name.
+// targets as they are), the evaluated citizen's job, entertainment and social values (shopping always 0), its
+// culture satisfaction, its current activity's time and satisfaction, the query district's road type bonus and
+// influent force, the demography's conflict table, immigration rates, town-size factors and growth rate, and the
+// secondary effects factor; by the script function's name, null for another name.
 qscNativeFunction genFindFormulaParameterNative(const char* name);

@@ -220,7 +220,7 @@ const genGameFunctionRow s_Rows[] = {
     {"GetExigenceTownSizeFactorLowLife", "f32", "", nullptr},
     {"CompareCulture", "s32", "s32 s32", genCompareCultureNative},
     {"GetCultureTarget", "f32", "s32", genGetCultureTargetNative},
-    {"GetDistrictInfluentCultureHere", "s32", "", nullptr},
+    {"GetDistrictInfluentCultureHere", "s32", "", genGetDistrictInfluentCultureHereNative},
     {"GetDistrictInfluentForceHere", "f32", "", nullptr},
     {"Compute_Satis", "f32", "s32 f32", genComputeSatisNative},
     {"GetStandingSizeEffect", "f32", "", genGetStandingSizeEffectNative},
@@ -240,7 +240,7 @@ const genGameFunctionRow s_Rows[] = {
     {"Citoyen_GetSatisfaction_ActivityJob", "f32", "", nullptr},
     {"GetCultureSatisfaction_Activity", "f32", "", nullptr},
     {"GetCitoyen_TimeToActivity", "f32", "", nullptr},
-    {"GetCultureAttractivity", "f32", "s32 s32", nullptr},
+    {"GetCultureAttractivity", "f32", "s32 s32", genGetCultureAttractivityNative},
     {"LinkCitoyenHouse", "s32", "", genLinkCitoyenHouseNative},
     {"GetCitoyenCultureID", "s32", "", genGetCitoyenCultureIDNative},
     {"ComputeTotalCitoyensByCulture", "s32", "s32", genComputeTotalCitoyensByCultureNative},
@@ -305,16 +305,6 @@ const genGameFunctionRow s_Rows[] = {
     {"AddDebugSimHint", "s32", "qkString f32", nullptr},
 };
 
-const char* const s_ExpectedUnbound[] = {
-    "GetRoadTypeBonus",
-    "GetDistrictInfluentCultureHere",
-    "GetDistrictInfluentForceHere",
-    "Citoyen_GetCultureSatisfaction",
-    "GetCultureSatisfaction_Activity",
-    "GetCitoyen_TimeToActivity",
-    "GetCultureAttractivity",
-};
-
 qkVString SplitTypes(const char* text)
 {
     qkVString types;
@@ -352,8 +342,10 @@ const genGameFunctionRow* genGetGameFunctionRows(size_t& count)
 
 const char* const* genGetExpectedUnboundFunctions(size_t& count)
 {
-    count = std::size(s_ExpectedUnbound);
-    return s_ExpectedUnbound;
+    // Every family is bound now.
+    static const char* const s_None[1] = {nullptr};
+    count = 0;
+    return s_None;
 }
 
 int32_t RegisterGameScriptFunctions(qscFunctionCtrl& functions)

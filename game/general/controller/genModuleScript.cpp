@@ -2,6 +2,7 @@
 #include "genModuleScript.h"
 
 #include "genFuncScript.h"
+#include "genFuncScriptFormulas.h"
 #include "genFunctionsScript.h"
 #include "genModuleChrono.h"
 #include "genModuleSound.h"
@@ -120,6 +121,7 @@ bool genModuleScript::Ignite(const char* name)
         const genModuleScript* module = GetInstance();
         return module != nullptr && module->IsPrototypeForbidden(prototype);
     };
+    genFillFormulaHooks();
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
     m_PendingPrototypeName = qkString();
@@ -216,6 +218,7 @@ bool genModuleScript::Shutdown()
     }
     StopTutorialBlink();
     StopAllFunctions();
+    genClearFormulaHooks();
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;
     simGetCityHooks().m_StepScripts = nullptr;
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;

@@ -166,6 +166,10 @@ struct simCitizenHooks
     qkHook<bool(entBase* home, entBase* building, int32_t kind, int32_t culture, qkVector<srdMeshSegment*>& path,
                 float& cost)>
         m_ResolvePlace{TABLE, "ResolvePlace", false};
+    // A road segment's district record: its road type, the culture that dominates its district (-1 none) and
+    // that culture's force; false without a segment.
+    qkHook<bool(const srdMeshSegment* segment, int32_t& roadType, int32_t& culture, float& force)> m_GetSegmentDistrict{
+        TABLE, "GetSegmentDistrict", false};
     // The road values: one (activity, culture) pair cleared on every road point, and a building's value spread
     // into its activity slot (into slot 4, raw, with the single flag).
     qkHook<void(int32_t activity, int32_t culture)> m_ResetRoadValues{TABLE, "ResetRoadValues"};

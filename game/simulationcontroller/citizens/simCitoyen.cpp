@@ -262,6 +262,11 @@ float simCitoyen::GetPlaceCost(int32_t slot) const
     return slot >= 0 && slot < simSLOT_COUNT && m_Place[slot] != nullptr ? m_PlaceCost[slot] : 0.0f;
 }
 
+float simCitoyen::GetActivitySatisfaction(int32_t activity) const
+{
+    return activity >= 0 && activity < simSLOT_COUNT && m_Place[activity] != nullptr ? m_PlaceValue[activity] : 0.0f;
+}
+
 bool simCitoyen::FindPlaceFromHome(uint32_t& identifier, float& score, bool currentJobOnly)
 {
     if (m_Home == nullptr)

@@ -77,6 +77,13 @@ public:
     float ComputeSatisfaction();
     float GetHomeAttractiveness() const;
     float GetPlaceCost(int32_t slot) const;
+    // What the formulas read of the citizen for an activity of the culture code (a place slot, 0 to 3): the
+    // time to its place (the path cost) and the satisfaction the place gave when it was chosen (its value); 0
+    // without a place there or for another activity. The culture satisfaction is the last value of its
+    // culture's satisfaction formula, 0 before the first.
+    float GetTimeToActivity(int32_t activity) const { return GetPlaceCost(activity); }
+    float GetActivitySatisfaction(int32_t activity) const;
+    float GetCultureSatisfaction() const { return m_Satisfaction > 0.0f ? m_Satisfaction : 0.0f; }
     bool FindPlaceFromHome(uint32_t& identifier, float& score, bool currentJobOnly);
     // Detaches the citizen from everything before it is destroyed.
     void OnDeleted();

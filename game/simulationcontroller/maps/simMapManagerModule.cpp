@@ -11,6 +11,8 @@
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "simAttractivity.h"
+#include "simCitizenHooks.h"
 #include "simLayerSmoother.h"
 #include "simMapHooks.h"
 #include "simMapRenderCtrl.h"
@@ -20,6 +22,7 @@
 #include "wdProgramHooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -370,6 +373,32 @@ void simMapManagerModule::ForgetRoadSegment(const srdMeshSegment* segment)
 {
     if (segment != nullptr && segment == m_SubjectSegment)
         m_SubjectSegment = nullptr;
+}
+
+simQueryDistrict simMapManagerModule::GetQueryDistrict() const
+{
+    simQueryDistrict district;
+    int32_t roadType = -1;
+    int32_t culture = -1;
+    float force = 0.0f;
+    if (m_SubjectSegment == nullptr ||
+        !simGetCitizenHooks().m_GetSegmentDistrict(m_SubjectSegment, roadType, culture, force))
+        return district;
+    district.m_RoadType = roadType;
+    if (culture >= 0 && culture < 6)
+    {
+        district.m_InfluentCulture = culture;
+        district.m_InfluentForce = std::isfinite(force) ? force : 0.0f;
+    }
+    return district;
+}
+
+float simMapManagerModule::GetAttractiveness(float x, float y, int32_t culture, int32_t parameter) const
+{
+    if (culture < 0 || culture >= 6 || parameter < 0 || parameter > 4 || !std::isfinite(x) || !std::isfinite(y))
+        return 0.0f;
+    uint32_t building = 0;
+    return ComputeAttractivityAtDoor(m_SubjectSegment, x, y, culture, parameter, building);
 }
 
 qkVector<int16_t>& simMapManagerModule::GetBaseArray(int32_t layer)

@@ -20,6 +20,14 @@ class simMapRenderCtrl;
 class simRawSimulationMap;
 class srdMeshSegment;
 
+// The district of the formulas' query point: its road type, its influent culture and that culture's force.
+struct simQueryDistrict
+{
+    int32_t m_RoadType = -1;
+    int32_t m_InfluentCulture = -1;
+    float m_InfluentForce = 0.0f;
+};
+
 // Owns the simulation's layers: one map per section of RUDSimMap.ini, kept by name and, when the section gives an
 // identifier 0 to 22, by layer identifier. Every formula reads layer values through it at the query point, the
 // layer computation fills the maps, and one map at a time is shown (a temporary map, while a building is placed
@@ -125,6 +133,13 @@ public:
     void SetSubjectRoadSegment(srdMeshSegment* segment) { m_SubjectSegment = segment; }
     srdMeshSegment* GetSubjectRoadSegment() const { return m_SubjectSegment; }
     void ForgetRoadSegment(const srdMeshSegment* segment);
+    // The query district, read from the subject's road segment as it is now: its road type, the culture that
+    // dominates it (-1 none) and that culture's force (0 without one). Without a segment: road type -1, no culture.
+    simQueryDistrict GetQueryDistrict() const;
+    // The attractiveness of a place (x, y) for a culture (0 to 5) and an activity parameter (0 to 4): the road
+    // values at a door there, on the subject's road segment (the nearest segment without one); 0 outside the
+    // ranges.
+    float GetAttractiveness(float x, float y, int32_t culture, int32_t parameter) const;
 
     // The terrain base arrays of layers 0, 4 and 5 (any other identifier gets the Land one).
     qkVector<int16_t>& GetBaseArray(int32_t layer);

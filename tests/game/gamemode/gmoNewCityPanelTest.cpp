@@ -4,8 +4,12 @@
 // the building from above its door, and is not taken without the GL device.
 #include "gmoNewCityPanel.h"
 #include "gmoCityInfo.h"
+#include "gmoConstructionPanel.h"
+#include "gmoLeaf.h"
 #include "pfRenderSystem.h"
+#include "proPrototype.h"
 #include "qgEngineDx.h"
+#include "qkINI.h"
 #include "qkMem.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
@@ -15,11 +19,14 @@
 #include "simCity.h"
 #include "simElectricityManager.h"
 #include "vhKeptHooks.h"
+#include "vhTempFolder.h"
 #include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -91,6 +98,70 @@ TEST_F(gmoNewCityPanelTest, TheCurrentNeedsButtonClickedAgainClearsTheOverlay)
     EXPECT_EQ(panel.GetCurrentNeeds(), 12);
     EXPECT_EQ(bus->GetButtonState(), 1);
     EXPECT_EQ(simBuildingColor::GetDisplayFlag(0), 1) << "the standard colours are back";
+}
+
+// The service needs buttons follow the construction panel's categories of their services: one whose buildings are
+// all locked disables its button, a service the tree lacks keeps it enabled, and the traffic buttons are left.
+TEST_F(gmoNewCityPanelTest, TheServiceNeedsButtonsFollowTheConstructionPanelsCategories)
+{
+    Add<qoWidget>("WID_CITY");
+    qoWidgetButton* health = Add<qoWidgetButton>("BUT_CITY_NEEDS_HEALTH");
+    qoWidgetButton* education = Add<qoWidgetButton>("BUT_CITY_NEEDS_EDUCATION");
+    qoWidgetButton* safety = Add<qoWidgetButton>("BUT_CITY_NEEDS_SAFETY");
+    qoWidgetButton* bus = Add<qoWidgetButton>("BUT_CITY_TRAFIC_BUS");
+    bus->SetEnable(false);
+    gmoNewCityPanel panel;
+    ASSERT_TRUE(panel.Init());
+    // Without a construction panel every service button is enabled.
+    health->SetEnable(false);
+    panel.Tick(501);
+    EXPECT_TRUE(health->IsEnabled());
+    EXPECT_FALSE(bus->IsEnabled()) << "the traffic buttons are not touched";
+
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("gmoNewCityPanelNeeds"));
+    const auto tree = folder.Path() / "tree_root.ini";
+    std::ofstream(tree)
+        << "[ROOT_SYSTEM]\ncount = 2\n[ROOT]\nroot0 = roads\nroot1 = services\n[services]\nchild0 = health\n"
+           "[health]\nprototype0 = clinic\n";
+    std::unique_ptr<proPrototype> prototypes[1];
+    const char* names[1] = {"clinic"};
+    for (int i = 0; i < 1; ++i)
+    {
+        prototypes[i] = std::make_unique<proPrototype>();
+        prototypes[i]->SetName(qkString(names[i]));
+        prototypes[i]->m_EntityClassID = 1;
+    }
+    const std::string locked = "clinic";
+    gmoConstructionPanel construction;
+    gmoConstructionServices& services = construction.Services();
+    services.m_FindPrototype = [&](const qkString& name) -> proPrototype* {
+        for (auto& prototype : prototypes)
+            if (prototype->GetName() == name)
+                return prototype.get();
+        return nullptr;
+    };
+    services.m_CheckTechnology = [&](const proPrototype& prototype) { return locked != prototype.GetName().c_str(); };
+    services.m_CanAfford = [](float) { return true; };
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString(tree.c_str()), true, true));
+    construction.LoadTree(ini, nullptr);
+    construction.ResolvePrototypeEntries();
+    ASSERT_NE(construction.GetServiceCategory(2), nullptr);
+    construction.UpdateAvailability();
+    ASSERT_FALSE(construction.GetServiceCategory(2)->m_Available);
+    panel.Tick(501);
+    EXPECT_FALSE(health->IsEnabled()) << "every health building locked";
+    EXPECT_TRUE(education->IsEnabled()) << "the tree has no education category";
+    EXPECT_TRUE(safety->IsEnabled());
+    // The refresh is throttled: the category made available shows after the next 500 ms (set here as the
+    // panel's propagation sets it once the category's button is there).
+    construction.GetRoots().at(1)->m_Children.at(0)->m_Available = true;
+    panel.Tick(100);
+    EXPECT_FALSE(health->IsEnabled());
+    panel.Tick(401);
+    EXPECT_TRUE(health->IsEnabled());
+    EXPECT_FALSE(bus->IsEnabled());
 }
 
 TEST_F(gmoNewCityPanelTest, TheNameFieldIsEnabledOnlyWhileTheCityMayBeRenamed)

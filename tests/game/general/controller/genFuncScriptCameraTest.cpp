@@ -5,6 +5,8 @@
 #include "genFunctionsScript.h"
 #include "qkMem.h"
 #include "qscRuntime.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,47 @@ TEST_F(genFuncScriptCameraTest, AnObjectIsFoundByItsInstanceNameInAnyCaseAndMove
     EXPECT_FLOAT_EQ(mill->GetPosition().z, 0.0f);
     Run("g_X = GetCurInstancePosx();");
     EXPECT_FLOAT_EQ(Global("g_X"), 0.0f);
+}
+
+TEST_F(genFuncScriptCameraTest, OnASlopeTheGroundFormTakesTheTerrainHeightAtExactlyThePoint)
+{
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcHeightField* field = terrain.GetHeightField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->Reset(64, 64, 4000.0f));
+    // A slope rising along x and, more gently, along y.
+    for (uint32_t row = 0; row < 64; ++row)
+        for (uint32_t col = 0; col < 64; ++col)
+            field->GetHeights().At(col, row) = uint16_t(4000 + 40 * col + 15 * row);
+    field->NoteHeightsChanged(0, 0, 63, 63);
+    entManager manager;
+    entBase* mill = qkNEW(qkMEM_CAT_DEFAULT, entBase);
+    mill->SetInstanceName(qkString("Mill_Slope"));
+    mill->SetPosition(1.0f, 1.0f, 1.0f);
+    manager.AddEntity(mill);
+    const float cell = field->GetCellSize();
+    const struct
+    {
+        float m_X, m_Y;
+    } points[] = {{10.25f, 7.5f}, {20.0f, 20.0f}, {3.7f, 41.1f}, {0.0f, 0.0f}};
+    for (const auto& point : points)
+    {
+        const float x = point.m_X * cell;
+        const float y = point.m_Y * cell;
+        Run("SetInstancePlanPosition(\"mill_slope\", " + std::to_string(x) + ", " + std::to_string(y) + ");");
+        const float ground = field->GetHeight(mill->GetPosition().x, mill->GetPosition().y);
+        EXPECT_FLOAT_EQ(mill->GetPosition().x, float(std::stod(std::to_string(x)))) << point.m_X;
+        EXPECT_FLOAT_EQ(mill->GetPosition().z, ground) << point.m_X;
+        EXPECT_GT(mill->GetPosition().z, 0.0f) << point.m_X;
+    }
+    // Between samples the height is the slope's, not a neighbouring sample's.
+    Run("SetInstancePlanPosition(\"mill_slope\", " + std::to_string(10.5f * cell) + ", " + std::to_string(8.0f * cell) +
+        ");");
+    const float low = field->GetHeight(10.0f * cell, 8.0f * cell);
+    const float high = field->GetHeight(11.0f * cell, 8.0f * cell);
+    EXPECT_GT(mill->GetPosition().z, low);
+    EXPECT_LT(mill->GetPosition().z, high);
+    EXPECT_NEAR(mill->GetPosition().z, (low + high) * 0.5f, (high - low) * 0.01f);
+    terrain.Shutdown();
 }

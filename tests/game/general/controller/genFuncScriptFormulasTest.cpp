@@ -3,16 +3,20 @@
 // the ties of _max and _min, each against its native routine.
 #include "genFuncScriptFormulas.h"
 #include "cSimParameters.h"
+#include "entSimulationQueries.h"
 #include "genFunctionsScript.h"
 #include "qkINI.h"
 #include "qscRuntime.h"
 #include "simAttractivity.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
 #include "simCultureFormulaHooks.h"
 #include "simCultureFormulaLink.h"
 #include "simCultureFormulas.h"
 #include "simDemography.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
+#include "srdMeshSegment.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 
@@ -276,4 +280,134 @@ TEST_F(genFuncScriptFormulasTest, WithoutAnEvaluatedCitizenItsFunctionsGiveNothi
     EXPECT_EQ(Value("LinkCitoyenHouse()"), 0);
     EXPECT_EQ(Value("GetGlobalCitoyensCount()"), 0);
     EXPECT_FLOAT_EQ(Float("GetPowerPurchase(2)"), simGetBuildingWeight(2));
+}
+
+TEST_F(genFuncScriptFormulasTest, TheQueryDistrictGivesTheRoadBonusTheInfluentCultureAndTheRelationTerm)
+{
+    vhKeptHooks hooks;
+    EXPECT_EQ(Float("GetRoadTypeBonus()"), 0.0f) << "no map manager";
+    EXPECT_EQ(Value("GetDistrictInfluentCultureHere()"), -1);
+    simMapManagerModule maps(nullptr);
+    cSimParameters parameters;
+    simDemography demography;
+    // Strong enemy, weak enemy, same, rich friend, poor friend: threshold, impact low, impact high.
+    const float conflict[5][3] = {{10, -50, -90}, {20, -10, -40}, {0, 0, 0}, {40, 10, 90}, {60, 5, 25}};
+    for (int r = 0; r < 5; ++r)
+        for (int f = 0; f < 3; ++f)
+            demography.m_Conflict[r][f] = conflict[r][f];
+    const float bonuses[4] = {0.5f, 1.5f, 2.5f, 3.5f};
+    for (int32_t type = 0; type < 4; ++type)
+        cSimParameters::RoadTypeBonus(type) = bonuses[type];
+    entFillSimulationQueries();
+    EXPECT_EQ(Float("GetRoadTypeBonus()"), 0.0f) << "no subject segment";
+    EXPECT_EQ(Value("GetDistrictInfluentCultureHere()"), -1);
+    EXPECT_EQ(Float("GetDistrictInfluentForceHere()"), 0.0f);
+    srdMeshSegment segment;
+    maps.SetSubjectRoadSegment(&segment);
+    const struct
+    {
+        int32_t m_Type;
+        int32_t m_Culture;
+        float m_Force;
+        float m_Bonus;
+        int32_t m_SeenCulture;
+        float m_SeenForce;
+    } rows[] = {
+        {2, 3, 70.0f, 2.5f, 3, 70.0f}, {0, 0, 100.0f, 0.5f, 0, 100.0f}, {3, 5, 20.0f, 3.5f, 5, 20.0f},
+        {5, 1, 30.0f, 0.0f, 1, 30.0f}, {-1, 2, 30.0f, 0.0f, 2, 30.0f},  {1, -1, 45.0f, 1.5f, -1, 0.0f},
+        {1, 6, 45.0f, 1.5f, -1, 0.0f},
+    };
+    for (const auto& row : rows)
+    {
+        segment.SetType(row.m_Type);
+        segment.m_nCulture = row.m_Culture;
+        segment.m_fCultureStrength = row.m_Force;
+        const std::string label = "type " + std::to_string(row.m_Type) + ", culture " + std::to_string(row.m_Culture);
+        EXPECT_FLOAT_EQ(Float("GetRoadTypeBonus()"), row.m_Bonus) << label;
+        EXPECT_EQ(Value("GetDistrictInfluentCultureHere()"), row.m_SeenCulture) << label;
+        EXPECT_FLOAT_EQ(Float("GetDistrictInfluentForceHere()"), row.m_SeenForce) << label;
+        // The relation term the native formulas read is the script's own sum of the same functions.
+        genFillFormulaHooks();
+        for (int32_t c = 0; c < 6; ++c)
+        {
+            const std::string call = "Compute_Satis(CompareCulture(" + std::to_string(c) +
+                                     ", GetDistrictInfluentCultureHere()), GetDistrictInfluentForceHere())";
+            const float expected = row.m_SeenCulture < 0 ? 0.0f : Float(call);
+            EXPECT_FLOAT_EQ(simGetCultureFormulaHooks().m_GetRelationTerm(c), expected) << label << ", " << c;
+            EXPECT_FLOAT_EQ(LinkInterface_MoyenRelation(c), expected) << label << ", " << c;
+        }
+    }
+    // Hand-computed: Suits (0) in a LowLife (3) district of force 70: a weak enemy, t = (70 - 20) / 80.
+    segment.SetType(2);
+    segment.m_nCulture = 3;
+    segment.m_fCultureStrength = 70.0f;
+    EXPECT_FLOAT_EQ(genComputeRelationTerm(0), (1.0f - 0.625f) * -10.0f + 0.625f * -40.0f);
+    // Suits in a Preppy district: a rich friend; at force 100 the impact high.
+    segment.m_nCulture = 1;
+    segment.m_fCultureStrength = 100.0f;
+    EXPECT_FLOAT_EQ(genComputeRelationTerm(0), 90.0f);
+    // A removed segment is forgotten: no district any more.
+    maps.ForgetRoadSegment(&segment);
+    EXPECT_EQ(Value("GetDistrictInfluentCultureHere()"), -1);
+    EXPECT_EQ(genComputeRelationTerm(0), 0.0f);
+    genClearFormulaHooks();
+    EXPECT_FALSE(simGetCultureFormulaHooks().m_GetRelationTerm.IsFilled());
+    entClearSimulationQueries();
+}
+
+TEST_F(genFuncScriptFormulasTest, TheEvaluatedCitizensCultureSatisfactionAndCurrentActivityAreItsOwn)
+{
+    vhKeptHooks hooks;
+    simCultureFormulaLink::Fill();
+    simCitoyen citizen(4);
+    simCultureFormulaLink::SetCurrentCitizen(&citizen);
+    EXPECT_EQ(Float("Citoyen_GetCultureSatisfaction()"), 0.0f) << "never computed";
+    citizen.SetSatisfaction(55.0f);
+    EXPECT_FLOAT_EQ(Float("Citoyen_GetCultureSatisfaction()"), 55.0f);
+    for (int32_t activity : {-1, 0, 3, 4})
+    {
+        simCultureFormulaLink::SetCurrentActivity(activity);
+        // No place in the slot: no time and no satisfaction, the native routine agreeing.
+        EXPECT_EQ(Float("GetCitoyen_TimeToActivity()"), 0.0f) << activity;
+        EXPECT_EQ(Float("GetCultureSatisfaction_Activity()"), 0.0f) << activity;
+        EXPECT_EQ(Float("GetCultureSatisfaction_Activity()"), ComputeActivitySatisfaction()) << activity;
+    }
+    simCultureFormulaLink::SetCurrentActivity(7);
+    EXPECT_EQ(simCultureFormulaLink::GetCurrentActivity(), -1);
+    simCultureFormulaLink::Clear();
+    EXPECT_EQ(simCultureFormulaLink::GetCurrentCitizen(), nullptr);
+    EXPECT_EQ(Float("Citoyen_GetCultureSatisfaction()"), 0.0f);
+}
+
+TEST_F(genFuncScriptFormulasTest, TheCultureAttractivityIsTheDoorsRoadValueAtTheQueryPoint)
+{
+    vhKeptHooks hooks;
+    EXPECT_EQ(Float("GetCultureAttractivity(0, 3)"), 0.0f) << "no map manager";
+    simMapManagerModule maps(nullptr);
+    maps.SetQueryPoint(100.0f, 0.0f);
+    // A segment of length 400 from (0, 0) to (400, 0), whose ends hold culture + 6 x activity as values.
+    static srdMeshSegment s_Segment;
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_GetNearestSegment = [](float, float) { return &s_Segment; };
+    citizens.m_GetSegmentEnds = [](srdMeshSegment*, int32_t index, simSegmentEnds& ends) {
+        ends.m_BX = 400.0f;
+        ends.m_Length = 400.0f;
+        ends.m_ValueA = float(index);
+        ends.m_ValueB = float(index) + 40.0f;
+        return true;
+    };
+    const struct
+    {
+        int32_t m_Culture;
+        int32_t m_Parameter;
+        float m_Value;
+    } rows[] = {{1, 0, 11.0f}, {2, 3, 30.0f}, {5, 4, 39.0f}, {6, 0, 0.0f}, {-1, 0, 0.0f}, {0, 5, 0.0f}, {0, -1, 0.0f}};
+    for (const auto& row : rows)
+    {
+        const std::string call =
+            "GetCultureAttractivity(" + std::to_string(row.m_Culture) + ", " + std::to_string(row.m_Parameter) + ")";
+        // A quarter along the segment: 0.75 x v + 0.25 x (v + 40).
+        EXPECT_FLOAT_EQ(Float(call), row.m_Value) << call;
+        EXPECT_FLOAT_EQ(maps.GetAttractiveness(100.0f, 0.0f, row.m_Culture, row.m_Parameter), row.m_Value) << call;
+    }
 }

@@ -7,6 +7,7 @@
 #include "qkSerializeTag.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "simCultureFormulaLink.h"
 #include "simPlayer.h"
 
 #include <cstring>
@@ -63,6 +64,38 @@ TEST_F(simCitoyenTest, TakingAJobListsTheWorkerAndPutsItOnItsPath)
     m_Manager.ResetHires();
     EXPECT_EQ(work.m_Job->m_HireCount, 0);
     EXPECT_TRUE(m_Manager.GetHiredThisPass().empty());
+}
+
+TEST_F(simCitoyenTest, TheFormulasReadTheTimeAndSatisfactionOfAnActivitysPlace)
+{
+    simFakeBuilding& work = m_Town.AddWorkplace({2});
+    simCitoyen* c = Citizen(0);
+    EXPECT_EQ(c->GetCultureSatisfaction(), 0.0f) << "never computed";
+    c->SetSatisfaction(62.0f);
+    EXPECT_FLOAT_EQ(c->GetCultureSatisfaction(), 62.0f);
+    c->TakeJob(Offer(work, m_Town.Path({1, 2}), 7.0f, 0.75f));
+    const struct
+    {
+        int32_t m_Activity;
+        float m_Time;
+        float m_Satisfaction;
+    } rows[] = {{simSLOT_JOB, 7.0f, 0.75f}, {simSLOT_SHOPPING, 0.0f, 0.0f}, {-1, 0.0f, 0.0f}, {4, 0.0f, 0.0f}};
+    for (const auto& row : rows)
+    {
+        EXPECT_FLOAT_EQ(c->GetTimeToActivity(row.m_Activity), row.m_Time) << row.m_Activity;
+        EXPECT_FLOAT_EQ(c->GetActivitySatisfaction(row.m_Activity), row.m_Satisfaction) << row.m_Activity;
+    }
+    // The formulas' current citizen and activity give the same values, and none without an activity.
+    simCultureFormulaLink::SetCurrentCitizen(c);
+    simCultureFormulaLink::SetCurrentActivity(simSLOT_JOB);
+    EXPECT_FLOAT_EQ(simCultureFormulaLink::GetTimeToActivity(), 7.0f);
+    EXPECT_FLOAT_EQ(simCultureFormulaLink::GetActivitySatisfaction(), 0.75f);
+    simCultureFormulaLink::SetCurrentActivity(-1);
+    EXPECT_EQ(simCultureFormulaLink::GetActivitySatisfaction(), 0.0f);
+    simCultureFormulaLink::SetCurrentCitizen(nullptr);
+    c->LeaveJob(false);
+    EXPECT_EQ(c->GetTimeToActivity(simSLOT_JOB), 0.0f);
+    EXPECT_EQ(c->GetActivitySatisfaction(simSLOT_JOB), 0.0f);
 }
 
 TEST_F(simCitoyenTest, AWorkplaceWithoutPlacesForTheCultureRefuses)

@@ -8,6 +8,7 @@
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qoDefinitionLineWriter.h"
+#include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetType.h"
@@ -100,6 +101,24 @@ TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
         if (!line.empty() && line[0] != '#')
             expected += line + "\n";
     EXPECT_EQ(dump, expected);
+    // The information panels' own pictures: the region panel's flux arrows and the budget panel's loan icon.
+    qoGraphicCtrl& pictureCtrl = m_Widgets->GetGraphicCtrl();
+    const struct
+    {
+        const char* m_Widget;
+        const char* m_Graphic;
+    } pictures[] = {{"WID_CITY_FLUX_DETAIL_ARRAY_SUIT_BACK", "FLUX_ARROW_BACK"},
+                    {"WID_CITY_FLUX_DETAIL_ARRAY_BOBO_NORM", "FLUX_ARROW_NORM"},
+                    {"WID_CITY_FLUX_DETAIL_ARRAY_FRINGE_BIG", "FLUX_ARROW_BIG"},
+                    {"BUT_BUDGET_TRESO_EMPRUN_ICONE", "BUDGET_LOAN_ICON"}};
+    for (const auto& picture : pictures)
+    {
+        qoWidget* widget = m_Widgets->FindWidget(picture.m_Widget);
+        ASSERT_NE(widget, nullptr) << picture.m_Widget;
+        ASSERT_GE(pictureCtrl.FindGraphic(picture.m_Graphic), 0) << picture.m_Graphic;
+        EXPECT_EQ(int32_t(widget->GetTextureState(0)->GetGraphic()), pictureCtrl.FindGraphic(picture.m_Graphic))
+            << picture.m_Widget;
+    }
     qoWidget* normal = m_Widgets->FindWidget("SPEED_NORMAL");
     ASSERT_NE(normal, nullptr);
     EXPECT_EQ(qkToNarrow(normal->GetText()), qkString(">"));
