@@ -6,15 +6,19 @@
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
 #include "CParametersEditor.h"
+#include "CPrototypeEditor.h"
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cBuildingPalette.h"
 #include "cCameraPalette.h"
+#include "cCarpetDebugger.h"
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
 #include "cImpostorPalette.h"
 #include "cLevelPalette.h"
+#include "cMeshView.h"
 #include "cNightDayPalette.h"
 #include "cScriptPalette.h"
 #include "cSoundPalette.h"
@@ -167,6 +171,7 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
     m_Window->AddMenuItem(view, ID_PARAMETERS_EDITOR, "Parameters Editor");
     m_Window->AddMenuItem(view, ID_CUSTOMIZATION_EDITOR, "Building Customization Editor");
     m_Window->AddMenuItem(view, ID_CARPET_PATTERN_EDITOR, "Carpet Pattern Editor");
+    m_Window->AddMenuItem(view, ID_CARPET_DEBUGGER, "Carpet debugger");
 
     // The world frame's debug menu goes into a window-layer bar of the same popups (without "View2"); the
     // frame shows what it holds.
@@ -227,6 +232,14 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<cScriptPalette>(&toolbox);
         else if (member == IMPOSTOR)
             m_Members[i] = std::make_unique<cImpostorPalette>(&toolbox);
+        else if (member == BUILDING)
+            m_Members[i] = std::make_unique<cBuildingPalette>(&toolbox);
+        else if (member == PROTOTYPE_EDITOR)
+            m_Members[i] = std::make_unique<CPrototypeEditor>();
+        else if (member == CARPET_DEBUGGER)
+            m_Members[i] = std::make_unique<cCarpetDebugger>();
+        else if (member == MESH_VIEW)
+            m_Members[i] = std::make_unique<cMeshView>();
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
@@ -403,6 +416,9 @@ void CMainFrame::OnCommand(uint32_t commandId)
         break;
     case ID_PROTOTYPE_EDITOR:
         ShowDialog(PROTOTYPE_EDITOR);
+        break;
+    case ID_CARPET_DEBUGGER:
+        ShowDialog(CARPET_DEBUGGER);
         break;
     case ID_PARAMETERS_EDITOR:
         ShowDialog(PARAMETERS);
