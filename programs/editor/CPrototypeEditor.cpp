@@ -20,8 +20,8 @@
 namespace {
 
 // The hidden statics 1026 and 1027 of the template: the grid's and the filter bar's places.
-constexpr qxtpRect s_GridHost{250, 34, 600, 520};
-constexpr qxtpRect s_FilterBarHost{250, 7, 600, 29};
+constexpr qxtpRect s_GridHost{250, 34, 650, 520};
+constexpr qxtpRect s_FilterBarHost{250, 7, 650, 29};
 
 constexpr const char* s_FolderMark = "DIR ";
 
@@ -39,7 +39,7 @@ proPrototype* PrototypeNamed(const std::string& text)
 CPrototypeEditor::CPrototypeEditor() : CPaletteBase(s_TemplateId, "Prototype Editor", nullptr)
 {
     pfDesktopWindow* window = GetWindow();
-    window->Move(0, 0, s_GridHost.m_Right + 7, s_GridHost.m_Bottom + 40);
+    window->Move(0, 0, s_GridHost.m_Right + 7, s_GridHost.m_Bottom + 70);
     m_Tree = new pfDesktopTreeCtrl(window, int32_t(s_TreeId), true);
     m_Tree->Move(7, 7, 236, 513);
     m_Tree->SetSelectionHandler([this](pfDesktopTreeCtrl&) { ShowProperties(); });
@@ -56,27 +56,27 @@ CPrototypeEditor::CPrototypeEditor() : CPaletteBase(s_TemplateId, "Prototype Edi
         void (CPrototypeEditor::*m_Action)();
     } buttons[] = {
         {s_SaveAllId, "Save All", 7, &CPrototypeEditor::SaveAll},
-        {s_ReloadAllId, "Reload All", 82, &CPrototypeEditor::ReloadAll},
-        {s_SaveSelectionId, "Save Selection", 157, &CPrototypeEditor::SaveSelection},
-        {s_ReloadSelectionId, "Reload Selection", 252, &CPrototypeEditor::ReloadSelection},
+        {s_ReloadAllId, "Reload All", 102, &CPrototypeEditor::ReloadAll},
+        {s_SaveSelectionId, "Save Selection", 197, &CPrototypeEditor::SaveSelection},
+        {s_ReloadSelectionId, "Reload Selection", 322, &CPrototypeEditor::ReloadSelection},
     };
     for (const auto& button : buttons)
     {
         auto* push = new pfDesktopPushButton(window, int32_t(button.m_Id));
         push->SetText(button.m_Caption);
-        push->Move(button.m_X, row, button.m_Id == s_ReloadSelectionId ? 105 : 90, 23);
+        push->Move(button.m_X, row, button.m_X < 190 ? 90 : 120, 23);
         const auto action = button.m_Action;
         push->SetClickHandler([this, action](pfDesktopPushButton&) { (this->*action)(); });
     }
     m_DestroyIni = new pfDesktopCheckBox(window, int32_t(s_DestroyIniId));
     m_DestroyIni->SetText("Destroy ini");
-    m_DestroyIni->Move(364, row + 3, 85, 17);
+    m_DestroyIni->Move(452, row + 3, 110, 17);
     auto* duplicate = new pfDesktopPushButton(window, int32_t(s_DuplicateId));
     duplicate->SetText("Duplicated Selected");
-    duplicate->Move(452, row, 120, 23);
+    duplicate->Move(7, row + 30, 150, 23);
     duplicate->SetClickHandler([this](pfDesktopPushButton&) { DuplicateSelected(); });
     m_NewName = new pfDesktopEditBox(window, int32_t(s_NewNameId));
-    m_NewName->Move(452, row - 28, 148, 21);
+    m_NewName->Move(162, row + 31, 200, 21);
 }
 
 pfDesktopPushButton* CPrototypeEditor::GetButton(uint32_t id) const
