@@ -42,6 +42,7 @@ struct Designs
         m_Root = pattern;
         fs::create_directories(m_Root / "bin");
         fs::create_directories(m_Root / "DATA/DESIGN/Houses");
+        fs::create_directories(m_Root / "DATA/Prototype");
         std::ofstream(m_Root / "DATA/Prototype/PuppetModels.ini");
         for (int i = 0; i < s_Count; ++i)
             std::ofstream(m_Root / ("DATA/DESIGN/Houses/house" + std::to_string(i) + ".xml"))
@@ -88,13 +89,15 @@ void BM_EditorSelectsAFolderOf500(benchmark::State& state)
     editor.OnActivate();
     pfDesktopTreeCtrl& tree = editor.GetTree();
     const pfDesktopTreeCtrl::Item folder = tree.FindItem("DIR houses", pfDesktopTreeCtrl::ROOT);
+    size_t merged = 0;
     for (auto _ : state)
     {
         tree.Choose({folder});
+        merged = editor.CollectSelection().size();
         benchmark::DoNotOptimize(editor.GetGrid().GetRowCount());
         tree.Choose({});
     }
-    state.counters["prototypes"] = double(editor.CollectSelection().size());
+    state.counters["prototypes"] = double(merged);
 }
 
 void BM_MergerAlone500(benchmark::State& state)
@@ -110,6 +113,7 @@ void BM_MergerAlone500(benchmark::State& state)
         benchmark::DoNotOptimize(merged);
         merger.Clear();
     }
+    state.counters["prototypes"] = double(designs.m_Controller->GetPrototypes().size());
 }
 
 } // namespace
