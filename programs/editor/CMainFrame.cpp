@@ -371,6 +371,10 @@ void CMainFrame::FillIdleTargets(CVarnholmEditorApp::IdleTargets& targets)
     targets.m_IsMinimised = [this] { return IsIconic(); };
     targets.m_CarpetEditorVisible = [this] { return m_Members[CARPET_PATTERN_EDITOR]->IsWindowVisible(); };
     targets.m_MeshViewVisible = [this] { return m_Members[MESH_VIEW]->IsWindowVisible(); };
+    targets.m_MeshViewRender = [this] {
+        if (auto* view = dynamic_cast<cMeshView*>(m_Members[MESH_VIEW].get()))
+            view->RenderAndPaint();
+    };
 }
 
 void CMainFrame::ShowWindow(bool shown)
