@@ -49,6 +49,9 @@ constexpr float s_Far = 50000.0f;
 constexpr uint32_t s_TargetFormat = 10;
 // Node kinds the viewer's own action set knows (those of the scene objects and the trees).
 constexpr uint32_t s_ActionKinds = 64;
+// The light without an environment: white, and a grey ambient.
+constexpr uint32_t s_PlainDiffuse = 0xFFFFFFFFu;
+constexpr uint32_t s_PlainAmbient = 0xFF606060u;
 
 void ColourFloats(uint32_t argb, float out[4])
 {
@@ -149,6 +152,13 @@ void cMeshView::SetUp()
         m_Light->SetAmbient(day->GetColorAmbient().m_Value);
         m_Light->SetMultiplier(day->m_Multiplier);
     }
+    else
+    {
+        // Without an environment (no map loaded yet) the model is lit by plain white daylight.
+        m_Light->SetDiffuse(s_PlainDiffuse);
+        m_Light->SetAmbient(s_PlainAmbient);
+        m_Light->SetMultiplier(1.0f);
+    }
     m_Light->SetLocalPosition(0.0f, 0.0f, 10000.0f);
     m_Light->SetRange(100000.0f);
 }
@@ -181,7 +191,8 @@ bool cMeshView::Show(Kind kind, const qkString& path, float height, int32_t seed
     }
     else if (kind == Kind::ACTOR)
     {
-        m_Actor = qkNEW(sgNode::s_MemCategory, sgActor, path, m_Graph.get(), root, nullptr);
+        // The file the table found: the path the design gives may name another folder.
+        m_Actor = qkNEW(sgNode::s_MemCategory, sgActor, *found, m_Graph.get(), root, nullptr);
         node = m_Actor;
     }
     else
@@ -273,8 +284,8 @@ bool cMeshView::Draw()
     qgRenderContext context;
     context.SetNbAttributes(qgRenderContext::AttributeKinds);
     context.m_Eye = m_Camera->GetCamera().m_Eye;
-    m_Graph->Draw(context, m_Passes, m_Graph->GetRoot());
-    if (stCtrl* trees = Trees())
+    stCtrl* trees = Trees();
+    if (trees != nullptr)
     {
         if (const envDayEffect* day = CurrentDayEffect())
         {
@@ -288,7 +299,16 @@ bool cMeshView::Draw()
         }
         // The tree runtime's time: the global clock's milliseconds.
         qkClock* clock = qkGlobals::GetClock();
-        trees->SetTime(clock != nullptr ? float(clock->GetTime()) : 0.0f);
+        const uint64_t now = m_Now ? m_Now() : clock != nullptr ? clock->GetTime() : 0;
+        trees->SetTime(float(now));
+    }
+    m_Graph->Draw(context, m_Passes, m_Graph->GetRoot());
+    // A tree node queues its tree with the controller in the draw; the controller draws the queued trees, and
+    // its lists are emptied for the world's next frame.
+    if (trees != nullptr)
+    {
+        if (m_Tree != nullptr)
+            trees->Render(0, false, false);
         trees->ClearVisibleLists();
     }
     engine->EndScene();

@@ -7,6 +7,7 @@
 #include "sgPassList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class fxRenderTarget;
@@ -79,6 +80,8 @@ public:
     // The shown model's node, or null.
     sgGraphic* GetModelNode() const;
     pfDesktopPicture& GetPicture() const { return *m_Picture; }
+    // The milliseconds the trees sway to at a draw: the global clock's unless set (a test's fixed time).
+    void SetTimeSource(std::function<uint64_t()> now) { m_Now = std::move(now); }
     // How many pictures were drawn.
     uint32_t GetDrawCount() const { return m_Draws; }
 
@@ -108,4 +111,5 @@ private:
     sgPassList m_Passes;
     boost::shared_ptr<fxRenderTarget> m_Target;
     pfDesktopPicture* m_Picture = nullptr;
+    std::function<uint64_t()> m_Now;
 };
