@@ -632,7 +632,8 @@ void proPrototypeController::ReloadAllPrototypes()
 void proPrototypeController::ReloadSelectedPrototypes(const qkVector<proPrototype*>& prototypes)
 {
     for (proPrototype* prototype : prototypes)
-        if (prototype != nullptr && IsXmlDesign(prototype->m_DesignFile) && qkFileExists(prototype->m_DesignFile, false))
+        if (prototype != nullptr && IsXmlDesign(prototype->m_DesignFile) &&
+            qkFileExists(prototype->m_DesignFile, false))
             prototype->LoadXmlFile(prototype->m_DesignFile.c_str());
 }
 

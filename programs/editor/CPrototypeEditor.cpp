@@ -203,9 +203,8 @@ bool CPrototypeEditor::IsValidNewName(const std::string& name)
 {
     if (name.empty() || name.size() > s_MaxNameLength)
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; });
 }
 
 proPrototype* CPrototypeEditor::DuplicateSelected()

@@ -110,8 +110,8 @@ sgGraphic* cMeshView::GetModelNode() const
 
 void cMeshView::Reset()
 {
-    for (sgGraphic* node : {static_cast<sgGraphic*>(m_Mesh), static_cast<sgGraphic*>(m_Actor),
-                            static_cast<sgGraphic*>(m_Tree)})
+    for (sgGraphic* node :
+         {static_cast<sgGraphic*>(m_Mesh), static_cast<sgGraphic*>(m_Actor), static_cast<sgGraphic*>(m_Tree)})
         if (node != nullptr)
         {
             node->SetFather(nullptr);

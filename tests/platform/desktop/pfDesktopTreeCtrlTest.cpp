@@ -1,7 +1,7 @@
 // Tests of the desktop tree control's model: items in order, sorting, the single and multiple selection in the
 // order of selecting, the search, and what reaches the handlers.
-#include "pfDesktopHeadless.h"
 #include "pfDesktopTreeCtrl.h"
+#include "pfDesktopHeadless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the prototype editor: the design tree, the merged selection, the saves and reloads and the duplicate.
-#include "CEditorDesignFixture.h"
 #include "CPrototypeEditor.h"
+#include "CEditorDesignFixture.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopEditBox.h"
 #include "pfFile.h"

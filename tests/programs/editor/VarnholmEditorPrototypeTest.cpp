@@ -74,9 +74,9 @@ TEST_F(VarnholmEditorPrototypes, ASamplePrototypeIsDuplicatedAndEveryPrototypeSa
     ASSERT_TRUE(Has(villa, "<PrototypeNameKey>villa</PrototypeNameKey>"));
     setenv("VH_QUIT_AFTER", "24", 1);
     setenv("VH_EDITOR_CONTROL", "10,136,1014,villa;12,136,1137,villa_copy;14,136,1090;16,136,1022", 1);
-    const vhRunResult run = vhRunProgram(
-        {(m_Root / "bin" / "VarnholmEditor").string(), "-situation", "../DATA/maps/sample.vhs", "-ingame"}, m_Root,
-        m_Root);
+    const vhRunResult run =
+        vhRunProgram({(m_Root / "bin" / "VarnholmEditor").string(), "-situation", "../DATA/maps/sample.vhs", "-ingame"},
+                     m_Root, m_Root);
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "VH_EDITOR_CONTROL: no control")) << run.m_Output << run.m_Errors;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "write-protected")) << run.m_Output << run.m_Errors;

@@ -1,9 +1,9 @@
 // Tests of the building palette and its folder filler: the design tree, the placement of a chosen kind built at
 // once, and the model a double click shows in the mesh viewer.
+#include "cBuildingPalette.h"
 #include "CEditorDesignFixture.h"
 #include "CMainFrame.h"
 #include "FillDesignFolder.h"
-#include "cBuildingPalette.h"
 #include "cMeshView.h"
 #include "entConstructionManager.h"
 #include "gmoConstructionPanel.h"
@@ -82,7 +82,9 @@ TEST_F(cBuildingPaletteTest, AKindChosenIsPlacedBuiltAtOnceAndAnotherChosenDurin
     std::vector<std::string> placed;
     std::vector<int32_t> modes;
     panel.Services().m_StartPosing = [&modes](int32_t mode, bool) { modes.push_back(mode); };
-    panel.Services().m_SetPrototype = [&placed](proPrototype* prototype) { placed.push_back(prototype->m_Name.c_str()); };
+    panel.Services().m_SetPrototype = [&placed](proPrototype* prototype) {
+        placed.push_back(prototype->m_Name.c_str());
+    };
     cBuildingPalette palette(nullptr);
     palette.OnActivate();
     pfDesktopTreeCtrl& tree = palette.GetTree();
@@ -101,10 +103,11 @@ TEST_F(cBuildingPaletteTest, AKindChosenIsPlacedBuiltAtOnceAndAnotherChosenDurin
 
 TEST_F(cBuildingPaletteTest, ADoubleClickShowsATreeAnActorOrAMeshAndNothingForAPlainSceneFile)
 {
-    WriteData("DESIGN/Houses/pin.xml",
-              EditorDesign("entTree", "Trees\\Pin.spt",
-                           "<IDENTITY><IsSgActor>1</IsSgActor></IDENTITY><GRAPHIC><SpeedTreeHeight>12.5</SpeedTreeHeight>"
-                           "<SpeedTreeSeed>7</SpeedTreeSeed></GRAPHIC>"));
+    WriteData(
+        "DESIGN/Houses/pin.xml",
+        EditorDesign("entTree", "Trees\\Pin.spt",
+                     "<IDENTITY><IsSgActor>1</IsSgActor></IDENTITY><GRAPHIC><SpeedTreeHeight>12.5</SpeedTreeHeight>"
+                     "<SpeedTreeSeed>7</SpeedTreeSeed></GRAPHIC>"));
     WriteData("DESIGN/Houses/walker.xml",
               EditorDesign("entBuilding", "walker.sg", "<IDENTITY><IsSgActor>1</IsSgActor></IDENTITY>"));
     WriteData("DESIGN/Houses/box.xml", EditorDesign("entBuilding", "Models\\box.MESH"));

@@ -1,19 +1,19 @@
 // The mesh viewer's picture on the GL device, headless through EGL: the sample box drawn over the mid grey
 // background, framed along its diagonal, 256 x 192, within 2 a channel of the expected picture. With
 // VH_WRITE_EXPECTED set the picture drawn is written as the expected one.
+#include "SceneImportHooks.h"
 #include "cMeshView.h"
 #include "cVirtualTable.h"
 #include "pfDesktopHeadless.h"
 #include "pfDesktopPicture.h"
-#include "SceneImportHooks.h"
 #include "pfWindowSystem.h"
-#include "secGraphicVH.h"
-#include "sgActor.h"
-#include "stCtrl.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
 #include "qkFileSystem.h"
 #include "qpPropertyManager.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
+#include "stCtrl.h"
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"

@@ -131,7 +131,8 @@ TEST_F(CPrototypeEditorXvfbTest, AFolderChosenShowsItsPrototypesMergedAsExpected
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> capture;
-    ASSERT_TRUE(PumpPrototypeEditorUntil([&]() { return pfDesktopCapture(*editor.GetWindow(), width, height, capture); }));
+    ASSERT_TRUE(
+        PumpPrototypeEditorUntil([&]() { return pfDesktopCapture(*editor.GetWindow(), width, height, capture); }));
     for (int i = 0; i < 20; ++i)
         pfDesktopApp::DispatchPending();
     ASSERT_TRUE(pfDesktopCapture(*editor.GetWindow(), width, height, capture));
