@@ -148,9 +148,12 @@ TEST_F(cBuildingPaletteTest, ADoubleClickShowsATreeAnActorOrAMeshAndNothingForAP
         std::transform(file.begin(), file.end(), file.begin(), [](char c) { return char(std::tolower(c)); });
         EXPECT_NE(file.find(std::string("elsewhere\\") + row.m_File), std::string::npos) << file;
         EXPECT_EQ(view->GetWindow()->IsShown(), std::string(row.m_Item) != "house01");
+        if (row.m_Kind == cMeshView::Kind::TREE)
+        {
+            EXPECT_FLOAT_EQ(view->GetTreeHeight(), 12.5f);
+            EXPECT_EQ(view->GetTreeSeed(), 7);
+        }
     }
-    EXPECT_FLOAT_EQ(view->GetTreeHeight(), 12.5f);
-    EXPECT_EQ(view->GetTreeSeed(), 7);
     // A model the table does not know leaves none.
     EXPECT_FALSE(view->ShowMesh(qkString("Models\\unknown.mesh")));
     EXPECT_EQ(view->GetKind(), cMeshView::Kind::NONE);
