@@ -1,5 +1,6 @@
 // The built editor's prototype editor on a copy of the sample data, headless, driven by the control test setting:
-// a sample prototype duplicated under a new name and every prototype saved.
+// a sample prototype duplicated under a new name, every prototype saved, and a tree's model opened in the mesh
+// viewer (which the editor then closes with its scene).
 #include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
@@ -73,7 +74,8 @@ TEST_F(VarnholmEditorPrototypes, ASamplePrototypeIsDuplicatedAndEveryPrototypeSa
     const std::string villa = Read("DESIGN/Building/Receptor/villa.xml");
     ASSERT_TRUE(Has(villa, "<PrototypeNameKey>villa</PrototypeNameKey>"));
     setenv("VH_QUIT_AFTER", "24", 1);
-    setenv("VH_EDITOR_CONTROL", "10,136,1014,villa;12,136,1137,villa_copy;14,136,1090;16,136,1022", 1);
+    setenv("VH_EDITOR_CONTROL", "10,136,1014,villa;12,136,1137,villa_copy;14,136,1090;16,136,1022;18,136,1014,birch!",
+           1);
     const vhRunResult run =
         vhRunProgram({(m_Root / "bin" / "VarnholmEditor").string(), "-situation", "../DATA/maps/sample.vhs", "-ingame"},
                      m_Root, m_Root);
