@@ -127,6 +127,8 @@ public:
     static uint64_t GetNameChangeCount() { return s_NameChanges; }
     // The name shown to a player for the variant (0 = none), through the table of localised texts.
     void GetVariantName(qkUniString& out, uint32_t variant) const;
+    // The first model file: the file of look 0.
+    void SetModelFile(const qkString& path) { m_MeshState[0] = path; }
     // Whether the model file of the look (0 to 2) is a tree-runtime file ("spt").
     bool IsMeshStateSpeedTree(int32_t look) const;
     bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }

@@ -508,6 +508,17 @@ proPrototype* proPrototypeController::LoadPrototypeFromXml(const qkString& path)
     return nullptr;
 }
 
+proPrototype* proPrototypeController::AddPrototypeFromXml(const qkString& path)
+{
+    proPrototype* prototype = LoadPrototypeFromXml(path);
+    if (prototype == nullptr)
+        return nullptr;
+    prototype->SetIndex(int32_t(m_Prototypes.size()));
+    m_Prototypes.push_back(prototype);
+    proGetGameModeHooks().m_RebuildConstructionCatalogue();
+    return prototype;
+}
+
 bool proPrototypeController::IsInManager(const proPrototype* prototype, bool trees) const
 {
     const proPrototypeList* list = nullptr;
@@ -542,24 +553,64 @@ proPrototype* proPrototypeController::ReloadPrototypeFromXml(proPrototype* proto
     return prototype;
 }
 
-bool proPrototypeController::SavePrototype(proPrototype* prototype, bool overwriteProtected)
+bool proPrototypeController::SavePrototype(proPrototype* prototype, bool destroyIni, bool& protectedFile)
 {
-    const qkString& path = prototype->m_DesignFile;
-    if (overwriteProtected)
-        qkSetFileWritable(path, true);
-    if (qkFileExists(path, false) && !qkIsPathWritable(path))
+    protectedFile = false;
+    const qkString path = prototype->m_DesignFile;
+    if (path.IsEmpty())
+        return false;
+    // An INI design is never overwritten with XML: with "Destroy ini" the XML goes beside it and only then is
+    // the INI put aside as a ".bak"; without, the INI design is left as it is.
+    qkString target(path);
+    const bool ini = !IsXmlDesign(path);
+    if (ini)
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(path.c_str()).c_str());
+        if (!destroyIni)
+        {
+            qkREPORT(qkERR_TRACE, "'%s' is an INI design: left as it is (\"Destroy ini\" writes it as XML)",
+                     pfDisplayPath(path.c_str()).c_str());
+            return true;
+        }
+        qkString extension;
+        qkGetExtension(extension, path);
+        target.Remove(target.GetLength() - extension.GetLength(), extension.GetLength());
+        target = target + "xml";
+    }
+    // The read-only attribute counts as the protection whatever the process's rights (which may ignore it).
+    pfFileInfo info;
+    const std::string disk = pfDiskPath(target.c_str());
+    if (pfGetFileInfo(disk.c_str(), &info) && !info.m_IsFolder && (info.m_IsReadOnly || !qkIsPathWritable(target)))
+    {
+        protectedFile = true;
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(target.c_str()).c_str());
         return false;
     }
-    return prototype->SaveXmlFile(path.c_str());
+    if (!prototype->SaveXmlFile(target.c_str()))
+        return false;
+    if (ini)
+    {
+        qkString backup(path);
+        backup = backup + ".bak";
+        if (!qkCopyFileForced(backup, path))
+            return false;
+        qkSetFileWritable(path, true);
+        qkRemoveFile(path);
+        prototype->m_DesignFile = target;
+    }
+    return true;
 }
 
-void proPrototypeController::SaveAllPrototypes(bool overwriteProtected)
+void proPrototypeController::SaveAllPrototypes(bool destroyIni)
 {
     qkRemoveFile(qkString(proPrototypeCache::CACHE_FILE));
     for (proPrototype* prototype : m_Prototypes)
-        SavePrototype(prototype, overwriteProtected);
+    {
+        bool protectedFile = false;
+        SavePrototype(prototype, destroyIni, protectedFile);
+        // Saving stops at the first write-protected design: the ones after it are left as they are.
+        if (protectedFile)
+            return;
+    }
 }
 
 void proPrototypeController::SaveSelectedPrototypes(const qkVector<proPrototype*>& prototypes)
@@ -567,7 +618,10 @@ void proPrototypeController::SaveSelectedPrototypes(const qkVector<proPrototype*
     qkRemoveFile(qkString(proPrototypeCache::CACHE_FILE));
     for (proPrototype* prototype : prototypes)
         if (prototype != nullptr)
-            SavePrototype(prototype, false);
+        {
+            bool protectedFile = false;
+            SavePrototype(prototype, false, protectedFile);
+        }
 }
 
 void proPrototypeController::ReloadAllPrototypes()
@@ -578,7 +632,8 @@ void proPrototypeController::ReloadAllPrototypes()
 void proPrototypeController::ReloadSelectedPrototypes(const qkVector<proPrototype*>& prototypes)
 {
     for (proPrototype* prototype : prototypes)
-        if (prototype != nullptr && qkFileExists(prototype->m_DesignFile, false))
+        if (prototype != nullptr && IsXmlDesign(prototype->m_DesignFile) &&
+            qkFileExists(prototype->m_DesignFile, false))
             prototype->LoadXmlFile(prototype->m_DesignFile.c_str());
 }
 

@@ -92,6 +92,10 @@ public:
     // building class (no message).
     proPrototype* LoadPrototypeFromXml(const qkString& path);
 
+    // A new design file loaded as LoadPrototypeFromXml does and put at the end of the table (its index the
+    // table's last); null, nothing added, when it describes no tree or building.
+    proPrototype* AddPrototypeFromXml(const qkString& path);
+
     // The prototype cache. ReadCache gives false for a cache that cannot be opened or is refused (the
     // managers then hold what they held before and the table is empty). A cached prototype whose name a
     // manager holds already (one of the INI design folders) updates that prototype instead of a second one.
@@ -102,8 +106,12 @@ public:
     // Whether the table came from the cache at PostIgnite.
     bool IsLoadedFromCache() const { return m_LoadedFromCache; }
 
-    // The prototype editor's commands. Saving deletes the cache first (it no longer matches).
-    void SaveAllPrototypes(bool overwriteProtected);
+    // The prototype editor's commands. Saving deletes the cache first (it no longer matches) and writes each
+    // design as XML; a write-protected design file is reported. Saving all stops there, saving a selection
+    // goes on with the next. An INI design is written as XML only by saving all with "Destroy ini": the XML
+    // goes beside the INI, which then becomes a ".bak"; otherwise it is left as it is (logged). The reloads
+    // read the XML designs that exist.
+    void SaveAllPrototypes(bool destroyIni);
     void SaveSelectedPrototypes(const qkVector<proPrototype*>& prototypes);
     void ReloadAllPrototypes();
     void ReloadSelectedPrototypes(const qkVector<proPrototype*>& prototypes);
@@ -151,7 +159,7 @@ private:
     // file no longer describes a prototype of the same manager (it then stays in its manager, out of the table).
     proPrototype* ReloadPrototypeFromXml(proPrototype* prototype, const qkString& path);
     bool IsInManager(const proPrototype* prototype, bool trees) const;
-    bool SavePrototype(proPrototype* prototype, bool overwriteProtected);
+    bool SavePrototype(proPrototype* prototype, bool destroyIni, bool& protectedFile);
     static void ReloadCommand();
 
     proModuleTree* m_pModuleTree = nullptr;

@@ -151,6 +151,8 @@ public:
     scaCarpetSurface* GetSelectedCarpet() const { return m_Selected; }
     scaCarpetSurface* GetClickedCarpet() const { return m_Clicked; }
     void ClearClickedCarpet() { m_Clicked = nullptr; }
+    // The clicked carpet as the click action would leave it (the editor's tests).
+    void SetClickedCarpet(scaCarpetSurface* carpet) { m_Clicked = carpet; }
     const qkVector<P2f>& GetWidenedPolygon() const { return m_WorkPolygon; }
     qkVector<uint32_t>& GetTriangulationWork() { return m_TriangulationWork; }
 

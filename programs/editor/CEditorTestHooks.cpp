@@ -12,6 +12,7 @@
 #include "pfDesktopFrame.h"
 #include "pfDesktopListBox.h"
 #include "pfDesktopPushButton.h"
+#include "pfDesktopTreeCtrl.h"
 #include "pfHeadless.h"
 #include "qkClock.h"
 #include "qkReportError.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 
 namespace {
 
@@ -241,6 +243,23 @@ bool CEditorTestHooks::ActOnControl(pfDesktopWindow& root, int32_t control, cons
     if (auto* list = dynamic_cast<pfDesktopListBox*>(window))
     {
         list->Choose({int32_t(std::strtol(text.c_str(), nullptr, 10))});
+        return true;
+    }
+    if (auto* tree = dynamic_cast<pfDesktopTreeCtrl*>(window))
+    {
+        // A tree's item named by its whole text, without regard to case (the first added); a text ending in "!" is
+        // double-clicked once chosen.
+        const bool twice = !text.empty() && text.back() == '!';
+        const std::string name = twice ? text.substr(0, text.size() - 1) : text;
+        pfDesktopTreeCtrl::Item item = pfDesktopTreeCtrl::ROOT;
+        for (pfDesktopTreeCtrl::Item i = 1; i <= tree->GetCount() && item == pfDesktopTreeCtrl::ROOT; ++i)
+            if (strcasecmp(tree->GetItemText(i).c_str(), name.c_str()) == 0)
+                item = i;
+        if (item == pfDesktopTreeCtrl::ROOT)
+            return false;
+        tree->Choose({item});
+        if (twice)
+            tree->DoubleClick(item);
         return true;
     }
     return false;

@@ -13,13 +13,12 @@ struct pfWindowHandle_;
 // VH_EDITOR_CONTROL: "pass,template,control[,text]" entries separated by ';': after that world frame the palette
 // or dialog of that template is shown (a palette chosen in the toolbox, as a person's choice in its combo) and
 // its control acted on as a person would: a button or check box clicked, an edit typed the text, a combo or list
-// given the entry of that index. Pass 0 is before the first world frame: the entries of template 174 act on the
-// data builder's dialog that the command line opens, in their order, once it is shown.
-// VH_EDITOR_MOUSE: "pass,kind,x,y" entries separated by ';', kind "down", "move" or "up" (the left button): after
-// that world frame the render view's window gets the mouse there through the window layer's way in; the pointer
-// of a press or a release is moved there in each of the two world frames before too, as a person's pointer
-// comes before it presses.
-// A text of another form keeps no entry of that setting and says so.
+// given the entry of that index, a tree the item of that text (double-clicked too when the text ends in "!"). Pass 0 is
+// before the first world frame: the entries of template 174 act on the data builder's dialog that the command line
+// opens, in their order, once it is shown. VH_EDITOR_MOUSE: "pass,kind,x,y" entries separated by ';', kind "down",
+// "move" or "up" (the left button): after that world frame the render view's window gets the mouse there through the
+// window layer's way in; the pointer of a press or a release is moved there in each of the two world frames before too,
+// as a person's pointer comes before it presses. A text of another form keeps no entry of that setting and says so.
 class CEditorTestHooks
 {
 public:

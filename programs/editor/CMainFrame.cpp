@@ -6,17 +6,21 @@
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
 #include "CParametersEditor.h"
+#include "CPrototypeEditor.h"
 #include "CSimFunctionsEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
 #include "CustomizeGraphicsEditor.h"
 #include "MotifCarpetEditor.h"
+#include "cBuildingPalette.h"
 #include "cCameraPalette.h"
+#include "cCarpetDebugger.h"
 #include "cDistrictPalette.h"
 #include "cForestPalette.h"
 #include "cFrontierGameEditor.h"
 #include "cImpostorPalette.h"
 #include "cLevelPalette.h"
+#include "cMeshView.h"
 #include "cNightDayPalette.h"
 #include "cScriptPalette.h"
 #include "cSoundPalette.h"
@@ -169,6 +173,7 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
     m_Window->AddMenuItem(view, ID_PARAMETERS_EDITOR, "Parameters Editor");
     m_Window->AddMenuItem(view, ID_CUSTOMIZATION_EDITOR, "Building Customization Editor");
     m_Window->AddMenuItem(view, ID_CARPET_PATTERN_EDITOR, "Carpet Pattern Editor");
+    m_Window->AddMenuItem(view, ID_CARPET_DEBUGGER, "Carpet debugger");
 
     // The world frame's debug menu goes into a window-layer bar of the same popups (without "View2"); the
     // frame shows what it holds.
@@ -233,6 +238,14 @@ int32_t CMainFrame::OnCreate(const char* positionsFile)
             m_Members[i] = std::make_unique<CustomizeGraphicsEditor>(nullptr);
         else if (member == CARPET_PATTERN_EDITOR)
             m_Members[i] = std::make_unique<MotifCarpetEditor>(nullptr);
+        else if (member == BUILDING)
+            m_Members[i] = std::make_unique<cBuildingPalette>(&toolbox);
+        else if (member == PROTOTYPE_EDITOR)
+            m_Members[i] = std::make_unique<CPrototypeEditor>();
+        else if (member == CARPET_DEBUGGER)
+            m_Members[i] = std::make_unique<cCarpetDebugger>();
+        else if (member == MESH_VIEW)
+            m_Members[i] = std::make_unique<cMeshView>();
         else
             m_Members[i] = std::make_unique<CPaletteBase>(kMembers[i].m_TemplateId, kMembers[i].m_Caption,
                                                           inToolbox ? &toolbox : nullptr);
@@ -371,6 +384,10 @@ void CMainFrame::FillIdleTargets(CVarnholmEditorApp::IdleTargets& targets)
     }
     if (auto* carpets = dynamic_cast<MotifCarpetEditor*>(m_Members[CARPET_PATTERN_EDITOR].get()))
         targets.m_CarpetEditorTick = [carpets] { carpets->Tick(); };
+    targets.m_MeshViewRender = [this] {
+        if (auto* view = dynamic_cast<cMeshView*>(m_Members[MESH_VIEW].get()))
+            view->RenderAndPaint();
+    };
 }
 
 void CMainFrame::ShowWindow(bool shown)
@@ -416,6 +433,9 @@ void CMainFrame::OnCommand(uint32_t commandId)
         break;
     case ID_PROTOTYPE_EDITOR:
         ShowDialog(PROTOTYPE_EDITOR);
+        break;
+    case ID_CARPET_DEBUGGER:
+        ShowDialog(CARPET_DEBUGGER);
         break;
     case ID_PARAMETERS_EDITOR:
         ShowDialog(PARAMETERS);

@@ -482,7 +482,7 @@ TEST_F(proController, SavingDeletesTheCacheAndWritesEveryDesignFile)
     EXPECT_EQ(m_Controller.FindPrototype("zeta")->m_Level, 8u);
 }
 
-TEST_F(proController, AWriteProtectedDesignIsReportedAndLeftUnlessTheProtectionIsCleared)
+TEST_F(proController, AWriteProtectedDesignIsReportedAndLeftUntilItMayBeWrittenAgain)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "the test runs with rights that ignore write protection";
@@ -495,7 +495,12 @@ TEST_F(proController, AWriteProtectedDesignIsReportedAndLeftUnlessTheProtectionI
     m_Controller.SaveAllPrototypes(false);
     EXPECT_EQ(m_Reports.CountContaining("is write-protected"), 1u);
     EXPECT_EQ(Read("DATA/DESIGN/zeta.xml").find("<Level>8</Level>"), std::string::npos);
+    // "Destroy ini" does not clear a protection either.
     m_Controller.SaveAllPrototypes(true);
+    EXPECT_EQ(m_Reports.CountContaining("is write-protected"), 2u);
+    EXPECT_EQ(Read("DATA/DESIGN/zeta.xml").find("<Level>8</Level>"), std::string::npos);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    m_Controller.SaveAllPrototypes(false);
     EXPECT_NE(Read("DATA/DESIGN/zeta.xml").find("<Level>8</Level>"), std::string::npos);
 }
 
@@ -515,11 +520,11 @@ TEST_F(proController, ADesignThatCannotBeWrittenIsReportedAndLeftAndTheOthersAre
     // A failed write is a file error, which the catcher of the fixture does not take.
     s_FileErrors.clear();
     const qkErrorHandler previous = qkErrorManager::Get()->SetHandler({qkERR_FILE_WRITE, "File Error", CatchFileError});
-    for (bool overwriteProtected : {false, true})
+    for (bool destroyIni : {false, true})
     {
-        SCOPED_TRACE(overwriteProtected);
+        SCOPED_TRACE(destroyIni);
         s_FileErrors.clear();
-        m_Controller.SaveAllPrototypes(overwriteProtected);
+        m_Controller.SaveAllPrototypes(destroyIni);
         EXPECT_EQ(s_FileErrors.size(), 1u);
         const std::string report = s_FileErrors.empty() ? std::string() : s_FileErrors[0];
         EXPECT_NE(report.find("zeta.xml could not be written"), std::string::npos) << report;

@@ -2,8 +2,12 @@
 #include "CMainFrame.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
+#include "CPrototypeEditor.h"
 #include "CToolPalette.h"
 #include "CWindowPositions.h"
+#include "cBuildingPalette.h"
+#include "cCarpetDebugger.h"
+#include "cMeshView.h"
 #include "coDebugMenu.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
@@ -166,6 +170,25 @@ TEST_F(CMainFrameTest, TheToolboxHoldsTheFourteenPalettesInOrderWithTheCameraSho
     EXPECT_TRUE(m_Frame->GetMember(CMainFrame::MONEY)->IsWindowVisible());
     EXPECT_EQ(m_Frame->GetWindow()->GetMenuTitle(1), "&View");
     EXPECT_EQ(m_Frame->GetWindow()->GetMenuItemText(CMainFrame::ID_CARPET_PATTERN_EDITOR), "Carpet Pattern Editor");
+}
+
+// The carpet debugger has an entry of the View menu of its own, which shows it and activates it; the prototype
+// editor's command shows the editor's tree.
+TEST_F(CMainFrameTest, TheViewMenuShowsTheCarpetDebuggerAndThePrototypeEditor)
+{
+    Create("");
+    EXPECT_EQ(m_Frame->GetWindow()->GetMenuItemText(CMainFrame::ID_CARPET_DEBUGGER), "Carpet debugger");
+    CPaletteBase* debugger = m_Frame->GetMember(CMainFrame::CARPET_DEBUGGER);
+    ASSERT_NE(dynamic_cast<cCarpetDebugger*>(debugger), nullptr);
+    EXPECT_FALSE(debugger->IsWindowVisible());
+    EXPECT_TRUE(m_Frame->GetWindow()->ChooseMenuItem(CMainFrame::ID_CARPET_DEBUGGER));
+    EXPECT_TRUE(debugger->IsWindowVisible());
+    EXPECT_NE(dynamic_cast<CPrototypeEditor*>(m_Frame->GetMember(CMainFrame::PROTOTYPE_EDITOR)), nullptr);
+    EXPECT_NE(dynamic_cast<cBuildingPalette*>(m_Frame->GetMember(CMainFrame::BUILDING)), nullptr);
+    EXPECT_NE(dynamic_cast<cMeshView*>(m_Frame->GetMember(CMainFrame::MESH_VIEW)), nullptr);
+    EXPECT_EQ(m_Frame->GetMember(CMainFrame::MESH_VIEW)->GetWindow()->GetParent(), nullptr);
+    EXPECT_TRUE(m_Frame->GetWindow()->ChooseMenuItem(CMainFrame::ID_PROTOTYPE_EDITOR));
+    EXPECT_TRUE(m_Frame->GetMember(CMainFrame::PROTOTYPE_EDITOR)->IsWindowVisible());
 }
 
 struct PlaceCase

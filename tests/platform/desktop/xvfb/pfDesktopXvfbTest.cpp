@@ -13,6 +13,7 @@
 #include "pfDesktopTabControl.h"
 #include "pfDesktopTextControl.h"
 #include "pfDesktopTrackBar.h"
+#include "pfDesktopTreeCtrl.h"
 #include "pfDesktopView.h"
 #include "vhXvfbDesktop.h"
 
@@ -27,6 +28,7 @@
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,42 @@ void CheckAButtonIsHeldByTheMouse()
     send(wxEVT_LEAVE_WINDOW);
     EXPECT_FALSE(button->IsHeld());
     send(wxEVT_LEFT_UP);
+    delete frame;
+    Pump();
+}
+
+// The tree's items and selection as wx shows them, and a person's selection through wx told to the model in
+// the order of selecting.
+void CheckTheTree()
+{
+    auto* frame = new pfDesktopFrame(nullptr, 41000);
+    frame->Move(10, 10, 300, 300);
+    auto* tree = new pfDesktopTreeCtrl(frame, 1014, true);
+    tree->Move(5, 5, 280, 280);
+    const pfDesktopTreeCtrl::Item folder = tree->InsertItem(pfDesktopTreeCtrl::ROOT, "DIR houses", 2, 2);
+    const pfDesktopTreeCtrl::Item first = tree->InsertItem(folder, "house01");
+    const pfDesktopTreeCtrl::Item second = tree->InsertItem(folder, "house02");
+    tree->Expand(folder, true);
+    tree->SelectItem(second);
+    frame->Show(true);
+    Pump();
+    auto* wxtree = ViewOf<wxTreeCtrl>(tree);
+    ASSERT_NE(wxtree, nullptr);
+    EXPECT_EQ(wxtree->GetCount(), 3u);
+    wxArrayTreeItemIds shown;
+    wxtree->GetSelections(shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(std::string(wxtree->GetItemText(shown[0]).utf8_str()), "house02");
+    std::vector<std::vector<pfDesktopTreeCtrl::Item>> chosen;
+    tree->SetSelectionHandler([&chosen](pfDesktopTreeCtrl& t) { chosen.push_back(t.GetSelections()); });
+    // wx's own selection of the first house as well, as a person's control-click makes it.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId wxfolder = wxtree->GetFirstChild(wxtree->GetRootItem(), cookie);
+    const wxTreeItemId wxfirst = wxtree->GetFirstChild(wxfolder, cookie);
+    wxtree->SelectItem(wxfirst, true);
+    Pump();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), (std::vector<pfDesktopTreeCtrl::Item>{second, first}));
     delete frame;
     Pump();
 }
@@ -424,6 +462,7 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     Pump();
     CheckTheProgramsOwnIdentifiers();
     CheckAButtonIsHeldByTheMouse();
+    CheckTheTree();
     wxSetAssertHandler(keptAssertHandler);
     EXPECT_TRUE(g_Asserts.empty()) << g_Asserts.front();
     pfDesktopApp::SetTickSource(nullptr);
