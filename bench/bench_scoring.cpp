@@ -2,6 +2,7 @@
 // filled: values, percentages, lights, icons and hints) over the sample overlay's widgets, against the peer, a
 // plain loop writing the same seven lines' texts into the same widgets. Aim: well under the game-mode frame's 1 ms.
 #include "gmoScoringPanel.h"
+#include "lcDataHandlerL.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"

@@ -5,7 +5,6 @@
 #include "entManager.h"
 #include "entStanding.h"
 #include "genCameraModule.h"
-#include "genModuleSound.h"
 #include "gmoConstructionPanel.h"
 #include "gmoFindWidget.h"
 #include "gmoGameState.h"
@@ -27,6 +26,7 @@
 #include "simScoringHooks.h"
 #include "uniUnitHooks.h"
 #include "wdMessageCodes.h"
+#include "wdSoundHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,8 +195,7 @@ void gmoVictoryEndModule::Show()
 void gmoVictoryEndModule::Hide()
 {
     m_Visible = false;
-    if (genModuleSound* sound = genModuleSound::Get())
-        sound->StopAll();
+    wdGetSoundHooks().m_StopAllSounds();
     gmoScreenModule::Hide();
 }
 
