@@ -15,6 +15,7 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qkUniString.h"
+#include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
@@ -174,11 +175,14 @@ void gmoVictoryEndModule::Show()
     for (const char* name : s_TabButtons)
         gmoInterfacePanel::SetButtonState(Find(name), 1);
     qoWidget* titles[2] = {Find("WID_END_MEDAILLE_TITLE_GAUCHE"), Find("WID_END_MEDAILLE_TITLE_DROITE")};
-    // The overlay's graphics name a picture file by its file name.
-    if (const char* picture = MedalPicture(m_Medal))
-        for (qoWidget* title : titles)
-            if (title != nullptr)
-                title->SetTexture(qkString(std::strrchr(picture, '\\') + 1), 0);
+    // The overlay's graphics name a picture file by its file name. A medal outside 0 to 2 has no picture, so
+    // that no medal of an earlier game stays on the titles.
+    const char* picture = MedalPicture(m_Medal);
+    for (qoWidget* title : titles)
+        if (title != nullptr && picture != nullptr)
+            title->SetTexture(qkString(std::strrchr(picture, '\\') + 1), 0);
+        else if (title != nullptr)
+            title->MakeTextureState(0)->SetGraphic(qoGraphicObject::s_None);
     for (qoWidget* title : titles)
         EndShown(title, m_Won);
     for (qoWidget* widget : m_VictoryOnly)

@@ -46,8 +46,8 @@ public:
     // Finds the root, binds the quit and tab buttons and the graphs' drawing, finds the labels and counts.
     bool InitScreen() override;
     // The root shown; the media report closed, the construction panel's sub-panels hidden, the camera of the
-    // debriefing, the tab buttons released, the medal's picture and the victory's widgets, every tab hidden, the
-    // building counts filled.
+    // debriefing, the tab buttons released, the medal's picture (none for a medal outside 0 to 2) and the
+    // victory's widgets, every tab hidden, the building counts filled.
     void Show() override;
     // Every sound stopped, the root hidden.
     void Hide() override;

@@ -51,7 +51,7 @@ protected:
 };
 
 // A victory shows its medal either side of the title; a defeat hides both (and the population graph, which every
-// show leaves hidden until its tab is chosen); a medal outside 0 to 2 leaves the pictures as they were.
+// show leaves hidden until its tab is chosen); a medal outside 0 to 2 has no picture.
 TEST_F(gmoVictoryEndModuleTest, TheOutcomeChoosesTheMedalAndTheVictorysWidgets)
 {
     struct Case
@@ -61,9 +61,9 @@ TEST_F(gmoVictoryEndModuleTest, TheOutcomeChoosesTheMedalAndTheVictorysWidgets)
         bool m_Shown;
         const char* m_Picture;
     } cases[] = {
-        {true, 0, true, "DEBRIEF_MEDAL-CUIVRE.PNG"},    {true, 2, true, "DEBRIEF_MEDAL-GOLD.PNG"},
-        {false, 1, false, "DEBRIEF_MEDAL-SILVER.PNG"},  {true, 7, true, "DEBRIEF_MEDAL-SILVER.PNG"},
-        {false, -1, false, "DEBRIEF_MEDAL-SILVER.PNG"},
+        {true, 0, true, "DEBRIEF_MEDAL-CUIVRE.PNG"},   {true, 2, true, "DEBRIEF_MEDAL-GOLD.PNG"},
+        {false, 1, false, "DEBRIEF_MEDAL-SILVER.PNG"}, {true, 7, true, nullptr},
+        {true, 1, true, "DEBRIEF_MEDAL-SILVER.PNG"},   {false, -1, false, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -73,6 +73,11 @@ TEST_F(gmoVictoryEndModuleTest, TheOutcomeChoosesTheMedalAndTheVictorysWidgets)
         for (const char* title : {"WID_END_MEDAILLE_TITLE_GAUCHE", "WID_END_MEDAILLE_TITLE_DROITE"})
         {
             EXPECT_EQ(m_Ui.Find(title)->IsVisible(), c.m_Shown) << title;
+            if (c.m_Picture == nullptr)
+            {
+                EXPECT_EQ(Graphic(title), qoGraphicObject::s_None) << title;
+                continue;
+            }
             ASSERT_GE(GraphicOf(c.m_Picture), 0);
             EXPECT_EQ(Graphic(title), GraphicOf(c.m_Picture)) << title;
         }
