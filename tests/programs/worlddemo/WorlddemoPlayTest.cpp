@@ -1,7 +1,8 @@
 // The player's path as worlddemo plays it from tests/fixtures/ui/play.ui, headless on the null device: the main
 // screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals and the game with
 // its scoring panel; every expect line of the steps played is checked, and two runs say the same. On the GL
-// device, through EGL and in a window on Xvfb, the briefing's medals and the in-game panel's medal are drawn.
+// device, through EGL and in a window on Xvfb, the briefing's medals, the in-game panel's medal and the end screen
+// are drawn.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhXvfb.h"
@@ -73,22 +74,24 @@ protected:
         std::string m_Value;
     };
     // The briefing's three medals at frame 7 and the in-game panel's bronze medal at frame 12 (under the welcome
-    // message's half-black veil), each within 2 a channel of the colours texmake gives the medal pictures.
+    // message's half-black veil), each within 2 a channel of the colours texmake gives the medal pictures; then
+    // the end screen of game state 7: its backdrop and its quit button.
     void CheckShots(const char* display)
     {
         const struct Shot
         {
             int m_Frame;
-            const char* m_File;
             uint32_t m_X, m_Y, m_Colour;
-        } shots[] = {{7, "brief.bmp", 704, 406, 0xBE6E32u},
-                     {7, "brief.bmp", 820, 406, 0xC8C8C8u},
-                     {7, "brief.bmp", 936, 406, 0xEBBE28u},
-                     {12, "game.bmp", 634, 18, 0x5F3719u}};
-        for (int frame : {7, 12})
+        } shots[] = {{7, 704, 406, 0xBE6E32u}, {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u},
+                     {12, 634, 18, 0x5F3719u}, {3, 100, 650, 0x141E32u}, {3, 900, 700, 0x2346C8u}};
+        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
+        for (int frame : {7, 12, 3})
         {
-            const std::string file = frame == 7 ? "brief.bmp" : "game.bmp";
-            const vhRunResult run = Play(frame + 1, {"--view", "--screenshot", std::to_string(frame), file}, display);
+            const std::string file = "shot" + std::to_string(frame) + ".bmp";
+            std::vector<std::string> extra = {"--view", "--screenshot", std::to_string(frame), file};
+            if (frame == 3)
+                extra.insert(extra.end(), {"--ui", "end.ui"});
+            const vhRunResult run = Play(frame + 1, extra, display);
             if (run.m_Output.find("drawn on the null device") != std::string::npos)
                 GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
             ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
@@ -172,14 +175,14 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     EXPECT_FALSE(UiLines(first).empty());
 }
 
-// On the GL device through EGL: the briefing's medals and the in-game panel's medal.
-TEST_F(WorlddemoPlay, TheBriefingsMedalsAndTheInGameMedalHeadlessThroughEGL)
+// On the GL device through EGL: the briefing's medals, the in-game panel's medal and the end screen.
+TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenHeadlessThroughEGL)
 {
     CheckShots(nullptr);
 }
 
 // The same in a window on the test's own Xvfb.
-TEST_F(WorlddemoPlay, TheBriefingsMedalsAndTheInGameMedalInAWindowOnXvfb)
+TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
