@@ -69,6 +69,13 @@ const char* const kWidgets[] = {"LOW_BUTTON_CITY",
                                 "BUT_ATTENTION_QUIT_GAME_EXIT",
                                 "BUT_MAINSCREEN_OPTIONS",
                                 "BUT_MAINSCREEN_LAUNCH_SANDBOX",
+                                "SCORING_INGAME",
+                                "SCORING_INGAME_MEDAL_BRONZE",
+                                "BUT_SCORING_BRIEFING_MEDAL_SILVER",
+                                "BUT_END_POPU_GRAPH",
+                                "BUT_END_POGNON_GRAPH",
+                                "BUT_END_BATIMENTS_GRAPH",
+                                "BUT_END_QUIT",
                                 "NO_SUCH_WIDGET"};
 constexpr size_t kWidgetCount = sizeof(kWidgets) / sizeof(kWidgets[0]);
 

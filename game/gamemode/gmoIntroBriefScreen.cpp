@@ -7,6 +7,7 @@
 #include "gmoGameState.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainScreenModule.h"
+#include "gmoScoringPanel.h"
 #include "lcDataHandlerL.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
@@ -169,6 +170,9 @@ void gmoIntroBriefScreen::Show()
             ShowRatingRow(prefix, -1);
         return;
     }
+    // The map's medals on the scoring panel, read from its level file.
+    if (gmoScoringPanel* scoring = gmoScoringPanel::Get())
+        scoring->Show(true, m_FromGame);
     qkString key;
     GetTitleKey(m_Map, key);
     if (title != nullptr)
@@ -186,7 +190,15 @@ void gmoIntroBriefScreen::Show()
 
 void gmoIntroBriefScreen::Hide()
 {
+    if (gmoScoringPanel* scoring = gmoScoringPanel::Get(); scoring != nullptr && m_Visible)
+        scoring->Hide();
     gmoScreenModule::Hide();
+}
+
+void gmoIntroBriefScreen::Process()
+{
+    if (gmoScoringPanel* scoring = gmoScoringPanel::Get(); scoring != nullptr && m_Visible)
+        scoring->Update();
 }
 
 void gmoIntroBriefScreen::SetMap(uint32_t index, bool fromGame)

@@ -51,7 +51,10 @@ public:
     bool InitScreen() override;
     // The root shown, every screenshot hidden, then the selected map's title, briefing, screenshot and ratings.
     void Show() override;
+    // The scoring panel hidden with the screen.
     void Hide() override;
+    // While shown: the scoring panel's update.
+    void Process() override;
 
     // The map table: the identifiers, the level file names and every value set to 0, then "LvlDifficult.ini"
     // read through the virtual file table. False when the file is missing or unreadable (every value 0).

@@ -8,6 +8,7 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "simScoringModule.h"
 #include "srdRoadManager.h"
 
 #include <cstdio>
@@ -17,8 +18,8 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",         "hover",       "click",        "key",     "expect-visible",
-                               "expect-hidden", "expect-text", "expect-count", "move-at", "click-at"};
+const char* const s_Verbs[] = {"state",       "hover", "click", "key",     "expect-visible", "expect-hidden",
+                               "expect-text", "type",  "char",  "move-at", "click-at",       "expect-count"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -92,6 +93,21 @@ bool DemoUi::Play(int frame)
             }
             continue;
         }
+        if (command.m_Verb == "type" || command.m_Verb == "char")
+        {
+            // The focused widget takes the characters: a word and the rest of the line, or one character's code.
+            if (widgets != nullptr && command.m_Verb == "char")
+                widgets->OnChar(uint16_t(std::atoi(command.m_Name.c_str())));
+            else if (widgets != nullptr)
+            {
+                const std::string text =
+                    command.m_Text.empty() ? command.m_Name : command.m_Name + " " + command.m_Text;
+                for (unsigned char c : text)
+                    widgets->OnChar(uint16_t(c));
+            }
+            std::printf("worlddemo: ui frame %d: %s %s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str());
+            continue;
+        }
         if (command.m_Verb == "expect-count")
         {
             ok = ExpectCount(frame, command) && ok;
@@ -148,7 +164,8 @@ bool DemoUi::Play(int frame)
 
 bool DemoUi::ExpectCount(int frame, const Command& command) const
 {
-    // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode.
+    // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
+    // "medal N": the scoring's next medal; "state N": the game state.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -159,6 +176,10 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
         count = long(entities->GetCount());
     else if (command.m_Name == "placement" && posing != nullptr)
         count = posing->GetMode();
+    else if (command.m_Name == "medal" && simScoringModule::Get() != nullptr)
+        count = simScoringModule::Get()->GetNextMedal();
+    else if (command.m_Name == "state")
+        count = long(g_GameState);
     const bool passed = count == std::atol(command.m_Text.c_str());
     std::printf("worlddemo: ui frame %d: expect-count %s %s: %ld %s\n", frame, command.m_Name.c_str(),
                 command.m_Text.c_str(), count, passed ? "ok" : "failed");

@@ -414,13 +414,22 @@ TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
     const fs::path sample = fs::path(VH_DATA_DIR) / "overlay";
     EXPECT_EQ(Bytes(m_Root / "overlay" / "overlay_graphics.ini"), Bytes(sample / "overlay_graphics.ini"));
     for (const char* name : {"hint.tga", "buttons.tga", "panel.tga", "scroll.tga", "curseur01.tga",
-                             "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", "construction.tga", "panels.tga"})
+                             "TEMP_BOOKM_LIST_NAME_REGISTER.PNG", "construction.tga", "panels.tga", "scoring.tga"})
     {
         SCOPED_TRACE(name);
         uint32_t type = 0, sampleType = 0;
         const std::vector<uint8_t> made = Pixels(m_Root / "overlay" / "graphics" / name, type);
         ASSERT_FALSE(made.empty());
         EXPECT_EQ(Pixels(sample / "graphics" / name, sampleType), made);
+    }
+    // The end screen's medals lie in the interface's picture folder beside the overlay's.
+    for (const char* name : {"DEBRIEF_MEDAL-CUIVRE.PNG", "DEBRIEF_MEDAL-SILVER.PNG", "DEBRIEF_MEDAL-GOLD.PNG"})
+    {
+        SCOPED_TRACE(name);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "interface" / "overlay_graph" / "debrief" / name, type);
+        ASSERT_EQ(made.size(), 64u * 64u * 4u);
+        EXPECT_EQ(Pixels(fs::path(VH_DATA_DIR) / "interface" / "overlay_graph" / "debrief" / name, sampleType), made);
     }
     uint32_t type = 0;
     const std::vector<uint8_t> tag =

@@ -278,6 +278,128 @@ Colour PanelPicturePixel(uint32_t x, uint32_t y)
     }
 }
 
+// The scoring detail's 77 icons, 24 x 24 each, eleven a row: domains, sub-icons, cultures and units, named after
+// their icon widgets' values. Each is a disc of its group's colour with its number written in it.
+const char* const s_ScoringIcons[] = {"POPULATION",
+                                      "SURFACE",
+                                      "BATIMENTS_MAISON",
+                                      "BATIMENTS_INDUSTRY",
+                                      "BATIMENTS_SERVICES",
+                                      "BATIMENTS_UTILITIES",
+                                      "PONT",
+                                      "CULTURE",
+                                      "CONFLITS",
+                                      "BUDGET",
+                                      "TOURISM",
+                                      "SATISFACTION",
+                                      "POPULATION_POP_TO_REACH",
+                                      "SURFACE_BUY_ON_AVAILABLE",
+                                      "SURFACE_BUILD_ON_GROUND",
+                                      "BATIMENTS_MAISON_T1",
+                                      "BATIMENTS_MAISON_T2",
+                                      "BATIMENTS_MAISON_T3",
+                                      "BATIMENTS_IND_LOWLIFE",
+                                      "BATIMENTS_IND_ALLAM",
+                                      "BATIMENTS_IND_FRINGE",
+                                      "BATIMENTS_IND_SUIT",
+                                      "BATIMENTS_IND_BOBO",
+                                      "BATIMENTS_IND_PREPPY",
+                                      "BATIMENTS_SERV_ENVIRONMENT",
+                                      "BATIMENTS_SERV_SAFETY",
+                                      "BATIMENTS_SERV_EDUCATION",
+                                      "BATIMENTS_SERV_ENTERTAINMENT",
+                                      "BATIMENTS_SERV_HEALTH",
+                                      "BATIMENTS_SERV_PROCUREMENT",
+                                      "BATIMENTS_UTIL_ELECTRICITY",
+                                      "BATIMENTS_UTIL_WASTE",
+                                      "BATIMENTS_HOSTEL",
+                                      "PONT_LONG",
+                                      "PONT_CUMUL",
+                                      "CULTURE_POURCENT_MAX_1CULT",
+                                      "CULTURE_POURCENT_MIN_1CULT",
+                                      "CULTURE_POURCENT_MAX_X_CULT",
+                                      "CULTURE_POURCENT_MIN_X_CULT",
+                                      "CONFLITS_POLICE",
+                                      "CONFLITS_POMPIERS",
+                                      "CONFLITS_DESTRUCT_BY_FIRE",
+                                      "BUDGET_INCOME_TO_REACH",
+                                      "BUDGET_MAXCOST_SERV_BY_CITOYEN",
+                                      "BUDGET_INCOME_HOUSES_VS_INCOME",
+                                      "BUDGET_INCOME_INDUSTRY_VS_INCOME",
+                                      "BUDGET_INCOME_ENTERT_VS_INCOME",
+                                      "BUDGET_INCOME_ELEC_VS_INCOME",
+                                      "BUDGET_INCOME_WASTE_VS_INCOME",
+                                      "BUDGET_INCOME_HOSTEL",
+                                      "NB_TOURISTS",
+                                      "INCOME_HOSTEL_UPTO",
+                                      "INCOME_HOSTEL_VS_COST_SERV",
+                                      "INCOME_HOSTEL_VS_NB_CITOYEN",
+                                      "SATISFACTION_RESID_CITY_OK_UPTO",
+                                      "SATISFACTION_RESID_CITY_OK_LOWTO",
+                                      "SATISFACTION_RESID_1CULT_OK_UPTO",
+                                      "SATISFACTION_RESID_1CULT_OK_LOWTO",
+                                      "SUIT",
+                                      "PREPPY",
+                                      "ALLAM",
+                                      "LOWLIFE",
+                                      "FRINGE",
+                                      "BOBO",
+                                      "AND",
+                                      "UNIT_POURCENTAGE",
+                                      "UNIT_NB_MONEY",
+                                      "UNIT_NB_PEOPLE",
+                                      "UNIT_NB_TOURISTS",
+                                      "UNIT_NB_FRONTIERS",
+                                      "UNIT_POURCENT_SURF",
+                                      "UNIT_NB_BUILDINGS",
+                                      "UNIT_DIST_LONG",
+                                      "UNIT_NB_ACTIONS_POLICE",
+                                      "UNIT_NB_ACTIONS_FIREMEN",
+                                      "UNIT_NB_ACTIONS_FIRE",
+                                      "UNIT_COST_BY_CITOYEN"};
+constexpr uint32_t s_ScoringIconCount = sizeof(s_ScoringIcons) / sizeof(s_ScoringIcons[0]);
+constexpr uint32_t s_ScoringIconSize = 24;
+constexpr uint32_t s_ScoringIconColumns = 11;
+
+Colour ScoringIconPixel(uint32_t x, uint32_t y)
+{
+    const uint32_t index = (y / s_ScoringIconSize) * s_ScoringIconColumns + x / s_ScoringIconSize;
+    if (index >= s_ScoringIconCount)
+        return {0, 0, 0, 0};
+    const int32_t ix = int32_t(x % s_ScoringIconSize), iy = int32_t(y % s_ScoringIconSize);
+    const int32_t dx = 2 * ix - 23, dy = 2 * iy - 23;
+    const int32_t d = dx * dx + dy * dy;
+    if (d > 22 * 22)
+        return {0, 0, 0, 0};
+    if (d > 19 * 19)
+        return {235, 235, 235, 255};
+    // The two digits of the number, 3 x 5 pixels each drawn twice their size, centred.
+    if (DigitInk(index / 10, 5, 7, ix, iy) || DigitInk(index % 10, 13, 7, ix, iy))
+        return {250, 250, 250, 255};
+    const Colour groups[4] = {{160, 90, 40, 255}, {60, 130, 60, 255}, {40, 120, 190, 255}, {120, 60, 140, 255}};
+    const uint32_t group = index < 12 ? 0 : index < 58 ? 1 : index < 65 ? 2 : 3;
+    return groups[group];
+}
+
+// The end screen's medals, 64 x 64: a disc of copper, silver or gold with a lighter rim and a ribbon's notch.
+Colour MedalPixel(uint32_t medal, uint32_t x, uint32_t y)
+{
+    const Colour faces[3] = {{50, 110, 190, 255}, {200, 200, 200, 255}, {40, 190, 235, 255}};
+    const int32_t dx = 2 * int32_t(x) - 63, dy = 2 * int32_t(y) - 63;
+    const int32_t d = dx * dx + dy * dy;
+    if (d > 62 * 62)
+        return {0, 0, 0, 0};
+    const Colour face = faces[medal];
+    if (d > 54 * 54)
+        return {uint8_t(std::min(255, face.b + 40)), uint8_t(std::min(255, face.g + 40)),
+                uint8_t(std::min(255, face.r + 40)), 255};
+    if (std::abs(dx) < 8 && dy < -40)
+        return {60, 40, 150, 255};
+    return face;
+}
+
+const char* const s_MedalFiles[3] = {"DEBRIEF_MEDAL-CUIVRE.PNG", "DEBRIEF_MEDAL-SILVER.PNG", "DEBRIEF_MEDAL-GOLD.PNG"};
+
 } // namespace
 
 bool texmakeOverlay(const std::string& folder)
@@ -294,8 +416,18 @@ bool texmakeOverlay(const std::string& folder)
         !Save((root / "graphics" / "construction.tga").string(), s_IconCount * s_IconSize, s_IconSize,
               ConstructionIconPixel) ||
         !Save((root / "graphics" / "panels.tga").string(), s_PanelCount * s_PanelCellWidth, s_PanelCellHeight,
-              PanelPicturePixel))
+              PanelPicturePixel) ||
+        !Save((root / "graphics" / "scoring.tga").string(), s_ScoringIconColumns * s_ScoringIconSize,
+              (s_ScoringIconCount + s_ScoringIconColumns - 1) / s_ScoringIconColumns * s_ScoringIconSize,
+              ScoringIconPixel))
         return false;
+    // The medals lie in the interface's picture folder beside the overlay's, where the end screen names them.
+    const std::filesystem::path debrief = root / ".." / "interface" / "overlay_graph" / "debrief";
+    std::filesystem::create_directories(debrief, ignored);
+    for (uint32_t medal = 0; medal < 3; ++medal)
+        if (!Save((debrief / s_MedalFiles[medal]).string(), 64, 64,
+                  [medal](uint32_t x, uint32_t y) { return MedalPixel(medal, x, y); }))
+            return false;
 
     const std::string where = "..\\Data\\Overlay\\graphics\\";
     std::string text = "; overlay_graphics.ini: the overlay's named graphics, made by `texmake overlay data/overlay`\n"
@@ -323,7 +455,17 @@ bool texmakeOverlay(const std::string& folder)
         text += std::string("[") + s_PanelPictures[i].m_Name + "]\nFILENAME = " + where +
                 "panels.tga\nSIZE = " + std::to_string(s_PanelCellWidth * i) + " 0 " +
                 std::to_string(s_PanelPictures[i].m_Width) + " " + std::to_string(s_PanelPictures[i].m_Height) +
-                "\nEXCLUDE = 1\n" + (i + 1 < s_PanelCount ? "\n" : "");
+                "\nEXCLUDE = 1\n\n";
+    // The scoring icons and the medals stay out of the texture pages too, so that the pages the editor shares
+    // with the game keep their pictures where they were.
+    for (uint32_t i = 0; i < s_ScoringIconCount; ++i)
+        text += std::string("[SCORING_") + s_ScoringIcons[i] + "]\nFILENAME = " + where +
+                "scoring.tga\nSIZE = " + std::to_string(s_ScoringIconSize * (i % s_ScoringIconColumns)) + " " +
+                std::to_string(s_ScoringIconSize * (i / s_ScoringIconColumns)) + " " +
+                std::to_string(s_ScoringIconSize) + " " + std::to_string(s_ScoringIconSize) + "\nEXCLUDE = 1\n\n";
+    for (uint32_t medal = 0; medal < 3; ++medal)
+        text += std::string("[") + s_MedalFiles[medal] + "]\nFILENAME = ..\\DATA\\INTERFACE\\OVERLAY_GRAPH\\DEBRIEF\\" +
+                s_MedalFiles[medal] + "\nSIZE = 0 0 64 64\nEXCLUDE = 1\n" + (medal < 2 ? "\n" : "");
     const std::string path = (root / "overlay_graphics.ini").string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;

@@ -62,8 +62,9 @@ TEST_F(qoSampleGraphicsTest, EveryGraphicOfTheDataFolderLoadsAndDraws)
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(s_Reports.empty()) << (s_Reports.empty() ? "" : s_Reports.front());
     // The hint frame's nine pieces, the button, the panel, the four scroll pieces, the construction panel's
-    // seventeen button pictures and the information panels' four pictures.
-    EXPECT_EQ(Graphics().GetGraphicCount(), 36u);
+    // seventeen button pictures, the information panels' four pictures, the scoring detail's 77 icons and the
+    // three medals.
+    EXPECT_EQ(Graphics().GetGraphicCount(), 116u);
     ASSERT_NE(m_Widgets->GetHintFrame(), nullptr);
     EXPECT_TRUE(m_Widgets->GetHintFrame()->IsValid());
     EXPECT_EQ(m_Widgets->GetHintFrame()->GetCornerSize(), 8.0f);
@@ -71,5 +72,5 @@ TEST_F(qoSampleGraphicsTest, EveryGraphicOfTheDataFolderLoadsAndDraws)
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->m_Texture);
     EXPECT_EQ(button->m_FrameCount, 8u);
-    EXPECT_EQ(Batches().size(), 6u); // one batch per picture, in the file's order
+    EXPECT_EQ(Batches().size(), 10u); // one batch per picture, in the file's order
 }

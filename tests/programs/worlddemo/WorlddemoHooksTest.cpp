@@ -51,7 +51,6 @@ const struct
     {"uniUnitHooks.GetBuildingColouringEnable", "overlay widget"},
     {"uniUnitHooks.SetBuildingColouringEnable", "overlay widget"},
     {"uniUnitHooks.ColourBuildingsByKind", "overlay widget"},
-    {"uniUnitHooks.EndGame", "game mode"},
     {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},

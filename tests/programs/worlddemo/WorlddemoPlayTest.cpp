@@ -1,0 +1,205 @@
+// The player's path as worlddemo plays it from tests/fixtures/ui/play.ui, headless on the null device: the main
+// screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals and the game with
+// its scoring panel; every expect line of the steps played is checked, and two runs say the same. On the GL
+// device, through EGL and in a window on Xvfb, the briefing's medals, the in-game panel's medal and the end screen
+// are drawn.
+#include "WorlddemoFixture.h"
+#include "vhBmpFile.h"
+#include "vhXvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The frames the play runs today: up to the first district, which waits for the district purchase.
+constexpr int PLAYED_FRAMES = 13;
+
+class WorlddemoPlay : public WorlddemoTest
+{
+protected:
+    // The play's frames run from a fresh profile folder, on the null device unless a display or EGL is asked
+    // for; the variables are put back after the run.
+    vhRunResult Play(int frames, std::vector<std::string> extra = {}, const char* display = nullptr) const
+    {
+        std::filesystem::copy_file(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui", m_Root / "play.ui",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(m_Root / "SAVE");
+        std::filesystem::create_directories(m_Root / "SAVE");
+        for (const char* folder : {"", "bin"})
+            std::filesystem::remove(m_Root / folder / "curprofile.txt");
+        const Kept render("VH_RENDER"), window("DISPLAY"), asan("ASAN_OPTIONS"), win("VH_WINDOW");
+        std::vector<std::string> args = {"--frames", std::to_string(frames), "--ui", "play.ui"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (extra.empty())
+        {
+            setenv("VH_RENDER", "null", 1);
+            return Worlddemo(args);
+        }
+        setenv("VH_RENDER", "gl", 1);
+        setenv("ASAN_OPTIONS", (asan.m_Value + ":detect_leaks=0").c_str(), 1);
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        if (display == nullptr)
+            return Worlddemo(args);
+        setenv("DISPLAY", display, 1);
+        unsetenv("VH_WINDOW");
+        args.insert(args.begin(), (m_Root / "bin" / "worlddemo").string());
+        return vhRunProgram(args, m_Root, m_Root);
+    }
+    // A variable's value kept and put back when the record goes.
+    struct Kept
+    {
+        explicit Kept(const char* name) : m_Name(name)
+        {
+            const char* value = std::getenv(name);
+            m_Set = value != nullptr;
+            m_Value = m_Set ? value : "";
+        }
+        ~Kept()
+        {
+            if (m_Set)
+                setenv(m_Name, m_Value.c_str(), 1);
+            else
+                unsetenv(m_Name);
+        }
+        const char* m_Name;
+        bool m_Set = false;
+        std::string m_Value;
+    };
+    // The briefing's three medals at frame 7 and the in-game panel's bronze medal at frame 12 (under the welcome
+    // message's half-black veil), each within 2 a channel of the colours texmake gives the medal pictures; then
+    // the end screen of game state 7: its backdrop and its quit button.
+    void CheckShots(const char* display)
+    {
+        const struct Shot
+        {
+            int m_Frame;
+            uint32_t m_X, m_Y, m_Colour;
+        } shots[] = {{7, 704, 406, 0xBE6E32u}, {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u},
+                     {12, 634, 18, 0x5F3719u}, {3, 100, 650, 0x141E32u}, {3, 900, 700, 0x2346C8u}};
+        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
+        for (int frame : {7, 12, 3})
+        {
+            const std::string file = "shot" + std::to_string(frame) + ".bmp";
+            std::vector<std::string> extra = {"--view", "--screenshot", std::to_string(frame), file};
+            if (frame == 3)
+                extra.insert(extra.end(), {"--ui", "end.ui"});
+            const vhRunResult run = Play(frame + 1, extra, display);
+            if (run.m_Output.find("drawn on the null device") != std::string::npos)
+                GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
+            ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+            EXPECT_EQ(run.m_Output.find("failed"), std::string::npos) << run.m_Output;
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> shot = vhReadBmp24((m_Root / file).string(), width, height);
+            ASSERT_EQ(width, 1024u);
+            ASSERT_EQ(height, 768u);
+            for (const Shot& s : shots)
+            {
+                if (s.m_Frame != frame)
+                    continue;
+                const uint32_t c = shot[size_t(s.m_Y) * width + s.m_X];
+                for (int shift : {16, 8, 0})
+                    EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((s.m_Colour >> shift) & 0xFF)), 2)
+                        << file << " " << s.m_X << "," << s.m_Y << " " << std::hex << c;
+            }
+        }
+    }
+    // The lines of the play's commands in a run's output.
+    static std::vector<std::string> UiLines(const vhRunResult& run)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(run.m_Output);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("worlddemo: ui frame ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    // The expect lines of the file for the frames below the limit.
+    static int ExpectLines(int frames)
+    {
+        std::ifstream in(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui");
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+        {
+            std::istringstream words(line);
+            int frame = 0;
+            std::string verb;
+            if (!line.empty() && line[0] != ';' && (words >> frame >> verb) && frame < frames &&
+                verb.rfind("expect-", 0) == 0)
+                ++count;
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+// Headless on the null device, every expect line of the steps up to the game passes.
+TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIntoTheGame)
+{
+    const vhRunResult run = Play(PLAYED_FRAMES);
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    int passed = 0;
+    for (const std::string& line : UiLines(run))
+    {
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        if (line.find(": expect-") != std::string::npos && line.size() > 3 && line.substr(line.size() - 3) == " ok")
+            ++passed;
+    }
+    EXPECT_EQ(passed, ExpectLines(PLAYED_FRAMES)) << run.m_Output;
+    for (const char* line : {"worlddemo: ui frame 4: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
+                             "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
+                             "worlddemo: ui frame 10: expect-count state 13: 13 ok",
+                             "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
+                             "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok"})
+        EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
+    // The profile was made on disk.
+    EXPECT_TRUE(Exists("SAVE/Anna")) << run.m_Output;
+}
+
+// The play is deterministic: a second headless run says the same at every command.
+TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
+{
+    const vhRunResult first = Play(PLAYED_FRAMES);
+    ASSERT_EQ(first.m_Exit, 0) << first.m_Output << first.m_Errors;
+    const vhRunResult second = Play(PLAYED_FRAMES);
+    ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
+    EXPECT_EQ(UiLines(first), UiLines(second));
+    EXPECT_FALSE(UiLines(first).empty());
+}
+
+// On the GL device through EGL: the briefing's medals, the in-game panel's medal and the end screen.
+TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenHeadlessThroughEGL)
+{
+    CheckShots(nullptr);
+}
+
+// The same in a window on the test's own Xvfb.
+TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    CheckShots(display.c_str());
+}
+
+// The rest of the play: the first district, building, the save "Paris" loaded again, growth to bronze, the end
+// screen and TEM_ESTUARY open. Disabled: no district can be bought yet (the district purchase and the selection
+// panels come with their own issue), so every placement is refused with "POSINGERROR_DISTRICTBUYFIRST".
+TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
+{
+    const vhRunResult run = Play(905);
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const std::string& line : UiLines(run))
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+    EXPECT_EQ(int(UiLines(run).size()) > 0, true);
+}
