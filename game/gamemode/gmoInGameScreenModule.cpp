@@ -639,6 +639,7 @@ void gmoInGameScreenModule::QuitConfirmed()
     m_HiddenByMenu[1] = IgsIsShown("BOX_FREEPLAYER_MSG") || m_HiddenByMenu[1];
     if (gmoPannelManager* panels = GetPannelManager())
         panels->CloseAllPanels();
+    gmoMainPanel::HideEditorPanel();
     if (genModuleEvent* bindings = genModuleEvent::Get())
         bindings->RestoreDefaultBindings();
     const simPlayerManager* players = simPlayerManager::Get();

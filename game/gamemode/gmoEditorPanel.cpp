@@ -1,0 +1,437 @@
+// gmoEditorPanel: the in-game editor panel: relief, tool, ground, texture, vegetation, decor and resource buttons.
+#include "gmoEditorPanel.h"
+
+#include "entPosingItems.h"
+#include "genModuleEvent.h"
+#include "gmoTerrainBrushStarters.h"
+#include "gmoUserValue.h"
+#include "lcDataHandlerL.h"
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetManager.h"
+#include "tcBrushModule.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A category or group button: what its press hides and shows.
+enum Action
+{
+    ACT_GROUP,  // HideAllButtons, then the group shown
+    ACT_BRUSH,  // HideToolButtons, then the brush buttons of [first, end)
+    ACT_ITEMS,  // HideToolButtons, then the item buttons of [first, end)
+    ACT_TOOLS,  // HideAllButtons, then the brush buttons of [first, end)
+    ACT_GROUND, // HideAllButtons, ground and passage brushes and the passage buttons
+    ACT_TEXTURE // HideAllButtons, the texture buttons, ground layer 0
+};
+
+struct Category
+{
+    const char* m_Name;
+    Action m_Action;
+    int32_t m_Group; // the group of ACT_GROUP; for the group buttons the group they belong to (-1 none)
+    int32_t m_First;
+    int32_t m_End;
+};
+
+// In the order the panel binds them: the categories with their groups' buttons after them.
+const Category s_Categories[] = {
+    {"LEFT_EDIT_BUTTON_RELIEF", ACT_GROUP, 0, 0, 0},          {"LEFT_EDIT_BUTTON_RELIEF_HILLS", ACT_BRUSH, 0, 0, 7},
+    {"LEFT_EDIT_BUTTON_RELIEF_VALLEYS", ACT_BRUSH, 0, 7, 11}, {"LEFT_EDIT_BUTTON_RELIEF_LEVELS", ACT_BRUSH, 0, 11, 21},
+    {"LEFT_EDIT_BUTTON_TOOLS", ACT_TOOLS, -1, 51, 55},        {"LEFT_EDIT_BUTTON_GROUND", ACT_GROUND, -1, 21, 27},
+    {"LEFT_EDIT_BUTTON_TEXTURE", ACT_TEXTURE, -1, 0, 0},      {"LEFT_EDIT_BUTTON_VEGETATION", ACT_GROUP, 1, 0, 0},
+    {"LEFT_EDIT_BUTTON_FORESTS", ACT_BRUSH, 1, 27, 37},       {"LEFT_EDIT_BUTTON_VEGETATIONS", ACT_BRUSH, 1, 37, 41},
+    {"LEFT_EDIT_BUTTON_ROCKS", ACT_BRUSH, 1, 41, 51},         {"LEFT_EDIT_BUTTON_ITEMDECOR", ACT_GROUP, 2, 0, 0},
+    {"LEFT_EDIT_BUTTON_ITEM_FORDS", ACT_ITEMS, 2, 0, 1},      {"LEFT_EDIT_BUTTON_ITEM_ITEMS", ACT_ITEMS, 2, 5, 55},
+    {"LEFT_EDIT_BUTTON_RESOURCES", ACT_GROUP, 3, 0, 0},       {"LEFT_EDIT_BUTTON_RESOURCE1", ACT_ITEMS, 3, 55, 59},
+    {"LEFT_EDIT_BUTTON_RESOURCE2", ACT_ITEMS, 3, 59, 63},     {"LEFT_EDIT_BUTTON_RESOURCE3", ACT_ITEMS, 3, 63, 70},
+};
+
+// The texture buttons and the ground layer each chooses.
+struct TextureButton
+{
+    const char* m_Name;
+    int32_t m_Layer;
+};
+const TextureButton s_TextureButtons[] = {
+    {"LEFT_EDIT_BUTTON_TEXTURE_DRY", 0},  {"LEFT_EDIT_BUTTON_TEXTURE_POOR", 0},  {"LEFT_EDIT_BUTTON_TEXTURE_RICH", 0},
+    {"LEFT_EDIT_BUTTON_TEXTURE_ROCK", 1}, {"LEFT_EDIT_BUTTON_TEXTURE_RIVER", 0}, {"LEFT_EDIT_BUTTON_TEXTURE_SWAMP", 0},
+};
+
+const char* const s_TextureSets[] = {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"};
+
+// A widget of the panel, or null; the panel's widgets are optional, so a missing one is not reported.
+qoWidget* Find(const char* name)
+{
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr ? widgets->FindWidget(qkString(name)) : nullptr;
+}
+
+qkUniString Text(const qkString& key)
+{
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr ? widgets->GetTextTable().GetText(key.c_str()) : qkUniString();
+}
+
+void SetShown(qoWidget* widget, bool on)
+{
+    if (widget != nullptr)
+        widget->SetVisibleAndEnable(on);
+}
+
+void Bind(qoWidget* widget, bool (*handler)(qoWidget*, int32_t, const qoMouseState*))
+{
+    if (widget != nullptr)
+        widget->CreateCallbackTable()->m_OnButtonDown = handler;
+}
+
+bool OnCategory(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoEditorPanel* panel = gmoEditorPanel::Get())
+        panel->PressCategory(widget);
+    return true;
+}
+
+bool OnBrushButton(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    gmoEditorPanel::SelectBrushPreset(gmoUserValue::GetNumberOr(widget, -1));
+    return true;
+}
+
+bool OnItemButton(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (genModuleEvent* events = genModuleEvent::Get())
+        events->RestoreDefaultBindings();
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (tcBrushModule* brushes = terrain != nullptr ? terrain->GetBrushModule() : nullptr)
+        brushes->StopBrush();
+    if (entPosingItems* items = entPosingItems::Get())
+        items->StartPosingItem(gmoUserValue::GetNumberOr(widget, -1));
+    return true;
+}
+
+bool OnTextureButton(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    gmoEditorPanel::SetTextureGround(gmoUserValue::GetNumberOr(widget, 0));
+    return true;
+}
+
+bool OnAnswerOnly(qoWidget*, int32_t, const qoMouseState*)
+{
+    return true;
+}
+
+tcHeightField* HeightField()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeightField() : nullptr;
+}
+
+// The passage map (the slope overrides) cleared in every cell.
+bool OnPassageReset(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (tcHeightField* field = HeightField())
+        field->RebuildSlopeMapClearOverrides();
+    return true;
+}
+
+// The passage map recomputed from the terrain's slope, the overrides applied again.
+bool OnPassageSlope(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (tcHeightField* field = HeightField())
+        field->RebuildSlopeMapWithOverrides();
+    return true;
+}
+
+void OnDrawNothing(qoWidget*) {}
+
+} // namespace
+
+gmoEditorPanel::gmoEditorPanel()
+{
+    s_Instance = this;
+}
+
+gmoEditorPanel::~gmoEditorPanel()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+bool gmoEditorPanel::InitRoot()
+{
+    m_TabButtons.clear();
+    m_BrushButtons.clear();
+    m_ItemButtons.clear();
+    for (std::vector<qoWidget*>& group : m_Groups)
+        group.clear();
+    if (qoWidget* root = Find("WID_EDITORPANEL"))
+    {
+        root->CreateCallbackTable()->m_OnDraw = OnDrawNothing;
+        SetRootId(root->GetId());
+    }
+    for (const Category& category : s_Categories)
+    {
+        qoWidget* button = Find(category.m_Name);
+        if (button == nullptr)
+            continue;
+        Bind(button, OnCategory);
+        AddTabButton(button);
+        if (category.m_Action != ACT_GROUP && category.m_Group >= 0)
+            m_Groups[category.m_Group].push_back(button);
+        // The clear-forest button is in the vegetation group, a brush button without a row.
+        if (std::strcmp(category.m_Name, "LEFT_EDIT_BUTTON_ROCKS") == 0)
+            if (qoWidget* clear = Find("LEFT_EDIT_BUTTON_CLEARFOREST"))
+            {
+                gmoUserValue::SetNumber(clear, CLEAR_FOREST);
+                Bind(clear, OnBrushButton);
+                AddTabButton(clear);
+                m_Groups[GROUP_VEGETATION].push_back(clear);
+            }
+    }
+    for (const char* name : {"LEFT_EDIT_BUTTON_BRUSH_BIG", "LEFT_EDIT_BUTTON_BRUSH_SMALL"})
+        if (qoWidget* button = Find(name))
+        {
+            Bind(button, OnAnswerOnly);
+            AddTabButton(button);
+        }
+
+    const auto addBrush = [this](int32_t preset, const char* name) {
+        qoWidget* button = Find(name);
+        if (button == nullptr)
+            return;
+        gmoUserValue::SetNumber(button, preset);
+        Bind(button, OnBrushButton);
+        AddTabButton(button);
+        m_BrushButtons.push_back(button);
+    };
+    const auto addItem = [this](int32_t index, const char* name) {
+        qoWidget* button = Find(name);
+        if (button == nullptr)
+            return;
+        gmoUserValue::SetNumber(button, index);
+        Bind(button, OnItemButton);
+        AddTabButton(button);
+        m_ItemButtons.push_back(button);
+    };
+    char name[64];
+    const struct
+    {
+        const char* m_Format;
+        int32_t m_First;
+        int32_t m_Count;
+    } rows[] = {{"LEFT_EDIT_BUTTON_RELIEF_HILL%d", 0, 7},   {"LEFT_EDIT_BUTTON_RELIEF_VALLEY%d", 7, 4},
+                {"LEFT_EDIT_BUTTON_RELIEF_LEVEL%d", 11, 6}, {"LEFT_EDIT_BUTTON_GROUND_%s", 21, 3},
+                {"LEFT_EDIT_BUTTON_FOREST%d", 27, 10},      {"LEFT_EDIT_BUTTON_VEGETATION%d", 37, 4},
+                {"LEFT_EDIT_BUTTON_ROCK%d", 41, 10},        {"LEFT_EDIT_BUTTON_TOOL%d", 51, 4}};
+    const char* const grounds[] = {"ARID", "POOR", "RICH"};
+    for (const auto& row : rows)
+        for (int32_t i = 0; i < row.m_Count; ++i)
+        {
+            if (row.m_First == 21)
+                std::snprintf(name, sizeof(name), "LEFT_EDIT_BUTTON_GROUND_%s", grounds[i]);
+            else
+                std::snprintf(name, sizeof(name), row.m_Format, i + 1);
+            addBrush(row.m_First + i, name);
+        }
+    for (int32_t resource = 0; resource < 3; ++resource)
+    {
+        const int32_t first = 55 + 4 * resource;
+        const int32_t variants = resource == 2 ? 7 : 3;
+        for (int32_t v = 0; v < variants; ++v)
+        {
+            std::snprintf(name, sizeof(name), "LEFT_EDIT_BUTTON_RESOURCE%d_V%d", resource + 1, v + 1);
+            addItem(first + v, name);
+        }
+    }
+    addItem(0, "LEFT_EDIT_BUTTON_ITEM_FORD1");
+    for (int32_t index = 5; index <= 28; ++index)
+    {
+        std::snprintf(name, sizeof(name), "LEFT_EDIT_BUTTON_ITEM_ITEM%d", index - 4);
+        addItem(index, name);
+    }
+    addBrush(57, "LEFT_EDIT_BUTTON_PASSAGE_NO");
+    addBrush(58, "LEFT_EDIT_BUTTON_PASSAGE_YES");
+
+    m_PassageReset = Find("LEFT_EDIT_BUTTON_PASSAGE_RESET");
+    Bind(m_PassageReset, OnPassageReset);
+    m_PassageSlope = Find("LEFT_EDIT_BUTTON_PASSAGE_RECALC_SLOPE");
+    Bind(m_PassageSlope, OnPassageSlope);
+
+    std::vector<qoWidget*> textures;
+    for (const TextureButton& texture : s_TextureButtons)
+        if (qoWidget* button = Find(texture.m_Name))
+        {
+            gmoUserValue::SetNumber(button, texture.m_Layer);
+            Bind(button, OnTextureButton);
+            textures.push_back(button);
+        }
+    m_TextureChoice.SetButtons(std::move(textures));
+    return gmoInterfacePanel::InitRoot();
+}
+
+void gmoEditorPanel::Show()
+{
+    gmoInterfacePanel::Show();
+    if (qoWidget* gold = Find("EDIT_INFO_GOLD"))
+    {
+        if (qoWidget* edit = Find("EDIT_GOLD"))
+            edit->SetText(qkUniString(u"10000"));
+        gold->SetVisibleAndEnable(true);
+    }
+    for (const char* set : s_TextureSets)
+        SetShown(Find(set), true);
+    m_TextureChoice.ShowMarks();
+}
+
+void gmoEditorPanel::Hide()
+{
+    gmoInterfacePanel::Hide();
+    SetShown(Find("EDIT_INFO_GOLD"), false);
+    for (const char* set : s_TextureSets)
+        SetShown(Find(set), false);
+}
+
+void gmoEditorPanel::HideSubPanels()
+{
+    gmoInterfacePanel::HideSubPanels();
+    HideAllButtons();
+}
+
+void gmoEditorPanel::Update()
+{
+    gmoInterfacePanel::Update();
+    if (m_Shown)
+        m_TextureChoice.ShowMarks();
+}
+
+bool gmoEditorPanel::SelectBrushPreset(int32_t preset)
+{
+    return gmoStartTerrainBrush(preset);
+}
+
+void gmoEditorPanel::SetTextureGround(int32_t layer)
+{
+    if (gmoEditorPanel* panel = Get())
+        panel->m_TextureChoice.SelectGround(layer);
+    else
+        gmoEditorTextureChoice().SelectGround(layer);
+}
+
+void gmoEditorPanel::SetTextureNumber(int32_t number)
+{
+    gmoEditorTextureChoice().SetTextureNumber(number);
+}
+
+void gmoEditorPanel::SetTexturePairRandom(int32_t pair)
+{
+    gmoEditorTextureChoice().SetTexturePairRandom(pair);
+}
+
+void gmoEditorPanel::HideToolButtons()
+{
+    for (qoWidget* button : m_BrushButtons)
+        SetShown(button, false);
+    for (qoWidget* button : m_ItemButtons)
+        SetShown(button, false);
+    SetShown(m_PassageReset, false);
+    SetShown(m_PassageSlope, false);
+    for (qoWidget* button : m_TextureChoice.GetButtons())
+        SetShown(button, false);
+}
+
+void gmoEditorPanel::HideAllButtons()
+{
+    HideToolButtons();
+    for (int32_t group = 0; group < GROUP_COUNT; ++group)
+        ShowGroup(group, false);
+}
+
+void gmoEditorPanel::ShowGroup(int32_t group, bool on)
+{
+    for (qoWidget* button : m_Groups[group])
+        SetShown(button, on);
+}
+
+void gmoEditorPanel::ShowBrushButtons(int32_t first, int32_t end)
+{
+    for (qoWidget* button : m_BrushButtons)
+    {
+        const int32_t v = gmoUserValue::GetNumberOr(button, -1);
+        if (v < first || v >= end)
+            continue;
+        button->SetVisibleAndEnable(true);
+        if (v >= 27 && v <= 50)
+        {
+            qkString key;
+            tcBrushModule::GetBrushName(v, key);
+            button->SetInfoString(Text(key));
+        }
+    }
+}
+
+void gmoEditorPanel::ShowItemButtons(int32_t first, int32_t end)
+{
+    const entPosingItems* items = entPosingItems::Get();
+    for (qoWidget* button : m_ItemButtons)
+    {
+        const int32_t v = gmoUserValue::GetNumberOr(button, -1);
+        if (v < first || v >= end)
+            continue;
+        button->SetVisibleAndEnable(true);
+        qkString key;
+        if (items != nullptr)
+            items->GetItemName(v, key);
+        button->SetInfoString(key.IsEmpty() ? qkUniString() : Text(key));
+    }
+}
+
+void gmoEditorPanel::PressCategory(const qoWidget* button)
+{
+    if (button == nullptr)
+        return;
+    for (const Category& category : s_Categories)
+    {
+        if (button->GetName() != qkString(category.m_Name))
+            continue;
+        switch (category.m_Action)
+        {
+        case ACT_GROUP:
+            HideAllButtons();
+            ShowGroup(category.m_Group, true);
+            break;
+        case ACT_BRUSH:
+            HideToolButtons();
+            ShowBrushButtons(category.m_First, category.m_End);
+            break;
+        case ACT_ITEMS:
+            HideToolButtons();
+            ShowItemButtons(category.m_First, category.m_End);
+            break;
+        case ACT_TOOLS:
+            HideAllButtons();
+            ShowBrushButtons(category.m_First, category.m_End);
+            break;
+        case ACT_GROUND:
+            HideAllButtons();
+            ShowBrushButtons(21, 27);
+            ShowBrushButtons(57, 59);
+            SetShown(m_PassageReset, true);
+            SetShown(m_PassageSlope, true);
+            break;
+        case ACT_TEXTURE:
+            HideAllButtons();
+            for (qoWidget* texture : m_TextureChoice.GetButtons())
+                SetShown(texture, true);
+            m_TextureChoice.SelectGround(0);
+            break;
+        }
+        return;
+    }
+}
