@@ -67,44 +67,44 @@ const TextureButton s_TextureButtons[] = {
 const char* const s_TextureSets[] = {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"};
 
 // A widget of the panel, or null; the panel's widgets are optional, so a missing one is not reported.
-qoWidget* Find(const char* name)
+qoWidget* EdpFind(const char* name)
 {
     const qoWidgetManager* widgets = qoWidgetManager::Get();
     return widgets != nullptr ? widgets->FindWidget(qkString(name)) : nullptr;
 }
 
-qkUniString Text(const qkString& key)
+qkUniString EdpText(const qkString& key)
 {
     const qoWidgetManager* widgets = qoWidgetManager::Get();
     return widgets != nullptr ? widgets->GetTextTable().GetText(key.c_str()) : qkUniString();
 }
 
-void SetShown(qoWidget* widget, bool on)
+void EdpSetShown(qoWidget* widget, bool on)
 {
     if (widget != nullptr)
         widget->SetVisibleAndEnable(on);
 }
 
-void Bind(qoWidget* widget, bool (*handler)(qoWidget*, int32_t, const qoMouseState*))
+void EdpBind(qoWidget* widget, bool (*handler)(qoWidget*, int32_t, const qoMouseState*))
 {
     if (widget != nullptr)
         widget->CreateCallbackTable()->m_OnButtonDown = handler;
 }
 
-bool OnCategory(qoWidget* widget, int32_t, const qoMouseState*)
+bool EdpOnCategory(qoWidget* widget, int32_t, const qoMouseState*)
 {
     if (gmoEditorPanel* panel = gmoEditorPanel::Get())
         panel->PressCategory(widget);
     return true;
 }
 
-bool OnBrushButton(qoWidget* widget, int32_t, const qoMouseState*)
+bool EdpOnBrushButton(qoWidget* widget, int32_t, const qoMouseState*)
 {
     gmoEditorPanel::SelectBrushPreset(gmoUserValue::GetNumberOr(widget, -1));
     return true;
 }
 
-bool OnItemButton(qoWidget* widget, int32_t, const qoMouseState*)
+bool EdpOnItemButton(qoWidget* widget, int32_t, const qoMouseState*)
 {
     if (genModuleEvent* events = genModuleEvent::Get())
         events->RestoreDefaultBindings();
@@ -116,40 +116,40 @@ bool OnItemButton(qoWidget* widget, int32_t, const qoMouseState*)
     return true;
 }
 
-bool OnTextureButton(qoWidget* widget, int32_t, const qoMouseState*)
+bool EdpOnTextureButton(qoWidget* widget, int32_t, const qoMouseState*)
 {
     gmoEditorPanel::SetTextureGround(gmoUserValue::GetNumberOr(widget, 0));
     return true;
 }
 
-bool OnAnswerOnly(qoWidget*, int32_t, const qoMouseState*)
+bool EdpOnAnswerOnly(qoWidget*, int32_t, const qoMouseState*)
 {
     return true;
 }
 
-tcHeightField* HeightField()
+tcHeightField* EdpHeightField()
 {
     const tcTerrainController* terrain = tcTerrainController::Get();
     return terrain != nullptr ? terrain->GetHeightField() : nullptr;
 }
 
 // The passage map (the slope overrides) cleared in every cell.
-bool OnPassageReset(qoWidget*, int32_t, const qoMouseState*)
+bool EdpOnPassageReset(qoWidget*, int32_t, const qoMouseState*)
 {
-    if (tcHeightField* field = HeightField())
+    if (tcHeightField* field = EdpHeightField())
         field->RebuildSlopeMapClearOverrides();
     return true;
 }
 
 // The passage map recomputed from the terrain's slope, the overrides applied again.
-bool OnPassageSlope(qoWidget*, int32_t, const qoMouseState*)
+bool EdpOnPassageSlope(qoWidget*, int32_t, const qoMouseState*)
 {
-    if (tcHeightField* field = HeightField())
+    if (tcHeightField* field = EdpHeightField())
         field->RebuildSlopeMapWithOverrides();
     return true;
 }
 
-void OnDrawNothing(qoWidget*) {}
+void EdpOnDrawNothing(qoWidget*) {}
 
 } // namespace
 
@@ -171,52 +171,52 @@ bool gmoEditorPanel::InitRoot()
     m_ItemButtons.clear();
     for (std::vector<qoWidget*>& group : m_Groups)
         group.clear();
-    if (qoWidget* root = Find("WID_EDITORPANEL"))
+    if (qoWidget* root = EdpFind("WID_EDITORPANEL"))
     {
-        root->CreateCallbackTable()->m_OnDraw = OnDrawNothing;
+        root->CreateCallbackTable()->m_OnDraw = EdpOnDrawNothing;
         SetRootId(root->GetId());
     }
     for (const Category& category : s_Categories)
     {
-        qoWidget* button = Find(category.m_Name);
+        qoWidget* button = EdpFind(category.m_Name);
         if (button == nullptr)
             continue;
-        Bind(button, OnCategory);
+        EdpBind(button, EdpOnCategory);
         AddTabButton(button);
         if (category.m_Action != ACT_GROUP && category.m_Group >= 0)
             m_Groups[category.m_Group].push_back(button);
         // The clear-forest button is in the vegetation group, a brush button without a row.
         if (std::strcmp(category.m_Name, "LEFT_EDIT_BUTTON_ROCKS") == 0)
-            if (qoWidget* clear = Find("LEFT_EDIT_BUTTON_CLEARFOREST"))
+            if (qoWidget* clear = EdpFind("LEFT_EDIT_BUTTON_CLEARFOREST"))
             {
                 gmoUserValue::SetNumber(clear, CLEAR_FOREST);
-                Bind(clear, OnBrushButton);
+                EdpBind(clear, EdpOnBrushButton);
                 AddTabButton(clear);
                 m_Groups[GROUP_VEGETATION].push_back(clear);
             }
     }
     for (const char* name : {"LEFT_EDIT_BUTTON_BRUSH_BIG", "LEFT_EDIT_BUTTON_BRUSH_SMALL"})
-        if (qoWidget* button = Find(name))
+        if (qoWidget* button = EdpFind(name))
         {
-            Bind(button, OnAnswerOnly);
+            EdpBind(button, EdpOnAnswerOnly);
             AddTabButton(button);
         }
 
     const auto addBrush = [this](int32_t preset, const char* name) {
-        qoWidget* button = Find(name);
+        qoWidget* button = EdpFind(name);
         if (button == nullptr)
             return;
         gmoUserValue::SetNumber(button, preset);
-        Bind(button, OnBrushButton);
+        EdpBind(button, EdpOnBrushButton);
         AddTabButton(button);
         m_BrushButtons.push_back(button);
     };
     const auto addItem = [this](int32_t index, const char* name) {
-        qoWidget* button = Find(name);
+        qoWidget* button = EdpFind(name);
         if (button == nullptr)
             return;
         gmoUserValue::SetNumber(button, index);
-        Bind(button, OnItemButton);
+        EdpBind(button, EdpOnItemButton);
         AddTabButton(button);
         m_ItemButtons.push_back(button);
     };
@@ -259,17 +259,17 @@ bool gmoEditorPanel::InitRoot()
     addBrush(57, "LEFT_EDIT_BUTTON_PASSAGE_NO");
     addBrush(58, "LEFT_EDIT_BUTTON_PASSAGE_YES");
 
-    m_PassageReset = Find("LEFT_EDIT_BUTTON_PASSAGE_RESET");
-    Bind(m_PassageReset, OnPassageReset);
-    m_PassageSlope = Find("LEFT_EDIT_BUTTON_PASSAGE_RECALC_SLOPE");
-    Bind(m_PassageSlope, OnPassageSlope);
+    m_PassageReset = EdpFind("LEFT_EDIT_BUTTON_PASSAGE_RESET");
+    EdpBind(m_PassageReset, EdpOnPassageReset);
+    m_PassageSlope = EdpFind("LEFT_EDIT_BUTTON_PASSAGE_RECALC_SLOPE");
+    EdpBind(m_PassageSlope, EdpOnPassageSlope);
 
     std::vector<qoWidget*> textures;
     for (const TextureButton& texture : s_TextureButtons)
-        if (qoWidget* button = Find(texture.m_Name))
+        if (qoWidget* button = EdpFind(texture.m_Name))
         {
             gmoUserValue::SetNumber(button, texture.m_Layer);
-            Bind(button, OnTextureButton);
+            EdpBind(button, EdpOnTextureButton);
             textures.push_back(button);
         }
     m_TextureChoice.SetButtons(std::move(textures));
@@ -279,23 +279,23 @@ bool gmoEditorPanel::InitRoot()
 void gmoEditorPanel::Show()
 {
     gmoInterfacePanel::Show();
-    if (qoWidget* gold = Find("EDIT_INFO_GOLD"))
+    if (qoWidget* gold = EdpFind("EDIT_INFO_GOLD"))
     {
-        if (qoWidget* edit = Find("EDIT_GOLD"))
+        if (qoWidget* edit = EdpFind("EDIT_GOLD"))
             edit->SetText(qkUniString(u"10000"));
         gold->SetVisibleAndEnable(true);
     }
     for (const char* set : s_TextureSets)
-        SetShown(Find(set), true);
+        EdpSetShown(EdpFind(set), true);
     m_TextureChoice.ShowMarks();
 }
 
 void gmoEditorPanel::Hide()
 {
     gmoInterfacePanel::Hide();
-    SetShown(Find("EDIT_INFO_GOLD"), false);
+    EdpSetShown(EdpFind("EDIT_INFO_GOLD"), false);
     for (const char* set : s_TextureSets)
-        SetShown(Find(set), false);
+        EdpSetShown(EdpFind(set), false);
 }
 
 void gmoEditorPanel::HideSubPanels()
@@ -337,13 +337,13 @@ void gmoEditorPanel::SetTexturePairRandom(int32_t pair)
 void gmoEditorPanel::HideToolButtons()
 {
     for (qoWidget* button : m_BrushButtons)
-        SetShown(button, false);
+        EdpSetShown(button, false);
     for (qoWidget* button : m_ItemButtons)
-        SetShown(button, false);
-    SetShown(m_PassageReset, false);
-    SetShown(m_PassageSlope, false);
+        EdpSetShown(button, false);
+    EdpSetShown(m_PassageReset, false);
+    EdpSetShown(m_PassageSlope, false);
     for (qoWidget* button : m_TextureChoice.GetButtons())
-        SetShown(button, false);
+        EdpSetShown(button, false);
 }
 
 void gmoEditorPanel::HideAllButtons()
@@ -356,7 +356,7 @@ void gmoEditorPanel::HideAllButtons()
 void gmoEditorPanel::ShowGroup(int32_t group, bool on)
 {
     for (qoWidget* button : m_Groups[group])
-        SetShown(button, on);
+        EdpSetShown(button, on);
 }
 
 void gmoEditorPanel::ShowBrushButtons(int32_t first, int32_t end)
@@ -371,7 +371,7 @@ void gmoEditorPanel::ShowBrushButtons(int32_t first, int32_t end)
         {
             qkString key;
             tcBrushModule::GetBrushName(v, key);
-            button->SetInfoString(Text(key));
+            button->SetInfoString(EdpText(key));
         }
     }
 }
@@ -388,7 +388,7 @@ void gmoEditorPanel::ShowItemButtons(int32_t first, int32_t end)
         qkString key;
         if (items != nullptr)
             items->GetItemName(v, key);
-        button->SetInfoString(key.IsEmpty() ? qkUniString() : Text(key));
+        button->SetInfoString(key.IsEmpty() ? qkUniString() : EdpText(key));
     }
 }
 
@@ -422,13 +422,13 @@ void gmoEditorPanel::PressCategory(const qoWidget* button)
             HideAllButtons();
             ShowBrushButtons(21, 27);
             ShowBrushButtons(57, 59);
-            SetShown(m_PassageReset, true);
-            SetShown(m_PassageSlope, true);
+            EdpSetShown(m_PassageReset, true);
+            EdpSetShown(m_PassageSlope, true);
             break;
         case ACT_TEXTURE:
             HideAllButtons();
             for (qoWidget* texture : m_TextureChoice.GetButtons())
-                SetShown(texture, true);
+                EdpSetShown(texture, true);
             m_TextureChoice.SelectGround(0);
             break;
         }

@@ -8,42 +8,42 @@
 
 namespace {
 
-void OnDrawReport(qoWidget*)
+void PrfOnDrawReport(qoWidget*)
 {
     qgProfilerDisplay::Draw(gmoProfilerPanel::REPORT_X, gmoProfilerPanel::REPORT_Y, 0);
 }
 
-bool OnUp(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnUp(qoWidget*, int32_t, const qoMouseState*)
 {
     qgProfilerDisplay::SelectPrevious();
     return true;
 }
 
-bool OnDown(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnDown(qoWidget*, int32_t, const qoMouseState*)
 {
     qgProfilerDisplay::SelectNext();
     return true;
 }
 
-bool OnBack(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnBack(qoWidget*, int32_t, const qoMouseState*)
 {
     qgProfilerDisplay::GoToParent();
     return true;
 }
 
-bool OnEnter(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnEnter(qoWidget*, int32_t, const qoMouseState*)
 {
     qgProfilerDisplay::EnterSelected();
     return true;
 }
 
-bool OnReset(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnReset(qoWidget*, int32_t, const qoMouseState*)
 {
     gmoProfilerPanel::ResetAndStart();
     return true;
 }
 
-bool OnStop(qoWidget*, int32_t, const qoMouseState*)
+bool PrfOnStop(qoWidget*, int32_t, const qoMouseState*)
 {
     gmoProfilerPanel::Stop();
     return true;
@@ -67,15 +67,15 @@ bool gmoProfilerPanel::InitRoot()
     m_TabButtons.clear();
     if (qoWidget* root = gmoFindWidget("WID_PROFILERPANEL", "gmoProfilerPanel"))
     {
-        root->CreateCallbackTable()->m_OnDraw = OnDrawReport;
+        root->CreateCallbackTable()->m_OnDraw = PrfOnDrawReport;
         SetRootId(root->GetId());
     }
     const struct
     {
         const char* m_Name;
         bool (*m_Handler)(qoWidget*, int32_t, const qoMouseState*);
-    } buttons[] = {{"PROFILER_UP", OnUp},       {"PROFILER_DOWN", OnDown},   {"PROFILER_BACK", OnBack},
-                   {"PROFILER_ENTER", OnEnter}, {"PROFILER_RESET", OnReset}, {"PROFILER_STOP", OnStop}};
+    } buttons[] = {{"PROFILER_UP", PrfOnUp},       {"PROFILER_DOWN", PrfOnDown},   {"PROFILER_BACK", PrfOnBack},
+                   {"PROFILER_ENTER", PrfOnEnter}, {"PROFILER_RESET", PrfOnReset}, {"PROFILER_STOP", PrfOnStop}};
     for (const auto& button : buttons)
         if (qoWidget* widget = gmoFindWidget(button.m_Name, "gmoProfilerPanel"))
         {
