@@ -21,50 +21,50 @@
 namespace {
 
 // A category or group button: what its press hides and shows.
-enum Action
+enum EdpAction
 {
-    ACT_GROUP,  // HideAllButtons, then the group shown
-    ACT_BRUSH,  // HideToolButtons, then the brush buttons of [first, end)
-    ACT_ITEMS,  // HideToolButtons, then the item buttons of [first, end)
-    ACT_TOOLS,  // HideAllButtons, then the brush buttons of [first, end)
-    ACT_GROUND, // HideAllButtons, ground and passage brushes and the passage buttons
-    ACT_TEXTURE // HideAllButtons, the texture buttons, ground layer 0
+    EDP_GROUP,  // HideAllButtons, then the group shown
+    EDP_BRUSH,  // HideToolButtons, then the brush buttons of [first, end)
+    EDP_ITEMS,  // HideToolButtons, then the item buttons of [first, end)
+    EDP_TOOLS,  // HideAllButtons, then the brush buttons of [first, end)
+    EDP_GROUND, // HideAllButtons, ground and passage brushes and the passage buttons
+    EDP_TEXTURE // HideAllButtons, the texture buttons, ground layer 0
 };
 
-struct Category
+struct EdpCategory
 {
     const char* m_Name;
-    Action m_Action;
-    int32_t m_Group; // the group of ACT_GROUP; for the group buttons the group they belong to (-1 none)
+    EdpAction m_Action;
+    int32_t m_Group; // the group of EDP_GROUP; for the group buttons the group they belong to (-1 none)
     int32_t m_First;
     int32_t m_End;
 };
 
 // In the order the panel binds them: the categories with their groups' buttons after them.
-const Category s_Categories[] = {
-    {"LEFT_EDIT_BUTTON_RELIEF", ACT_GROUP, 0, 0, 0},          {"LEFT_EDIT_BUTTON_RELIEF_HILLS", ACT_BRUSH, 0, 0, 7},
-    {"LEFT_EDIT_BUTTON_RELIEF_VALLEYS", ACT_BRUSH, 0, 7, 11}, {"LEFT_EDIT_BUTTON_RELIEF_LEVELS", ACT_BRUSH, 0, 11, 21},
-    {"LEFT_EDIT_BUTTON_TOOLS", ACT_TOOLS, -1, 51, 55},        {"LEFT_EDIT_BUTTON_GROUND", ACT_GROUND, -1, 21, 27},
-    {"LEFT_EDIT_BUTTON_TEXTURE", ACT_TEXTURE, -1, 0, 0},      {"LEFT_EDIT_BUTTON_VEGETATION", ACT_GROUP, 1, 0, 0},
-    {"LEFT_EDIT_BUTTON_FORESTS", ACT_BRUSH, 1, 27, 37},       {"LEFT_EDIT_BUTTON_VEGETATIONS", ACT_BRUSH, 1, 37, 41},
-    {"LEFT_EDIT_BUTTON_ROCKS", ACT_BRUSH, 1, 41, 51},         {"LEFT_EDIT_BUTTON_ITEMDECOR", ACT_GROUP, 2, 0, 0},
-    {"LEFT_EDIT_BUTTON_ITEM_FORDS", ACT_ITEMS, 2, 0, 1},      {"LEFT_EDIT_BUTTON_ITEM_ITEMS", ACT_ITEMS, 2, 5, 55},
-    {"LEFT_EDIT_BUTTON_RESOURCES", ACT_GROUP, 3, 0, 0},       {"LEFT_EDIT_BUTTON_RESOURCE1", ACT_ITEMS, 3, 55, 59},
-    {"LEFT_EDIT_BUTTON_RESOURCE2", ACT_ITEMS, 3, 59, 63},     {"LEFT_EDIT_BUTTON_RESOURCE3", ACT_ITEMS, 3, 63, 70},
+const EdpCategory s_EdpCategories[] = {
+    {"LEFT_EDIT_BUTTON_RELIEF", EDP_GROUP, 0, 0, 0},          {"LEFT_EDIT_BUTTON_RELIEF_HILLS", EDP_BRUSH, 0, 0, 7},
+    {"LEFT_EDIT_BUTTON_RELIEF_VALLEYS", EDP_BRUSH, 0, 7, 11}, {"LEFT_EDIT_BUTTON_RELIEF_LEVELS", EDP_BRUSH, 0, 11, 21},
+    {"LEFT_EDIT_BUTTON_TOOLS", EDP_TOOLS, -1, 51, 55},        {"LEFT_EDIT_BUTTON_GROUND", EDP_GROUND, -1, 21, 27},
+    {"LEFT_EDIT_BUTTON_TEXTURE", EDP_TEXTURE, -1, 0, 0},      {"LEFT_EDIT_BUTTON_VEGETATION", EDP_GROUP, 1, 0, 0},
+    {"LEFT_EDIT_BUTTON_FORESTS", EDP_BRUSH, 1, 27, 37},       {"LEFT_EDIT_BUTTON_VEGETATIONS", EDP_BRUSH, 1, 37, 41},
+    {"LEFT_EDIT_BUTTON_ROCKS", EDP_BRUSH, 1, 41, 51},         {"LEFT_EDIT_BUTTON_ITEMDECOR", EDP_GROUP, 2, 0, 0},
+    {"LEFT_EDIT_BUTTON_ITEM_FORDS", EDP_ITEMS, 2, 0, 1},      {"LEFT_EDIT_BUTTON_ITEM_ITEMS", EDP_ITEMS, 2, 5, 55},
+    {"LEFT_EDIT_BUTTON_RESOURCES", EDP_GROUP, 3, 0, 0},       {"LEFT_EDIT_BUTTON_RESOURCE1", EDP_ITEMS, 3, 55, 59},
+    {"LEFT_EDIT_BUTTON_RESOURCE2", EDP_ITEMS, 3, 59, 63},     {"LEFT_EDIT_BUTTON_RESOURCE3", EDP_ITEMS, 3, 63, 70},
 };
 
 // The texture buttons and the ground layer each chooses.
-struct TextureButton
+struct EdpTextureButton
 {
     const char* m_Name;
     int32_t m_Layer;
 };
-const TextureButton s_TextureButtons[] = {
+const EdpTextureButton s_EdpTextureButtons[] = {
     {"LEFT_EDIT_BUTTON_TEXTURE_DRY", 0},  {"LEFT_EDIT_BUTTON_TEXTURE_POOR", 0},  {"LEFT_EDIT_BUTTON_TEXTURE_RICH", 0},
     {"LEFT_EDIT_BUTTON_TEXTURE_ROCK", 1}, {"LEFT_EDIT_BUTTON_TEXTURE_RIVER", 0}, {"LEFT_EDIT_BUTTON_TEXTURE_SWAMP", 0},
 };
 
-const char* const s_TextureSets[] = {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"};
+const char* const s_EdpTextureSets[] = {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"};
 
 // A widget of the panel, or null; the panel's widgets are optional, so a missing one is not reported.
 qoWidget* EdpFind(const char* name)
@@ -176,14 +176,14 @@ bool gmoEditorPanel::InitRoot()
         root->CreateCallbackTable()->m_OnDraw = EdpOnDrawNothing;
         SetRootId(root->GetId());
     }
-    for (const Category& category : s_Categories)
+    for (const EdpCategory& category : s_EdpCategories)
     {
         qoWidget* button = EdpFind(category.m_Name);
         if (button == nullptr)
             continue;
         EdpBind(button, EdpOnCategory);
         AddTabButton(button);
-        if (category.m_Action != ACT_GROUP && category.m_Group >= 0)
+        if (category.m_Action != EDP_GROUP && category.m_Group >= 0)
             m_Groups[category.m_Group].push_back(button);
         // The clear-forest button is in the vegetation group, a brush button without a row.
         if (std::strcmp(category.m_Name, "LEFT_EDIT_BUTTON_ROCKS") == 0)
@@ -265,7 +265,7 @@ bool gmoEditorPanel::InitRoot()
     EdpBind(m_PassageSlope, EdpOnPassageSlope);
 
     std::vector<qoWidget*> textures;
-    for (const TextureButton& texture : s_TextureButtons)
+    for (const EdpTextureButton& texture : s_EdpTextureButtons)
         if (qoWidget* button = EdpFind(texture.m_Name))
         {
             gmoUserValue::SetNumber(button, texture.m_Layer);
@@ -285,7 +285,7 @@ void gmoEditorPanel::Show()
             edit->SetText(qkUniString(u"10000"));
         gold->SetVisibleAndEnable(true);
     }
-    for (const char* set : s_TextureSets)
+    for (const char* set : s_EdpTextureSets)
         EdpSetShown(EdpFind(set), true);
     m_TextureChoice.ShowMarks();
 }
@@ -294,7 +294,7 @@ void gmoEditorPanel::Hide()
 {
     gmoInterfacePanel::Hide();
     EdpSetShown(EdpFind("EDIT_INFO_GOLD"), false);
-    for (const char* set : s_TextureSets)
+    for (const char* set : s_EdpTextureSets)
         EdpSetShown(EdpFind(set), false);
 }
 
@@ -396,36 +396,36 @@ void gmoEditorPanel::PressCategory(const qoWidget* button)
 {
     if (button == nullptr)
         return;
-    for (const Category& category : s_Categories)
+    for (const EdpCategory& category : s_EdpCategories)
     {
         if (button->GetName() != qkString(category.m_Name))
             continue;
         switch (category.m_Action)
         {
-        case ACT_GROUP:
+        case EDP_GROUP:
             HideAllButtons();
             ShowGroup(category.m_Group, true);
             break;
-        case ACT_BRUSH:
+        case EDP_BRUSH:
             HideToolButtons();
             ShowBrushButtons(category.m_First, category.m_End);
             break;
-        case ACT_ITEMS:
+        case EDP_ITEMS:
             HideToolButtons();
             ShowItemButtons(category.m_First, category.m_End);
             break;
-        case ACT_TOOLS:
+        case EDP_TOOLS:
             HideAllButtons();
             ShowBrushButtons(category.m_First, category.m_End);
             break;
-        case ACT_GROUND:
+        case EDP_GROUND:
             HideAllButtons();
             ShowBrushButtons(21, 27);
             ShowBrushButtons(57, 59);
             EdpSetShown(m_PassageReset, true);
             EdpSetShown(m_PassageSlope, true);
             break;
-        case ACT_TEXTURE:
+        case EDP_TEXTURE:
             HideAllButtons();
             for (qoWidget* texture : m_TextureChoice.GetButtons())
                 EdpSetShown(texture, true);

@@ -20,20 +20,20 @@
 
 namespace {
 
-constexpr int32_t s_OptionsState = 9;
-constexpr int32_t s_MainScreenState = 4;
+constexpr int32_t s_OpsOptionsState = 9;
+constexpr int32_t s_OpsMainScreenState = 4;
 
-const char* const s_Bars[gmoOptionsScreen::VOLUME_COUNT] = {"OPTIONSSCREEN_DETAIL_VOLUME_GAME_HSCROLL",
-                                                            "OPTIONSSCREEN_DETAIL_VOLUME_MUSIC_HSCROLL",
-                                                            "OPTIONSSCREEN_DETAIL_VOLUME_INTERFACE_HSCROLL"};
-const char* const s_BarButtons[] = {
+const char* const s_OpsBars[gmoOptionsScreen::VOLUME_COUNT] = {"OPTIONSSCREEN_DETAIL_VOLUME_GAME_HSCROLL",
+                                                               "OPTIONSSCREEN_DETAIL_VOLUME_MUSIC_HSCROLL",
+                                                               "OPTIONSSCREEN_DETAIL_VOLUME_INTERFACE_HSCROLL"};
+const char* const s_OpsBarButtons[] = {
     "OPTIONSSCREEN_DETAIL_VOLUME_GAME_BTN_LEFT",      "OPTIONSSCREEN_DETAIL_VOLUME_GAME_BTN_RIGHT",
     "OPTIONSSCREEN_DETAIL_VOLUME_INTERFACE_BTN_LEFT", "OPTIONSSCREEN_DETAIL_VOLUME_INTERFACE_BTN_RIGHT",
     "OPTIONSSCREEN_DETAIL_VOLUME_MUSIC_BTN_LEFT",     "OPTIONSSCREEN_DETAIL_VOLUME_MUSIC_BTN_RIGHT"};
-const char* const s_Defaults = "BUT_OPTIONSSCREEN_DETAIL_DEFAULTSETTINGS_CUSTOM";
-const char* const s_QuitBox = "BOX_ATTENTION_QUITGAME_FOR_OPTIONS";
-const char* const s_List = "OPTIONSSCREEN_DETAIL_RESOLUTION_LIST";
-const char* const s_ResolutionText = "OPTIONSSCREEN_DETAIL_RESOLUTION_TEXT";
+const char* const s_OpsDefaults = "BUT_OPTIONSSCREEN_DETAIL_DEFAULTSETTINGS_CUSTOM";
+const char* const s_OpsQuitBox = "BOX_ATTENTION_QUITGAME_FOR_OPTIONS";
+const char* const s_OpsList = "OPTIONSSCREEN_DETAIL_RESOLUTION_LIST";
+const char* const s_OpsResolutionText = "OPTIONSSCREEN_DETAIL_RESOLUTION_TEXT";
 
 qoWidget* OpsFind(const char* name)
 {
@@ -54,12 +54,12 @@ bool OpsIsShown(const char* name)
 
 qoWidgetListBox* OpsList()
 {
-    return dynamic_cast<qoWidgetListBox*>(OpsFind(s_List));
+    return dynamic_cast<qoWidgetListBox*>(OpsFind(s_OpsList));
 }
 
 qoWidgetHScrollBar* OpsBar(int32_t volume)
 {
-    return dynamic_cast<qoWidgetHScrollBar*>(OpsFind(s_Bars[volume]));
+    return dynamic_cast<qoWidgetHScrollBar*>(OpsFind(s_OpsBars[volume]));
 }
 
 qkUniString OpsWide(const std::string& text)
@@ -155,9 +155,9 @@ bool gmoOptionsScreen::InitScreen()
     const gmoOptionsGraphics::Button* buttons = gmoOptionsGraphics::GetButtons(count);
     for (size_t i = 0; i < count; ++i)
         OpsBind(buttons[i].m_Name, OpsOnOption);
-    OpsBind(s_Defaults, OpsOnDefaults);
-    OpsBind(s_ResolutionText, OpsOnResolutionText);
-    OpsBind(s_List, OpsOnResolutionList);
+    OpsBind(s_OpsDefaults, OpsOnDefaults);
+    OpsBind(s_OpsResolutionText, OpsOnResolutionText);
+    OpsBind(s_OpsList, OpsOnResolutionList);
     OpsBind("OPTIONSSCREEN_DETAIL_BACK", OpsOnBack);
     OpsBind("OPTIONSSCREEN_DETAIL_VALID", OpsOnValidate);
     OpsBind("SAUVEGARDE_ATTENTION_QUITGAME_FOR_OPTIONS_EXIT", OpsOnQuitBoxExit);
@@ -168,15 +168,15 @@ bool gmoOptionsScreen::InitScreen()
 void gmoOptionsScreen::Show()
 {
     gmoScreenModule::Show();
-    OpsSetShown(s_QuitBox, false);
+    OpsSetShown(s_OpsQuitBox, false);
     OpsSetShown("OPTIONSSCREEN_DETAIL_BACK", true);
     OpsSetShown("OPTIONSSCREEN_DETAIL_VALID", true);
-    if (qoWidget* defaults = OpsFind(s_Defaults))
+    if (qoWidget* defaults = OpsFind(s_OpsDefaults))
     {
         gmoInterfacePanel::SetButtonState(defaults, 1);
         defaults->SetEnable(true);
     }
-    OpsSetShown(s_List, false);
+    OpsSetShown(s_OpsList, false);
     Refresh();
     m_Shown = true;
     m_Changed = false;
@@ -186,7 +186,7 @@ void gmoOptionsScreen::Show()
 
 void gmoOptionsScreen::Process()
 {
-    if (!m_Shown || !IsVisible() || g_GameState != s_OptionsState)
+    if (!m_Shown || !IsVisible() || g_GameState != s_OpsOptionsState)
         return;
     gmoSoundOptionsHooks& sound = gmoGetSoundOptionsHooks();
     bool applied = false;
@@ -200,7 +200,7 @@ void gmoOptionsScreen::Process()
     }
     if (applied)
     {
-        OpsSetShown(s_QuitBox, false);
+        OpsSetShown(s_OpsQuitBox, false);
         m_Changed = true;
     }
 }
@@ -225,7 +225,7 @@ void gmoOptionsScreen::Refresh()
     }
     uint32_t width = 0;
     uint32_t height = 0;
-    if (qoWidget* text = OpsFind(s_ResolutionText))
+    if (qoWidget* text = OpsFind(s_OpsResolutionText))
         if (gmoGetGraphicsOptionsHooks().m_GetResolution(width, height))
             text->SetText(OpsWide(gmoOptionsGraphics::ResolutionLine(width, height)));
 
@@ -266,18 +266,18 @@ void gmoOptionsScreen::Refresh()
             bar->SetPosition(m_RecordedVolumes[volume], 100);
         }
     }
-    for (const char* name : s_BarButtons)
+    for (const char* name : s_OpsBarButtons)
         if (qoWidget* button = OpsFind(name))
             button->SetEnable(engine);
 }
 
 void gmoOptionsScreen::ChangeSteps(bool hideList)
 {
-    OpsSetShown(s_QuitBox, false);
+    OpsSetShown(s_OpsQuitBox, false);
     OpsSetShown("OPTIONSSCREEN_DETAIL_BACK", true);
     OpsSetShown("OPTIONSSCREEN_DETAIL_VALID", true);
     if (hideList)
-        OpsSetShown(s_List, false);
+        OpsSetShown(s_OpsList, false);
 }
 
 void gmoOptionsScreen::SetGroupStates(const gmoOptionsGraphics::Button& pressed)
@@ -299,7 +299,7 @@ void gmoOptionsScreen::ClickOption(qoWidget* widget)
     if (m_Graphics.Click(*button))
     {
         m_Changed = true;
-        if (qoWidget* defaults = OpsFind(s_Defaults))
+        if (qoWidget* defaults = OpsFind(s_OpsDefaults))
         {
             defaults->SetEnable(true);
             gmoInterfacePanel::SetButtonState(defaults, 1);
@@ -311,7 +311,7 @@ void gmoOptionsScreen::ClickOption(qoWidget* widget)
 void gmoOptionsScreen::ClickDefaults()
 {
     ChangeSteps(true);
-    qoWidget* defaults = OpsFind(s_Defaults);
+    qoWidget* defaults = OpsFind(s_OpsDefaults);
     if (defaults == nullptr || gmoInterfacePanel::GetButtonState(defaults) != 2)
         return;
     // What the screen opened with stays recorded: back still returns to it.
@@ -342,14 +342,14 @@ void gmoOptionsScreen::ChooseResolution(int32_t line)
     if (!m_Graphics.ChooseResolution(line))
         return;
     m_Changed = true;
-    if (qoWidget* text = OpsFind(s_ResolutionText))
+    if (qoWidget* text = OpsFind(s_OpsResolutionText))
         text->SetText(OpsWide(m_Graphics.GetResolutionLine(size_t(line))));
-    OpsSetShown(s_List, false);
+    OpsSetShown(s_OpsList, false);
 }
 
 void gmoOptionsScreen::ToggleResolutionList()
 {
-    OpsSetShown(s_List, !OpsIsShown(s_List));
+    OpsSetShown(s_OpsList, !OpsIsShown(s_OpsList));
 }
 
 void gmoOptionsScreen::Revert()
@@ -368,27 +368,27 @@ void gmoOptionsScreen::Back()
 {
     Revert();
     m_Shown = false;
-    SetGameState(s_MainScreenState);
+    SetGameState(s_OpsMainScreenState);
 }
 
 void gmoOptionsScreen::Validate()
 {
     if (NeedsRestart())
     {
-        OpsSetShown(s_List, false);
-        OpsSetShown(s_QuitBox, true);
+        OpsSetShown(s_OpsList, false);
+        OpsSetShown(s_OpsQuitBox, true);
         OpsSetShown("OPTIONSSCREEN_DETAIL_BACK", false);
         OpsSetShown("OPTIONSSCREEN_DETAIL_VALID", false);
         return;
     }
     SaveSettings();
     m_Shown = false;
-    SetGameState(s_MainScreenState);
+    SetGameState(s_OpsMainScreenState);
 }
 
 void gmoOptionsScreen::CloseQuitBox()
 {
-    OpsSetShown(s_QuitBox, false);
+    OpsSetShown(s_OpsQuitBox, false);
     OpsSetShown("OPTIONSSCREEN_DETAIL_BACK", true);
     OpsSetShown("OPTIONSSCREEN_DETAIL_VALID", true);
 }
