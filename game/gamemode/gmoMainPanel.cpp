@@ -233,6 +233,7 @@ void gmoMainPanel::InitWidgets()
     m_Panels->Init();
     if (m_StartGameBox != nullptr)
         m_StartGameBox->InitWidgets();
+    m_CameraScreen->Init();
 }
 
 void gmoMainPanel::Show()

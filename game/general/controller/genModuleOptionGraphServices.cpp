@@ -89,7 +89,7 @@ void genModuleOptionGraph::TakeScreenshot()
     if (const simPlayerManager* players = simPlayerManager::Get())
     {
         qkUniString name;
-        if (players->GetCurrentProfileName(name))
+        if (players->GetCurrentProfileName(name) && simPlayerManager::IsValidProfileName(name))
             profile = SafeFolderName(qkToNarrow(name));
     }
     const qkString root = ProgramPath("../ScreenShot");
@@ -293,6 +293,10 @@ void FillOptionsScreenHooks()
             options->ComputeRatedLevels();
     };
     screen.m_SaveSettings = [] { return Options() != nullptr && Options()->SaveSettings(); };
+    screen.m_RequestScreenshot = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->RequestScreenshot();
+    };
     // The options screen's volumes: 0 the game, 1 the music, 2 the interface.
     gmoSoundOptionsHooks& sound = gmoGetSoundOptionsHooks();
     sound.m_HasEngine = [] {
@@ -334,6 +338,7 @@ void EmptyOptionsScreenHooks()
     screen.m_SetResolution = nullptr;
     screen.m_RestoreRatedLevels = nullptr;
     screen.m_SaveSettings = nullptr;
+    screen.m_RequestScreenshot = nullptr;
     gmoSoundOptionsHooks& sound = gmoGetSoundOptionsHooks();
     sound.m_HasEngine = nullptr;
     sound.m_GetVolume = nullptr;
