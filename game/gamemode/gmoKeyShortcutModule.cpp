@@ -63,8 +63,10 @@ bool gmoKeyShortcutModule::Ignite(const char*)
         {"RepairEntity", [](const void*, void*) { return RepairSelection(), true; }},
         {"StopActivityEntity", [](const void*, void*) { return ToggleSelectionActivity(), true; }},
     };
+    // Ignited again, the module keeps the actions it declared.
     for (const auto& action : actions)
-        events->SetActionCallback(action.m_Name, action.m_Callback, this);
+        if (events->FindAction(action.m_Name) < 0)
+            events->SetActionCallback(action.m_Name, action.m_Callback, this);
     return true;
 }
 

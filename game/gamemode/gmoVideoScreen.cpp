@@ -17,7 +17,9 @@ gmoVideoScreen::~gmoVideoScreen()
 bool gmoVideoScreen::Ignite(const char* name)
 {
     const bool result = gmoScreenModule::Ignite(name);
-    if (genModuleEvent* events = genModuleEvent::Get())
+    // A screen ignited again (a new overlay) keeps the action it declared.
+    genModuleEvent* events = genModuleEvent::Get();
+    if (events != nullptr && events->FindAction("StopVideo") < 0)
         events->SetActionCallback(
             "StopVideo", [](const void*, void*) { return true; }, nullptr);
     return result;
