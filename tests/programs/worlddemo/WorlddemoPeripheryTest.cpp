@@ -28,8 +28,8 @@ TEST_F(WorlddemoPeriphery, PhotoModeTakesAScreenshotAfterItsMessageAndTheOptions
                                         "8 click BUT_OPTIONSSCREEN_DETAIL_WATER_OFF\n"
                                         "9 click OPTIONSSCREEN_DETAIL_BACK\n"
                                         "10 expect-hidden OPTIONSSCREEN_DETAIL_VALID\n";
-    const vhRunResult run = Worlddemo({"--frames", "12", "--map", "DATA/maps/sample.vhs", "--game-state", "13", "--hide",
-                                       "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    const vhRunResult run = Worlddemo({"--frames", "12", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
+                                       "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     for (const char* line : {"worlddemo: ui frame 3: expect-visible CAMERASCREEN ok",
                              "worlddemo: ui frame 4: expect-visible CAMERASCREEN_SAVEFOLDER_ON_HDD_MESSAGE ok",
