@@ -2,11 +2,13 @@
 // and 100,000 places, filled by immigration, with the sample overlay's widgets; against the peer, one pass over an
 // array holding the same entities' three kinds, the least that counting housing, jobs and leisure costs. Aim: 0.2 ms
 // a refresh at M. Also the game-mode controller's whole frame in game (its modules processed, prepared and drawn)
-// against the world's whole frame on the M city; aim 1 ms on the null device.
+// against the world's whole frame on the M city; aim 1 ms on the null device. The same frame with photo mode open
+// and on the options screen polling its volume bars stays within 5 % of the in-game frame.
 #include "benchCityWorld.h"
 #include "entBase.h"
 #include "entManager.h"
 #include "fvWorldInstance.h"
+#include "gmoCameraScreen.h"
 #include "gmoGameModeController.h"
 #include "gmoGameState.h"
 #include "gmoPannelManager.h"
@@ -140,6 +142,35 @@ void BM_GameModeFrame(benchmark::State& state)
     state.counters["state"] = double(g_GameState);
 }
 
+// The same frame with photo mode open (its root's update and speed buttons), or on the options screen (its volume
+// bars polled every frame), against the plain in-game frame of BM_GameModeFrame. Args: 1 photo mode, 2 options.
+void BM_GameModeFrameWith(benchmark::State& state)
+{
+    BenchCity city("M");
+    gmoGameModeController* controller = gmoGameModeController::Get();
+    if (!city.m_Ok || controller == nullptr)
+    {
+        state.SkipWithError("the city or the game mode could not be made");
+        return;
+    }
+    gmoCameraScreen* photo = gmoCameraScreen::Get();
+    if (state.range(0) == 1 && photo != nullptr)
+        photo->Open();
+    if (state.range(0) == 2)
+        SetGameState(9);
+    for (auto _ : state)
+    {
+        controller->Process();
+        controller->PrepareRender();
+        controller->Render();
+    }
+    state.counters["state"] = double(g_GameState);
+    state.counters["photo"] = photo != nullptr && photo->IsOpen() ? 1.0 : 0.0;
+    if (photo != nullptr)
+        photo->Close();
+    SetGameState(13);
+}
+
 // The peer: the world's whole frame on the same city (the game mode's Process within it), the frame the
 // controller's share is measured against.
 void BM_WorldFrame(benchmark::State& state)
@@ -162,6 +193,7 @@ void BM_WorldFrame(benchmark::State& state)
 BENCHMARK(BM_UpdateInfoBar)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InfoBarArrayPeer)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameModeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameModeFrameWith)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

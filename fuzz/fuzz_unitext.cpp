@@ -1,7 +1,8 @@
-// Fuzz target of the UTF-16 text files the game reads whole (curprofile.txt, the profile and localisation
-// texts): the input is written as a file and read back. The text never holds a zero character, is never longer
-// than the file's 16-bit units after its mark, and a file with the little-endian mark reads its units as they
-// are.
+// Fuzz target of the UTF-16 text files the game reads whole (curprofile.txt, skipssmsg.txt, the profile and
+// localisation texts): the input is written as a file and read back, and read as photo mode's skip list. The text never
+// holds a zero character, is never longer than the file's 16-bit units after its mark, and a file with the
+// little-endian mark reads its units as they are.
+#include "gmoCameraScreen.h"
 #include "qkReadUnicodeFile.h"
 #include "qkUniString.h"
 
@@ -32,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     qkUniString text;
     Check(qkReadUnicodeFile(text, path.c_str()));
+    // The skip list: no line keeps a line feed, and the lines hold no more than the text.
+    size_t listed = 0;
+    for (const qkUniString& line : gmoCameraScreen::ReadSkipList(path.c_str()))
+    {
+        for (uint32_t i = 0; i < line.GetLength(); ++i)
+            Check(line[i] != u'\n');
+        listed += line.GetLength();
+    }
+    Check(listed <= text.GetLength());
     std::remove(path.c_str());
     const bool marked = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
     const size_t units = (size - (marked ? 2 : 0)) / 2;

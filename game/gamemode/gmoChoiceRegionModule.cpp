@@ -6,6 +6,7 @@
 #include "gmoGameState.h"
 #include "gmoIntroBriefScreen.h"
 #include "gmoSaveScreen.h"
+#include "gmoTutorial.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "simPlayerManager.h"
@@ -87,7 +88,11 @@ bool CrmOnClick(qoWidget* widget, int32_t button, const qoMouseState*)
     else if (name == "BUT_REGIONSCREEN_EXIT")
         fwkFrameWnd::PostFrameMessage(2, 0, nullptr);
     else if (name == "BUT_REGIONSCREEN_TUTORIAL")
+    {
+        if (gmoTutorial* tutorial = gmoTutorial::Get())
+            tutorial->SetReturnTarget(gmoTutorial::RETURN_REGION_SCREEN);
         SetGameState(s_CrmStateTutorial);
+    }
     else if (name == "BUT_REGIONSCREEN_SANDBOX")
         SetGameState(s_CrmStateSandbox);
     return true;

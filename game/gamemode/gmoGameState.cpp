@@ -15,6 +15,7 @@
 #include "gmoFindWidget.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoIntroBriefScreen.h"
+#include "gmoMainPanel.h"
 #include "gmoMainScreenModule.h"
 #include "gmoOptionsScreen.h"
 #include "gmoSandboxModule.h"
@@ -143,6 +144,7 @@ void HideAllScreens()
 void ApplyGameState()
 {
     HideAllScreens();
+    gmoMainPanel::HideEditorPanel();
     switch (g_GameState)
     {
     case 0:

@@ -27,6 +27,8 @@ struct gmoGraphicsOptionsHooks
     // The levels rated for the machine, and the settings file written (false: not written).
     qkHook<void()> m_RestoreRatedLevels{TABLE, "RestoreRatedLevels"};
     qkHook<bool()> m_SaveSettings{TABLE, "SaveSettings", false};
+    // A screenshot into the profile's folder, taken at the end of the frame (photo mode).
+    qkHook<void()> m_RequestScreenshot{TABLE, "RequestScreenshot"};
 };
 
 // The program's one table.

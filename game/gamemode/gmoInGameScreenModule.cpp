@@ -18,6 +18,7 @@
 #include "gmoPannelManager.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
+#include "gmoTutorial.h"
 #include "lcDataHandlerL.h"
 #include "ovwLightmessageModule.h"
 #include "ovwOverlayWidgetController.h"
@@ -187,6 +188,8 @@ bool IgsOnQuit(qoWidget*, int32_t, const qoMouseState*)
 
 bool OnTutorialScreen(qoWidget*, int32_t, const qoMouseState*)
 {
+    if (gmoTutorial* tutorial = gmoTutorial::Get())
+        tutorial->SetReturnTarget(gmoTutorial::RETURN_GAME);
     SetGameState(22);
     return true;
 }
@@ -639,6 +642,7 @@ void gmoInGameScreenModule::QuitConfirmed()
     m_HiddenByMenu[1] = IgsIsShown("BOX_FREEPLAYER_MSG") || m_HiddenByMenu[1];
     if (gmoPannelManager* panels = GetPannelManager())
         panels->CloseAllPanels();
+    gmoMainPanel::HideEditorPanel();
     if (genModuleEvent* bindings = genModuleEvent::Get())
         bindings->RestoreDefaultBindings();
     const simPlayerManager* players = simPlayerManager::Get();

@@ -7,9 +7,11 @@
 #include "gmoCitizenPanel.h"
 #include "gmoConstructionPanel.h"
 #include "gmoDistrictLabelSet.h"
+#include "gmoEditorPanel.h"
 #include "gmoFindWidget.h"
 #include "gmoGameSpeed.h"
 #include "gmoPannelManager.h"
+#include "gmoProfilerPanel.h"
 #include "gmoStartGameBox.h"
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
@@ -109,10 +111,21 @@ void OnZoomInUpdate(qoWidget*, bool, bool)
         PanelRunCamera("CameraRotateRight");
 }
 
-// "Activate Profiler": the profiler's panel waits for the in-game profiler; the command starts the profiler afresh
-// or stops it.
+// "Activate Profiler": the profiler panel hidden when shown, else shown with the profiler started afresh; without
+// the panel the command starts the profiler afresh or stops it.
 void ToggleProfiler()
 {
+    if (gmoProfilerPanel* panel = gmoProfilerPanel::Get())
+    {
+        if (panel->IsShown())
+            panel->Hide();
+        else
+        {
+            panel->Show();
+            gmoProfilerPanel::ResetAndStart();
+        }
+        return;
+    }
     if (qkProbase::IsOn())
     {
         qkProbase::End();
@@ -162,6 +175,8 @@ bool gmoMainPanel::Init()
             if (coDebugMenu* menu = coDebugMenu::Get())
                 menu->AddTopCommand("Activate Profiler", ToggleProfiler);
         AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoCitizenPanel));
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoEditorPanel));
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoProfilerPanel));
     }
     return gmoInterfacePanel::Init();
 }
@@ -218,6 +233,7 @@ void gmoMainPanel::InitWidgets()
     m_Panels->Init();
     if (m_StartGameBox != nullptr)
         m_StartGameBox->InitWidgets();
+    m_CameraScreen->Init();
 }
 
 void gmoMainPanel::Show()
@@ -296,6 +312,12 @@ void gmoMainPanel::ToggleInternalView()
         m_CameraScreen->Open();
     else
         m_CameraScreen->Close();
+}
+
+void gmoMainPanel::HideEditorPanel()
+{
+    if (gmoEditorPanel* editor = gmoEditorPanel::Get())
+        editor->Hide();
 }
 
 void gmoMainPanel::SetLowerInterfaceHidden(bool hidden)

@@ -4,8 +4,10 @@
 #include "fwkFrameWnd.h"
 #include "gmoFindWidget.h"
 #include "gmoGameState.h"
+#include "gmoGraphicsOptionsHooks.h"
 #include "gmoIntroBriefScreen.h"
 #include "gmoSaveScreen.h"
+#include "gmoSoundOptionsHooks.h"
 #include "pfFile.h"
 #include "qkINI.h"
 #include "qkPath.h"
@@ -323,6 +325,9 @@ bool gmoMainScreenModule::LaunchEditor()
         return false;
     }
     m_Message = qkString();
+    // The settings are saved before the game ends for the editor.
+    gmoGetGraphicsOptionsHooks().m_SaveSettings();
+    gmoGetSoundOptionsHooks().m_SaveConfig();
     fwkFrameWnd::PostFrameMessage(2, 0, nullptr);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "gmoFindWidget.h"
 #include "gmoGameState.h"
 #include "gmoMainScreenModule.h"
+#include "gmoTutorial.h"
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qoWidget.h"
@@ -113,6 +114,8 @@ void MswCredits(gmoMainScreenModule& screen)
 void MswTutorial(gmoMainScreenModule& screen)
 {
     screen.CloseProfileBoxes();
+    if (gmoTutorial* tutorial = gmoTutorial::Get())
+        tutorial->SetReturnTarget(gmoTutorial::RETURN_MAIN_SCREEN);
     SetGameState(s_MswStateTutorial);
 }
 

@@ -44,6 +44,9 @@ public:
     void Record();
     int32_t GetRecorded(Option option) const { return m_Recorded[option]; }
     int32_t GetRecordedResolution() const { return m_RecordedResolution; }
+    // Puts back recorded values (the default settings keep what the screen opened with).
+    void SetRecorded(Option option, int32_t value) { m_Recorded[option] = value; }
+    void SetRecordedResolution(int32_t index) { m_RecordedResolution = index; }
     bool IsChanged() const { return m_Changed; }
 
     // Whether the button can be chosen on this machine: the geometry and texture levels only LOW when memory

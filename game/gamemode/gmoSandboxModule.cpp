@@ -7,6 +7,7 @@
 #include "gmoIntroBriefScreen.h"
 #include "gmoMainScreenModule.h"
 #include "gmoSaveScreen.h"
+#include "gmoTutorial.h"
 #include "lcDataHandlerL.h"
 #include "pfDiskPath.h"
 #include "qkFileSystem.h"
@@ -111,7 +112,11 @@ bool SbxOnClick(qoWidget* widget, int32_t button, const qoMouseState*)
     else if (name == "BUT_SANDBOXSCREEN_REGION")
         SetGameState(s_SbxStateRegion);
     else if (name == "BUT_SANDBOXSCREEN_TUTORIAL")
+    {
+        if (gmoTutorial* tutorial = gmoTutorial::Get())
+            tutorial->SetReturnTarget(gmoTutorial::RETURN_SANDBOX_SCREEN);
         SetGameState(s_SbxStateTutorial);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
-// gmoVideoScreen: the video screen, so far its root widget.
+// gmoVideoScreen: the video screen, an empty screen under which the game neither updates nor draws.
 #include "gmoVideoScreen.h"
+
+#include "genModuleEvent.h"
 
 gmoVideoScreen::gmoVideoScreen(wdControllerBase* controller) : gmoScreenModule(controller)
 {
@@ -12,6 +14,17 @@ gmoVideoScreen::~gmoVideoScreen()
         s_Instance = nullptr;
 }
 
+bool gmoVideoScreen::Ignite(const char* name)
+{
+    const bool result = gmoScreenModule::Ignite(name);
+    // A screen ignited again (a new overlay) keeps the action it declared.
+    genModuleEvent* events = genModuleEvent::Get();
+    if (events != nullptr && events->FindAction("StopVideo") < 0)
+        events->SetActionCallback(
+            "StopVideo", [](const void*, void*) { return true; }, nullptr);
+    return result;
+}
+
 bool gmoVideoScreen::InitScreen()
 {
     FindRoot("VIDEOSCREEN");
@@ -20,5 +33,5 @@ bool gmoVideoScreen::InitScreen()
 
 void gmoVideoScreen::Show()
 {
-    // Nothing brings this screen up by its state yet: showing it changes nothing.
+    // The screen shows nothing of its own: the last picture stays on the display.
 }

@@ -1,10 +1,11 @@
-// gmoVideoScreen: the video screen, so far its root widget.
+// gmoVideoScreen: the video screen, an empty screen under which the game neither updates nor draws.
 #pragma once
 
 #include "gmoScreenModule.h"
 
-// The video screen (game state 2; its Show does nothing). So far it finds its root widget "VIDEOSCREEN" and is shown
-// and hidden by the game state; its widgets and buttons come with the screen itself.
+// The video screen (game state 2, "VIDEOSCREEN"): while the state is 2 the frame's update runs only this screen's
+// Process, which does nothing, so the display stays as it was. Its Ignite declares the input action "StopVideo"
+// (with an empty callback) so that a binding of that name can exist.
 class gmoVideoScreen : public gmoScreenModule
 {
 public:
@@ -15,8 +16,11 @@ public:
     static gmoVideoScreen* Get() { return s_Instance; }
 
     const char* GetName() override { return "gmoVideoScreen"; }
+    // The screen's ignition (hidden), then "StopVideo" declared.
+    bool Ignite(const char* name) override;
     bool InitScreen() override;
     void Show() override;
+    void Process() override {}
 
 private:
     static inline gmoVideoScreen* s_Instance = nullptr;

@@ -7,7 +7,9 @@
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
 #include "genModuleEvent.h"
+#include "genModuleSound.h"
 #include "gmoGraphicsOptionsHooks.h"
+#include "gmoSoundOptionsHooks.h"
 #include "ovw2ndViewportHooks.h"
 #include "ovw2ndViewportModule.h"
 #include "pfLocalTime.h"
@@ -87,7 +89,7 @@ void genModuleOptionGraph::TakeScreenshot()
     if (const simPlayerManager* players = simPlayerManager::Get())
     {
         qkUniString name;
-        if (players->GetCurrentProfileName(name))
+        if (players->GetCurrentProfileName(name) && simPlayerManager::IsValidProfileName(name))
             profile = SafeFolderName(qkToNarrow(name));
     }
     const qkString root = ProgramPath("../ScreenShot");
@@ -291,6 +293,35 @@ void FillOptionsScreenHooks()
             options->ComputeRatedLevels();
     };
     screen.m_SaveSettings = [] { return Options() != nullptr && Options()->SaveSettings(); };
+    screen.m_RequestScreenshot = [] {
+        if (genModuleOptionGraph* options = Options())
+            options->RequestScreenshot();
+    };
+    // The options screen's volumes: 0 the game, 1 the music, 2 the interface.
+    gmoSoundOptionsHooks& sound = gmoGetSoundOptionsHooks();
+    sound.m_HasEngine = [] {
+        return genModuleSound::Get() != nullptr && genModuleSound::Get()->GetEngine() != nullptr;
+    };
+    sound.m_GetVolume = [](int32_t volume) -> int32_t {
+        const genModuleSound* module = genModuleSound::Get();
+        if (module == nullptr)
+            return 0;
+        return volume == 0   ? module->GetInGameVolume()
+               : volume == 1 ? module->GetMusicVolume()
+                             : module->GetInterfaceVolume();
+    };
+    sound.m_SetVolume = [](int32_t volume, int32_t percent) {
+        genModuleSound* module = genModuleSound::Get();
+        if (module == nullptr)
+            return;
+        if (volume == 0)
+            module->SetInGameVolume(percent);
+        else if (volume == 1)
+            module->SetMusicVolume(percent);
+        else
+            module->SetInterfaceVolume(percent);
+    };
+    sound.m_SaveConfig = [] { return genModuleSound::Get() != nullptr && genModuleSound::Get()->SaveConfig(); };
 }
 
 void EmptyOptionsScreenHooks()
@@ -307,6 +338,12 @@ void EmptyOptionsScreenHooks()
     screen.m_SetResolution = nullptr;
     screen.m_RestoreRatedLevels = nullptr;
     screen.m_SaveSettings = nullptr;
+    screen.m_RequestScreenshot = nullptr;
+    gmoSoundOptionsHooks& sound = gmoGetSoundOptionsHooks();
+    sound.m_HasEngine = nullptr;
+    sound.m_GetVolume = nullptr;
+    sound.m_SetVolume = nullptr;
+    sound.m_SaveConfig = nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "genModuleScenario.h"
 
 #include "genScenarioPage.h"
+#include "pfDeleteTree.h"
 #include "pfDesktopPanel.h"
 #include "pfDiskPath.h"
 #include "pfFile.h"
@@ -242,39 +243,107 @@ qkString genModuleScenario::BuildManifest() const
     return qkString(text.c_str());
 }
 
+bool genModuleScenario::IsSafeEntryName(const char* name)
+{
+    const std::string text = name != nullptr ? name : "";
+    if (text.empty() || text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'))
+        return false;
+    // No step up, whatever the separator: "..", "a/../b", "..\\x".
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = text.find_first_of("\\/", start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool genModuleScenario::ExtractMap(const qkString& archive, const char* folder, bool insertSnapshot,
+                                   std::vector<std::string>& names)
+{
+    qkFileZipDir source;
+    if (!source.OpenZip(archive.c_str(), "rbpk"))
+    {
+        qkREPORT(wdMSG_WARNING, "[genModuleScenario] cannot read the map %s", archive.c_str());
+        return false;
+    }
+    qkZipEntryInfo info;
+    qkString name;
+    bool read = true;
+    for (bool more = source.GoToFirstFile(); more; more = source.GoToNextFile())
+    {
+        if (!source.GetCurrentFileInfo(info, name))
+            break;
+        // An entry that would land outside the work folder, or that no map holds, is refused.
+        if (!IsSafeEntryName(name.c_str()) || info.m_UncompressedSize > MAX_ENTRY_BYTES)
+        {
+            qkREPORT(wdMSG_WARNING, "[genModuleScenario] the entry %s of the map %s is refused", name.c_str(),
+                     archive.c_str());
+            continue;
+        }
+        const std::string entry = FileNamePart(name).c_str();
+        const std::string extension = LowerExtension(entry);
+        // One entry of each file name: the first one the map lists.
+        if (entry.empty() || extension == "ini" || extension == "scp" || (insertSnapshot && extension == "bmp") ||
+            std::find(names.begin(), names.end(), entry) != names.end())
+            continue;
+        qkStreamBin bytes;
+        if (!source.ExtractCurrentFile(bytes, true))
+        {
+            qkREPORT(wdMSG_WARNING, "[genModuleScenario] cannot read %s of the map %s", entry.c_str(), archive.c_str());
+            read = false;
+            break;
+        }
+        const std::string path = std::string(folder) + "/" + entry;
+        FILE* file = std::fopen(pfDiskPath(path.c_str()).c_str(), "wb");
+        const bool written =
+            file != nullptr && std::fwrite(bytes.GetBuffer(), 1, bytes.GetLength(), file) == bytes.GetLength();
+        if (file != nullptr)
+            std::fclose(file);
+        if (!written)
+        {
+            read = false;
+            break;
+        }
+        names.push_back(entry);
+    }
+    source.Close();
+    return read;
+}
+
 bool genModuleScenario::PackScenario(const qkString& archive, bool insertSnapshot)
 {
-    // The map's entries, but its old scripts and texts (and its pictures when a new one goes in).
-    std::vector<std::pair<std::string, std::string>> kept;
+    // The work folder: one spelling, made afresh and removed on every way out.
+    pfDeleteTree(WORK_FOLDER);
+    if (!pfCreateFolder(WORK_FOLDER))
     {
-        qkFileZipDir source;
-        if (!source.OpenZip(archive.c_str(), "rbpk"))
+        qkREPORT(wdMSG_WARNING, "[genModuleScenario] cannot make the folder %s", WORK_FOLDER);
+        return false;
+    }
+    // The map's entries, but its old scripts and texts (and its pictures when a new one goes in).
+    std::vector<std::string> names;
+    if (!ExtractMap(archive, WORK_FOLDER, insertSnapshot, names))
+    {
+        pfDeleteTree(WORK_FOLDER);
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const std::string& entry : names)
+    {
+        std::string bytes;
+        if (!ReadWholeFile((std::string(WORK_FOLDER) + "/" + entry).c_str(), bytes))
         {
-            qkREPORT(wdMSG_WARNING, "[genModuleScenario] cannot read the map %s", archive.c_str());
+            pfDeleteTree(WORK_FOLDER);
             return false;
         }
-        qkZipEntryInfo info;
-        qkString name;
-        for (bool more = source.GoToFirstFile(); more; more = source.GoToNextFile())
-        {
-            if (!source.GetCurrentFileInfo(info, name))
-                break;
-            const std::string entry = FileNamePart(name).c_str();
-            const std::string extension = LowerExtension(entry);
-            if (extension == "ini" || extension == "scp" || (insertSnapshot && extension == "bmp"))
-                continue;
-            qkStreamBin bytes;
-            if (!source.ExtractCurrentFile(bytes, true))
-            {
-                qkREPORT(wdMSG_WARNING, "[genModuleScenario] cannot read %s of the map %s", entry.c_str(),
-                         archive.c_str());
-                source.Close();
-                return false;
-            }
-            kept.emplace_back(entry, std::string(reinterpret_cast<const char*>(bytes.GetBuffer()), bytes.GetLength()));
-        }
-        source.Close();
+        kept.emplace_back(entry, bytes);
     }
+    pfDeleteTree(WORK_FOLDER);
     kept.emplace_back("extract.ini", std::string(BuildManifest().c_str()));
     // The entries in the order of their names, as a folder lists them; one of each name.
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

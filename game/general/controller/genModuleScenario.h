@@ -5,6 +5,7 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class pfDesktopPanel;
@@ -77,6 +78,17 @@ public:
     bool PackScenario(const qkString& archive, bool insertSnapshot);
     // The manifest the pack writes for the list.
     qkString BuildManifest() const;
+    // The folder the map's entries are extracted into while packing (removed afterwards), and the largest entry
+    // taken from a map.
+    static constexpr const char* WORK_FOLDER = "__PackMLTempory";
+    static constexpr uint32_t MAX_ENTRY_BYTES = 256u << 20;
+    // An entry name that stays inside the folder it is extracted into: not empty, no leading separator, no
+    // drive letter, no ".." step.
+    static bool IsSafeEntryName(const char* name);
+    // The map's entries (refused and skipped ones left out) written into the folder by their file names, listed
+    // once each; false when the map cannot be read or an entry not written.
+    static bool ExtractMap(const qkString& archive, const char* folder, bool insertSnapshot,
+                           std::vector<std::string>& names);
 
     // The page's window, set by its procedure (null while there is none).
     void SetPage(pfDesktopPanel* page) { m_Page = page; }

@@ -19,6 +19,7 @@
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "tbmTabManager.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,55 @@ TEST_F(genModuleScenarioTest, PackingReplacesTheMapsScriptsAndTextsAndNumbersThe
     Write("scenarios/broken.vhs", "not an archive");
     EXPECT_FALSE(m_Module.PackScenario(qkString(PathOf("scenarios/broken.vhs").c_str()), false));
     EXPECT_EQ(Entries(PathOf("scenarios/broken.vhs")).size(), 0u);
+}
+
+TEST_F(genModuleScenarioTest, ThePackRefusesEntriesThatWouldLeaveTheWorkFolder)
+{
+    // The fixture map holds "../evil.txt", "a/../../evil2.txt", "/abs.txt", "\\back.txt" and "C:drive.txt" beside
+    // its own entries.
+    std::filesystem::create_directories(m_Folder / "scenarios");
+    std::filesystem::copy_file(std::filesystem::path(VH_FIXTURES_DIR) / "scenario" / "pack_map.vhs",
+                               m_Folder / "scenarios" / "map.vhs");
+    Write("users/scripts/intro.scp", "function Intro()");
+    Write("users/localisation/texts_uk.ini", "[TEXTS]");
+    ASSERT_TRUE(m_Module.AddFile(qkString(PathOf("users/scripts/intro.scp").c_str()), 1));
+    ASSERT_TRUE(m_Module.AddFile(qkString(PathOf("users/scripts/other.txt").c_str()), 3));
+    ASSERT_TRUE(m_Module.AddFile(qkString(PathOf("users/localisation/texts_uk.ini").c_str()), 2));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(m_Module.PackScenario(qkString(PathOf("scenarios/map.vhs").c_str()), false)) << pass;
+        auto packed = Entries(PathOf("scenarios/map.vhs"));
+        EXPECT_EQ(packed["map.dat"], "terrain");
+        EXPECT_EQ(packed["road.dat"], "roads");
+        EXPECT_EQ(packed["picture.bmp"], "old picture");
+        EXPECT_EQ(packed["intro.scp"], "function Intro()");
+        const std::string manifest = packed["extract.ini"];
+        EXPECT_NE(manifest.find("[FILE0]\ntype=SCRIPT\nfile=intro.scp"), std::string::npos);
+        EXPECT_NE(manifest.find("[FILE2]\ntype=LOCALISATION\nfile=texts_uk.ini"), std::string::npos);
+        EXPECT_EQ(manifest.find("[FILE1]"), std::string::npos);
+        for (const char* refused : {"evil.txt", "evil2.txt", "abs.txt", "back.txt", "drive.txt", "C:drive.txt"})
+            EXPECT_EQ(packed.count(refused), 0u) << refused;
+        EXPECT_EQ(packed.size(), 6u) << pass;
+        // Nothing was written outside the work folder, and the work folder is gone.
+        EXPECT_FALSE(std::filesystem::exists(m_Folder / "evil.txt"));
+        EXPECT_FALSE(std::filesystem::exists(m_Folder / "evil2.txt"));
+        EXPECT_FALSE(std::filesystem::exists("/abs.txt"));
+        EXPECT_FALSE(std::filesystem::exists(genModuleScenario::WORK_FOLDER)) << pass;
+    }
+}
+
+TEST(genModuleScenarioNames, AnEntryNameMustStayInsideItsFolder)
+{
+    struct Case
+    {
+        const char* m_Name;
+        bool m_Safe;
+    };
+    const Case cases[] = {{"map.dat", true}, {"maps/road.dat", true}, {"a..b.txt", true},  {"..", false},
+                          {"../x", false},   {"a/../../x", false},    {"a\\..\\x", false}, {"/etc/x", false},
+                          {"\\x", false},    {"C:x", false},          {"", false},         {"x/..", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(genModuleScenario::IsSafeEntryName(c.m_Name), c.m_Safe) << c.m_Name;
 }
 
 } // namespace
