@@ -865,7 +865,7 @@ bool ovwBookmarkCitizensModule::OnNameTag(qoWidget* widget, int32_t, const qoMou
 bool ovwBookmarkCitizensModule::OnAdd(qoWidget*, int32_t, const qoMouseState*)
 {
     ovwBookmarkCitizensModule* self = s_Bookmarks;
-    simCitizenIdentity* shown = simGetSelectionHooks().m_GetHistoryIdentity();
+    simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
     if (!self->IsBookmarkListVisible())
@@ -879,7 +879,7 @@ bool ovwBookmarkCitizensModule::OnAdd(qoWidget*, int32_t, const qoMouseState*)
 bool ovwBookmarkCitizensModule::OnRemove(qoWidget*, int32_t, const qoMouseState*)
 {
     ovwBookmarkCitizensModule* self = s_Bookmarks;
-    const simCitizenIdentity* shown = simGetSelectionHooks().m_GetHistoryIdentity();
+    const simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
     if (simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())

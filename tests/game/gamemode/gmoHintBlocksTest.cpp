@@ -25,49 +25,49 @@ namespace {
 
 enum HintBlockIndex
 {
-    kUnlock = 0,
-    kIdentity = 1,
-    kJobs = 2,
-    kJobCulture = 3,
-    kRoadIdentity = 4,
-    kRoadUpkeep = 5,
-    kEmissionProcurement = 6,
-    kEmissionHealth = 7,
-    kEmissionEducation = 10,
-    kEmissionDetail = 14,
-    kPower = 15,
-    kPowerDetail = 16,
-    kCosts = 20,
-    kCapacity = 25,
-    kResidenceGain = 26,
-    kConsumption = 28,
-    kEnd = 29,
-    kBuildingType = 30,
-    kBuildingService = 31,
-    kRecruitment = 32,
-    kDomain = 33,
-    kResidenceIcon = 34,
+    kHintUnlock = 0,
+    kHintIdentity = 1,
+    kHintJobs = 2,
+    kHintJobCulture = 3,
+    kHintRoadIdentity = 4,
+    kHintRoadUpkeep = 5,
+    kHintEmissionProcurement = 6,
+    kHintEmissionHealth = 7,
+    kHintEmissionEducation = 10,
+    kHintEmissionDetail = 14,
+    kHintPower = 15,
+    kHintPowerDetail = 16,
+    kHintCosts = 20,
+    kHintCapacity = 25,
+    kHintResidenceGain = 26,
+    kHintConsumption = 28,
+    kHintEnd = 29,
+    kHintBuildingType = 30,
+    kHintBuildingService = 31,
+    kHintRecruitment = 32,
+    kHintDomain = 33,
+    kHintResidenceIcon = 34,
 };
 
-std::string Narrow(const qkUniString& text)
+std::string HintNarrow(const qkUniString& text)
 {
     return qkToNarrow(text).c_str();
 }
 
-std::string TextOf(const qoWidget* widget)
+std::string HintTextOf(const qoWidget* widget)
 {
-    return widget != nullptr ? Narrow(widget->GetText()) : std::string("<none>");
+    return widget != nullptr ? HintNarrow(widget->GetText()) : std::string("<none>");
 }
 
 // The text without its white space: a list breaks a text at its line feeds and, with a font, at its width.
-std::string Squashed(std::string text)
+std::string HintSquashed(std::string text)
 {
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
     return text;
 }
 
 // The lines of a list, squashed.
-std::string LinesOf(const qoWidgetListBox* list)
+std::string HintLinesOf(const qoWidgetListBox* list)
 {
     if (list == nullptr)
         return "<none>";
@@ -75,31 +75,31 @@ std::string LinesOf(const qoWidgetListBox* list)
     for (int32_t i = 0; i < list->GetNbLines(); ++i)
     {
         const qoWidget* cell = list->GetLine(i)->GetCell(0);
-        out += cell != nullptr ? Narrow(cell->GetText()) : std::string();
+        out += cell != nullptr ? HintNarrow(cell->GetText()) : std::string();
     }
-    return Squashed(out);
+    return HintSquashed(out);
 }
 
-std::string TextKey(const char* key)
+std::string HintTextKey(const char* key)
 {
-    return Narrow(qoWidgetManager::Get()->GetTextTable().GetText(key));
+    return HintNarrow(qoWidgetManager::Get()->GetTextTable().GetText(key));
 }
 
-// The text of a key as LinesOf gives a list of it.
-std::string ListedKey(const char* key)
+// The text of a key as HintLinesOf gives a list of it.
+std::string HintListedKey(const char* key)
 {
-    return Squashed(TextKey(key));
+    return HintSquashed(HintTextKey(key));
 }
 
 // A prototype whose components point at the test's own records (cleared before it goes).
-struct HintPrototype
+struct HintTestPrototype
 {
-    HintPrototype()
+    HintTestPrototype()
     {
         for (uint32_t k = 0; k < simTransmitter::KindCount; ++k)
             m_Emitter.m_AllTownFactor[k] = 1.0f;
     }
-    ~HintPrototype()
+    ~HintTestPrototype()
     {
         m_Prototype.m_Transmitter = nullptr;
         m_Prototype.m_TransmitterJob = nullptr;
@@ -178,25 +178,25 @@ TEST_F(gmoHintBlocksTest, ThirtyFiveBlocksInTheirColumnsEveryOneFoundInTheBundle
     EXPECT_EQ(levels, "00010000000000101010010010011022344");
     for (size_t i = 0; i < m_Panel->GetBlocks().size(); ++i)
     {
-        if (i != size_t(kJobCulture))
+        if (i != size_t(kHintJobCulture))
         {
             EXPECT_NE(m_Panel->GetBlocks()[i]->m_Main, nullptr) << "block " << i + 1;
         }
     }
     for (int32_t c = 0; c < 6; ++c)
-        EXPECT_NE(BlockAs<gmoHintBlockJobCulture>(kJobCulture).m_Icons[size_t(c)], nullptr);
+        EXPECT_NE(BlockAs<gmoHintBlockJobCulture>(kHintJobCulture).m_Icons[size_t(c)], nullptr);
     EXPECT_GT(m_Panel->GetColumnWidth(0), 0.0f);
     EXPECT_GT(m_Panel->GetColumnWidth(1), 0.0f);
     EXPECT_GT(m_Panel->GetColumnWidth(2), 0.0f);
     // The service block's frame is a copy of the type block's, with its own widgets.
-    EXPECT_NE(Block(kBuildingService).m_Main, Block(kBuildingType).m_Main);
-    EXPECT_NE(Block(kBuildingService).m_List, nullptr);
-    EXPECT_NE(Block(kBuildingService).m_List, Block(kBuildingType).m_List);
+    EXPECT_NE(Block(kHintBuildingService).m_Main, Block(kHintBuildingType).m_Main);
+    EXPECT_NE(Block(kHintBuildingService).m_List, nullptr);
+    EXPECT_NE(Block(kHintBuildingService).m_List, Block(kHintBuildingType).m_List);
 }
 
 TEST_F(gmoHintBlocksTest, AHouseOfSixNeedsFiveOfPowerAndGetsTheResidenceBlocks)
 {
-    HintPrototype house;
+    HintTestPrototype house;
     house.m_Prototype.SetName(qkString("house_small"));
     house.m_Prototype.m_EntityClassID = 11;
     house.m_Prototype.m_MaxCitoyen = 6;
@@ -206,15 +206,15 @@ TEST_F(gmoHintBlocksTest, AHouseOfSixNeedsFiveOfPowerAndGetsTheResidenceBlocks)
     house.m_Prototype.m_MonthFigures[3] = 0.25f;
     house.m_Prototype.m_ConstructionCost = 1200.9f;
     EXPECT_EQ(Applying(&house.m_Prototype), "2 27 28 29 30 34 35");
-    ASSERT_TRUE(Fills(kConsumption, &house.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kConsumption).m_Text1), "5");
-    EXPECT_EQ(TextOf(Block(kConsumption).m_Text2), "2");
-    ASSERT_TRUE(Fills(kIdentity, &house.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kIdentity).m_Text1), "1200");
+    ASSERT_TRUE(Fills(kHintConsumption, &house.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintConsumption).m_Text1), "5");
+    EXPECT_EQ(HintTextOf(Block(kHintConsumption).m_Text2), "2");
+    ASSERT_TRUE(Fills(kHintIdentity, &house.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintIdentity).m_Text1), "1200");
     // The level-1 description of the house, over two lines.
-    EXPECT_EQ(LinesOf(Block(kIdentity).m_List2), ListedKey("house_small_LVL1_HINTDETAIL"));
-    ASSERT_TRUE(Fills(kDomain, &house.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kDomain).m_Text1), TextKey("RESIDENCE_TITLE_HINTDETAIL"));
+    EXPECT_EQ(HintLinesOf(Block(kHintIdentity).m_List2), HintListedKey("house_small_LVL1_HINTDETAIL"));
+    ASSERT_TRUE(Fills(kHintDomain, &house.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintDomain).m_Text1), HintTextKey("RESIDENCE_TITLE_HINTDETAIL"));
 }
 
 TEST_F(gmoHintBlocksTest, JobIconsFollowTheCulturesCutAtTenColumnsANegativeCountAsNone)
@@ -235,11 +235,11 @@ TEST_F(gmoHintBlocksTest, JobIconsFollowTheCulturesCutAtTenColumnsANegativeCount
     };
     for (const Case& c : cases)
     {
-        HintPrototype work;
+        HintTestPrototype work;
         work.WithEmitter();
         work.WithJobs(c.m_Counts, c.m_Main);
-        ASSERT_TRUE(Fills(kJobs, &work.m_Prototype));
-        const auto& grid = BlockAs<gmoHintBlockIconGrid>(kJobs);
+        ASSERT_TRUE(Fills(kHintJobs, &work.m_Prototype));
+        const auto& grid = BlockAs<gmoHintBlockIconGrid>(kHintJobs);
         std::string shown;
         for (int32_t column = 0; column < gmoHintBlockIconGrid::Columns; ++column)
         {
@@ -250,8 +250,8 @@ TEST_F(gmoHintBlocksTest, JobIconsFollowTheCulturesCutAtTenColumnsANegativeCount
             shown += cell;
         }
         EXPECT_EQ(shown, c.m_Grid) << c.m_RecruitmentKey;
-        ASSERT_TRUE(Fills(kRecruitment, &work.m_Prototype));
-        EXPECT_EQ(LinesOf(Block(kRecruitment).m_List), ListedKey(c.m_RecruitmentKey));
+        ASSERT_TRUE(Fills(kHintRecruitment, &work.m_Prototype));
+        EXPECT_EQ(HintLinesOf(Block(kHintRecruitment).m_List), HintListedKey(c.m_RecruitmentKey));
         // The icons stand right to left: column 1 one icon's width left of column 0.
         const qoWidget* first = grid.m_Icons[0][0];
         const qoWidget* second = grid.m_Icons[0][1];
@@ -262,11 +262,11 @@ TEST_F(gmoHintBlocksTest, JobIconsFollowTheCulturesCutAtTenColumnsANegativeCount
 
 TEST_F(gmoHintBlocksTest, TheMainCultureIconShowsWithTheHintAndHidesWithIt)
 {
-    HintPrototype work;
+    HintTestPrototype work;
     work.WithEmitter();
     work.WithJobs({1, 0, 0, 3}, 3);
-    auto& culture = BlockAs<gmoHintBlockJobCulture>(kJobCulture);
-    ASSERT_TRUE(Fills(kJobCulture, &work.m_Prototype));
+    auto& culture = BlockAs<gmoHintBlockJobCulture>(kHintJobCulture);
+    ASSERT_TRUE(Fills(kHintJobCulture, &work.m_Prototype));
     culture.Show();
     EXPECT_FALSE(culture.IsVisible());
     EXPECT_TRUE(culture.m_Icons[3]->IsVisible());
@@ -279,75 +279,75 @@ TEST_F(gmoHintBlocksTest, TheMainCultureIconShowsWithTheHintAndHidesWithIt)
 
 TEST_F(gmoHintBlocksTest, ASchoolShowsItsImpactWithItsWorkersOrItsTownFactor)
 {
-    HintPrototype school;
+    HintTestPrototype school;
     school.WithEmitter();
     school.WithJobs({4}, 0);
     school.m_Emitter.m_Impact[3] = 12.0f;
     school.m_Emitter.m_ImpactByWorker[3] = 1.5f;
     school.m_Emitter.m_ImpactRangeMin[3] = 2460.0f;
-    ASSERT_TRUE(Fills(kEmissionEducation, &school.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionEducation).m_Text1), "16 %");
-    EXPECT_FALSE(Block(kEmissionHealth).AppliesTo(&school.m_Prototype, qkString()));
-    ASSERT_TRUE(Fills(kEmissionDetail, &school.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text1), "12 %");
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text2), "1 %");
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text3), "25 " + TextKey("ROAD_METER_SHORT_HINT"));
+    ASSERT_TRUE(Fills(kHintEmissionEducation, &school.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionEducation).m_Text1), "16 %");
+    EXPECT_FALSE(Block(kHintEmissionHealth).AppliesTo(&school.m_Prototype, qkString()));
+    ASSERT_TRUE(Fills(kHintEmissionDetail, &school.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text1), "12 %");
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text2), "1 %");
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text3), "25 " + HintTextKey("ROAD_METER_SHORT_HINT"));
 
     school.m_Emitter.m_AllTownFactor[3] = 2.0f;
-    ASSERT_TRUE(Fills(kEmissionEducation, &school.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionEducation).m_Text1), "x 2.00");
-    ASSERT_TRUE(Fills(kEmissionDetail, &school.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text1), "-");
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text2), "-");
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text3), "x 2.00");
+    ASSERT_TRUE(Fills(kHintEmissionEducation, &school.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionEducation).m_Text1), "x 2.00");
+    ASSERT_TRUE(Fills(kHintEmissionDetail, &school.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text1), "-");
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text2), "-");
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text3), "x 2.00");
 
     school.m_Emitter.m_AllTownFactor[3] = 1.0f;
     school.m_Emitter.m_AllTownAdd[3] = 5.0f;
-    ASSERT_TRUE(Fills(kEmissionDetail, &school.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text1), "-");
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text3), TextKey("RANGE_CITY"));
+    ASSERT_TRUE(Fills(kHintEmissionDetail, &school.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text1), "-");
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text3), HintTextKey("RANGE_CITY"));
     // The school's type and service blocks, its domain, and no residence block.
     EXPECT_EQ(Applying(&school.m_Prototype), "2 3 4 11 15 21 22 30 31 32 33 34");
 }
 
 TEST_F(gmoHintBlocksTest, TheDetailShowsTheLastServiceAndTheServiceTextTheFirst)
 {
-    HintPrototype shop;
+    HintTestPrototype shop;
     shop.WithEmitter();
     shop.m_Emitter.m_Impact[6] = 10.0f; // procurement
     shop.m_Emitter.m_Impact[5] = 7.0f;  // health
-    ASSERT_TRUE(Fills(kEmissionDetail, &shop.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kEmissionDetail).m_Text1), "7 %");
-    ASSERT_TRUE(Fills(kBuildingService, &shop.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kBuildingService).m_Text1), TextKey("PROCUREMENT_TITLE_HINTDETAIL"));
-    EXPECT_EQ(LinesOf(Block(kBuildingService).m_List), ListedKey("PROCUREMENT_HINTDETAIL"));
-    EXPECT_TRUE(Block(kEmissionProcurement).AppliesTo(&shop.m_Prototype, qkString()));
-    EXPECT_TRUE(Block(kEmissionHealth).AppliesTo(&shop.m_Prototype, qkString()));
+    ASSERT_TRUE(Fills(kHintEmissionDetail, &shop.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintEmissionDetail).m_Text1), "7 %");
+    ASSERT_TRUE(Fills(kHintBuildingService, &shop.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintBuildingService).m_Text1), HintTextKey("PROCUREMENT_TITLE_HINTDETAIL"));
+    EXPECT_EQ(HintLinesOf(Block(kHintBuildingService).m_List), HintListedKey("PROCUREMENT_HINTDETAIL"));
+    EXPECT_TRUE(Block(kHintEmissionProcurement).AppliesTo(&shop.m_Prototype, qkString()));
+    EXPECT_TRUE(Block(kHintEmissionHealth).AppliesTo(&shop.m_Prototype, qkString()));
 }
 
 TEST_F(gmoHintBlocksTest, RoadTypesAndBridgesShowTheirPriceByMetre)
 {
     EXPECT_EQ(Applying(nullptr, "ROADS2_TYPE1_2"), "5 6 30 31 34");
     EXPECT_EQ(Applying(nullptr, "HEALTH"), "30 34");
-    ASSERT_TRUE(Fills(kRoadIdentity, nullptr, "ROADS2_TYPE1_2"));
-    EXPECT_EQ(TextOf(Block(kRoadIdentity).m_Text1), TextKey("ROADS2_TYPE1_2"));
-    EXPECT_EQ(TextOf(Block(kRoadIdentity).m_Text2), "3.75 " + TextKey("ROAD_COSTS_BYMETER_HINT"));
-    EXPECT_EQ(LinesOf(Block(kRoadIdentity).m_List), ListedKey("ROAD_2LINE_HINT"));
-    ASSERT_TRUE(Fills(kRoadUpkeep, nullptr, "roads2_type3"));
-    EXPECT_EQ(TextOf(Block(kRoadUpkeep).m_Text1), "0.10 " + TextKey("ROAD_COSTS_BYMETER_HINT"));
-    ASSERT_TRUE(Fills(kBuildingType, nullptr, "ROADS2_TYPE1"));
-    EXPECT_EQ(LinesOf(Block(kBuildingType).m_List), ListedKey("ROADS2_TYPE1_HINTDETAIL"));
-    ASSERT_TRUE(Fills(kDomain, nullptr, "ROADS2_TYPE1"));
-    EXPECT_EQ(TextOf(Block(kDomain).m_Text1), TextKey("ROADS_TITLE_HINTDETAIL"));
+    ASSERT_TRUE(Fills(kHintRoadIdentity, nullptr, "ROADS2_TYPE1_2"));
+    EXPECT_EQ(HintTextOf(Block(kHintRoadIdentity).m_Text1), HintTextKey("ROADS2_TYPE1_2"));
+    EXPECT_EQ(HintTextOf(Block(kHintRoadIdentity).m_Text2), "3.75 " + HintTextKey("ROAD_COSTS_BYMETER_HINT"));
+    EXPECT_EQ(HintLinesOf(Block(kHintRoadIdentity).m_List), HintListedKey("ROAD_2LINE_HINT"));
+    ASSERT_TRUE(Fills(kHintRoadUpkeep, nullptr, "roads2_type3"));
+    EXPECT_EQ(HintTextOf(Block(kHintRoadUpkeep).m_Text1), "0.10 " + HintTextKey("ROAD_COSTS_BYMETER_HINT"));
+    ASSERT_TRUE(Fills(kHintBuildingType, nullptr, "ROADS2_TYPE1"));
+    EXPECT_EQ(HintLinesOf(Block(kHintBuildingType).m_List), HintListedKey("ROADS2_TYPE1_HINTDETAIL"));
+    ASSERT_TRUE(Fills(kHintDomain, nullptr, "ROADS2_TYPE1"));
+    EXPECT_EQ(HintTextOf(Block(kHintDomain).m_Text1), HintTextKey("ROADS_TITLE_HINTDETAIL"));
 }
 
 TEST_F(gmoHintBlocksTest, ADescriptionFallsBackAndItsLinesGrowTheBackground)
 {
-    HintPrototype nameless;
+    HintTestPrototype nameless;
     nameless.m_Prototype.SetName(qkString("no_text_for_this_one"));
-    ASSERT_TRUE(Fills(kIdentity, &nameless.m_Prototype));
-    auto& identity = BlockAs<gmoHintBlockIdentity>(kIdentity);
-    EXPECT_EQ(LinesOf(identity.m_List2), ListedKey("NO_HINTDETAIL_FOR_PROTOTYPE"));
+    ASSERT_TRUE(Fills(kHintIdentity, &nameless.m_Prototype));
+    auto& identity = BlockAs<gmoHintBlockIdentity>(kHintIdentity);
+    EXPECT_EQ(HintLinesOf(identity.m_List2), HintListedKey("NO_HINTDETAIL_FOR_PROTOTYPE"));
     EXPECT_EQ(identity.GetShownLines(), 1);
 
     // Seven lines of description: four line pieces; the block ends under the last.
@@ -364,7 +364,7 @@ TEST_F(gmoHintBlocksTest, ADescriptionFallsBackAndItsLinesGrowTheBackground)
     EXPECT_FLOAT_EQ(identity.GetBottom(), fourth->GetY() + fourth->GetHeight());
 
     // The type block's background: seven lines need four middle pieces and the bottom under them.
-    gmoHintBlock& type = Block(kBuildingType);
+    gmoHintBlock& type = Block(kHintBuildingType);
     type.m_List->Reset();
     type.m_List->InsertText(qkUniString(u"1\n2\n3\n4\n5\n6\n7"));
     type.FitBackground();
@@ -378,51 +378,51 @@ TEST_F(gmoHintBlocksTest, ADescriptionFallsBackAndItsLinesGrowTheBackground)
 
 TEST_F(gmoHintBlocksTest, ABridgeIsARoadBlockAndNotAnIdentity)
 {
-    HintPrototype bridge;
-    EXPECT_TRUE(Block(kIdentity).AppliesTo(&bridge.m_Prototype, qkString()));
-    EXPECT_FALSE(Block(kRoadIdentity).AppliesTo(&bridge.m_Prototype, qkString()));
-    EXPECT_FALSE(Block(kUnlock).AppliesTo(&bridge.m_Prototype, qkString())); // no technology tree here
-    EXPECT_TRUE(Block(kEnd).AppliesTo(nullptr, qkString()));
-    EXPECT_FALSE(Block(kResidenceIcon).AppliesTo(&bridge.m_Prototype, qkString()));
-    EXPECT_TRUE(Block(kResidenceIcon).AppliesToCategory(0, nullptr, qkString()));
+    HintTestPrototype bridge;
+    EXPECT_TRUE(Block(kHintIdentity).AppliesTo(&bridge.m_Prototype, qkString()));
+    EXPECT_FALSE(Block(kHintRoadIdentity).AppliesTo(&bridge.m_Prototype, qkString()));
+    EXPECT_FALSE(Block(kHintUnlock).AppliesTo(&bridge.m_Prototype, qkString())); // no technology tree here
+    EXPECT_TRUE(Block(kHintEnd).AppliesTo(nullptr, qkString()));
+    EXPECT_FALSE(Block(kHintResidenceIcon).AppliesTo(&bridge.m_Prototype, qkString()));
+    EXPECT_TRUE(Block(kHintResidenceIcon).AppliesToCategory(0, nullptr, qkString()));
 }
 
 TEST_F(gmoHintBlocksTest, PowerPlantsGetTheirProductionDetailAndHotelsTheirGuestPlaces)
 {
-    HintPrototype plant;
+    HintTestPrototype plant;
     plant.WithEmitter();
     plant.WithJobs({2, 2}, 0);
     plant.m_Prototype.m_MonthFigures[4] = 100.0f;
     plant.m_Prototype.m_MonthFigures[5] = 10.5f;
-    ASSERT_TRUE(Fills(kPower, &plant.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kPower).m_Text1), "140");
-    ASSERT_TRUE(Fills(kPowerDetail, &plant.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kPowerDetail).m_Text1), "100");
-    EXPECT_EQ(TextOf(Block(kPowerDetail).m_Text2), "10");
-    ASSERT_TRUE(Fills(kCosts, &plant.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kCosts).m_Text1), "0");
-    ASSERT_TRUE(Fills(kDomain, &plant.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kDomain).m_Text1), TextKey("UTILITIES_TITLE_HINTDETAIL"));
+    ASSERT_TRUE(Fills(kHintPower, &plant.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintPower).m_Text1), "140");
+    ASSERT_TRUE(Fills(kHintPowerDetail, &plant.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintPowerDetail).m_Text1), "100");
+    EXPECT_EQ(HintTextOf(Block(kHintPowerDetail).m_Text2), "10");
+    ASSERT_TRUE(Fills(kHintCosts, &plant.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintCosts).m_Text1), "0");
+    ASSERT_TRUE(Fills(kHintDomain, &plant.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintDomain).m_Text1), HintTextKey("UTILITIES_TITLE_HINTDETAIL"));
 
-    HintPrototype hotel;
+    HintTestPrototype hotel;
     hotel.m_Prototype.m_EntityClassID = 28;
     hotel.m_Hotel.m_CultureRooms[2] = 3;
     hotel.m_Hotel.m_CultureRooms[5] = 2;
     hotel.m_Prototype.m_TransmitterHotel = &hotel.m_Hotel;
     hotel.m_Prototype.m_MonthFigures[1] = 1.0f;
-    ASSERT_TRUE(Fills(kCapacity, &hotel.m_Prototype));
-    const auto& grid = BlockAs<gmoHintBlockIconGrid>(kCapacity);
+    ASSERT_TRUE(Fills(kHintCapacity, &hotel.m_Prototype));
+    const auto& grid = BlockAs<gmoHintBlockIconGrid>(kHintCapacity);
     EXPECT_TRUE(grid.IsIconShown(2, 2));
     EXPECT_TRUE(grid.IsIconShown(5, 4));
     EXPECT_FALSE(grid.IsIconShown(5, 5));
-    ASSERT_TRUE(Fills(kConsumption, &hotel.m_Prototype));
-    EXPECT_EQ(TextOf(Block(kConsumption).m_Text1), "5");
-    EXPECT_TRUE(Block(kResidenceGain).AppliesTo(&hotel.m_Prototype, qkString()));
+    ASSERT_TRUE(Fills(kHintConsumption, &hotel.m_Prototype));
+    EXPECT_EQ(HintTextOf(Block(kHintConsumption).m_Text1), "5");
+    EXPECT_TRUE(Block(kHintResidenceGain).AppliesTo(&hotel.m_Prototype, qkString()));
 }
 
 TEST_F(gmoHintBlocksTest, AHouseRestingOnItsButtonGrowsItsHintInColumnZero)
 {
-    HintPrototype house;
+    HintTestPrototype house;
     house.m_Prototype.SetName(qkString("house_small"));
     house.m_Prototype.m_EntityClassID = 11;
     house.m_Prototype.m_MaxCitoyen = 4;
@@ -435,30 +435,30 @@ TEST_F(gmoHintBlocksTest, AHouseRestingOnItsButtonGrowsItsHintInColumnZero)
     m_Panel->ShowHint(&node, 0.0f, 0.0f, -1, false);
     m_Now = 3100;
     m_Panel->Update();
-    EXPECT_TRUE(Block(kIdentity).IsVisible());
-    EXPECT_TRUE(Block(kResidenceGain).IsVisible());
-    EXPECT_FALSE(Block(kConsumption).IsVisible()); // level 1
-    EXPECT_FLOAT_EQ(Block(kIdentity).m_Main->GetY(), m_Panel->GetTopLimit());
+    EXPECT_TRUE(Block(kHintIdentity).IsVisible());
+    EXPECT_TRUE(Block(kHintResidenceGain).IsVisible());
+    EXPECT_FALSE(Block(kHintConsumption).IsVisible()); // level 1
+    EXPECT_FLOAT_EQ(Block(kHintIdentity).m_Main->GetY(), m_Panel->GetTopLimit());
     // Stacked one under the other in the table's order.
-    EXPECT_FLOAT_EQ(Block(kResidenceGain).m_Main->GetY(), Block(kIdentity).GetBottom());
+    EXPECT_FLOAT_EQ(Block(kHintResidenceGain).m_Main->GetY(), Block(kHintIdentity).GetBottom());
     m_Now = 11100;
     m_Panel->Update();
     EXPECT_EQ(m_Panel->GetLevel(), 4);
-    EXPECT_TRUE(Block(kConsumption).IsVisible());
-    EXPECT_TRUE(Block(kDomain).IsVisible());
-    EXPECT_TRUE(Block(kResidenceIcon).IsVisible());
-    EXPECT_GT(Block(kDomain).m_Main->GetX(), Block(kIdentity).m_Main->GetX() + Block(kIdentity).GetWidth());
+    EXPECT_TRUE(Block(kHintConsumption).IsVisible());
+    EXPECT_TRUE(Block(kHintDomain).IsVisible());
+    EXPECT_TRUE(Block(kHintResidenceIcon).IsVisible());
+    EXPECT_GT(Block(kHintDomain).m_Main->GetX(), Block(kHintIdentity).m_Main->GetX() + Block(kHintIdentity).GetWidth());
     // Not affordable: level 0 only, greyed.
     node.m_PriceAvailable = false;
     m_Panel->ShowHint(&node, 0.0f, 0.0f, -1, false);
-    EXPECT_TRUE(Block(kIdentity).IsVisible());
-    EXPECT_FALSE(Block(kDomain).IsVisible());
-    EXPECT_TRUE(Block(kIdentity).m_Dark->IsVisible());
+    EXPECT_TRUE(Block(kHintIdentity).IsVisible());
+    EXPECT_FALSE(Block(kHintDomain).IsVisible());
+    EXPECT_TRUE(Block(kHintIdentity).m_Dark->IsVisible());
     node.m_PriceAvailable = true;
     m_Panel->Update();
-    EXPECT_FALSE(Block(kIdentity).m_Dark->IsVisible());
+    EXPECT_FALSE(Block(kHintIdentity).m_Dark->IsVisible());
     m_Panel->HideHint();
-    EXPECT_FALSE(Block(kIdentity).IsVisible());
+    EXPECT_FALSE(Block(kHintIdentity).IsVisible());
 }
 
 } // namespace
