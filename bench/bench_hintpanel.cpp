@@ -4,6 +4,7 @@
 #include "gmoHintBlock.h"
 #include "gmoHintConstructionPanel.h"
 #include "gmoLeaf.h"
+#include "lcDataHandlerL.h"
 #include "proPrototype.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct HintWorld
 {
     HintWorld()
     {
+        // The overlay names its fonts from the program's folder ("..\\Data\\Fonte\\..."): a folder beside the data.
+        std::filesystem::current_path(std::filesystem::path(VH_DATA_DIR).parent_path() / "bench");
         qoRegisterWidgetCreators();
         m_Widgets = std::make_unique<qoWidgetManager>();
         m_Widgets->SetScreenSize(1024, 768, true);
