@@ -337,6 +337,9 @@ void LowInterfaceDomain_CitizenHistory::Draw()
     };
     moves(m_Citizen->m_HomeMoves, PoolHome, 1);
     moves(m_Citizen->m_JobChanges, PoolJob, 2);
+    // The new copies in the order of their depth: the band behind the markers, the cursor in front.
+    if (m_Window != nullptr)
+        qoWidgetManager::SortChildrenByZ(m_Window);
     PlaceCursor(m_CursorDate);
 }
 

@@ -9,6 +9,7 @@
 #include "proPrototype.h"
 #include "qoWidget.h"
 #include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
 #include "simArbreTechnoModule.h"
 #include "simConstructionConditions.h"
 #include "simTransmitterJob.h"
@@ -21,19 +22,15 @@ using gmoHint::Find;
 using gmoHint::FindList;
 using gmoHint::Shown;
 
-// A list box copied under the frame at (x, y) relative to it and sized to that many lines; the original hidden.
-qoWidgetListBox* HintListAbove(qoWidgetListBox* list, qoWidget* main, float x, float y, int32_t lines)
+// A list box placed at (x, y) relative to the frame and sized to that many lines.
+qoWidgetListBox* HintListAt(qoWidgetListBox* list, qoWidget* main, float x, float y, int32_t lines)
 {
     if (list == nullptr || main == nullptr)
         return list;
-    qoWidgetListBox* copy = dynamic_cast<qoWidgetListBox*>(gmoCloneWidgetTree(list, main, 0));
-    if (copy == nullptr)
-        return list;
-    list->SetVisibleAndEnable(false);
-    copy->SetPositionAndUpdate(main->GetX() + x, main->GetY() + y);
-    copy->SetSizeAndUpdate(copy->GetWidth(), float(lines) * copy->GetLineHeight());
-    copy->SetVisibleAndEnable(true);
-    return copy;
+    list->SetPositionAndUpdate(main->GetX() + x, main->GetY() + y);
+    list->SetSizeAndUpdate(list->GetWidth(), float(lines) * list->GetLineHeight());
+    list->SetVisibleAndEnable(true);
+    return list;
 }
 
 } // namespace
@@ -126,9 +123,11 @@ void gmoHintBlockIdentity::Init()
                 piece->SetPositionAndUpdate(m_Main->GetX(), m_Main->GetY() + y);
         y += copy != nullptr ? copy->GetHeight() : (dark != nullptr ? dark->GetHeight() : 0.0f);
     }
-    m_List = HintListAbove(m_List, m_Main, 5.0f, 0.0f, 4);
+    m_List = HintListAt(m_List, m_Main, 5.0f, 0.0f, 4);
     const float titleHeight = m_List != nullptr ? m_List->GetHeight() : 0.0f;
-    m_List2 = HintListAbove(m_List2, m_Main, 5.0f, titleHeight, 10);
+    m_List2 = HintListAt(m_List2, m_Main, 5.0f, titleHeight, 10);
+    // The line pieces behind the two lists (the lists are not copied: see BuildDynamicBackground).
+    qoWidgetManager::SortChildrenByZ(m_Main);
 }
 
 bool gmoHintBlockIdentity::AppliesTo(const proPrototype* prototype, const qkString&)

@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",         "hover",       "click",        "key",     "expect-visible",
-                               "expect-hidden", "expect-text", "expect-count", "move-at", "click-at"};
+const char* const s_Verbs[] = {"state",       "hover",        "click",   "key",      "expect-visible", "expect-hidden",
+                               "expect-text", "expect-count", "move-at", "click-at", "right-click"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -127,11 +127,12 @@ bool DemoUi::Play(int frame)
         bool passed = widget != nullptr;
         if (passed && command.m_Verb == "hover")
             HoverOver(*widgets, *widget);
-        else if (passed && command.m_Verb == "click")
+        else if (passed && (command.m_Verb == "click" || command.m_Verb == "right-click"))
         {
             HoverOver(*widgets, *widget);
-            widgets->OnButtonDown(0);
-            widgets->OnButtonUp(0);
+            const int32_t button = command.m_Verb == "click" ? 0 : 1;
+            widgets->OnButtonDown(button);
+            widgets->OnButtonUp(button);
         }
         else if (passed && command.m_Verb == "expect-visible")
             passed = widget->IsVisibleInTree();

@@ -5,11 +5,11 @@
 #include <vector>
 
 // A command file holds one command a line, "FRAME COMMAND [ARGUMENT]": "state N" sets the game state, "hover
-// NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button, "key N" presses
-// and releases a key, "expect-visible NAME" and "expect-hidden NAME" check what a player sees, "expect-text NAME
-// TEXT" a widget's text, "expect-count roads|entities|placement N" the road segments, the world's entities or the
-// placement mode.
-// Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+// NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button ("right-click NAME"
+// with the right one), "key N" presses and releases a key, "expect-visible NAME" and "expect-hidden NAME" check what a
+// player sees, "expect-text NAME TEXT" a widget's text, "expect-count roads|entities|placement N" the road segments,
+// the world's entities or the placement mode. Blank lines and lines starting with ';' are skipped. Each command's
+// outcome is printed.
 class DemoUi
 {
 public:
