@@ -130,7 +130,8 @@ bool DemoUi::Play(int frame)
         else if (passed && (command.m_Verb == "click" || command.m_Verb == "right-click"))
         {
             HoverOver(*widgets, *widget);
-            const int32_t button = command.m_Verb == "click" ? 0 : 1;
+            // The right button is the physical button 2 (the widget manager's default map).
+            const int32_t button = command.m_Verb == "click" ? 0 : 2;
             widgets->OnButtonDown(button);
             widgets->OnButtonUp(button);
         }
