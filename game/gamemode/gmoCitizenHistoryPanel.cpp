@@ -221,10 +221,19 @@ void LowInterfaceDomain_CitizenHistory::SetCitizen(simCitizenIdentity* identity)
         return;
     }
     m_Citizen = identity;
+    // The history is the bookmark's record: the slot's identity, or the one of the same pedestrian (the bookmark
+    // window bookmarks a copy of the citizen panel's identity).
     if (const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
-        for (uint32_t i = 0; i < 10 && m_Held == nullptr; ++i)
+    {
+        for (uint32_t i = 0; i < simBookmarkCitoyenManager::SLOT_COUNT && m_Held == nullptr; ++i)
             if (simCitizenIdentityRef slot = bookmarks->GetBookmark(i); slot.get() == identity)
                 m_Held = slot;
+        if (m_Held == nullptr && identity->m_PedestrianId >= 0)
+            m_Held = bookmarks->FindByPedestrianId(identity->m_PedestrianId);
+        if (m_Held != nullptr)
+            m_Citizen = m_Held.get();
+        identity = m_Citizen;
+    }
     m_Accumulated = CheckInterval + 1;
     m_CursorDate.SetToCityDate();
     ShowPhotoFor(true, int32_t(identity->m_HomePictures.size()) - 1);

@@ -95,7 +95,11 @@ void gmoCitizenPanel::Update()
     if (!IsShown())
         return;
     const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get();
-    const bool bookmarked = m_Citizen != nullptr && bookmarks != nullptr && bookmarks->IsBookmarked(m_Citizen);
+    // The bookmark holds its own record of the citizen (the bookmark window saves a copy): the pedestrian tells.
+    const bool bookmarked =
+        m_Citizen != nullptr && bookmarks != nullptr &&
+        (bookmarks->IsBookmarked(m_Citizen) ||
+         (m_Citizen->m_PedestrianId >= 0 && bookmarks->FindByPedestrianId(m_Citizen->m_PedestrianId) != nullptr));
     if (m_AddBookmark != nullptr)
         m_AddBookmark->SetVisibleAndEnable(!bookmarked);
     if (m_RemoveBookmark != nullptr)

@@ -882,8 +882,14 @@ bool ovwBookmarkCitizensModule::OnRemove(qoWidget*, int32_t, const qoMouseState*
     const simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
+    // The slot holds its own copy of the record: the one of the same pedestrian goes.
     if (simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
-        bookmarks->RemoveBookmark(shown);
+    {
+        const simCitizenIdentityRef kept = shown->m_PedestrianId >= 0 && !bookmarks->IsBookmarked(shown)
+                                               ? bookmarks->FindByPedestrianId(shown->m_PedestrianId)
+                                               : simCitizenIdentityRef();
+        bookmarks->RemoveBookmark(kept != nullptr ? kept.get() : shown);
+    }
     self->RefreshBookmarkList();
     return true;
 }

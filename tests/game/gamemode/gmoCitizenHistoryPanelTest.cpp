@@ -229,6 +229,16 @@ TEST_F(gmoCitizenHistoryPanelTest, TheWindowDrawsEveryTwoSecondsWhileBookmarkedA
     EXPECT_FALSE(m_History->IsWindowVisible());
     m_History->SetCitizen(nullptr);
     EXPECT_FALSE(m_History->IsWindowVisible());
+
+    // The bookmark window bookmarks a copy of the panel's record: the history shows the bookmark's own.
+    const auto kept = Bookmarked(3);
+    kept->m_PedestrianId = 31;
+    simCitizenIdentity copy = *kept;
+    m_History->Show();
+    m_History->SetCitizen(&copy);
+    EXPECT_EQ(m_History->GetCitizen(), kept.get());
+    m_History->CheckBookmark(16);
+    EXPECT_TRUE(m_History->IsWindowVisible());
 }
 
 TEST(gmoCitizenHistoryPanelData, TheBundledOverlayHasTheWindowAndItsTwentyFourMarkerTemplates)
