@@ -1,10 +1,20 @@
 // Fuzz target of the game-mode interface over the sample overlay: the bytes choose game states, clicks, hovers,
 // typing and frames; nothing crashes and at most one screen is ever shown. A click or hover value of 200 or more
-// takes a widget of the selection panels and the district overlay, which act on nothing selected.
+// takes a widget of the selection panels and the district overlay, which act on nothing selected. Two more
+// choices hover and right-press the construction buttons, and show the construction hint, at once or level by
+// level, for a prototype made of the following bytes.
 #include "FuzzHarness.h"
+#include "gmoConstructionPanel.h"
+#include "gmoHintConstructionPanel.h"
+#include "gmoLeaf.h"
+#include "proPrototype.h"
+#include "simTransmitter.h"
+#include "simTransmitterHotel.h"
+#include "simTransmitterJob.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +112,89 @@ const char* WidgetOf(uint8_t value)
     return value >= 200 ? kPanelWidgets[(value - 200) % kPanelWidgetCount] : kWidgets[value % kWidgetCount];
 }
 
+vhUiDriver& Driver();
+
+const char* const kTreeButtons[] = {"CONSTRUCTION_BUTTON_ROADS2_TYPE1",   "CONSTRUCTION_BUTTON_ROADS2_TYPE1_2",
+                                    "CONSTRUCTION_BUTTON_ROADS2_TYPE3",   "CONSTRUCTION_BUTTON_HOUSES",
+                                    "CONSTRUCTION_BUTTON_CONSTR_HOUSING", "CONSTRUCTION_BUTTON_CONSTR_SERVICES",
+                                    "CONSTRUCTION_PANEL_HOUSES"};
+constexpr size_t kTreeButtonCount = sizeof(kTreeButtons) / sizeof(kTreeButtons[0]);
+const char* const kNodeNames[] = {"", "ROADS2_TYPE1", "roads2_type1_2", "ROADS2_TYPE2", "ROADS2_TYPE3", "HOUSES"};
+
+// A prototype made of fuzz bytes, with an emitter, a job and a hotel component each there or not; the components
+// are never freed, so that the prototype's destructor never meets them.
+struct FuzzHintPrototype
+{
+    proPrototype m_Prototype;
+    simTransmitter m_Emitter;
+    simTransmitterJob m_Jobs;
+    simTransmitterHotel m_Hotel;
+    gmoLeaf m_Leaf;
+};
+
+float FuzzFigure(const uint8_t*& at, const uint8_t* end)
+{
+    const uint8_t byte = at < end ? *at++ : 0;
+    return float(int32_t(byte) - 64) * (byte & 1 ? 1.5f : 0.25f);
+}
+
+// Shows the hint of a prototype drawn from the bytes; the bytes used are skipped.
+size_t FuzzHint(const uint8_t* data, size_t size, bool detailed)
+{
+    gmoConstructionPanel* panel = gmoConstructionPanel::Get();
+    gmoHintConstructionPanel* hint = panel != nullptr ? panel->GetHintPanel() : nullptr;
+    static FuzzHintPrototype* s_Made = new FuzzHintPrototype();
+    FuzzHintPrototype& made = *s_Made;
+    const uint8_t* at = data;
+    const uint8_t* end = data + size;
+    const uint8_t flags = at < end ? *at++ : 0;
+    proPrototype& prototype = made.m_Prototype;
+    prototype.m_EntityClassID = (flags & 3) == 0 ? 11 : ((flags & 3) == 1 ? 28 : uint32_t(flags));
+    prototype.m_MaxCitoyen = uint32_t(FuzzFigure(at, end) > 0 ? FuzzFigure(at, end) : 0);
+    prototype.m_ConstructionCost = FuzzFigure(at, end) * 1000.0f;
+    prototype.m_IncomeMaxByDemography = FuzzFigure(at, end);
+    prototype.m_IncomeByCitoyen = int32_t(FuzzFigure(at, end));
+    for (float& figure : prototype.m_MonthFigures)
+        figure = FuzzFigure(at, end);
+    prototype.m_IsHelicoPoliceBuilding = (flags & 0x10) != 0;
+    prototype.m_Transmitter = (flags & 0x20) != 0 ? &made.m_Emitter : nullptr;
+    prototype.m_TransmitterJob = (flags & 0x40) != 0 ? &made.m_Jobs : nullptr;
+    prototype.m_TransmitterHotel = (flags & 0x80) != 0 ? &made.m_Hotel : nullptr;
+    for (uint32_t k = 0; k < simTransmitter::KindCount; k += 1 + (at < end ? *at % 3 : 1))
+    {
+        made.m_Emitter.m_Impact[k] = FuzzFigure(at, end);
+        made.m_Emitter.m_ImpactByWorker[k] = FuzzFigure(at, end);
+        made.m_Emitter.m_AllTownFactor[k] = 1.0f + FuzzFigure(at, end) * 0.01f;
+        made.m_Emitter.m_AllTownAdd[k] = FuzzFigure(at, end) > 30.0f ? 1.0f : 0.0f;
+        made.m_Emitter.m_ImpactRangeMin[k] = FuzzFigure(at, end) * 100.0f;
+    }
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        made.m_Jobs.m_JobCulture[c] = int32_t(FuzzFigure(at, end));
+        made.m_Hotel.m_CultureRooms[c] = uint32_t(std::max(FuzzFigure(at, end), 0.0f));
+    }
+    made.m_Jobs.m_TotalJob = made.m_Jobs.SumJobs();
+    made.m_Jobs.m_DominantCulture = int32_t(FuzzFigure(at, end)) % 8;
+    made.m_Jobs.m_IncomeByCitoyen = int32_t(FuzzFigure(at, end));
+    gmoLeaf& leaf = made.m_Leaf;
+    leaf.m_Prototype = (flags & 0x08) != 0 ? &prototype : nullptr;
+    leaf.m_Name = kNodeNames[(flags >> 2) % (sizeof(kNodeNames) / sizeof(kNodeNames[0]))];
+    leaf.m_PriceAvailable = (flags & 0x04) != 0;
+    leaf.m_Button = Driver().Find("LOW_BUTTON_CITY");
+    if (hint != nullptr)
+    {
+        const int32_t mode = int32_t(flags % 3) - 1;
+        if (detailed)
+            hint->ShowDetailedHint(&leaf, 100.0f, 300.0f, mode, (flags & 0x02) != 0);
+        else
+            hint->ShowHint(&leaf, 100.0f, 300.0f, mode, (flags & 0x02) != 0);
+        hint->Update();
+        hint->Layout();
+        hint->HideHint();
+    }
+    return size_t(at - data);
+}
+
 vhUiDriver& Driver()
 {
     static vhUiDriver* s_Driver = [] {
@@ -123,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i + 1 < size && i < 2048; i += 2)
     {
         const uint8_t value = data[i + 1];
-        switch (data[i] % 6)
+        switch (data[i] % 8)
         {
         case 0:
             ui.SetGameState(int32_t(value % 26));
@@ -139,6 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case 4:
             ui.Key(value);
+            break;
+        case 6:
+            if (value & 1)
+                ui.RightClick(kTreeButtons[(value >> 1) % kTreeButtonCount]);
+            else
+                ui.Hover(kTreeButtons[(value >> 1) % kTreeButtonCount]);
+            break;
+        case 7:
+            i += FuzzHint(data + i + 1, size - i - 1, (value & 1) != 0) & ~size_t(1);
             break;
         default:
             ui.Frames(value % 8, int64_t(value) * 20);

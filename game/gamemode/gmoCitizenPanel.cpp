@@ -32,6 +32,12 @@ void CitOpen(simCitizenIdentity* identity)
         panel->ShowCitizen(identity);
 }
 
+simCitizenIdentity* CitShown()
+{
+    const gmoCitizenPanel* panel = gmoCitizenPanel::Get();
+    return panel != nullptr ? panel->GetCitizen() : nullptr;
+}
+
 void CitClose()
 {
     if (gmoCitizenPanel* panel = gmoCitizenPanel::Get())
@@ -52,6 +58,7 @@ gmoCitizenPanel::~gmoCitizenPanel()
         simSelectionHooks& hooks = simGetSelectionHooks();
         hooks.m_OpenCitizenPanel = nullptr;
         hooks.m_CloseCitizenPanel = nullptr;
+        hooks.m_GetCitizenPanelIdentity = nullptr;
         s_Instance = nullptr;
     }
 }
@@ -78,6 +85,7 @@ bool gmoCitizenPanel::Init()
     simSelectionHooks& hooks = simGetSelectionHooks();
     hooks.m_OpenCitizenPanel = CitOpen;
     hooks.m_CloseCitizenPanel = CitClose;
+    hooks.m_GetCitizenPanelIdentity = CitShown;
     return gmoInterfacePanel::Init();
 }
 
@@ -87,7 +95,11 @@ void gmoCitizenPanel::Update()
     if (!IsShown())
         return;
     const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get();
-    const bool bookmarked = m_Citizen != nullptr && bookmarks != nullptr && bookmarks->IsBookmarked(m_Citizen);
+    // The bookmark holds its own record of the citizen (the bookmark window saves a copy): the pedestrian tells.
+    const bool bookmarked =
+        m_Citizen != nullptr && bookmarks != nullptr &&
+        (bookmarks->IsBookmarked(m_Citizen) ||
+         (m_Citizen->m_PedestrianId >= 0 && bookmarks->FindByPedestrianId(m_Citizen->m_PedestrianId) != nullptr));
     if (m_AddBookmark != nullptr)
         m_AddBookmark->SetVisibleAndEnable(!bookmarked);
     if (m_RemoveBookmark != nullptr)
@@ -155,8 +167,11 @@ bool gmoCitizenPanel::OnButtonDown(qoWidget* widget)
         return false;
     if (widget == m_HistoryButton)
     {
-        if (gmoCitizenHistoryPanel* history = gmoCitizenHistoryPanel::Get())
+        if (LowInterfaceDomain_CitizenHistory* history = LowInterfaceDomain_CitizenHistory::Get())
+        {
             history->Show();
+            history->SetCitizen(m_Citizen);
+        }
         return false;
     }
     entBase* place = PlaceFor(widget);

@@ -7,6 +7,7 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
 
 namespace {
 
@@ -141,8 +142,10 @@ void gmoHintBlock::BuildDynamicBackground()
     m_Text1 = CopyAbove(m_Text1, m_Main);
     m_Text2 = CopyAbove(m_Text2, m_Main);
     m_Text3 = CopyAbove(m_Text3, m_Main);
-    m_List = static_cast<qoWidgetListBox*>(CopyAbove(m_List, m_Main));
-    m_List2 = static_cast<qoWidgetListBox*>(CopyAbove(m_List2, m_Main));
+    // A list box is not copied (a copy of its tree would hold a second set of its own parts, and its lines would
+    // go where nothing draws them): the frame's children are put in the order of their depth instead, the
+    // background pieces behind the lists.
+    qoWidgetManager::SortChildrenByZ(m_Main);
 }
 
 void gmoHintBlock::FitBackground()

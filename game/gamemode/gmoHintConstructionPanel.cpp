@@ -5,6 +5,7 @@
 #include "cVirtualTable.h"
 #include "genModuleChrono.h"
 #include "gmoHintBlock.h"
+#include "gmoHintBlockKinds.h"
 #include "gmoLeaf.h"
 #include "qkINI.h"
 #include "qkReportError.h"
@@ -29,7 +30,7 @@ qoWidget* FindLimit(const char* name)
 
 } // namespace
 
-gmoHintConstructionPanel::gmoHintConstructionPanel()
+gmoHintConstructionPanel::gmoHintConstructionPanel(bool withBlocks)
 {
     s_Instance = this;
     ReadLimits();
@@ -40,6 +41,9 @@ gmoHintConstructionPanel::gmoHintConstructionPanel()
         if (ini.Load(*path, true, true))
             ReadDelays(ini);
     }
+    if (withBlocks)
+        for (auto& block : gmoMakeHintBlocks())
+            AddBlock(std::move(block));
     HideHint();
     m_Level = -1;
 }

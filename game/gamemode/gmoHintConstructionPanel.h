@@ -25,7 +25,8 @@ public:
     static constexpr int32_t LevelCount = 5;
     using Clock = std::function<int64_t()>;
 
-    gmoHintConstructionPanel();
+    // With the flag set the 35 blocks of the hint, in their order; a test makes a panel without them.
+    explicit gmoHintConstructionPanel(bool withBlocks = true);
     ~gmoHintConstructionPanel();
     gmoHintConstructionPanel(const gmoHintConstructionPanel&) = delete;
     gmoHintConstructionPanel& operator=(const gmoHintConstructionPanel&) = delete;

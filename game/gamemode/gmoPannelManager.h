@@ -7,7 +7,7 @@
 
 class LowInterfaceDomain_NewBudget;
 class LowInterfaceDomain_NewPopulation;
-class gmoCitizenHistoryPanel;
+class LowInterfaceDomain_CitizenHistory;
 class gmoDistrictLabelSet;
 class gmoGraphColors;
 class gmoNewCityPanel;
@@ -101,7 +101,7 @@ private:
     int64_t Now() const;
 
     LowInterfaceDomain_NewBudget* m_Budget = nullptr;
-    gmoCitizenHistoryPanel* m_History = nullptr;
+    LowInterfaceDomain_CitizenHistory* m_History = nullptr;
     gmoNewCityPanel* m_City = nullptr;
     LowInterfaceDomain_NewPopulation* m_Population = nullptr;
     gmoRegionPanel* m_Region = nullptr;

@@ -865,7 +865,7 @@ bool ovwBookmarkCitizensModule::OnNameTag(qoWidget* widget, int32_t, const qoMou
 bool ovwBookmarkCitizensModule::OnAdd(qoWidget*, int32_t, const qoMouseState*)
 {
     ovwBookmarkCitizensModule* self = s_Bookmarks;
-    simCitizenIdentity* shown = simGetSelectionHooks().m_GetHistoryIdentity();
+    simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
     if (!self->IsBookmarkListVisible())
@@ -879,11 +879,17 @@ bool ovwBookmarkCitizensModule::OnAdd(qoWidget*, int32_t, const qoMouseState*)
 bool ovwBookmarkCitizensModule::OnRemove(qoWidget*, int32_t, const qoMouseState*)
 {
     ovwBookmarkCitizensModule* self = s_Bookmarks;
-    const simCitizenIdentity* shown = simGetSelectionHooks().m_GetHistoryIdentity();
+    const simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
+    // The slot holds its own copy of the record: the one of the same pedestrian goes.
     if (simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
-        bookmarks->RemoveBookmark(shown);
+    {
+        const simCitizenIdentityRef kept = shown->m_PedestrianId >= 0 && !bookmarks->IsBookmarked(shown)
+                                               ? bookmarks->FindByPedestrianId(shown->m_PedestrianId)
+                                               : simCitizenIdentityRef();
+        bookmarks->RemoveBookmark(kept != nullptr ? kept.get() : shown);
+    }
     self->RefreshBookmarkList();
     return true;
 }

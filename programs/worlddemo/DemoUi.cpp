@@ -18,8 +18,9 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",       "hover", "click", "key",     "expect-visible", "expect-hidden",
-                               "expect-text", "type",  "char",  "move-at", "click-at",       "expect-count"};
+const char* const s_Verbs[] = {"state",         "hover",        "click",      "key",  "expect-visible",
+                               "expect-hidden", "expect-text",  "type",       "char", "move-at",
+                               "click-at",      "expect-count", "right-click"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -143,11 +144,13 @@ bool DemoUi::Play(int frame)
         bool passed = widget != nullptr;
         if (passed && command.m_Verb == "hover")
             HoverOver(*widgets, *widget);
-        else if (passed && command.m_Verb == "click")
+        else if (passed && (command.m_Verb == "click" || command.m_Verb == "right-click"))
         {
             HoverOver(*widgets, *widget);
-            widgets->OnButtonDown(0);
-            widgets->OnButtonUp(0);
+            // The right button is the physical button 2 (the widget manager's default map).
+            const int32_t button = command.m_Verb == "click" ? 0 : 2;
+            widgets->OnButtonDown(button);
+            widgets->OnButtonUp(button);
         }
         else if (passed && command.m_Verb == "expect-visible")
             passed = widget->IsVisibleInTree();

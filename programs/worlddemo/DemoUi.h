@@ -5,11 +5,11 @@
 #include <vector>
 
 // A command file holds one command a line, "FRAME COMMAND [ARGUMENT]": "state N" sets the game state, "hover
-// NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button, "key N" presses
-// and releases a key, "type TEXT" gives the focused widget the characters of the rest of the line, "char N" one
-// character by its code, "expect-visible NAME" and "expect-hidden NAME" check what a player sees, "expect-text NAME
-// TEXT" a widget's text, "expect-count roads|entities|placement|medal|state N" the road segments, the world's entities,
-// the placement mode, the scoring's next medal or the game state.
+// NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button ("right-click NAME"
+// with the right one), "key N" presses and releases a key, "type TEXT" gives the focused widget the characters of the
+// rest of the line, "char N" one character by its code, "expect-visible NAME" and "expect-hidden NAME" check what a
+// player sees, "expect-text NAME TEXT" a widget's text, "expect-count roads|entities|placement|medal|state N" the road
+// segments, the world's entities, the placement mode, the scoring's next medal or the game state.
 // Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {

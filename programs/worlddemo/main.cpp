@@ -150,6 +150,18 @@ public:
     uint64_t GetTime() override { return uint64_t(s_FramesRun) * uint64_t(s_FrameTime); }
 };
 
+// The chrono's clock of --frame-clock: from the time it took over, the fixed frame time of each frame run since.
+class FixedFrameClock : public qkClock
+{
+public:
+    explicit FixedFrameClock(uint64_t start) : m_Start(start), m_FirstFrame(s_FramesRun) {}
+    uint64_t GetTime() override { return m_Start + uint64_t(s_FramesRun - m_FirstFrame) * uint64_t(s_FrameTime); }
+
+private:
+    uint64_t m_Start;
+    int32_t m_FirstFrame;
+};
+
 // The entries of the hooks tables that no subsystem of this program filled, one line each, then their count
 // (at this moment: some subsystems fill entries once their data is loaded, after the world's start).
 void PrintEmptyHooks()
@@ -506,7 +518,7 @@ const qkProgramUsage s_Usage(
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--true-colour-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
-    "                 [--level FILE]\n"
+    "                 [--level FILE] [--frame-clock]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -542,7 +554,9 @@ const qkProgramUsage s_Usage(
     "options' shadows high (on) or low (off) once the world is built, in place of the rated level; with them\n"
     "on the sun's shadow pass runs where the device can. --camera ground puts the view's camera on the ground\n"
     "at the map's centre, looking north, as the postal-card camera; --impostor-ring stands the impostor ring of\n"
-    "the pictures BASE_0.tga to BASE_3.tga around the map.\n");
+    "the pictures BASE_0.tga to BASE_3.tga around the map. --frame-clock gives the chrono's real time a fixed\n"
+    "40 ms a frame from the first frame on, so that what waits on real time (the construction hint's levels)\n"
+    "comes at the same frame on any machine.\n");
 
 } // namespace
 
@@ -586,6 +600,8 @@ int main(int argc, char** argv)
     int shadows = -1;
     // --impostor-ring: the base name of the impostor ring's pictures.
     const char* impostorRing = nullptr;
+    // --frame-clock: the chrono's real time advances a fixed frame time each frame.
+    bool frameClock = false;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -661,6 +677,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--without-weather") == 0)
             withoutWeather = true;
+        else if (std::strcmp(argv[i], "--frame-clock") == 0)
+            frameClock = true;
         else if (std::strcmp(argv[i], "--time-frames") == 0 && i + 1 < argc)
             timedFrom = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--camera") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "ground") == 0)
@@ -894,6 +912,9 @@ int main(int argc, char** argv)
             result = 1;
         std::chrono::steady_clock::time_point timedStart;
         int timedFrames = 0;
+        if (frameClock)
+            if (genModuleChrono* chrono = genModuleChrono::Get())
+                chrono->SetClock(std::make_unique<FixedFrameClock>(uint64_t(chrono->GetApplicationTime())));
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             if (i == timedFrom)

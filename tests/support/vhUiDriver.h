@@ -120,6 +120,16 @@ public:
         Frames(1, 0);
         return true;
     }
+    // A right click on the widget: hovered, right button (physical button 2) pressed and released, one frame.
+    bool RightClick(const char* name)
+    {
+        if (!Hover(name))
+            return false;
+        m_Widgets->OnButtonDown(2);
+        m_Widgets->OnButtonUp(2);
+        Frames(1, 0);
+        return true;
+    }
     void Key(int32_t key)
     {
         m_Widgets->OnKeyDown(key);

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -287,9 +288,12 @@ void simCitizenIdentityManager::GetPortrait(Texture& out, int32_t index) const
 int32_t simCitizenIdentityManager::CultureAtDate(const simCitizenIdentity& identity, const simDate& date)
 {
     for (const simCitizenIdentity::CultureEvent& event : identity.m_CultureEvents)
-        if (event.m_Date.m_Year >= date.m_Year && event.m_Date.m_Month >= date.m_Month &&
-            event.m_Date.m_Day >= date.m_Day)
+    {
+        // Dates compare in calendar order: the year first, then the month, then the day.
+        const simDate& at = event.m_Date;
+        if (std::tie(at.m_Year, at.m_Month, at.m_Day) >= std::tie(date.m_Year, date.m_Month, date.m_Day))
             return event.m_Culture;
+    }
     return identity.m_Citizen != nullptr ? identity.m_Citizen->GetCulture() : -1;
 }
 

@@ -17,6 +17,8 @@ struct simSelectionHooks
     // The citizen panel: shows an identity and opens, or closes.
     qkHook<void(simCitizenIdentity* identity)> m_OpenCitizenPanel{TABLE, "OpenCitizenPanel"};
     qkHook<void()> m_CloseCitizenPanel{TABLE, "CloseCitizenPanel"};
+    // The identity the citizen panel shows (null for none): the one its bookmark buttons add and remove.
+    qkHook<simCitizenIdentity*()> m_GetCitizenPanelIdentity{TABLE, "GetCitizenPanelIdentity", nullptr};
     // The bookmark overlay: whether its list is visible, the identity of its pressed bookmark (null for none), and
     // its buttons back to their normal state.
     qkHook<bool()> m_IsBookmarkListVisible{TABLE, "IsBookmarkListVisible", false};

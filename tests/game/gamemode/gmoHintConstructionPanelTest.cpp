@@ -74,7 +74,7 @@ protected:
         m_Button = AddWidget(m_Manager, "BUT_HOUSE", 10.0f, 300.0f, 50.0f, 20.0f);
         m_Node.m_Name = "HOUSE";
         m_Node.m_Button = m_Button;
-        m_Panel = std::make_unique<gmoHintConstructionPanel>();
+        m_Panel = std::make_unique<gmoHintConstructionPanel>(false);
         m_Panel->SetClock([this] { return m_Now; });
         const int32_t levels[] = {0, 1, 2, 3, 4};
         for (int32_t level : levels)

@@ -1,5 +1,10 @@
 // Tests of the game-mode interface over the sample overlay, driven by widget names: the main screen first, the
 // lower interface in game, its tabs and hints, and one screen at most whatever is clicked.
+#include "gmoConstructionPanel.h"
+#include "gmoHintBlock.h"
+#include "gmoHintConstructionPanel.h"
+#include "gmoLeaf.h"
+#include "qoWidget.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 
@@ -82,4 +87,30 @@ TEST_F(gmoUiDriverTest, AStateWrittenDirectlyIsAppliedOnce)
     m_Ui.Frames(3);
     EXPECT_FALSE(m_Ui.IsVisible("INGAMESCREEN"));
     EXPECT_EQ(m_Ui.ShownScreens(), 1u);
+}
+
+// In a game the construction panel holds the hint with its 35 blocks bound to the bundled overlay: a road type's
+// hint laid out beside a button shows its road blocks, and leaving hides them.
+TEST_F(gmoUiDriverTest, TheInGameHintShowsARoadTypesBlocksFromTheBundledOverlay)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(2);
+    gmoConstructionPanel* panel = gmoConstructionPanel::Get();
+    ASSERT_NE(panel, nullptr);
+    gmoHintConstructionPanel* hint = panel->GetHintPanel();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(hint->GetBlocks().size(), 35u);
+    gmoLeaf road;
+    road.m_Name = "ROADS2_TYPE2";
+    road.m_Button = m_Ui.Find("LOW_BUTTON_CITY");
+    hint->ShowDetailedHint(&road, 0.0f, 0.0f, -1, false);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_CONST_BLOC_ID_ROUTE_LVL1_HINTDETAIL"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_CONST_BLOC_COUT_ROUTE_LVL1_HINTDETAIL"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_CONST_BLOC_DESCRIPTIF_DOMAINE_LVL5"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_CONST_BLOC_ID_LVL1_HINTDETAIL"));
+    EXPECT_EQ(m_Ui.Text("BOX_CONST_BLOC_ID_ROUTE_LVL1_TITLE_HINTDETAIL"), "Medium road");
+    // The hint starts under the treasury box of the lower interface.
+    EXPECT_FLOAT_EQ(m_Ui.Find("BOX_CONST_BLOC_ID_ROUTE_LVL1_HINTDETAIL")->GetY(), hint->GetTopLimit());
+    hint->HideHint();
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_CONST_BLOC_ID_ROUTE_LVL1_HINTDETAIL"));
 }

@@ -261,6 +261,31 @@ TEST_F(ovwBookmarkCitizensModuleTest, TheBookmarkButtonsDropThePlacementAndTheCh
     ovwGetBookmarkHooks().m_LeavePlacement = nullptr;
 }
 
+// The citizen panel's add and remove buttons act on the panel's citizen: the add button chooses a copy of its
+// record and the save bookmarks it; the remove button drops that bookmark although the slot holds the copy.
+TEST_F(ovwBookmarkCitizensModuleTest, ThePanelsButtonsBookmarkThePanelsCitizenAndRemoveIt)
+{
+    static simCitizenIdentityRef s_Shown;
+    s_Shown = Record(1, 42);
+    simSelectionHooks& hooks = simGetSelectionHooks();
+    hooks.m_GetCitizenPanelIdentity = [] { return s_Shown.get(); };
+    ovwBookmarkCitizensModule::OnAdd(nullptr, 0, nullptr);
+    EXPECT_TRUE(m_Module->IsChoosePanelVisible());
+    ASSERT_NE(m_Module->GetSelectedRecord(), nullptr);
+    EXPECT_EQ(m_Module->GetSelectedRecord()->m_PedestrianId, 42);
+    Press(m_Module->GetCandidateButton(0), ovwBookmarkCitizensModule::OnSave);
+    ASSERT_EQ(BookmarkCount(), 1);
+    EXPECT_NE(m_Bookmarks.FindByPedestrianId(42), nullptr);
+    EXPECT_FALSE(m_Bookmarks.IsBookmarked(s_Shown.get())) << "the slot holds its own copy";
+    ovwBookmarkCitizensModule::OnRemove(nullptr, 0, nullptr);
+    EXPECT_EQ(BookmarkCount(), 0);
+    // Without a citizen on the panel both do nothing.
+    hooks.m_GetCitizenPanelIdentity = nullptr;
+    ovwBookmarkCitizensModule::OnAdd(nullptr, 0, nullptr);
+    EXPECT_EQ(BookmarkCount(), 0);
+    s_Shown.reset();
+}
+
 // A citizen who leaves the town takes its candidate and the selected panel with it, through the citizens' hook
 // the module fills.
 TEST_F(ovwBookmarkCitizensModuleTest, ACitizenWhoLeavesTakesItsCandidateAndTheSelectedPanel)

@@ -208,6 +208,8 @@ TEST(simCitizenIdentityManagerTest, CultureAtDateTakesTheFirstEventOnOrAfterTheD
     EXPECT_EQ(simCitizenIdentityManager::CultureAtDate(identity, {1, 1, 2}), 4);
     EXPECT_EQ(simCitizenIdentityManager::CultureAtDate(identity, {1, 4, 2}), 1);
     EXPECT_EQ(simCitizenIdentityManager::CultureAtDate(identity, {2, 6, 3}), -1);
+    // A later year counts as after the date whatever its month and day.
+    EXPECT_EQ(simCitizenIdentityManager::CultureAtDate(identity, {20, 5, 2}), 1);
 }
 
 TEST(simCitizenIdentityTest, PictureNamesOnlyInTheSnapshotsForm)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,11 +96,24 @@ TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
     EXPECT_TRUE(s_Reports.empty()) << (s_Reports.empty() ? "" : s_Reports.front());
     std::string dump;
     Dump(m_Widgets->GetRoot(), dump);
-    std::ifstream golden(std::filesystem::path(VH_FIXTURES_DIR) / "overlay" / "sample_tree.txt");
+    const std::filesystem::path goldenPath = std::filesystem::path(VH_FIXTURES_DIR) / "overlay" / "sample_tree.txt";
+    std::ifstream golden(goldenPath);
     std::string expected;
+    std::string header;
     for (std::string line; std::getline(golden, line);)
+    {
         if (!line.empty() && line[0] != '#')
             expected += line + "\n";
+        else
+            header += line + "\n";
+    }
+    // VH_WRITE_SAMPLE_DATA=1 writes the tree of the bundled files under the stored header.
+    if (std::getenv("VH_WRITE_SAMPLE_DATA") != nullptr)
+    {
+        golden.close();
+        std::ofstream(goldenPath, std::ios::binary) << header << dump;
+        expected = dump;
+    }
     EXPECT_EQ(dump, expected);
     // The information panels' own pictures: the region panel's flux arrows and the budget panel's loan icon.
     qoGraphicCtrl& pictureCtrl = m_Widgets->GetGraphicCtrl();
