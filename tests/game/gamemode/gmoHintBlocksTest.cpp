@@ -4,6 +4,7 @@
 #include "gmoHintBlockKinds.h"
 #include "gmoHintConstructionPanel.h"
 #include "gmoLeaf.h"
+#include "lcDataHandlerL.h"
 #include "proPrototype.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -14,6 +15,7 @@
 #include "simTransmitter.h"
 #include "simTransmitterHotel.h"
 #include "simTransmitterJob.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
