@@ -7,6 +7,7 @@
 #include "entDecor.h"
 #include "entHotel.h"
 #include "entInterfaceHooks.h"
+#include "entPosing.h"
 #include "entStanding.h"
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionIndustrie.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -255,4 +257,20 @@ TEST(gmoSelectionServicesEfficiencyTest, TheEfficiencyIsTheBestKindsShareOfItsFu
     staffed.SetValue(simTransmitter::GroupImpactByWorker, 0, 1.0f);
     EXPECT_EQ(gmoSelectionServices::Efficiency(staffed, 4, 5), 80);
     EXPECT_EQ(gmoSelectionServices::Efficiency(simTransmitter(), 4, 5), 0) << "no kind qualifies";
+}
+
+// The selection's busy flag, which the camera's zoom actions read, is up while placement runs and down once it
+// stops.
+TEST_F(gmoSelectionManagerTest, ThePlacingFlagFollowsPlacement)
+{
+    std::optional<entPosing> own;
+    if (entPosing::Get() == nullptr)
+        own.emplace();
+    entPosing* posing = entPosing::Get();
+    ASSERT_NE(posing, nullptr);
+    EXPECT_FALSE(m_Manager->IsPlacing());
+    posing->StartPosing(9, false);
+    EXPECT_TRUE(m_Manager->IsPlacing());
+    posing->StopPosing(true, false, false);
+    EXPECT_FALSE(m_Manager->IsPlacing());
 }
