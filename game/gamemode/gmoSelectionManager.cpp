@@ -153,7 +153,7 @@ void gmoSelectionManager::ConnectHooks(bool on)
 bool gmoSelectionManager::IsPlacing() const
 {
     const entPosing* posing = entPosing::Get();
-    return posing != nullptr && posing->GetMode() >= 0;
+    return (posing != nullptr && posing->GetMode() >= 0) || (m_Services != nullptr && m_Services->IsOrderingGoto());
 }
 
 gmoSelectionPanel* gmoSelectionManager::ChoosePanel(const entBase* entity) const
