@@ -215,10 +215,12 @@ TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBo
 }
 
 // On ROCK_LAKE the player buys the first district through the district overlay's begin box, free, and then
-// lays a road in it and places a house beside the road, each paid from the money shown. The level's two
+// lays a road in it and places a house beside the road, each paid from the money shown; a press on the house
+// then opens the house panel, one on the road the road panel, whose upgrade is paid too. The level's two
 // borders cross at the map's middle; the district bought first is the north-east one, where the camera is
 // taken. The start box is hidden so that the clicks over the middle of the screen reach the world. Before,
-// the house cost nothing: a building of the posing catalogue went free whoever placed it.
+// the house cost nothing (a building of the posing catalogue went free whoever placed it), and a press over
+// the world selected nothing (the default bindings lacked the selection's press).
 TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHouseArePaidThere)
 {
     std::ofstream(m_Root / "ui.txt") << "1 expect-count money 50000\n"
@@ -243,9 +245,18 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHou
                                         "29 move-at 550 470\n"
                                         "30 click-at 550 470\n"
                                         "32 expect-count entities 1\n"
-                                        "32 expect-count money 44950\n";
+                                        "32 expect-count money 44950\n"
+                                        "33 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "34 expect-count placement -1\n"
+                                        "35 click-at 550 470\n"
+                                        "37 expect-visible BOX_INTERFACE_HABITATION\n"
+                                        "38 click-at 600 522\n"
+                                        "40 expect-visible BOX_INTERFACE_ROAD\n"
+                                        "41 click BUT_INT_ROAD_UPGRADE\n"
+                                        "44 expect-count roads 1\n"
+                                        "44 expect-count money 44875\n";
     const vhRunResult run =
-        Worlddemo({"--frames", "33", "--map",
+        Worlddemo({"--frames", "45", "--map",
                    "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
                    "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME", "--ui", "ui.txt"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
@@ -256,7 +267,10 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHou
                              "worlddemo: ui frame 25: expect-count money 49950: 49950 ok",
                              "worlddemo: ui frame 29: move-at 550 470: placement point 92284 93277, valid",
                              "worlddemo: ui frame 32: expect-count entities 1: 1 ok",
-                             "worlddemo: ui frame 32: expect-count money 44950: 44950 ok"})
+                             "worlddemo: ui frame 32: expect-count money 44950: 44950 ok",
+                             "worlddemo: ui frame 37: expect-visible BOX_INTERFACE_HABITATION ok",
+                             "worlddemo: ui frame 40: expect-visible BOX_INTERFACE_ROAD ok",
+                             "worlddemo: ui frame 44: expect-count money 44875: 44875 ok"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
     // The executing machine charged what the preview showed: no price differs.
     EXPECT_FALSE(Has(run, "it costs")) << run.m_Output;
