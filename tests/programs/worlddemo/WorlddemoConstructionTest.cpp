@@ -274,6 +274,9 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHou
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
     // The executing machine charged what the preview showed: no price differs.
     EXPECT_FALSE(Has(run, "it costs")) << run.m_Output;
+    // The house panel's attractivity formula is one of the bundled scripts: nothing is reported missing.
+    EXPECT_EQ((run.m_Output + run.m_Errors).find("LinkInterface_AttractiviteCulture"), std::string::npos)
+        << run.m_Output << run.m_Errors;
 }
 
 // In a window on Xvfb, the open Houses category and the sniffer's link while a house is placed on the sample
