@@ -8,8 +8,9 @@
 // NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button ("right-click NAME"
 // with the right one), "key N" presses and releases a key, "type TEXT" gives the focused widget the characters of the
 // rest of the line, "char N" one character by its code, "expect-visible NAME" and "expect-hidden NAME" check what a
-// player sees, "expect-text NAME TEXT" a widget's text, "expect-count roads|entities|placement|medal|state N" the road
-// segments, the world's entities, the placement mode, the scoring's next medal or the game state.
+// player sees, "expect-text NAME TEXT" a widget's text, "expect-count roads|entities|placement|medal|state|money|districts
+// N" the road segments, the world's entities, the placement mode, the scoring's next medal, the game state, the local
+// player's money or the districts it owns; "look-at X Y" points the camera at a place of the map.
 // Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {
