@@ -247,8 +247,8 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
 
 // The shadow-map path is chosen after the terrain started, as in the programs: the late pass makes the effect then.
 // A caster's shadow in the sun's map (depth 0 over the west half, 1 over the east) darkens the ground under it to
-// 1 - Shadow_Alpha of its light, each channel within 3; once the path goes the effect is dropped and the ground
-// is left as it is.
+// 1 - Shadow_Alpha of its light, each channel within 3; ground beyond the sun's depth range and a missing cloud
+// texture shade nothing; once the path goes the effect is dropped and the ground is left as it is.
 TEST_F(tcTerrainShadingGLTest, TheSunsShadowFallsOnTheGroundOnceTheShadowPathIsChosenAfterTheStart)
 {
     ASSERT_EQ(m_Shader->GetShadowEffect(), nullptr) << "no path at the start";
@@ -284,6 +284,16 @@ TEST_F(tcTerrainShadingGLTest, TheSunsShadowFallsOnTheGroundOnceTheShadowPathIsC
     EXPECT_EQ(m_Shader->GetShadowEffectPath(), 1);
     EXPECT_TRUE(Near(At(1600, 3200), 64)) << "in the tree's shadow: half the light";
     EXPECT_TRUE(Near(At(4800, 3200), 128)) << "in the sun: unchanged";
+
+    // Beyond the sun's depth range the ground is in the sun; without cloud textures Cloud_Alpha shades nothing.
+    s_ShadingInputs.m_LightTransform[14] = 1.5f;
+    s_ShadingInputs.m_CloudAlpha = 0.5f;
+    s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = nullptr;
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_TRUE(Near(At(1600, 3200), 128)) << "beyond the sun's far depth: in the sun";
+    EXPECT_TRUE(Near(At(4800, 3200), 128)) << "no cloud texture: no cloud";
 
     s_ShadingInputs.m_RenderPath = 2;
     Clear();
