@@ -42,7 +42,7 @@ shared
     float SunShade(vec4 map)
     {
         vec3 uvz = map.xyz / max(map.w, 0.00001);
-        if (uvz.x < 0.0 || uvz.y < 0.0 || uvz.x > 1.0 || uvz.y > 1.0)
+        if (uvz.x < 0.0 || uvz.y < 0.0 || uvz.x > 1.0 || uvz.y > 1.0 || uvz.z > 1.0)
             return 1.0;
         float depth = texture(ShadowTex, uvz.xy).r;
         return uvz.z <= depth + 0.002 ? 1.0 : ShadowDensity.x;

@@ -534,7 +534,12 @@ void secGraphModule::Render()
     UpdateVisibleSectors();
     if (m_SunLight != nullptr)
     {
-        // The direction of the sun's light model.
+        // The direction of the sun's light model, which shines along the day's sun: the shadow pass aims it so
+        // only when it runs, and the model left alone lit the trees from the side. Without a day effect the model
+        // keeps the direction it was given.
+        secDayEffectValues day;
+        if (secGetEnvironmentHooks().m_GetDayEffect(day))
+            m_SunLight->GetModel().SetDirection(day.m_SunDirection[0], day.m_SunDirection[1], day.m_SunDirection[2]);
         float model[3];
         m_SunLight->GetModel().GetDirection(model);
         P3f direction(model[0], model[1], model[2]);

@@ -149,13 +149,17 @@ void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool ma
     Colour(inputs.m_SunDiffuse, inputs.m_SunIntensity * 0.5f, sun);
     SetVector(m_Handles[SunAmbient], ambient);
     SetVector(m_Handles[SunColor], sun);
+    // A layer without a texture (none loaded) reads the other layer's; with neither there is no cloud to shade
+    // the ground, where an unbound sampler would have covered it all.
+    qgTextureDx* const* clouds = inputs.m_CloudTexture;
     for (uint32_t layer = 0; layer < 2; ++layer)
     {
         SetVector(m_Handles[UVCloudScaleOffset1 + layer], inputs.m_CloudOffset[layer][0],
                   inputs.m_CloudOffset[layer][1], inputs.m_CloudScale, 1.0f);
-        SetTexture(m_Handles[Cloud1Tex + layer], inputs.m_CloudTexture[layer]);
+        SetTexture(m_Handles[Cloud1Tex + layer], clouds[layer] != nullptr ? clouds[layer] : clouds[1 - layer]);
     }
-    SetVector(m_Handles[CloudColor0], cloud, cloud, cloud, cloud);
+    const float shade = clouds[0] != nullptr || clouds[1] != nullptr ? cloud : 1.0f;
+    SetVector(m_Handles[CloudColor0], shade, shade, shade, shade);
     SetVector(m_Handles[CloudColor1], 1.0f, 1.0f, 1.0f, 1.0f);
     SetFloat(m_Handles[fScale], cellSize);
     SetFloat(m_Handles[fZScale], heightScale);

@@ -77,6 +77,7 @@ bool tcTerrainShaderModule::Shutdown()
     qkDELETE(m_TerritoryEffect);
     qkDELETE(m_ShadowEffect);
     m_ShadowEffect = nullptr;
+    m_ShadowEffectPath = 2;
     m_TerrainEffect = nullptr;
     m_InfluenceEffect = nullptr;
     m_TerritoryEffect = nullptr;
@@ -344,12 +345,12 @@ void tcTerrainShaderModule::LoadEffects()
     m_InfluenceEffect = shdFXInfluence::Create();
     m_InfluenceEffect->Load(influence != nullptr ? influence->c_str() : nullptr);
     ReloadTerritoryEffect();
-    // The cloud-shadow effect only on a device with pixel shaders 1.1 and a shadow-map rendering path.
+    // The cloud-shadow effect only on a device with pixel shaders 1.1 and a shadow-map rendering path; one chosen
+    // later makes it at the next late pass.
     qkDELETE(m_ShadowEffect);
     m_ShadowEffect = nullptr;
+    m_ShadowEffectPath = 2;
     tcCloudShadowInputs inputs;
     tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
-    const qgEngineDx* engine = qgEngineDx::Get();
-    if (engine != nullptr && engine->GetPixelShaderVersion() >= 0xFFFF0101u && inputs.m_RenderPath != 2)
-        ReloadShadowEffect();
+    FollowShadowPath(inputs);
 }

@@ -18,6 +18,7 @@ class shdFXShadowVH;
 class tcTerrainController;
 class tcTerrainPatch;
 class tcTerrainShaderBase;
+struct tcCloudShadowInputs;
 struct tcTerrainWeights;
 struct tcTerritoryMap;
 struct tcMinimapEntity;
@@ -154,6 +155,12 @@ public:
     void RenderCloudShadows();
     // "_Terrain reload shadow shader": the cloud-shadow effect made and loaded again, whatever the device.
     void ReloadShadowEffect();
+    // The cloud-shadow effect follows the shadow-map rendering path the inputs give: made (again) when a path is
+    // first known or changes, dropped when the path goes (2) or the device has no pixel shaders 1.1. The path is
+    // often chosen after the terrain starts, so the late pass asks at every frame.
+    void FollowShadowPath(const tcCloudShadowInputs& inputs);
+    // The path the cloud-shadow effect was made for (2: none made).
+    int32_t GetShadowEffectPath() const { return m_ShadowEffectPath; }
     shdFXShadowVH* GetShadowEffect() const { return m_ShadowEffect; }
     void RenderReflection() override {}
     void RenderReflectionSecond() {}
@@ -236,6 +243,7 @@ private:
     shdFXInfluence* m_InfluenceEffect = nullptr;
     shdFXTerritory* m_TerritoryEffect = nullptr;
     shdFXShadowVH* m_ShadowEffect = nullptr;
+    int32_t m_ShadowEffectPath = 2;
     std::vector<uint32_t> m_MinimapColors;
     qgTextureCtrl::Texture m_MinimapTexture;
     qgTextureCtrl::Texture m_EntityLayerTexture;

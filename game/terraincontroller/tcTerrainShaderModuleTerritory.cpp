@@ -114,12 +114,35 @@ void tcTerrainShaderModule::ReloadShadowEffect()
     if (path == nullptr)
         qkREPORT(qkERR_FAILED, "Can't find fx file");
     m_ShadowEffect->Load(path != nullptr ? path->c_str() : nullptr, inputs);
+    m_ShadowEffectPath = inputs.m_RenderPath;
+}
+
+void tcTerrainShaderModule::FollowShadowPath(const tcCloudShadowInputs& inputs)
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    const bool path =
+        (inputs.m_RenderPath == 0 || inputs.m_RenderPath == 1) && engine->GetPixelShaderVersion() >= 0xFFFF0101u;
+    const int32_t wanted = path ? inputs.m_RenderPath : 2;
+    if (wanted == m_ShadowEffectPath)
+        return;
+    if (wanted != 2)
+    {
+        ReloadShadowEffect();
+        return;
+    }
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = nullptr;
+    m_ShadowEffectPath = 2;
 }
 
 void tcTerrainShaderModule::RenderCloudShadows()
 {
     tcCloudShadowInputs inputs;
     tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
+    if (qgEngineDx* started = qgEngineDx::Get(); started != nullptr && started->IsStarted())
+        FollowShadowPath(inputs);
     const genCameraModule* camera = genCameraModule::Get();
     const bool mappy = camera != nullptr && camera->GetParamType(4) == GCM_CAMERA_MAPPY;
     qgEngineDx* engine = qgEngineDx::Get();

@@ -503,3 +503,27 @@ TEST_F(secGraphModuleTest, TheTreesTakeTheSunModelsDirectionNegated)
     EXPECT_FLOAT_EQ(s_TreeLight[1], -0.6f);
     EXPECT_FLOAT_EQ(s_TreeLight[2], 0.8f);
 }
+
+// With the weather's day effect the sun's model shines along the day's sun whether or not the shadow pass ran,
+// and the trees take that direction, negated.
+TEST_F(secGraphModuleTest, TheTreesTakeTheDaysSunWithoutTheShadowPass)
+{
+    secGetEnvironmentHooks().m_SetTreeLightDirection = [](const float direction[3]) {
+        for (int i = 0; i < 3; ++i)
+            s_TreeLight[i] = direction[i];
+    };
+    secGetEnvironmentHooks().m_GetDayEffect = [](secDayEffectValues& day) {
+        day.m_SunDirection[0] = 0.6f;
+        day.m_SunDirection[1] = 0.0f;
+        day.m_SunDirection[2] = -0.8f;
+        return true;
+    };
+    m_Module->Render();
+    secGetEnvironmentHooks().m_GetDayEffect = nullptr;
+    EXPECT_NEAR(s_TreeLight[0], -0.6f, 1e-5f);
+    EXPECT_NEAR(s_TreeLight[1], 0.0f, 1e-5f);
+    EXPECT_NEAR(s_TreeLight[2], 0.8f, 1e-5f);
+    float model[3];
+    m_Module->GetSunLight()->GetModel().GetDirection(model);
+    EXPECT_NEAR(model[2], -0.8f, 1e-5f) << "the model itself shines along the day's sun";
+}

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -106,6 +107,7 @@ protected:
         hooks.m_GetLight = &ShadingAmbientOnly;
         hooks.m_GetTerritory = &ThreeDistricts;
         hooks.m_GetCloudShadowInputs = &GiveShadingInputs;
+        s_ShadingInputs = tcCloudShadowInputs(); // no shadow-map path at the start
         m_Terrain = new tcTerrainController;
         m_Terrain->Ignite("");
         m_Shader = m_Terrain->GetShaderModule();
@@ -243,10 +245,68 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
     EXPECT_TRUE(Near(At(4800, 3200), 128)) << "in the open: unchanged";
 }
 
+// The shadow-map path is chosen after the terrain started, as in the programs: the late pass makes the effect then.
+// A caster's shadow in the sun's map (depth 0 over the west half, 1 over the east) darkens the ground under it to
+// 1 - Shadow_Alpha of its light, each channel within 3; ground beyond the sun's depth range and a missing cloud
+// texture shade nothing; once the path goes the effect is dropped and the ground is left as it is.
+TEST_F(tcTerrainShadingGLTest, TheSunsShadowFallsOnTheGroundOnceTheShadowPathIsChosenAfterTheStart)
+{
+    ASSERT_EQ(m_Shader->GetShadowEffect(), nullptr) << "no path at the start";
+    ASSERT_EQ(m_Shader->GetShadowEffectPath(), 2);
+    qgTextureCtrl& bank = m_Engine->GetTextureCtrl();
+    bank.CreateTexture(m_Map, qkString("sunmap"), 2, 1, 10, 1, false);
+    ASSERT_TRUE(m_Map);
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    pfD3DSURFACE_DESC desc;
+    ASSERT_TRUE(m_Map->LockSurface(0, bits, pitch, desc));
+    static_cast<uint32_t*>(bits)[0] = 0xFF000000u; // the tree's depth, nearer the sun than the ground
+    static_cast<uint32_t*>(bits)[1] = 0xFFFFFFFFu;
+    m_Map->UnlockSurface();
+    bank.CreateColorTexture(m_Clouds, 0x00FFFFFFu);
+    s_ShadingInputs = tcCloudShadowInputs();
+    s_ShadingInputs.m_RenderPath = 1;
+    s_ShadingInputs.m_Capability33 = true;
+    s_ShadingInputs.m_ShadowOption = true;
+    s_ShadingInputs.m_AttributeEnabled = true;
+    s_ShadingInputs.m_HasShadowMap = true;
+    s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
+    s_ShadingInputs.m_ShadowAlpha = 0.5f;
+    s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
+    // The sun's view: the map's square seen from above, every ground point at depth 0.5.
+    const float k = 2.0f / s_World;
+    const float sun[16] = {k, 0, 0, 0, 0, k, 0, 0, 0, 0, 0, 0, -1, -1, 0.5f, 1};
+    std::copy_n(sun, 16, s_ShadingInputs.m_LightTransform.GetElements());
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    ASSERT_NE(m_Shader->GetShadowEffect(), nullptr) << "made once the path is known";
+    EXPECT_EQ(m_Shader->GetShadowEffectPath(), 1);
+    EXPECT_TRUE(Near(At(1600, 3200), 64)) << "in the tree's shadow: half the light";
+    EXPECT_TRUE(Near(At(4800, 3200), 128)) << "in the sun: unchanged";
+
+    // Beyond the sun's depth range the ground is in the sun; without cloud textures Cloud_Alpha shades nothing.
+    s_ShadingInputs.m_LightTransform[14] = 1.5f;
+    s_ShadingInputs.m_CloudAlpha = 0.5f;
+    s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = nullptr;
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_TRUE(Near(At(1600, 3200), 128)) << "beyond the sun's far depth: in the sun";
+    EXPECT_TRUE(Near(At(4800, 3200), 128)) << "no cloud texture: no cloud";
+
+    s_ShadingInputs.m_RenderPath = 2;
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_EQ(m_Shader->GetShadowEffect(), nullptr) << "dropped when the path goes";
+    EXPECT_TRUE(Near(At(1600, 3200), 128)) << "no shadow without a path";
+}
+
 // The same case in the engine's window on an X server, run again in a child process.
 TEST(tcTerrainShadingGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("tcTerrainShadingGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("tcTerrainShadingGLTest.*", 2));
 }

@@ -355,8 +355,10 @@ TEST_F(WorlddemoDayPhasePictureTest, TheImpostorRingsPicturesOfEachPhaseInAWindo
 }
 
 // The sun's shadows of the forest: the same view by day with the graphics options' shadows on and off. The runs
-// say which; the pictures differ, and more of the pixels that changed much got darker (the trees' shadows on the
-// ground) than lighter.
+// say which; more of the pixels that changed much got darker than lighter, none of the trees changes its light,
+// and the ground under the trees, in their shadows, keeps less than 0.55 of the light it has with the shadows off
+// (the clouds' shade alone leaves 1 - Cloud_Alpha, 0.7 in the sample weather). The picture with the shadows
+// matches its committed picture block by block (VH_RECORD_DAY_PHASES=1 writes it again).
 class WorlddemoShadowPictureTest : public WorlddemoDayPhaseTest
 {
 };
@@ -384,7 +386,42 @@ TEST_F(WorlddemoShadowPictureTest, TheForestCastsTheSunsShadowsInAWindowOnXvfb)
         pictures[on] = vhReadBmp24((m_Root / shot).string(), width, height);
         ASSERT_EQ(width, 1024u);
         ASSERT_EQ(height, 768u);
+        if (on == 0)
+            continue;
+        const std::vector<uint32_t> blocks = Blocks(pictures[on], width, height);
+        const std::string expectedPath = std::string(VH_FIXTURES_DIR) + "/environment/worlddemo_shadows.bmp";
+        if (std::getenv("VH_RECORD_DAY_PHASES") != nullptr)
+        {
+            ASSERT_TRUE(vhWriteBytes(
+                expectedPath, vhMakeBmp24(64, 48, [&](uint32_t x, uint32_t y) { return blocks[size_t(y) * 64 + x]; })));
+            continue;
+        }
+        uint32_t w = 0, h = 0;
+        const std::vector<uint32_t> expected = vhReadBmp24(expectedPath, w, h);
+        ASSERT_EQ(w, 64u) << expectedPath;
+        ASSERT_EQ(h, 48u) << expectedPath;
+        size_t where = 0;
+        EXPECT_LE(LargestDifference(blocks, expected, where), 12)
+            << "block (" << where % 64 << ", " << where / 64 << ") of " << expectedPath;
     }
+    // The ground and the forest below the interface's upper bar and beside its left panels: the pixels in the
+    // trees' shadows, by their light with the shadows on against off.
+    size_t shadowed = 0, ground = 0;
+    for (uint32_t y = 450; y < 740; ++y)
+        for (uint32_t x = 400; x < 1024; ++x)
+        {
+            const size_t i = size_t(y) * 1024 + x;
+            int sum[2] = {0, 0};
+            for (int on = 0; on < 2; ++on)
+                for (int shift = 0; shift < 24; shift += 8)
+                    sum[on] += int((pictures[on][i] >> shift) & 0xFF);
+            if (sum[0] < 150)
+                continue;
+            ++ground;
+            shadowed += double(sum[1]) < 0.55 * double(sum[0]);
+        }
+    EXPECT_GT(shadowed, ground / 50) << "the ground under the trees lies in their shadows (" << shadowed << " of "
+                                     << ground << " pixels)";
     size_t darker = 0, lighter = 0;
     for (size_t i = 0; i < pictures[0].size() && i < pictures[1].size(); ++i)
     {
@@ -399,6 +436,7 @@ TEST_F(WorlddemoShadowPictureTest, TheForestCastsTheSunsShadowsInAWindowOnXvfb)
     }
     EXPECT_GT(darker, 100u) << "the shadows darken the ground under the forest";
     EXPECT_GT(darker, lighter) << "more pixels got darker than lighter";
+    EXPECT_LT(lighter, 100u) << "the trees take the same sun with the shadows on and off";
 }
 
 TEST_F(WorlddemoDayPhaseTest, ShadowsOtherThanOnOrOffFailTheRun)
