@@ -1,6 +1,7 @@
 // gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
+#include "entInterfaceHooks.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -22,6 +23,7 @@
 #include "ovwLightmessageModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
+#include "qgColor.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkRandom.h"
@@ -34,6 +36,7 @@
 #include "qoWidgetProgressBar.h"
 #include "simCity.h"
 #include "simCityHooks.h"
+#include "simMediaReportHooks.h"
 #include "simPlayerManager.h"
 #include "simScriptCall.h"
 #include "simSimulationController.h"
@@ -344,6 +347,19 @@ bool IgsGetSituationName(qkUniString& name)
     return true;
 }
 
+// While the save screen is up no media report is requested: the same byte that stops the scoring's medal check.
+bool IgsIsMediaReportSuppressed()
+{
+    const gmoSaveScreen* screen = gmoSaveScreen::Get();
+    return screen != nullptr && screen->IsOpen();
+}
+
+bool IgsIsRepairOfferedWhenDestroyed()
+{
+    const gmoInGameScreenModule* screen = gmoInGameScreenModule::Get();
+    return screen != nullptr && screen->IsRepairOfferedWhenDestroyed();
+}
+
 // A count read from the global settings' section, at most 99; 0 when the key is missing.
 int32_t IgsReadCount(qkINI& ini, const char* section, const char* key)
 {
@@ -404,6 +420,8 @@ bool gmoInGameScreenModule::Ignite(const char* name)
             clock->SetSpeed(1, true);
     }
     simGetCityHooks().m_GetSituationName = IgsGetSituationName;
+    simGetMediaReportHooks().m_IsSuppressed = IgsIsMediaReportSuppressed;
+    entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed = IgsIsRepairOfferedWhenDestroyed;
     FindWidgets();
     return result;
 }
@@ -428,12 +446,48 @@ void gmoInGameScreenModule::FindWidgets()
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
         if (qoWidget* film = widgets->FindWidget(qkString("ANIMATION_VIDEOMENU")))
             film->SetVisibleAndEnable(true);
-    for (int32_t i = 1; i <= 4; ++i)
+    for (int32_t i = 0; i < NETWORK_NAMES; ++i)
     {
         char name[24];
-        std::snprintf(name, sizeof(name), "LOADING_NAME%d", i);
-        IgsSetShown(name, false);
+        std::snprintf(name, sizeof(name), "LOADING_NAME%d", int(i + 1));
+        m_NetworkNames[i] = IgsFind(name);
+        if (m_NetworkNames[i] != nullptr)
+            m_NetworkNames[i]->SetVisibleAndEnable(false);
     }
+}
+
+void gmoInGameScreenModule::SetLoading(bool on)
+{
+    m_Loading = on;
+    if (!on)
+        ShowNetworkNames({});
+}
+
+void gmoInGameScreenModule::ShowNetworkNames(const std::vector<netNetworkModule::PlayerLine>& players)
+{
+    for (size_t i = 0; i < size_t(NETWORK_NAMES); ++i)
+    {
+        qoWidget* name = m_NetworkNames[i];
+        if (name == nullptr)
+            continue;
+        const bool shown = i < players.size();
+        if (shown)
+        {
+            name->SetText(qkToWideString(qkString(players[i].m_Text.c_str())));
+            const qgColor colour(players[i].m_Colour);
+            name->SetTextColor(colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha());
+        }
+        name->SetVisibleAndEnable(shown);
+    }
+}
+
+void gmoInGameScreenModule::RefreshNetworkNames()
+{
+    const netNetworkModule* network = netNetworkModule::Get();
+    if (m_Loading && network != nullptr && netNetworkModule::IsMultiplayer())
+        ShowNetworkNames(network->GetPlayerLines());
+    else
+        ShowNetworkNames({});
 }
 
 bool gmoInGameScreenModule::InitScreen()
@@ -803,6 +857,7 @@ void gmoInGameScreenModule::ShowLoadingScreen()
         settings->GetValueIn("SCREEN", key.c_str(), m_Picture);
     }
     gmoLoadingPicture::Show(m_Picture);
+    RefreshNetworkNames();
 }
 
 void gmoInGameScreenModule::SetLoadProgress(float value)
@@ -812,6 +867,7 @@ void gmoInGameScreenModule::SetLoadProgress(float value)
         return;
     const float shown = std::min(value, 100.0f);
     bar->SetMinMax(shown, 0.0f, 100.0f);
+    RefreshNetworkNames();
     if (qoWidgetProgressBar* mission =
             dynamic_cast<qoWidgetProgressBar*>(IgsFind("PANEL_SELECTION_MISSION_PROGRESSBAR"));
         mission != nullptr && mission->IsVisible())
@@ -835,6 +891,8 @@ void gmoInGameScreenModule::ShowBuildingInConstruction(const char* key)
 bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
+    simGetMediaReportHooks().m_IsSuppressed = nullptr;
+    entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed = nullptr;
     gmoLoadingPicture::Free();
     DeleteCity();
     qkDELETE(m_MainPanel);

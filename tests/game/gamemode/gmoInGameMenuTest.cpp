@@ -6,9 +6,11 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
+#include "netNetworkModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "qscRuntime.h"
 #include "simCity.h"
@@ -22,6 +24,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,50 @@ TEST_F(gmoInGameMenuTest, TheLoadingScreenCentresItsWidgetsAndHoldsTheBarTo100)
         m_Screen->SetLoadProgress(v.m_Value);
         EXPECT_FLOAT_EQ(m_Screen->GetLoadProgress(), v.m_Shown) << v.m_Value;
     }
+}
+
+// The network players' names on the loading screen: the first four players in their colours, the other name
+// widgets hidden; outside a network game and once the load ends, none.
+TEST_F(gmoInGameMenuTest, TheLoadingScreenShowsTheFirstFourNetworkPlayersInTheirColours)
+{
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (int32_t i = 1; i <= gmoInGameScreenModule::NETWORK_NAMES; ++i)
+        {
+            const std::string name = "LOADING_NAME" + std::to_string(i);
+            if (m_Ui.IsVisible(name.c_str()))
+                shown.push_back(qkToNarrow(m_Ui.Find(name.c_str())->GetText()).c_str());
+        }
+        return shown;
+    };
+    m_Screen->ShowLoadingScreen();
+    EXPECT_TRUE(names().empty()) << "no network game";
+    const uint32_t ready = netNetworkModule::READY_COLOUR, waiting = netNetworkModule::NOT_READY_COLOUR;
+    const struct
+    {
+        std::vector<netNetworkModule::PlayerLine> m_Players;
+        std::vector<std::string> m_Shown;
+    } cases[] = {
+        {{}, {}},
+        {{{"Ada", ready}, {"Bo", waiting}}, {"Ada", "Bo"}},
+        {{{"A", ready}, {"B", ready}, {"C", waiting}, {"D", ready}, {"E", ready}, {"F", waiting}},
+         {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases)
+    {
+        m_Screen->ShowNetworkNames(c.m_Players);
+        EXPECT_EQ(names(), c.m_Shown);
+        for (size_t i = 0; i < c.m_Shown.size(); ++i)
+        {
+            const std::string name = "LOADING_NAME" + std::to_string(i + 1);
+            EXPECT_EQ(m_Ui.Find(name.c_str())->GetTextureState(0)->GetTextColor(), c.m_Players[i].m_Colour) << name;
+        }
+    }
+    m_Screen->RefreshNetworkNames();
+    EXPECT_TRUE(names().empty()) << "the refresh outside a network game hides them";
+    m_Screen->ShowNetworkNames(cases[1].m_Players);
+    m_Screen->SetLoading(false);
+    EXPECT_TRUE(names().empty()) << "the load ended";
 }
 
 TEST_F(gmoInGameMenuTest, TheStartGameBoxHidesTheControlsAndStartsTheGameOnce)

@@ -31,7 +31,6 @@ const struct
     {"envWeatherHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
-    {"simMediaReportHooks.IsSuppressed", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
@@ -54,7 +53,6 @@ const struct
     {"uniUnitHooks.SetBuildingColouringEnable", "overlay widget"},
     {"uniUnitHooks.ColourBuildingsByKind", "overlay widget"},
     {"uniUnitHooks.EndGame", "game mode"},
-    {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
     {"simSelectionHooks.GetHistoryIdentity", "game mode: history view"},
