@@ -1,6 +1,7 @@
 // gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
+#include "entBase.h"
 #include "entInterfaceHooks.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
@@ -20,6 +21,7 @@
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "lcDataHandlerL.h"
+#include "ovw2ndViewportModule.h"
 #include "ovwLightmessageModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
@@ -40,6 +42,7 @@
 #include "simPlayerManager.h"
 #include "simScriptCall.h"
 #include "simSimulationController.h"
+#include "uniSelectionModule.h"
 #include "uniShowInfo.h"
 
 #include <algorithm>
@@ -739,6 +742,8 @@ void gmoInGameScreenModule::HideMainInterface()
         m_MainPanel->Hide();
         m_MainPanel->SetLowerInterfaceHidden(true);
     }
+    if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get())
+        second->Hide();
     IgsSetShown("LOW_INFORMATIONS", false);
 }
 
@@ -748,6 +753,16 @@ void gmoInGameScreenModule::ShowMainInterface()
     {
         m_MainPanel->Show();
         m_MainPanel->SetLowerInterfaceHidden(false);
+    }
+    // The second view comes back looking at the selected object, when there is one.
+    if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get())
+    {
+        if (const entBase* selected = uniSelectionModule::GetSelectedEntity())
+        {
+            const P3f place = selected->GetPosition();
+            second->SetTarget(place.x, place.y, place.z);
+        }
+        second->Show();
     }
     gmoSetSpeed(gmoGetSpeedMode(), true);
 }

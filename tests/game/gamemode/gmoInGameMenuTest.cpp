@@ -2,13 +2,16 @@
 // it, the speed it pauses and gives back, photo mode, the quit, the loading screen, the start-game box and the
 // main panel's speed and rotation buttons.
 #include "appGameCommandsManager.h"
+#include "entBase.h"
 #include "gmoCameraScreen.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
 #include "netNetworkModule.h"
+#include "ovw2ndViewportModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qoGraphicObject.h"
 #include "qoWidget.h"
@@ -17,12 +20,14 @@
 #include "simCityVar.h"
 #include "simMapManagerModule.h"
 #include "simPlayerManager.h"
+#include "uniSelectionModule.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,6 +233,35 @@ TEST_F(gmoInGameMenuTest, TheLoadingScreenCentresItsWidgetsAndHoldsTheBarTo100)
         m_Screen->SetLoadProgress(v.m_Value);
         EXPECT_FLOAT_EQ(m_Screen->GetLoadProgress(), v.m_Shown) << v.m_Value;
     }
+}
+
+// The menu puts the second view away with the main interface; closing it brings the view back looking at the
+// object selected meanwhile.
+TEST_F(gmoInGameMenuTest, TheMenuSuspendsTheSecondViewAndItComesBackOnTheSelection)
+{
+    ovw2ndViewportModule view(nullptr);
+    ovw2ndViewportModule* second = &view;
+    std::unique_ptr<uniSelectionModule> made;
+    if (uniSelectionModule::Get() == nullptr)
+        made = std::make_unique<uniSelectionModule>(nullptr);
+    uniSelectionModule* selection = uniSelectionModule::Get();
+    ASSERT_NE(selection, nullptr);
+    m_Screen->ShowMainInterface();
+    EXPECT_FALSE(second->IsHidden()) << "the game shows it";
+    Escape();
+    ASSERT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_TRUE(second->IsHidden());
+    entBase* building = qkNEW(0, entBase);
+    building->SetPosition(1200.0f, 3400.0f, 56.0f);
+    selection->Select(building);
+    Escape();
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_FALSE(second->IsHidden());
+    EXPECT_FLOAT_EQ(second->GetTarget()[0], 1200.0f);
+    EXPECT_FLOAT_EQ(second->GetTarget()[1], 3400.0f);
+    EXPECT_FLOAT_EQ(second->GetTarget()[2], 56.0f);
+    selection->Select(nullptr);
+    qkDELETE(building);
 }
 
 // The network players' names on the loading screen: the first four players in their colours, the other name
