@@ -6,6 +6,7 @@
 #include "gmoCameraScreen.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
+#include "gmoPannelManager.h"
 #include "gmoStartGameBox.h"
 #include "netNetworkModule.h"
 #include "ovw2ndViewportModule.h"
@@ -19,6 +20,8 @@
 #include "simCity.h"
 #include "simCityVar.h"
 #include "simMapManagerModule.h"
+#include "simMediaReport.h"
+#include "simMediaReportManager.h"
 #include "simPlayerManager.h"
 #include "uniSelectionModule.h"
 #include "vhTestPath.h"
@@ -262,6 +265,35 @@ TEST_F(gmoInGameMenuTest, TheMenuSuspendsTheSecondViewAndItComesBackOnTheSelecti
     EXPECT_FLOAT_EQ(second->GetTarget()[2], 56.0f);
     selection->Select(nullptr);
     qkDELETE(building);
+}
+
+// The media report in progress ends when the player hides its window and when the lower interface goes.
+TEST_F(gmoInGameMenuTest, HidingTheMediaWindowOrTheLowerInterfaceEndsTheReportInProgress)
+{
+    simMediaReportManager reports(nullptr);
+    qkINI kinds;
+    kinds.Parse("[FIVE]\nPriority=5\n", true);
+    ASSERT_TRUE(reports.LoadKinds(kinds));
+    const auto show = [&reports] {
+        simMediaReport report;
+        report.m_Kind = reports.FindKind("FIVE");
+        reports.AddRequest(report);
+        reports.Process();
+    };
+    show();
+    ASSERT_NE(reports.GetCurrent(), nullptr);
+    ASSERT_TRUE(m_Ui.IsVisible("BUT_CACHE_MEDIA"));
+    // The sample lower interface stacks its small buttons in a corner: this one is clicked where it lies alone.
+    m_Ui.Find("BUT_CACHE_MEDIA")->SetPositionAndUpdate(1000.0f, 700.0f);
+    ASSERT_TRUE(m_Ui.Click("BUT_CACHE_MEDIA"));
+    EXPECT_FALSE(m_Ui.IsVisible("MEDIAREPORT_BACK"));
+    EXPECT_EQ(reports.GetCurrent(), nullptr) << "the window hidden";
+    ASSERT_TRUE(m_Ui.Click("BUT_CACHE_MEDIA"));
+    EXPECT_TRUE(m_Ui.IsVisible("MEDIAREPORT_BACK"));
+    show();
+    ASSERT_NE(reports.GetCurrent(), nullptr);
+    m_Screen->GetPannelManager()->HideLowInterface();
+    EXPECT_EQ(reports.GetCurrent(), nullptr) << "the lower interface hidden";
 }
 
 // The network players' names on the loading screen: the first four players in their colours, the other name
