@@ -1,6 +1,8 @@
 // gmoInGameScreenModule: the in-game screen, the owner of the city and the main panel, with its menu and boxes.
 #include "gmoInGameScreenModule.h"
 
+#include "entBase.h"
+#include "entInterfaceHooks.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -20,9 +22,11 @@
 #include "gmoStartGameBox.h"
 #include "gmoTutorial.h"
 #include "lcDataHandlerL.h"
+#include "ovw2ndViewportModule.h"
 #include "ovwLightmessageModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
+#include "qgColor.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkRandom.h"
@@ -35,9 +39,11 @@
 #include "qoWidgetProgressBar.h"
 #include "simCity.h"
 #include "simCityHooks.h"
+#include "simMediaReportHooks.h"
 #include "simPlayerManager.h"
 #include "simScriptCall.h"
 #include "simSimulationController.h"
+#include "uniSelectionModule.h"
 #include "uniShowInfo.h"
 
 #include <algorithm>
@@ -347,6 +353,19 @@ bool IgsGetSituationName(qkUniString& name)
     return true;
 }
 
+// While the save screen is up no media report is requested: the same byte that stops the scoring's medal check.
+bool IgsIsMediaReportSuppressed()
+{
+    const gmoSaveScreen* screen = gmoSaveScreen::Get();
+    return screen != nullptr && screen->IsOpen();
+}
+
+bool IgsIsRepairOfferedWhenDestroyed()
+{
+    const gmoInGameScreenModule* screen = gmoInGameScreenModule::Get();
+    return screen != nullptr && screen->IsRepairOfferedWhenDestroyed();
+}
+
 // A count read from the global settings' section, at most 99; 0 when the key is missing.
 int32_t IgsReadCount(qkINI& ini, const char* section, const char* key)
 {
@@ -407,6 +426,8 @@ bool gmoInGameScreenModule::Ignite(const char* name)
             clock->SetSpeed(1, true);
     }
     simGetCityHooks().m_GetSituationName = IgsGetSituationName;
+    simGetMediaReportHooks().m_IsSuppressed = IgsIsMediaReportSuppressed;
+    entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed = IgsIsRepairOfferedWhenDestroyed;
     FindWidgets();
     return result;
 }
@@ -431,12 +452,48 @@ void gmoInGameScreenModule::FindWidgets()
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
         if (qoWidget* film = widgets->FindWidget(qkString("ANIMATION_VIDEOMENU")))
             film->SetVisibleAndEnable(true);
-    for (int32_t i = 1; i <= 4; ++i)
+    for (int32_t i = 0; i < NETWORK_NAMES; ++i)
     {
         char name[24];
-        std::snprintf(name, sizeof(name), "LOADING_NAME%d", i);
-        IgsSetShown(name, false);
+        std::snprintf(name, sizeof(name), "LOADING_NAME%d", int(i + 1));
+        m_NetworkNames[i] = IgsFind(name);
+        if (m_NetworkNames[i] != nullptr)
+            m_NetworkNames[i]->SetVisibleAndEnable(false);
     }
+}
+
+void gmoInGameScreenModule::SetLoading(bool on)
+{
+    m_Loading = on;
+    if (!on)
+        ShowNetworkNames({});
+}
+
+void gmoInGameScreenModule::ShowNetworkNames(const std::vector<netNetworkModule::PlayerLine>& players)
+{
+    for (size_t i = 0; i < size_t(NETWORK_NAMES); ++i)
+    {
+        qoWidget* name = m_NetworkNames[i];
+        if (name == nullptr)
+            continue;
+        const bool shown = i < players.size();
+        if (shown)
+        {
+            name->SetText(qkToWideString(qkString(players[i].m_Text.c_str())));
+            const qgColor colour(players[i].m_Colour);
+            name->SetTextColor(colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha());
+        }
+        name->SetVisibleAndEnable(shown);
+    }
+}
+
+void gmoInGameScreenModule::RefreshNetworkNames()
+{
+    const netNetworkModule* network = netNetworkModule::Get();
+    if (m_Loading && network != nullptr && netNetworkModule::IsMultiplayer())
+        ShowNetworkNames(network->GetPlayerLines());
+    else
+        ShowNetworkNames({});
 }
 
 bool gmoInGameScreenModule::InitScreen()
@@ -689,6 +746,8 @@ void gmoInGameScreenModule::HideMainInterface()
         m_MainPanel->Hide();
         m_MainPanel->SetLowerInterfaceHidden(true);
     }
+    if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get())
+        second->Hide();
     IgsSetShown("LOW_INFORMATIONS", false);
 }
 
@@ -698,6 +757,16 @@ void gmoInGameScreenModule::ShowMainInterface()
     {
         m_MainPanel->Show();
         m_MainPanel->SetLowerInterfaceHidden(false);
+    }
+    // The second view comes back looking at the selected object, when there is one.
+    if (ovw2ndViewportModule* second = ovw2ndViewportModule::Get())
+    {
+        if (const entBase* selected = uniSelectionModule::GetSelectedEntity())
+        {
+            const P3f place = selected->GetPosition();
+            second->SetTarget(place.x, place.y, place.z);
+        }
+        second->Show();
     }
     gmoSetSpeed(gmoGetSpeedMode(), true);
 }
@@ -807,6 +876,7 @@ void gmoInGameScreenModule::ShowLoadingScreen()
         settings->GetValueIn("SCREEN", key.c_str(), m_Picture);
     }
     gmoLoadingPicture::Show(m_Picture);
+    RefreshNetworkNames();
 }
 
 void gmoInGameScreenModule::SetLoadProgress(float value)
@@ -816,6 +886,7 @@ void gmoInGameScreenModule::SetLoadProgress(float value)
         return;
     const float shown = std::min(value, 100.0f);
     bar->SetMinMax(shown, 0.0f, 100.0f);
+    RefreshNetworkNames();
     if (qoWidgetProgressBar* mission =
             dynamic_cast<qoWidgetProgressBar*>(IgsFind("PANEL_SELECTION_MISSION_PROGRESSBAR"));
         mission != nullptr && mission->IsVisible())
@@ -839,6 +910,8 @@ void gmoInGameScreenModule::ShowBuildingInConstruction(const char* key)
 bool gmoInGameScreenModule::Shutdown()
 {
     simGetCityHooks().m_GetSituationName = nullptr;
+    simGetMediaReportHooks().m_IsSuppressed = nullptr;
+    entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed = nullptr;
     gmoLoadingPicture::Free();
     DeleteCity();
     qkDELETE(m_MainPanel);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gmoScreenModule.h"
+#include "netNetworkModule.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class gmoInGameScreenModule : public gmoScreenModule
 public:
     // The four loading widgets, placed for a 1024 x 768 screen.
     static constexpr int32_t LOADING_WIDGETS = 4;
+    static constexpr int32_t NETWORK_NAMES = 4;
     // The frames a requested save waits, so that the menu has left the picture the save stores.
     static constexpr int32_t SAVE_DELAY_FRAMES = 15;
 
@@ -81,7 +83,12 @@ public:
     void SetLoadProgress(float value);
     float GetLoadProgress() const;
     bool IsLoading() const { return m_Loading; }
-    void SetLoading(bool on) { m_Loading = on; }
+    // The load's flag; a load that ends hides the network players' names.
+    void SetLoading(bool on);
+    // While a network game loads, "LOADING_NAME1" to "4" show the first four players' names in their colours
+    // (green ready, red not); the others, and all four outside a network game, are hidden.
+    void ShowNetworkNames(const std::vector<netNetworkModule::PlayerLine>& players);
+    void RefreshNetworkNames();
     // "WID_BUILDING_IN_CONSTRUCTION" shown for 1000 ms with the text of the key.
     void ShowBuildingInConstruction(const char* key);
 
@@ -99,6 +106,10 @@ public:
     const qkString& GetTipKey() const { return m_TipKey; }
     const qkString& GetPicture() const { return m_Picture; }
 
+    // Whether a destroyed entity offers its repair (the entities' order 3 reads it); off unless set.
+    void SetRepairOfferedWhenDestroyed(bool on) { m_RepairWhenDestroyed = on; }
+    bool IsRepairOfferedWhenDestroyed() const { return m_RepairWhenDestroyed; }
+
     gmoMainPanel* GetMainPanel() const { return m_MainPanel; }
     gmoPannelManager* GetPannelManager() const;
     gmoCameraScreen* GetCameraScreen() const;
@@ -113,6 +124,7 @@ private:
 
     gmoMainPanel* m_MainPanel = nullptr;
     qoWidget* m_Loading4[LOADING_WIDGETS] = {};
+    qoWidget* m_NetworkNames[NETWORK_NAMES] = {};
     float m_DesignX[LOADING_WIDGETS] = {};
     float m_DesignY[LOADING_WIDGETS] = {};
     bool m_DesignKnown = false;
@@ -128,6 +140,7 @@ private:
     uint32_t m_SavesRun = 0;
     bool m_SaveLocked = false;
     bool m_Loading = false;
+    bool m_RepairWhenDestroyed = false;
     qkString m_TipKey;
     qkString m_Picture;
     uint32_t m_Updates = 0;

@@ -24,6 +24,7 @@
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
 #include "ovwBookmarkCitizensModule.h"
+#include "ovwMediaReportPanelModule.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qoWidget.h"
@@ -36,6 +37,7 @@
 #include "simCultureManager.h"
 #include "simDemography.h"
 #include "simMapManagerModule.h"
+#include "simMediaReportManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "uniUnitHooks.h"
@@ -153,10 +155,24 @@ bool OnDayTimeClick(qoWidget* widget, int32_t button, const qoMouseState*)
     return true;
 }
 
+// The media report in progress stopped and ended, its list emptied.
+void CloseMediaReport()
+{
+    if (ovwMediaReportPanelModule* panel = ovwMediaReportPanelModule::Get())
+    {
+        panel->StopFilm();
+        panel->HidePanel();
+    }
+    if (simMediaReportManager* reports = simMediaReportManager::Get())
+        reports->EndCurrent();
+}
+
 bool OnMediaToggle(qoWidget* widget, int32_t, const qoMouseState*)
 {
     const bool shown = !IsPushed(widget);
     SetShown(Find("MEDIAREPORT_BACK"), shown);
+    if (!shown)
+        CloseMediaReport();
     return true;
 }
 
@@ -604,6 +620,7 @@ void gmoPannelManager::HideLowInterface()
     SetShown(Find("LOW_LIST_ADVISERS"), false);
     SetShown(Find("WID_NAVIGATION"), false);
     SetShown(m_MediaBack, false);
+    CloseMediaReport();
     SetShown(m_MediaToggle, false);
     SetBookmarksOpen(false);
     if (m_Scoring != nullptr)

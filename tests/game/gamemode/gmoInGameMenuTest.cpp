@@ -2,26 +2,37 @@
 // it, the speed it pauses and gives back, photo mode, the quit, the loading screen, the start-game box and the
 // main panel's speed and rotation buttons.
 #include "appGameCommandsManager.h"
+#include "entBase.h"
 #include "gmoCameraScreen.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
+#include "gmoPannelManager.h"
 #include "gmoStartGameBox.h"
+#include "netNetworkModule.h"
+#include "ovw2ndViewportModule.h"
 #include "ovwOverlayWidgetController.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
+#include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "qscRuntime.h"
 #include "simCity.h"
 #include "simCityVar.h"
 #include "simMapManagerModule.h"
+#include "simMediaReport.h"
+#include "simMediaReportManager.h"
 #include "simPlayerManager.h"
+#include "uniSelectionModule.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +236,108 @@ TEST_F(gmoInGameMenuTest, TheLoadingScreenCentresItsWidgetsAndHoldsTheBarTo100)
         m_Screen->SetLoadProgress(v.m_Value);
         EXPECT_FLOAT_EQ(m_Screen->GetLoadProgress(), v.m_Shown) << v.m_Value;
     }
+}
+
+// The menu puts the second view away with the main interface; closing it brings the view back looking at the
+// object selected meanwhile.
+TEST_F(gmoInGameMenuTest, TheMenuSuspendsTheSecondViewAndItComesBackOnTheSelection)
+{
+    ovw2ndViewportModule view(nullptr);
+    ovw2ndViewportModule* second = &view;
+    std::unique_ptr<uniSelectionModule> made;
+    if (uniSelectionModule::Get() == nullptr)
+        made = std::make_unique<uniSelectionModule>(nullptr);
+    uniSelectionModule* selection = uniSelectionModule::Get();
+    ASSERT_NE(selection, nullptr);
+    m_Screen->ShowMainInterface();
+    EXPECT_FALSE(second->IsHidden()) << "the game shows it";
+    Escape();
+    ASSERT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_TRUE(second->IsHidden());
+    entBase* building = qkNEW(0, entBase);
+    building->SetPosition(1200.0f, 3400.0f, 56.0f);
+    selection->Select(building);
+    Escape();
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_FALSE(second->IsHidden());
+    EXPECT_FLOAT_EQ(second->GetTarget()[0], 1200.0f);
+    EXPECT_FLOAT_EQ(second->GetTarget()[1], 3400.0f);
+    EXPECT_FLOAT_EQ(second->GetTarget()[2], 56.0f);
+    selection->Select(nullptr);
+    qkDELETE(building);
+}
+
+// The media report in progress ends when the player hides its window and when the lower interface goes.
+TEST_F(gmoInGameMenuTest, HidingTheMediaWindowOrTheLowerInterfaceEndsTheReportInProgress)
+{
+    simMediaReportManager reports(nullptr);
+    qkINI kinds;
+    kinds.Parse("[FIVE]\nPriority=5\n", true);
+    ASSERT_TRUE(reports.LoadKinds(kinds));
+    const auto show = [&reports] {
+        simMediaReport report;
+        report.m_Kind = reports.FindKind("FIVE");
+        reports.AddRequest(report);
+        reports.Process();
+    };
+    show();
+    ASSERT_NE(reports.GetCurrent(), nullptr);
+    ASSERT_TRUE(m_Ui.IsVisible("BUT_CACHE_MEDIA"));
+    // The sample lower interface stacks its small buttons in a corner: this one is clicked where it lies alone.
+    m_Ui.Find("BUT_CACHE_MEDIA")->SetPositionAndUpdate(1000.0f, 700.0f);
+    ASSERT_TRUE(m_Ui.Click("BUT_CACHE_MEDIA"));
+    EXPECT_FALSE(m_Ui.IsVisible("MEDIAREPORT_BACK"));
+    EXPECT_EQ(reports.GetCurrent(), nullptr) << "the window hidden";
+    ASSERT_TRUE(m_Ui.Click("BUT_CACHE_MEDIA"));
+    EXPECT_TRUE(m_Ui.IsVisible("MEDIAREPORT_BACK"));
+    show();
+    ASSERT_NE(reports.GetCurrent(), nullptr);
+    m_Screen->GetPannelManager()->HideLowInterface();
+    EXPECT_EQ(reports.GetCurrent(), nullptr) << "the lower interface hidden";
+}
+
+// The network players' names on the loading screen: the first four players in their colours, the other name
+// widgets hidden; outside a network game and once the load ends, none.
+TEST_F(gmoInGameMenuTest, TheLoadingScreenShowsTheFirstFourNetworkPlayersInTheirColours)
+{
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (int32_t i = 1; i <= gmoInGameScreenModule::NETWORK_NAMES; ++i)
+        {
+            const std::string name = "LOADING_NAME" + std::to_string(i);
+            if (m_Ui.IsVisible(name.c_str()))
+                shown.push_back(qkToNarrow(m_Ui.Find(name.c_str())->GetText()).c_str());
+        }
+        return shown;
+    };
+    m_Screen->ShowLoadingScreen();
+    EXPECT_TRUE(names().empty()) << "no network game";
+    const uint32_t ready = netNetworkModule::READY_COLOUR, waiting = netNetworkModule::NOT_READY_COLOUR;
+    const struct
+    {
+        std::vector<netNetworkModule::PlayerLine> m_Players;
+        std::vector<std::string> m_Shown;
+    } cases[] = {
+        {{}, {}},
+        {{{"Ada", ready}, {"Bo", waiting}}, {"Ada", "Bo"}},
+        {{{"A", ready}, {"B", ready}, {"C", waiting}, {"D", ready}, {"E", ready}, {"F", waiting}},
+         {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases)
+    {
+        m_Screen->ShowNetworkNames(c.m_Players);
+        EXPECT_EQ(names(), c.m_Shown);
+        for (size_t i = 0; i < c.m_Shown.size(); ++i)
+        {
+            const std::string name = "LOADING_NAME" + std::to_string(i + 1);
+            EXPECT_EQ(m_Ui.Find(name.c_str())->GetTextureState(0)->GetTextColor(), c.m_Players[i].m_Colour) << name;
+        }
+    }
+    m_Screen->RefreshNetworkNames();
+    EXPECT_TRUE(names().empty()) << "the refresh outside a network game hides them";
+    m_Screen->ShowNetworkNames(cases[1].m_Players);
+    m_Screen->SetLoading(false);
+    EXPECT_TRUE(names().empty()) << "the load ended";
 }
 
 TEST_F(gmoInGameMenuTest, TheStartGameBoxHidesTheControlsAndStartsTheGameOnce)

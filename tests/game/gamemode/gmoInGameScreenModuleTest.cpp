@@ -2,6 +2,7 @@
 // deletes, and the update it runs only in game.
 #include "gmoGameModeController.h"
 
+#include "entInterfaceHooks.h"
 #include "genModuleChrono.h"
 #include "gmoInGameScreenModule.h"
 #include "proSimulationHooks.h"
@@ -54,6 +55,20 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     EXPECT_FALSE(wdGetGameModeHooks().m_GetGameState);
     EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn);
     EXPECT_FALSE(simGetMapHooks().m_ShowMapTexture);
+}
+
+// The entities ask the in-game screen whether a destroyed one offers its repair: not unless the screen says so,
+// and nothing once the screen is gone.
+TEST_F(gmoGameModeTest, TheInGameScreenAnswersWhetherADestroyedEntityOffersItsRepair)
+{
+    gmoGameModeController controller;
+    ASSERT_TRUE(controller.Ignite(""));
+    ASSERT_TRUE(entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed);
+    EXPECT_FALSE(entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed());
+    controller.GetInGameScreen()->SetRepairOfferedWhenDestroyed(true);
+    EXPECT_TRUE(entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed());
+    controller.Shutdown();
+    EXPECT_FALSE(entGetInterfaceHooks().m_IsRepairOfferedWhenDestroyed);
 }
 
 TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)

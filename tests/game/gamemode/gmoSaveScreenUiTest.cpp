@@ -10,7 +10,9 @@
 #include "qkINI.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
+#include "simMediaReportHooks.h"
 #include "simPlayerManager.h"
+#include "simScoringHooks.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 #include "wdGameModeHooks.h"
@@ -241,6 +243,23 @@ TEST_F(gmoSaveScreenUiTest, TheLoadingScreenStandsWhileALoadRunsOrTheBackdropIsU
     EXPECT_TRUE(gmoIsLoadingScreenShown());
     gmoInGameScreenModule::Get()->SetLoading(false);
     EXPECT_FALSE(gmoIsLoadingScreenShown());
+}
+
+// While the save screen is up the media reports are silenced with the scoring's medal check, and only then.
+TEST_F(gmoSaveScreenUiTest, TheSaveScreenSilencesTheMediaReportsWhileItIsUp)
+{
+    ASSERT_TRUE(simGetMediaReportHooks().m_IsSuppressed);
+    EXPECT_FALSE(simGetMediaReportHooks().m_IsSuppressed());
+    OpenMenu();
+    EXPECT_FALSE(simGetMediaReportHooks().m_IsSuppressed()) << "the menu alone silences nothing";
+    for (const char* button : {"MENUINGAME_CHARGER_JEU", "MENUINGAME_SAUVEGARDER"})
+    {
+        ASSERT_TRUE(m_Ui.Click(button)) << button;
+        EXPECT_TRUE(simGetMediaReportHooks().m_IsSuppressed()) << button;
+        EXPECT_EQ(simGetMediaReportHooks().m_IsSuppressed(), simGetScoringHooks().m_IsSaveScreenShown()) << button;
+        ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+        EXPECT_FALSE(simGetMediaReportHooks().m_IsSuppressed()) << button;
+    }
 }
 
 // The loading screen's picture named by the settings is read and handed to the engine's loading frames while a

@@ -30,7 +30,6 @@ const struct
     {"envWeatherHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
-    {"simMediaReportHooks.IsSuppressed", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
@@ -49,7 +48,6 @@ const struct
     {"uniUnitHooks.GetBuildingColouringEnable", "overlay widget"},
     {"uniUnitHooks.SetBuildingColouringEnable", "overlay widget"},
     {"uniUnitHooks.ColourBuildingsByKind", "overlay widget"},
-    {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
     {"simTrafficHooks.SoundTick", "none: the traffic makes no sound"},
