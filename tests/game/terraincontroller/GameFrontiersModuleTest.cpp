@@ -7,6 +7,7 @@
 #include "qkStreamBin.h"
 #include "tcTerrainController.h"
 #include "vhTestPath.h"
+#include "wdMinimapHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,23 @@ TEST_F(GameFrontiersModuleTest, BothLoopsAreDrawnOnTheGroundAndOnTheMinimap)
     EXPECT_EQ(draws[2].m_Colour, GameFrontiersModule::YELLOW);
     EXPECT_EQ(draws[2].m_Points[1], P3f(100.0f, 100.0f, 4096.0f + 2000.0f));
     EXPECT_EQ(draws[3].m_Colour, GameFrontiersModule::YELLOW);
+    qgEngineDx::Destroy();
+}
+
+// The overlay's minimap reaches the loops through its hooks table, which the terrain fills at Ignite.
+TEST_F(GameFrontiersModuleTest, TheMinimapsHookDrawsTheLoopsAtItsDepth)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    m_Frontiers->m_MinimapRect[2] = 100.0f;
+    m_Frontiers->m_MinimapRect[3] = 100.0f;
+    m_Frontiers->m_GlobalBandFlag = 1;
+    engine->ClearDrawList();
+    wdGetMinimapHooks().m_DrawMinimapFrontiers(0.25f);
+    const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1].m_Colour, GameFrontiersModule::RED);
+    ASSERT_EQ(draws[1].m_Points.size(), 5u);
+    EXPECT_FLOAT_EQ(draws[1].m_Points[0].z, 0.25f);
     qgEngineDx::Destroy();
 }
 
