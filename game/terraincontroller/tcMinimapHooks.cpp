@@ -1,4 +1,4 @@
-// tcMinimapHooks: the minimap's pictures refreshed, its two effects loaded and drawn, and the ground's height.
+// tcMinimapHooks: the minimap's pictures refreshed, its two effects loaded and drawn, the ground's height, the frontiers.
 #include "tcMinimapHooks.h"
 
 #include "GameFrontiersModule.h"

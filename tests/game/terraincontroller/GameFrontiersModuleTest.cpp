@@ -161,7 +161,8 @@ TEST_F(GameFrontiersModuleTest, BothLoopsAreDrawnOnTheGroundAndOnTheMinimap)
     EXPECT_EQ(draws[0].m_Points[0], P3f(1000.0f, y - 3000.0f, 4096.0f + 1000.0f));
     EXPECT_EQ(draws[0].m_Points[2], P3f(x - 2000.0f, 4000.0f, 4096.0f + 1000.0f));
     EXPECT_EQ(draws[0].m_Points[4], draws[0].m_Points[0]);
-    // Its minimap loop, y turned downwards, at the depth given.
+    // Its minimap loop in screen pixels, y turned downwards, at the depth given.
+    EXPECT_EQ(draws[1].m_Kind, qgDrawRecord::Kind_ScreenLines);
     EXPECT_EQ(draws[1].m_Colour, GameFrontiersModule::RED);
     EXPECT_FLOAT_EQ(draws[1].m_Points[1].x, 10.0f + 1000.0f / x * 100.0f);
     EXPECT_FLOAT_EQ(draws[1].m_Points[1].y, 20.0f + (y - 4000.0f) / y * 200.0f);
@@ -169,6 +170,7 @@ TEST_F(GameFrontiersModuleTest, BothLoopsAreDrawnOnTheGroundAndOnTheMinimap)
     // The camera band in yellow, 2000 above the ground.
     EXPECT_EQ(draws[2].m_Colour, GameFrontiersModule::YELLOW);
     EXPECT_EQ(draws[2].m_Points[1], P3f(100.0f, 100.0f, 4096.0f + 2000.0f));
+    EXPECT_EQ(draws[3].m_Kind, qgDrawRecord::Kind_ScreenLines);
     EXPECT_EQ(draws[3].m_Colour, GameFrontiersModule::YELLOW);
     qgEngineDx::Destroy();
 }
@@ -184,6 +186,7 @@ TEST_F(GameFrontiersModuleTest, TheMinimapsHookDrawsTheLoopsAtItsDepth)
     wdGetMinimapHooks().m_DrawMinimapFrontiers(0.25f);
     const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
     ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1].m_Kind, qgDrawRecord::Kind_ScreenLines);
     EXPECT_EQ(draws[1].m_Colour, GameFrontiersModule::RED);
     ASSERT_EQ(draws[1].m_Points.size(), 5u);
     EXPECT_FLOAT_EQ(draws[1].m_Points[0].z, 0.25f);
