@@ -1,4 +1,4 @@
-// tcMinimapHooks: the minimap's pictures refreshed, its two effects loaded and drawn, the ground's height, the frontiers.
+// tcMinimapHooks: the minimap's pictures, its two effects, the ground's height and the frontiers' lines.
 #include "tcMinimapHooks.h"
 
 #include "GameFrontiersModule.h"
