@@ -30,6 +30,8 @@ struct wdMinimapHooks
     // The ground's height at a point, and the reference height of the terrain's ground plane.
     qkHook<bool(float x, float y, float& z)> m_SnapToGround{TABLE, "SnapToGround", false};
     qkHook<float()> m_GetReferenceHeight{TABLE, "GetReferenceHeight", 0.0f};
+    // The map frontiers' lines on the minimap, drawn by the terrain's frontier module at the depth.
+    qkHook<void(float depth)> m_DrawMinimapFrontiers{TABLE, "DrawMinimapFrontiers"};
 };
 
 // The program's one table; made on its first use.

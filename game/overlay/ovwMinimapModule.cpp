@@ -450,6 +450,8 @@ void ovwMinimapModule::Draw()
     if (m_FlashVertexCount > 0)
         hooks.m_DrawMinimapFlashes(m_FlashBuffer, m_FlashVertexCount);
     DrawCameraArea(m_Widget->GetZPriority() * 0.85f);
+    // Last, the map frontiers' lines, between the flashes and the camera area.
+    hooks.m_DrawMinimapFrontiers(m_Widget->GetZPriority() * 0.8f);
 }
 
 void ovwMinimapModule::DrawCameraArea(float depth)

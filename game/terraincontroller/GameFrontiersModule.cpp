@@ -1,9 +1,11 @@
 // GameFrontiersModule: the frontier settings, the inside test, the camera clamp, the drawing and the saved sizes.
 #include "GameFrontiersModule.h"
 
+#include "P2f.h"
 #include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
@@ -166,18 +168,20 @@ void GameFrontiersModule::DrawLoop(float west, float east, float north, float so
                                  {sizeX - east, south},
                                  {sizeX - east, sizeY - north},
                                  {west, sizeY - north}};
-    std::vector<P3f> ground, minimap;
+    std::vector<P3f> ground;
+    std::vector<P2f> minimap;
     for (const auto& corner : corners)
     {
         ground.emplace_back(corner[0], corner[1], m_Terrain->GetHeight(corner[0], corner[1]) + lift);
         const float mx = sizeX > 0.0f ? m_MinimapRect[0] + corner[0] / sizeX * m_MinimapRect[2] : m_MinimapRect[0];
         const float my =
             sizeY > 0.0f ? m_MinimapRect[1] + (sizeY - corner[1]) / sizeY * m_MinimapRect[3] : m_MinimapRect[1];
-        minimap.emplace_back(mx, my, depth);
+        minimap.emplace_back(mx, my);
     }
-    // The engine's line drawer takes both loops; the minimap's is in screen coordinates at the depth.
+    // The ground's loop is a 3-D line; the minimap's is in screen pixels at the depth, drawn by the screen's
+    // line drawer (the 3-D one would put it through the camera's transforms).
     engine->GetShape3D().DrawLineStrip(ground, colour);
-    engine->GetShape3D().DrawLineStrip(minimap, colour);
+    engine->GetQuadRenderer().DrawLineStrip(minimap, depth, colour);
 }
 
 void GameFrontiersModule::Draw(float depth)

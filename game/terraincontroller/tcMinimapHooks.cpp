@@ -1,6 +1,7 @@
-// tcMinimapHooks: the minimap's pictures refreshed, its two effects loaded and drawn, and the ground's height.
+// tcMinimapHooks: the minimap's pictures, its two effects, the ground's height and the frontiers' lines.
 #include "tcMinimapHooks.h"
 
+#include "GameFrontiersModule.h"
 #include "P3f.h"
 #include "cVirtualTable.h"
 #include "pfRenderDevice.h"
@@ -135,6 +136,13 @@ float MinimapReferenceHeightHook()
     return 0.0f;
 }
 
+void MinimapDrawFrontiersHook(float depth)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (GameFrontiersModule* frontiers = terrain != nullptr ? terrain->GetFrontiersModule() : nullptr)
+        frontiers->Draw(depth);
+}
+
 } // namespace
 
 void tcFillMinimapHooks()
@@ -149,6 +157,7 @@ void tcFillMinimapHooks()
     hooks.m_DrawMinimapFlashes = MinimapDrawFlashesHook;
     hooks.m_SnapToGround = MinimapSnapHook;
     hooks.m_GetReferenceHeight = MinimapReferenceHeightHook;
+    hooks.m_DrawMinimapFrontiers = MinimapDrawFrontiersHook;
 }
 
 void tcClearMinimapHooks()
@@ -166,4 +175,5 @@ void tcClearMinimapHooks()
     hooks.m_DrawMinimapFlashes = nullptr;
     hooks.m_SnapToGround = nullptr;
     hooks.m_GetReferenceHeight = nullptr;
+    hooks.m_DrawMinimapFrontiers = nullptr;
 }

@@ -293,3 +293,32 @@ TEST_F(ovwMinimapWidgetTest, AMapOfSizeZeroIgnoresClicks)
     EXPECT_EQ(m_Minimap->GetFlashVertexCount(), 0u);
     EXPECT_TRUE(m_Minimap->GetCameraArea().empty());
 }
+
+// A draw puts, in order, the map picture, the flashes and last the map frontiers' lines, these at the widget's Z
+// priority x 0.8: in front of the camera area (x 0.85), behind the flashes (x 0.25).
+TEST_F(ovwMinimapWidgetTest, TheFrontiersLinesAreDrawnLastBetweenTheFlashesAndTheCameraArea)
+{
+    static std::vector<std::string> s_Calls;
+    static float s_Depth = 0.0f;
+    s_Calls.clear();
+    s_Depth = 0.0f;
+    wdMinimapHooks& hooks = wdGetMinimapHooks();
+    hooks.m_HasMinimapTextures = [] { return true; };
+    hooks.m_DrawMinimapQuad = [](const float*) { s_Calls.push_back("map"); };
+    hooks.m_DrawMinimapFlashes = [](const void*, uint32_t) { s_Calls.push_back("flashes"); };
+    hooks.m_DrawMinimapFrontiers = [](float depth) {
+        s_Calls.push_back("frontiers");
+        s_Depth = depth;
+    };
+    m_Minimap->AddFlash(100.0f, 100.0f);
+    m_Minimap->Draw();
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"map", "flashes", "frontiers"}));
+    EXPECT_NEAR(s_Depth, m_Minimap->GetWidget()->GetZPriority() * 0.8f, 1e-6f);
+
+    // A map of size 0 draws none of them.
+    s_Calls.clear();
+    s_CellsX = 0;
+    m_Controller->Reset();
+    m_Minimap->Draw();
+    EXPECT_TRUE(s_Calls.empty());
+}

@@ -7,6 +7,7 @@
 #include "qkStreamBin.h"
 #include "tcTerrainController.h"
 #include "vhTestPath.h"
+#include "wdMinimapHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,8 @@ TEST_F(GameFrontiersModuleTest, BothLoopsAreDrawnOnTheGroundAndOnTheMinimap)
     EXPECT_EQ(draws[0].m_Points[0], P3f(1000.0f, y - 3000.0f, 4096.0f + 1000.0f));
     EXPECT_EQ(draws[0].m_Points[2], P3f(x - 2000.0f, 4000.0f, 4096.0f + 1000.0f));
     EXPECT_EQ(draws[0].m_Points[4], draws[0].m_Points[0]);
-    // Its minimap loop, y turned downwards, at the depth given.
+    // Its minimap loop in screen pixels, y turned downwards, at the depth given.
+    EXPECT_EQ(draws[1].m_Kind, qgDrawRecord::Kind_ScreenLines);
     EXPECT_EQ(draws[1].m_Colour, GameFrontiersModule::RED);
     EXPECT_FLOAT_EQ(draws[1].m_Points[1].x, 10.0f + 1000.0f / x * 100.0f);
     EXPECT_FLOAT_EQ(draws[1].m_Points[1].y, 20.0f + (y - 4000.0f) / y * 200.0f);
@@ -168,7 +170,26 @@ TEST_F(GameFrontiersModuleTest, BothLoopsAreDrawnOnTheGroundAndOnTheMinimap)
     // The camera band in yellow, 2000 above the ground.
     EXPECT_EQ(draws[2].m_Colour, GameFrontiersModule::YELLOW);
     EXPECT_EQ(draws[2].m_Points[1], P3f(100.0f, 100.0f, 4096.0f + 2000.0f));
+    EXPECT_EQ(draws[3].m_Kind, qgDrawRecord::Kind_ScreenLines);
     EXPECT_EQ(draws[3].m_Colour, GameFrontiersModule::YELLOW);
+    qgEngineDx::Destroy();
+}
+
+// The overlay's minimap reaches the loops through its hooks table, which the terrain fills at Ignite.
+TEST_F(GameFrontiersModuleTest, TheMinimapsHookDrawsTheLoopsAtItsDepth)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    m_Frontiers->m_MinimapRect[2] = 100.0f;
+    m_Frontiers->m_MinimapRect[3] = 100.0f;
+    m_Frontiers->m_GlobalBandFlag = 1;
+    engine->ClearDrawList();
+    wdGetMinimapHooks().m_DrawMinimapFrontiers(0.25f);
+    const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1].m_Kind, qgDrawRecord::Kind_ScreenLines);
+    EXPECT_EQ(draws[1].m_Colour, GameFrontiersModule::RED);
+    ASSERT_EQ(draws[1].m_Points.size(), 5u);
+    EXPECT_FLOAT_EQ(draws[1].m_Points[0].z, 0.25f);
     qgEngineDx::Destroy();
 }
 
