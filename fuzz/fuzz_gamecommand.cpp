@@ -1,12 +1,12 @@
 // Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record (0 to
 // 63), a whole game-command stream (64 to 127: every id 0 to 13, run by the command-stream executor), or one of
 // placement's edits (128 and up: edit (byte - 128) modulo the edit count, in the order of s_Edits), whose
-// parameters the rest of the input gives; each runs on a world of two players with a city, its citizen manager,
-// a game clock, lived-in houses and three districts, so that the speed, citizen and district commands run too.
-// Nothing may crash, no entity may belong to a player that does not exist, no house may hold more citizens than
-// its places, a save runs only under a plain name, an edit or a placement that is refused changes nothing (no
-// entity, no money, no height, no road, no district's owner), and a district trade moves exactly the price the
-// district had before it.
+// parameters the rest of the input gives (the helicopter's order among them); each runs on a world of two players with
+// a city, its citizen manager, a game clock, lived-in houses and three districts, so that the speed, citizen and
+// district commands run too. Nothing may crash, no entity may belong to a player that does not exist, no house may hold
+// more citizens than its places, a save runs only under a plain name, an edit or a placement that is refused changes
+// nothing (no entity, no money, no height, no road, no district's owner), and a district trade moves exactly the price
+// the district had before it.
 #include "FuzzCommandWorld.h"
 #include "entPosingCommand.h"
 #include "entWorldEdit.h"
@@ -26,8 +26,8 @@
 namespace {
 
 // The placement edits in the order the first byte chooses them; the name of what the last input ran.
-constexpr const char* s_Edits[] = {"carpet", "flatten", "housing",  "tree", "clear",
-                                   "remove", "roads",   "district", "loan", "rename"};
+constexpr const char* s_Edits[] = {"carpet", "flatten",  "housing", "tree",   "clear",     "remove",
+                                   "roads",  "district", "loan",    "rename", "helicopter"};
 constexpr uint32_t EDIT_COUNT = sizeof s_Edits / sizeof s_Edits[0];
 
 } // namespace
@@ -168,6 +168,13 @@ bool RunEdit(uint8_t kind, Reader& in)
             text.push_back(char16_t(in.Take<uint16_t>() | 1u));
         name = text.c_str();
         return entWorldEdit::RenameCity(player, name);
+    }
+    case 10: {
+        // A helicopter's order: its building and target by identifier (the world's houses house none), any
+        // order number.
+        const uint32_t building = in.Take<uint32_t>();
+        const int32_t order = in.Take<int8_t>();
+        return entWorldEdit::OrderHelicopter(player, building, order, in.Take<uint32_t>());
     }
     case 6:
     default: {

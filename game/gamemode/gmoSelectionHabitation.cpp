@@ -4,6 +4,7 @@
 
 #include "entBase.h"
 #include "entStanding.h"
+#include "genFuncScript.h"
 #include "gmoCloneWidgetTree.h"
 #include "gmoFindWidget.h"
 #include "gmoSetMoneyText.h"
@@ -17,6 +18,7 @@
 #include "simCitoyen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -100,6 +102,11 @@ bool gmoSelectionHabitation::Init()
     m_Total = gmoFindWidget("BOX_INT_HABITAT_BUDGET_TOTAL", s_HouseOwner);
     m_Electricity = gmoFindWidget("BOX_INT_HABITAT_ELECTRICITY", s_HouseOwner);
     m_Waste = gmoFindWidget("BOX_INT_HABITAT_WASTE", s_HouseOwner);
+    for (int32_t c = 0; c < CULTURE_COUNT; ++c)
+    {
+        m_Attractivity[c] = FindHouseWidget("PRO_INT_HABITAT_ATTRAC_CULT_%s_JAUGE", s_HouseCultures[c], 0);
+        SetShown(m_Attractivity[c], true);
+    }
     return true;
 }
 
@@ -115,6 +122,8 @@ void gmoSelectionHabitation::Release()
     for (Case& box : m_Cases)
         box = Case();
     m_Title = m_Taxes = m_Costs = m_Total = m_Electricity = m_Waste = nullptr;
+    for (qoWidget*& gauge : m_Attractivity)
+        gauge = nullptr;
 }
 
 void gmoSelectionHabitation::Show(entBase* entity)
@@ -196,5 +205,26 @@ void gmoSelectionHabitation::Refresh()
                 HouseNumber(int32_t(prototype->m_MonthFigures[0] + prototype->m_MonthFigures[1] * n)));
         if (m_Waste != nullptr)
             m_Waste->SetText(HouseNumber(int32_t(prototype->m_MonthFigures[2] + prototype->m_MonthFigures[3] * n)));
+    }
+    // Attractivity: the formula for each culture with the house as its subject, clamped to the gauge.
+    if (s_Formula == nullptr && !m_AttractivityBound)
+    {
+        m_AttractivityFunction = genFuncScript::FindFunction("LinkInterface_AttractiviteCulture", 1);
+        m_AttractivityBound = m_AttractivityFunction.IsBound();
+    }
+    for (int32_t c = 0; c < CULTURE_COUNT; ++c)
+    {
+        auto* gauge = dynamic_cast<qoWidgetProgressBar*>(m_Attractivity[c]);
+        if (gauge == nullptr)
+            continue;
+        float value = 0.0f;
+        if (s_Formula != nullptr)
+            value = s_Formula(m_Entity, c);
+        else if (entBuilding* subject = dynamic_cast<entBuilding*>(m_Entity); subject != nullptr && m_AttractivityBound)
+        {
+            subject->SetAsCurrentSubject();
+            value = m_AttractivityFunction.CallF32(c);
+        }
+        gauge->SetMinMax(std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) : 0.0f, 0.0f, 100.0f);
     }
 }

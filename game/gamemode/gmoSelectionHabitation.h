@@ -2,6 +2,7 @@
 // and energy.
 #pragma once
 
+#include "genScriptFunction.h"
 #include "gmoSelectionPanel.h"
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 // name and culture, up to ten inhabitant cases (two rows of five, the template's clones: an inhabitant's citizen icon,
 // or its worker icon when it has a job, and its satisfaction; an empty place shown empty; none past the house's
 // capacity), the up to three cultures the house accepts, its income, upkeep and balance, and its electricity and
-// waste. The attractivity and satisfaction details come with the detail views.
+// waste, and how attractive the house is for each culture (the script formula "LinkInterface_AttractiviteCulture"
+// with the house as the formula's subject, a gauge of 0 to 100 a culture). The attractivity and satisfaction
+// details come with the detail views.
 class gmoSelectionHabitation : public gmoSelectionPanel
 {
 public:
@@ -29,6 +32,10 @@ public:
     // Every widget from the shown house.
     void Refresh() override;
     void Release() override;
+
+    // The attractivity of the house for a culture, the script formula's unless a test gives its own.
+    using Formula = float (*)(entBase* house, int32_t culture);
+    static void SetAttractivityFormula(Formula formula) { s_Formula = formula; }
 
 private:
     struct Case
@@ -50,6 +57,11 @@ private:
     qoWidget* m_Total = nullptr;
     qoWidget* m_Electricity = nullptr;
     qoWidget* m_Waste = nullptr;
+    qoWidget* m_Attractivity[CULTURE_COUNT] = {};
+    // Bound at the first refresh that finds it: the scripts compile after the panels are made.
+    genScriptFunction m_AttractivityFunction;
+    bool m_AttractivityBound = false;
 
+    static inline Formula s_Formula = nullptr;
     static inline gmoSelectionHabitation* s_Instance = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "entBase.h"
 #include "entBuilding.h"
 #include "entInterfaceHooks.h"
+#include "entPosing.h"
 #include "genModuleChrono.h"
 #include "gmoCitizenHistoryPanel.h"
 #include "gmoCitizenPanel.h"
@@ -147,6 +148,12 @@ void gmoSelectionManager::ConnectHooks(bool on)
         if (s_Instance != nullptr)
             s_Instance->OnEntityRemoved(entity);
     };
+}
+
+bool gmoSelectionManager::IsPlacing() const
+{
+    const entPosing* posing = entPosing::Get();
+    return (posing != nullptr && posing->GetMode() >= 0) || (m_Services != nullptr && m_Services->IsOrderingGoto());
 }
 
 gmoSelectionPanel* gmoSelectionManager::ChoosePanel(const entBase* entity) const

@@ -55,6 +55,10 @@ public:
     // panel's contents.
     void ClosePopupPanels() {}
 
+    // The selection's busy flag, which the camera's zoom actions read: true while the player places something
+    // (a building, a road, a carpet, a demolition) or points a helicopter's GOTO target.
+    bool IsPlacing() const;
+
     entBase* GetCurrentEntity() const { return m_Current; }
     // The open panel, or null.
     gmoSelectionPanel* GetOpenPanel() const;

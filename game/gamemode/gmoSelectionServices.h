@@ -5,12 +5,15 @@
 
 #include <cstdint>
 
+class entHelicoInst;
 class simTransmitter;
 
 // The services selection panel; one instance, made and owned by the selection manager. It opens with the
 // building's service area coloured, and shows its workers against its jobs, its efficiency (the best of its
-// service kinds: what its workers give against what its full jobs would) and its running costs. The culture
-// bands and the helicopter orders come with the panel's remaining contents.
+// service kinds: what its workers give against what its full jobs would) and its running costs. A building that
+// houses a helicopter shows its orders: three mode buttons and, while directed by the player, a flight to a
+// house (GOTO: the next left press in the view picks the house, a right press gives up), each sent as the
+// helicopter edit. The culture bands come with the panel's remaining contents.
 class gmoSelectionServices : public gmoSelectionPanel
 {
 public:
@@ -29,6 +32,25 @@ public:
     // when no kind has one.
     static int32_t Efficiency(const simTransmitter& transmitter, int32_t workers, int32_t jobs);
 
+    // The helicopter buttons: AUTO, PLAYER and WAITBASE shown while the shown building has a helicopter of a
+    // kind other than media, the current mode's yellow, GOTO shown in the directed mode; this building's
+    // helicopter alone highlighted.
+    void UpdateHelicopterButtons();
+    // A mode button's click (0 automatic, 1 directed, 2 waiting at base): the edit sent, the buttons updated.
+    void OrderMode(int32_t mode);
+    // GOTO's click: the next left press picks the house, a right press gives up.
+    void StartGoto();
+    // The left press in GOTO: the house under the point gets the helicopter; the order mode ends.
+    void FinishGoto(int32_t x, int32_t y);
+    void CancelGoto();
+    // From GOTO's click until the next left or right press.
+    bool IsOrderingGoto() const { return m_Goto; }
+    // The shown building's helicopter, or null.
+    entHelicoInst* GetHelicopter() const;
+    // Where a press of the view falls: the entity there, the unit selection's pick unless a test gives its own.
+    using Picker = entBase* (*)(int32_t x, int32_t y);
+    static void SetPicker(Picker picker) { s_Picker = picker; }
+
 private:
     qoWidget* m_Workers = nullptr;
     qoWidget* m_Efficiency = nullptr;
@@ -36,6 +58,11 @@ private:
     qoWidget* m_WorkersCost = nullptr;
     qoWidget* m_BuildingCost = nullptr;
     qoWidget* m_Cost = nullptr;
+    // AUTO, PLAYER, WAITBASE, GOTO.
+    qoWidget* m_Helicopter[4] = {};
+    bool m_Goto = false;
+
+    static inline Picker s_Picker = nullptr;
 
     static inline gmoSelectionServices* s_Instance = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
+#include "gmoSelectionManager.h"
 #include "gmoStartGameBox.h"
 
 void FillGameModeHooks()
@@ -21,6 +22,12 @@ void FillGameModeHooks()
     genGetCameraCommandHooks().m_HasPendingConstruction = [] {
         const gmoConstructionPanel* panel = gmoConstructionPanel::Get();
         return panel != nullptr && panel->GetForcedPrototype() != nullptr;
+    };
+    // The selection's busy flag: the zoom-outs do nothing, and a zoom-in closes the district view, while the
+    // player places something.
+    genGetCameraCommandHooks().m_IsPlacing = [] {
+        const gmoSelectionManager* selection = gmoSelectionManager::Get();
+        return selection != nullptr && selection->IsPlacing();
     };
     genGetCameraCommandHooks().m_CloseConstructionPanel = [] {
         if (gmoConstructionPanel* panel = gmoConstructionPanel::Get())

@@ -40,28 +40,43 @@ bool DemoLevel::Lay(const std::string& path)
         keys->SetTitleKey(text);
     if (level.GetValueIn("LEVEL", "Brief", text))
         keys->SetBriefKey(text);
-    std::vector<P3f> border;
-    for (int32_t i = 0;; ++i)
+    // The borders: [BORDER], then [BORDER1], [BORDER2] ..., each a polyline of points "x y", closed unless
+    // "Open = 1". A district's edge must meet the map's edge or another border: a loop laid alone inside a
+    // district leaves the district around it whole.
+    size_t points = 0;
+    for (int32_t section = 0;; ++section)
     {
-        char key[24];
-        std::snprintf(key, sizeof key, "Point%d", i);
-        if (!level.GetValueIn("BORDER", key, text))
+        char sectionName[24];
+        std::snprintf(sectionName, sizeof sectionName, section == 0 ? "BORDER" : "BORDER%d", section);
+        if (!level.HasSection(sectionName))
             break;
-        std::istringstream numbers(text.c_str());
-        P3f point{0.0f, 0.0f, 0.0f};
-        if (!(numbers >> point.x >> point.y))
+        std::vector<P3f> border;
+        for (int32_t i = 0;; ++i)
         {
-            std::fprintf(stderr, "worlddemo: the level's border point %s is not \"x y\"\n", key);
-            return false;
+            char key[24];
+            std::snprintf(key, sizeof key, "Point%d", i);
+            if (!level.GetValueIn(sectionName, key, text))
+                break;
+            std::istringstream numbers(text.c_str());
+            P3f point{0.0f, 0.0f, 0.0f};
+            if (!(numbers >> point.x >> point.y))
+            {
+                std::fprintf(stderr, "worlddemo: the level's border point %s of %s is not \"x y\"\n", key, sectionName);
+                return false;
+            }
+            border.push_back(point);
         }
-        border.push_back(point);
+        const bool open = level.GetInt(sectionName, "Open", 0) != 0;
+        const size_t segments =
+            open ? (border.size() >= 2 ? border.size() - 1 : 0) : (border.size() >= 3 ? border.size() : 0);
+        for (size_t i = 0; i < segments; ++i)
+            if (!entWorldEdit::LayBorder(0, border[i], border[(i + 1) % border.size()]))
+            {
+                std::fprintf(stderr, "worlddemo: the level's border segment %zu of %s was refused\n", i, sectionName);
+                return false;
+            }
+        points += border.size();
     }
-    for (size_t i = 0; border.size() >= 3 && i < border.size(); ++i)
-        if (!entWorldEdit::LayBorder(0, border[i], border[(i + 1) % border.size()]))
-        {
-            std::fprintf(stderr, "worlddemo: the level's border segment %zu was refused\n", i);
-            return false;
-        }
     qkVString scripts;
     if (level.GetValueIn("LEVEL", "Scripts", text) && !text.IsEmpty())
         scripts.emplace_back(text.c_str());
@@ -88,6 +103,6 @@ bool DemoLevel::Lay(const std::string& path)
         }
     }
     std::printf("worlddemo: laid the level %s: money %.0f, %zu border points, title %s\n", name.c_str(),
-                double(first->GetMoney()), border.size(), keys->GetTitleKey().c_str());
+                double(first->GetMoney()), points, keys->GetTitleKey().c_str());
     return true;
 }

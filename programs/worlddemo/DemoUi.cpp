@@ -3,14 +3,21 @@
 
 #include "entManager.h"
 #include "entPosing.h"
+#include "genCameraEx.h"
+#include "genCameraModule.h"
 #include "gmoGameState.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 #include "simScoringModule.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryModule.h"
 #include "srdRoadManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +25,9 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",       "hover", "click", "key",     "expect-visible", "expect-hidden",
-                               "expect-text", "type",  "char",  "move-at", "click-at",       "expect-count"};
+const char* const s_Verbs[] = {"state",         "hover",        "click",  "key",  "expect-visible",
+                               "expect-hidden", "expect-text",  "type",   "char", "move-at",
+                               "click-at",      "expect-count", "look-at"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -113,6 +121,19 @@ bool DemoUi::Play(int frame)
             ok = ExpectCount(frame, command) && ok;
             continue;
         }
+        if (command.m_Verb == "look-at")
+        {
+            // The camera's target onto a point of the world ("x y"), as the player's scrolling would take it.
+            genCameraModule* camera = genCameraModule::Get();
+            const genCameraEx* controlled = camera != nullptr ? camera->GetControlledCamera() : nullptr;
+            if (controlled != nullptr)
+                camera->CenterOn(P3f(float(std::atof(command.m_Name.c_str())), float(std::atof(command.m_Text.c_str())),
+                                     controlled->GetTarget().z));
+            std::printf("worlddemo: ui frame %d: look-at %s %s %s\n", frame, command.m_Name.c_str(),
+                        command.m_Text.c_str(), controlled != nullptr ? "ok" : "failed");
+            ok = ok && controlled != nullptr;
+            continue;
+        }
         if (command.m_Verb == "move-at" || command.m_Verb == "click-at")
         {
             // A point of the screen ("x y"), over whatever lies there: the world in a game.
@@ -165,7 +186,8 @@ bool DemoUi::Play(int frame)
 bool DemoUi::ExpectCount(int frame, const Command& command) const
 {
     // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
-    // "medal N": the scoring's next medal; "state N": the game state.
+    // "medal N": the scoring's next medal; "state N": the game state;
+    // "money N": the local player's money, rounded down; "districts N": the districts the local player owns.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -180,6 +202,17 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
         count = simScoringModule::Get()->GetNextMedal();
     else if (command.m_Name == "state")
         count = long(g_GameState);
+    else if (command.m_Name == "money" && simPlayerManager::Get() != nullptr &&
+             simPlayerManager::Get()->GetCurrentPlayerRecord() != nullptr)
+        count = long(std::floor(simPlayerManager::Get()->GetCurrentPlayerRecord()->GetMoney()));
+    else if (command.m_Name == "districts" && simTerritoryModule::Get() != nullptr)
+    {
+        const simTerritoryModule* territory = simTerritoryModule::Get();
+        const simTerritory* player = territory->GetPlayerTerritory();
+        count = 0;
+        for (const simTerritoryCell* cell : territory->GetCells())
+            count += cell != nullptr && player != nullptr && cell->m_Owner == player ? 1 : 0;
+    }
     const bool passed = count == std::atol(command.m_Text.c_str());
     std::printf("worlddemo: ui frame %d: expect-count %s %s: %ld %s\n", frame, command.m_Name.c_str(),
                 command.m_Text.c_str(), count, passed ? "ok" : "failed");

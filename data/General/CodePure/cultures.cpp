@@ -97,3 +97,10 @@ f32 Link_Interface_Get_Sniffer_Info(s32 culture)
 {
     return GetCultureSnifferInfo(culture);
 }
+
+// How attractive the selected house is for a culture, for the house panel's six gauges: the culture's
+// attractiveness with the house as the formula's subject (the panel keeps it within 0 and 100).
+f32 LinkInterface_AttractiviteCulture(s32 culture)
+{
+    return GetCultureAttractiveness(culture);
+}

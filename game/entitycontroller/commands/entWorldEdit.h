@@ -94,4 +94,15 @@ public:
     // the city's name is fixed (a scenario forced it).
     static constexpr uint32_t MAX_CITY_NAME = 64;
     static bool RenameCity(int32_t player, const qkUniString& name);
+
+    // The orders of a building's helicopter: its three modes (automatic, directed by the player, waiting at its
+    // base, where one away from it flies home), and a flight to a house to act there (the target).
+    static constexpr int32_t HELICOPTER_AUTOMATIC = 0;
+    static constexpr int32_t HELICOPTER_MANUAL = 1;
+    static constexpr int32_t HELICOPTER_STAY_AT_BASE = 2;
+    static constexpr int32_t HELICOPTER_GOTO = 3;
+    // The helicopter of the building of that identifier given the order. Refused (false, nothing changed) for an
+    // unknown player, an unknown order, a building that is missing, another player's or without a helicopter,
+    // and a flight whose target is no house.
+    static bool OrderHelicopter(int32_t player, uint32_t building, int32_t order, uint32_t target);
 };

@@ -368,6 +368,16 @@ entWorldEditCommand entWorldEditCommand::RenameCity(int32_t player, const qkUniS
     return c;
 }
 
+entWorldEditCommand entWorldEditCommand::OrderHelicopter(int32_t player, uint32_t building, int32_t order,
+                                                         uint32_t target)
+{
+    entWorldEditCommand c = Make(entEDIT_ORDER_HELICOPTER, player);
+    c.m_Serial = building;
+    c.m_Order = order;
+    c.m_Target = target;
+    return c;
+}
+
 bool entWorldEditCommand::Serialize(qkStreamIO& stream)
 {
     entWorldEditCommand c = entIsReading(stream) ? entWorldEditCommand() : *this;
@@ -464,6 +474,11 @@ bool entWorldEditCommand::Serialize(qkStreamIO& stream)
     case entEDIT_RENAME_CITY:
         m.Text(c.m_Name);
         break;
+    case entEDIT_ORDER_HELICOPTER:
+        m.Word(c.m_Serial);
+        m.Word(c.m_Order);
+        m.Word(c.m_Target);
+        break;
     default:
         break;
     }
@@ -539,6 +554,8 @@ bool entWorldEditCommand::Run() const
         return entWorldEdit::TakeLoan(m_Player, m_Cost);
     case entEDIT_RENAME_CITY:
         return entWorldEdit::RenameCity(m_Player, m_Name);
+    case entEDIT_ORDER_HELICOPTER:
+        return entWorldEdit::OrderHelicopter(m_Player, m_Serial, m_Order, m_Target);
     default:
         return false;
     }

@@ -37,7 +37,8 @@ enum entWorldEditKind : uint32_t
     entEDIT_APPLY_BRUSH_STROKE = 15,
     entEDIT_TAKE_LOAN = 16,
     entEDIT_RENAME_CITY = 17,
-    entEDIT_LAST = entEDIT_RENAME_CITY,
+    entEDIT_ORDER_HELICOPTER = 18,
+    entEDIT_LAST = entEDIT_ORDER_HELICOPTER,
 };
 
 // Everything one world edit needs, so that every machine runs the same edit from the same bytes. The makers
@@ -75,6 +76,7 @@ public:
     static entWorldEditCommand ApplyBrushStroke(const tcBrushStroke& stroke);
     static entWorldEditCommand TakeLoan(int32_t player, float amount);
     static entWorldEditCommand RenameCity(int32_t player, const qkUniString& name);
+    static entWorldEditCommand OrderHelicopter(int32_t player, uint32_t building, int32_t order, uint32_t target);
 
     bool Serialize(qkStreamIO& stream);
     // What a tool calls: through the game-command manager (sent while it records, else run here), or run here
@@ -98,6 +100,9 @@ public:
     int32_t m_PrototypeIndex = -1;
     // A segment's, carpet's or entity's serial identifier; the carpet a field uses (0: a new one).
     uint32_t m_Serial = 0;
+    // A helicopter's order and the house it flies to.
+    int32_t m_Order = 0;
+    uint32_t m_Target = 0;
     // Extend, keep start, keep types; remove inside; buy.
     bool m_Flags[3] = {false, false, false};
     float m_Cost = 0.0f;

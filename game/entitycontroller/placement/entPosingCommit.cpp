@@ -28,6 +28,7 @@
 #include "wdMessageCodes.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -302,7 +303,9 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
     {
         CommitRoadConnections();
         // The access road travels in the point list: the executor prices it with the building.
-        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr, &m_RoadPieces);
+        // A free placement (a catalogue item) is sent at the price 0, which the executing machine reads as such;
+        // the cost a free mode keeps is the last paid placement's.
+        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Free ? 0.0f : m_Cost, nullptr, &m_RoadPieces);
         hooks.m_InvalidateShadows();
         if (m_Active && m_Prototype != nullptr && m_Prototype->m_EntityClassID == entCLASS_WORKER &&
             (!m_Prototype->m_MeshState[0].IsEmpty() || !m_Prototype->m_MeshState[1].IsEmpty()))
@@ -512,8 +515,10 @@ bool entPosing::ComputeCost()
             return false;
         cost = unit;
         m_CostPosition = m_Ghost->GetPosition() + P3f(0.0f, 0.0f, 2000.0f);
+        // The earthwork at the ghost's height, which the command carries and the executor levels the ground to
+        // (the cursor's point may lie lower on a slope).
         if (m_Prototype->m_PosingType == E_POSING_TYPE_FLATTEN)
-            cost += m_Footprint.EarthworkCost(terrain, m_Position.z, m_Params.m_TerrainLevelCost);
+            cost += m_Footprint.EarthworkCost(terrain, m_Ghost->GetMatrix()[14], m_Params.m_TerrainLevelCost);
         // The trees under the building go with the command: their destruction is paid with it.
         cost += PriceTreesUnder(m_Footprint);
         break;

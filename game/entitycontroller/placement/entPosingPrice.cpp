@@ -26,9 +26,9 @@ float entPosing::PriceCommand(const entPosingCommand& command, const proPrototyp
 {
     // The preview's rules for one entity: the prototype's construction cost, the earthwork under a flattened
     // footprint at the transform's height, the trees under it, the access road of the
-    // point list at the first road type's linear price; a whole number, at least 1. The catalogue's items are
-    // placed free.
-    if (IsFreeItem(prototype))
+    // point list at the first road type's linear price; a whole number, at least 1. A catalogue item placed as
+    // such (sent at the price 0) is free; the same building placed from the construction panel is paid.
+    if (command.m_Cost == 0.0f && IsFreeItem(prototype))
         return 0.0f;
     float cost = prototype.m_ConstructionCost;
     const float box[6] = {-0.5f * prototype.m_GabaritWidth, -0.5f * prototype.m_GabaritHeight, 0.0f,

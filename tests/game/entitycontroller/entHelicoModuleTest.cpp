@@ -11,6 +11,8 @@
 #include "entSimulationQueries.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
+#include "entWorldEdit.h"
+#include "entWorldEditCommand.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
 #include "simGangLordModule.h"
@@ -379,4 +381,54 @@ TEST_F(entHelicoModuleTest, OlderRecordsStartLaterAndAVersionTwoRecordHasDispatc
         ASSERT_EQ(module.GetInstances().size(), 1u);
         EXPECT_EQ(module.GetInstances()[0]->GetSavedKind(), c.m_Kind) << "a kind outside 0 to 5 reads as 6";
     }
+}
+
+// The helicopter orders of the services panel travel as a world edit that every machine runs: the modes, the
+// return to base and the flight to a house, each refused for another player's building, an unknown order or a
+// flight to what is no house, changing nothing then.
+TEST_F(entHelicoModuleTest, TheHelicopterEditOrdersOnlyThePlayersOwnBuilding)
+{
+    entHelicoInst* police = Base(0, 0.0f, 0.0f);
+    entStanding* house = House(1, 40000.0f, 0.0f);
+    const uint32_t home = police->GetHome()->GetGuid();
+    const struct
+    {
+        int32_t m_Player;
+        int32_t m_Order;
+        uint32_t m_Target;
+        bool m_Done;
+        int32_t m_Mode;
+    } cases[] = {
+        {0, entWorldEdit::HELICOPTER_MANUAL, 0, true, entHelicoInst::MODE_MANUAL},
+        {2, entWorldEdit::HELICOPTER_AUTOMATIC, 0, false, entHelicoInst::MODE_MANUAL},
+        {0, 7, 0, false, entHelicoInst::MODE_MANUAL},
+        {0, -1, 0, false, entHelicoInst::MODE_MANUAL},
+        {0, entWorldEdit::HELICOPTER_GOTO, home, false, entHelicoInst::MODE_MANUAL},
+        {0, entWorldEdit::HELICOPTER_GOTO, house->GetGuid(), true, entHelicoInst::MODE_MANUAL},
+        {2, entWorldEdit::HELICOPTER_GOTO, house->GetGuid(), false, entHelicoInst::MODE_MANUAL},
+        {0, entWorldEdit::HELICOPTER_AUTOMATIC, 0, true, entHelicoInst::MODE_AUTOMATIC},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_Player << " " << c.m_Order << " " << c.m_Target);
+        const size_t orders = police->GetOrders().size();
+        EXPECT_EQ(entWorldEditCommand::OrderHelicopter(c.m_Player, home, c.m_Order, c.m_Target).Run(), c.m_Done);
+        EXPECT_EQ(police->GetMode(), c.m_Mode);
+        if (c.m_Order == entWorldEdit::HELICOPTER_GOTO)
+        {
+            // A flight queues its turn, the flight and the act at the house.
+            EXPECT_EQ(police->GetOrders().size(), orders + (c.m_Done ? 3u : 0u));
+            if (c.m_Done)
+            {
+                EXPECT_EQ(police->GetOrders().back().m_Type, entHelicoInst::ORDER_ACT);
+            }
+        }
+    }
+    // Waiting at base, a helicopter away from it flies home; a building without a helicopter takes no order.
+    police->SetPosition(P3f(30000.0f, 0.0f, 1000.0f));
+    ASSERT_TRUE(entWorldEditCommand::OrderHelicopter(0, home, entWorldEdit::HELICOPTER_STAY_AT_BASE, 0).Run());
+    EXPECT_EQ(police->GetMode(), entHelicoInst::MODE_STAY_AT_BASE);
+    EXPECT_EQ(police->GetOrders().back().m_Type, entHelicoInst::ORDER_FLY_HOME);
+    const entBase* plain = Make(entCLASS_BUILDING, "school", 0, 5000.0f, 0.0f);
+    EXPECT_FALSE(entWorldEditCommand::OrderHelicopter(0, plain->GetGuid(), entWorldEdit::HELICOPTER_MANUAL, 0).Run());
 }

@@ -1,6 +1,7 @@
 // Tests of the house selection panel over the sample overlay, opened through the unit selection: the name, the
 // inhabitant cases of a house of capacity 4 with 2 inhabitants, the worker icon of an inhabitant with a job, a capacity
 // of 15 showing ten cases, the accepted cultures from the left, and the electricity and waste of the occupants.
+#include "gmoSelectionHabitation.h"
 #include "entBuilding.h"
 #include "entHotel.h"
 #include "entStanding.h"
@@ -8,6 +9,7 @@
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "qoWidgetListBox.h"
+#include "qoWidgetProgressBar.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simTransmitterHotel.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +158,38 @@ TEST_F(gmoSelectionHabitationTest, ElectricityAndWasteCountTheOccupants)
     Select();
     EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_ELECTRICITY"), "15");
     EXPECT_EQ(m_Ui.Text("BOX_INT_HABITAT_WASTE"), "5");
+}
+
+// The six attractivity gauges show the formula's value for each culture with the house as its subject, clamped
+// to 0..100; a value that is no number shows 0.
+TEST_F(gmoSelectionHabitationTest, TheAttractivityGaugesShowTheFormulaOfEachCultureClamped)
+{
+    static entBase* s_Subject = nullptr;
+    gmoSelectionHabitation::SetAttractivityFormula([](entBase* house, int32_t culture) {
+        s_Subject = house;
+        const float values[6] = {35.0f, 72.0f, -5.0f, 130.0f, 0.0f, std::nanf("")};
+        return values[culture];
+    });
+    Move(2, 50.0f);
+    Select();
+    EXPECT_EQ(s_Subject, &m_House);
+    const struct
+    {
+        const char* m_Gauge;
+        float m_Shown;
+    } gauges[] = {
+        {"PRO_INT_HABITAT_ATTRAC_CULT_SUIT_JAUGE", 35.0f},  {"PRO_INT_HABITAT_ATTRAC_CULT_PREPPY_JAUGE", 72.0f},
+        {"PRO_INT_HABITAT_ATTRAC_CULT_ALLAM_JAUGE", 0.0f},  {"PRO_INT_HABITAT_ATTRAC_CULT_LOWLIFE_JAUGE", 100.0f},
+        {"PRO_INT_HABITAT_ATTRAC_CULT_FRINGE_JAUGE", 0.0f}, {"PRO_INT_HABITAT_ATTRAC_CULT_BOBO_JAUGE", 0.0f}};
+    for (const auto& g : gauges)
+    {
+        SCOPED_TRACE(g.m_Gauge);
+        EXPECT_TRUE(m_Ui.IsVisible(g.m_Gauge));
+        const auto* gauge = dynamic_cast<const qoWidgetProgressBar*>(m_Ui.Find(g.m_Gauge));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->GetCurrent(), g.m_Shown);
+    }
+    gmoSelectionHabitation::SetAttractivityFormula(nullptr);
 }
 
 TEST_F(gmoSelectionHabitationTest, AHotelShowsAGuestACaseAndTheCulturesItHasRoomsForFromTheRight)

@@ -5,8 +5,12 @@
 #include "gmoSelectionManager.h"
 #include "entBuilding.h"
 #include "entDecor.h"
+#include "entHelicoInst.h"
+#include "entHelicoType.h"
 #include "entHotel.h"
+#include "entIdRegister.h"
 #include "entInterfaceHooks.h"
+#include "entPosing.h"
 #include "entStanding.h"
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionIndustrie.h"
@@ -14,6 +18,7 @@
 #include "gmoSelectionServices.h"
 #include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
+#include "simPlayerManager.h"
 #include "simTransmitter.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -255,4 +261,99 @@ TEST(gmoSelectionServicesEfficiencyTest, TheEfficiencyIsTheBestKindsShareOfItsFu
     staffed.SetValue(simTransmitter::GroupImpactByWorker, 0, 1.0f);
     EXPECT_EQ(gmoSelectionServices::Efficiency(staffed, 4, 5), 80);
     EXPECT_EQ(gmoSelectionServices::Efficiency(simTransmitter(), 4, 5), 0) << "no kind qualifies";
+}
+
+// The selection's busy flag, which the camera's zoom actions read, is up while placement runs and down once it
+// stops.
+TEST_F(gmoSelectionManagerTest, ThePlacingFlagFollowsPlacement)
+{
+    std::optional<entPosing> own;
+    if (entPosing::Get() == nullptr)
+        own.emplace();
+    entPosing* posing = entPosing::Get();
+    ASSERT_NE(posing, nullptr);
+    EXPECT_FALSE(m_Manager->IsPlacing());
+    posing->StartPosing(9, false);
+    EXPECT_TRUE(m_Manager->IsPlacing());
+    posing->StopPosing(true, false, false);
+    EXPECT_FALSE(m_Manager->IsPlacing());
+}
+
+// The services panel of a building that houses a helicopter: the three mode buttons show (GOTO only while
+// directed), the current mode's yellow, each click sent as the helicopter edit; GOTO's left press on a house
+// gives the helicopter its flight and ends the order mode, which the placing flag follows. Opening the panel on
+// a building without a helicopter hides the buttons.
+TEST_F(gmoSelectionManagerTest, TheHelicopterButtonsOrderTheServiceBuildingsHelicopter)
+{
+    std::optional<entIdRegister> own;
+    if (entIdRegister::Get() == nullptr)
+        own.emplace();
+    entIdRegister* ids = entIdRegister::Get();
+    const int32_t player =
+        int32_t(simPlayerManager::Get() != nullptr ? simPlayerManager::Get()->GetCurrentPlayer() : 0);
+    entHelicoType type(entHelicoInst::KIND_POLICE);
+    entHelicoInst helicopter;
+    helicopter.Link(&type, &m_Building);
+    m_Building.SetHelico(&helicopter);
+    m_Building.SetPlayerID(player);
+    ids->AssignEntityId(&m_Building);
+    ids->AssignEntityId(&m_House);
+    gmoSelectionServices* services = m_Manager->GetServices();
+    services->Show(&m_Building);
+    m_Ui.Frames(1);
+    const char* const buttons[4] = {"BUT_INT_SERVICES_HELICO_AUTO", "BUT_INT_SERVICES_HELICO_PLAYER",
+                                    "BUT_INT_SERVICES_HELICO_WAITBASE", "BUT_INT_SERVICES_HELICO_PLAYER_GOTO"};
+    auto shown = [&] {
+        std::string names;
+        for (const char* button : buttons)
+            names += m_Ui.IsVisible(button) ? "1" : "0";
+        return names;
+    };
+    EXPECT_EQ(shown(), "1110");
+    EXPECT_TRUE(helicopter.IsHighlighted());
+    const struct
+    {
+        int32_t m_Mode;
+        const char* m_Shown;
+    } clicks[] = {{entHelicoInst::MODE_MANUAL, "1111"},
+                  {entHelicoInst::MODE_STAY_AT_BASE, "1110"},
+                  {entHelicoInst::MODE_MANUAL, "1111"}};
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.m_Mode);
+        services->OrderMode(click.m_Mode);
+        EXPECT_EQ(helicopter.GetMode(), click.m_Mode);
+        EXPECT_EQ(shown(), click.m_Shown);
+    }
+    // GOTO: a press beside the houses ends the order mode and orders nothing; one on the house sends the flight.
+    static entBase* s_Under = nullptr;
+    gmoSelectionServices::SetPicker([](int32_t, int32_t) { return s_Under; });
+    services->StartGoto();
+    EXPECT_TRUE(m_Manager->IsPlacing());
+    services->FinishGoto(10, 10);
+    EXPECT_FALSE(m_Manager->IsPlacing());
+    EXPECT_TRUE(helicopter.GetOrders().empty());
+    s_Under = &m_House;
+    services->Show(&m_Building);
+    services->StartGoto();
+    services->FinishGoto(10, 10);
+    EXPECT_FALSE(services->IsOrderingGoto());
+    ASSERT_FALSE(helicopter.GetOrders().empty());
+    EXPECT_EQ(helicopter.GetOrders().back().m_Type, entHelicoInst::ORDER_ACT);
+    gmoSelectionServices::SetPicker(nullptr);
+    // Another player's building takes no order.
+    m_Building.SetPlayerID(player + 1);
+    services->Show(&m_Building);
+    services->OrderMode(entHelicoInst::MODE_AUTOMATIC);
+    EXPECT_EQ(helicopter.GetMode(), entHelicoInst::MODE_MANUAL);
+    // Closed, the helicopter is no longer highlighted; a building without a helicopter shows no button.
+    EXPECT_TRUE(helicopter.IsHighlighted());
+    services->Show(nullptr);
+    EXPECT_FALSE(helicopter.IsHighlighted());
+    m_Building.SetHelico(nullptr);
+    services->Show(&m_Building);
+    EXPECT_EQ(shown(), "0000");
+    services->Show(nullptr);
+    ids->UnregisterEntity(&m_Building);
+    ids->UnregisterEntity(&m_House);
 }

@@ -214,6 +214,71 @@ TEST_F(WorlddemoConstruction, OnRockLakeThePanelPlacesNothingBeforeADistrictIsBo
     EXPECT_TRUE(Has(run, "POSINGERROR_DISTRICTBUYFIRST\nworlddemo: ui frame 15")) << run.m_Output;
 }
 
+// On ROCK_LAKE the player buys the first district through the district overlay's begin box, free, and then
+// lays a road in it and places a house beside the road, each paid from the money shown; a press on the house
+// then opens the house panel, one on the road the road panel, whose upgrade is paid too. The level's two
+// borders cross at the map's middle; the district bought first is the north-east one, where the camera is
+// taken. The start box is hidden so that the clicks over the middle of the screen reach the world. Before,
+// the house cost nothing (a building of the posing catalogue went free whoever placed it), and a press over
+// the world selected nothing (the default bindings lacked the selection's press).
+TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHouseArePaidThere)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 expect-count money 50000\n"
+                                        "2 click CONSTRUCTION_BUTTON_FRONTIER_WIDGET\n"
+                                        "3 expect-count districts 0\n"
+                                        "3 expect-visible BOX_FRONTIER_0\n"
+                                        "4 click BOX_FRONTIER_0\n"
+                                        "5 expect-count districts 1\n"
+                                        "5 expect-count money 50000\n"
+                                        "6 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "7 look-at 92000 92000\n"
+                                        "10 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "20 move-at 400 520\n"
+                                        "21 click-at 400 520\n"
+                                        "22 move-at 700 520\n"
+                                        "23 click-at 700 520\n"
+                                        "25 expect-count roads 1\n"
+                                        "25 expect-count money 49950\n"
+                                        "26 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "27 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "28 expect-count placement 0\n"
+                                        "29 move-at 550 470\n"
+                                        "30 click-at 550 470\n"
+                                        "32 expect-count entities 1\n"
+                                        "32 expect-count money 44950\n"
+                                        "33 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "34 expect-count placement -1\n"
+                                        "35 click-at 550 470\n"
+                                        "37 expect-visible BOX_INTERFACE_HABITATION\n"
+                                        "38 click-at 600 522\n"
+                                        "40 expect-visible BOX_INTERFACE_ROAD\n"
+                                        "41 click BUT_INT_ROAD_UPGRADE\n"
+                                        "44 expect-count roads 1\n"
+                                        "44 expect-count money 44875\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "45", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 5: expect-count districts 1: 1 ok",
+                             "worlddemo: ui frame 5: expect-count money 50000: 50000 ok",
+                             "worlddemo: ui frame 22: move-at 700 520: placement point 94000 92000, valid",
+                             "worlddemo: ui frame 25: expect-count roads 1: 1 ok",
+                             "worlddemo: ui frame 25: expect-count money 49950: 49950 ok",
+                             "worlddemo: ui frame 29: move-at 550 470: placement point 92284 93277, valid",
+                             "worlddemo: ui frame 32: expect-count entities 1: 1 ok",
+                             "worlddemo: ui frame 32: expect-count money 44950: 44950 ok",
+                             "worlddemo: ui frame 37: expect-visible BOX_INTERFACE_HABITATION ok",
+                             "worlddemo: ui frame 40: expect-visible BOX_INTERFACE_ROAD ok",
+                             "worlddemo: ui frame 44: expect-count money 44875: 44875 ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+    // The executing machine charged what the preview showed: no price differs.
+    EXPECT_FALSE(Has(run, "it costs")) << run.m_Output;
+    // The house panel's attractivity formula is one of the bundled scripts: nothing is reported missing.
+    EXPECT_EQ((run.m_Output + run.m_Errors).find("LinkInterface_AttractiviteCulture"), std::string::npos)
+        << run.m_Output << run.m_Errors;
+}
+
 // In a window on Xvfb, the open Houses category and the sniffer's link while a house is placed on the sample
 // town: the four building buttons show their menu pictures beside the column, each filled with its own colour
 // (the pictures texmake draws), and the link runs as a band from the culture house's box down towards the

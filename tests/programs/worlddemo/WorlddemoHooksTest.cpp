@@ -23,7 +23,6 @@ const struct
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     {"genCameraWorldHooks.SetPanningLimits", "frontier"},
-    {"genCameraCommandHooks.IsPlacing", "game mode"},
     // The weather's table is made once the environment controller runs; these entries of it were there before,
     // unseen.
     {"envWeatherHooks.IsTiledRendering", "graphics options"},

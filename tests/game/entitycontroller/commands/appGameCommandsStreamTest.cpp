@@ -340,6 +340,14 @@ TEST_F(appGameCommandsStreamTest, EveryWorldEditKindStandsInTheStreamAsItsTableS
         }
         rows.push_back({"rename", entWorldEditCommand::RenameCity(1, qkUniString(u"Oda")), e});
     }
+    {
+        // The building's identifier, the order and the target house's identifier.
+        Bytes e = head(entEDIT_ORDER_HELICOPTER, 1);
+        Put32(e, 55);
+        Put32(e, 3);
+        Put32(e, 66);
+        rows.push_back({"helicopter", entWorldEditCommand::OrderHelicopter(1, 55, 3, 66), e});
+    }
     ASSERT_EQ(rows.size(), size_t(entEDIT_LAST));
     for (const Row& row : rows)
     {
@@ -377,7 +385,7 @@ TEST_F(appGameCommandsStreamTest, ABadEditIsRefusedWholeAndLeavesTheRecordAsItWa
     } rows[] = {
         {"cut", Bytes(good.begin() + 4, good.end() - 1), "ends early"},
         {"kind 0", patched(0, {0, 0, 0, 0}), "kind is unknown"},
-        {"kind 18", patched(0, {18, 0, 0, 0}), "kind is unknown"},
+        {"kind 19", patched(0, {19, 0, 0, 0}), "kind is unknown"},
         {"prototype 999", patched(8, {0xE7, 0x03, 0, 0}), "outside the table"},
         {"not a number", patched(16, {nan[0], nan[1], nan[2], nan[3]}), "not a finite number"},
     };

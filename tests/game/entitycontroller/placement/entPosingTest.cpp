@@ -8,6 +8,7 @@
 #include "entCarpetLinks.h"
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
+#include "entPosingItems.h"
 #include "entPosingRules.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
@@ -16,6 +17,7 @@
 #include "ovwYesNoBoxModule.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
+#include "qkINI.h"
 #include "qkUniString.h"
 #include "scaCarpetManager.h"
 #include "srdMeshSegment.h"
@@ -271,6 +273,46 @@ TEST_F(entPosingTest, APlacementCommandIsChargedTheExecutingMachinesPriceNotTheO
     free.Set(villa, m_Posing.m_Ghost->GetMatrix(), 1, 0u, nullptr, 0.0f);
     EXPECT_EQ(m_Posing.PriceCommand(free, *Prototype("villa")), preview);
     EXPECT_GT(preview, real) << "the ground under the ghost is uneven";
+}
+
+// A building that is also one of the posing catalogue's items is free only when placed as an item (a free
+// placement, which sends the price 0); placed from the construction panel it pays its price. Before, the
+// executing machine let every catalogue building go free, and the sample house cost nothing from the panel.
+TEST_F(entPosingTest, ACatalogueItemIsFreeOnlyWhenPlacedAsAnItem)
+{
+    std::optional<entPosingItems> own;
+    if (entPosingItems::Get() == nullptr)
+        own.emplace();
+    entPosingItems* items = entPosingItems::Get();
+    ASSERT_NE(items, nullptr);
+    qkINI settings;
+    settings.Parse(qkString("[POSING_ITEM1]\nName = villa\n"), false);
+    items->SetSettings(&settings);
+    items->LoadItems();
+    ASSERT_TRUE(entPosing::IsFreeItem(*Prototype("villa")));
+    const int32_t villa = Prototype("villa")->m_InternalID;
+    const float real = Prototype("villa")->m_ConstructionCost;
+    const struct
+    {
+        float m_Sent;
+        float m_Charged;
+    } cases[] = {{real, real}, {0.0f, 0.0f}, {1.0f, real}};
+    float x = 20000.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Sent);
+        entTestCity::Install();
+        qmMatrix at(true);
+        at.SetTranslation(P3f(x, 20000.0f, 100.0f));
+        x += 3000.0f;
+        entPosingCommand command;
+        command.Set(villa, at, 1, 0u, nullptr, c.m_Sent);
+        ASSERT_NE(m_Posing.ExecPlacementCommand(command), nullptr);
+        EXPECT_EQ(entTestCity::s_Money[1], 1000.0f - c.m_Charged);
+    }
+    items->SetSettings(nullptr);
+    if (!own)
+        items->LoadItems();
 }
 
 TEST_F(entPosingTest, AnAutomaticCarpetsObjectBelongsToNoPlayerAndCostsNothing)
