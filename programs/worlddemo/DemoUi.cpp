@@ -10,6 +10,7 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simScoringModule.h"
@@ -179,6 +180,16 @@ bool DemoUi::Play(int frame)
         std::printf("worlddemo: ui frame %d: %s %s %s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str(),
                     passed ? "ok" : "failed");
         ok = ok && passed;
+    }
+    // The city's state hash after a frame's checks, so that two runs can be compared at every expect line.
+    bool expected = false;
+    for (const Command& command : m_Commands)
+        expected = expected || (command.m_Frame == frame && command.m_Verb.rfind("expect-", 0) == 0);
+    if (expected)
+    {
+        const simCity* city = simCity::Get();
+        std::printf("worlddemo: ui frame %d: state hash %08x\n", frame,
+                    city != nullptr ? unsigned(city->ComputeStateHash()) : 0u);
     }
     return ok;
 }
