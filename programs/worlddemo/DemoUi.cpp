@@ -10,6 +10,7 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simScoringModule.h"
@@ -178,9 +179,35 @@ bool DemoUi::Play(int frame)
             passed = !widget->IsVisibleInTree();
         else if (passed && command.m_Verb == "expect-text")
             passed = std::string(qkToNarrow(widget->GetText()).c_str()) == command.m_Text;
-        std::printf("worlddemo: ui frame %d: %s %s %s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str(),
-                    passed ? "ok" : "failed");
+        // A widget that should show and does not: the nearest hidden one of it and its parents.
+        const qoWidget* hidden = widget;
+        while (!passed && command.m_Verb == "expect-visible" && hidden != nullptr && hidden->IsVisible())
+            hidden = hidden->GetParent();
+        std::string under = !passed && hidden != nullptr && command.m_Verb == "expect-visible"
+                                ? std::string(" (hidden: ") + hidden->GetName().c_str() + ")"
+                                : std::string();
+        // A click that another widget took (one over it, neither it nor a widget inside it).
+        const qoWidget* pressed = passed && command.m_Verb == "click" ? widgets->GetHoveredWidget() : nullptr;
+        const qoWidget* inside = pressed;
+        while (inside != nullptr && inside != widget)
+            inside = inside->GetParent();
+        if (passed && command.m_Verb == "click" && !widget->IsEnabledInTree())
+            under = " (disabled)";
+        else if (pressed != nullptr && inside == nullptr)
+            under = std::string(" (pressed: ") + pressed->GetName().c_str() + ")";
+        std::printf("worlddemo: ui frame %d: %s %s %s%s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str(),
+                    passed ? "ok" : "failed", under.c_str());
         ok = ok && passed;
+    }
+    // The city's state hash after a frame's checks, so that two runs can be compared at every expect line.
+    bool expected = false;
+    for (const Command& command : m_Commands)
+        expected = expected || (command.m_Frame == frame && command.m_Verb.rfind("expect-", 0) == 0);
+    if (expected)
+    {
+        const simCity* city = simCity::Get();
+        std::printf("worlddemo: ui frame %d: state hash %08x\n", frame,
+                    city != nullptr ? unsigned(city->ComputeStateHash()) : 0u);
     }
     return ok;
 }
@@ -188,8 +215,9 @@ bool DemoUi::Play(int frame)
 bool DemoUi::ExpectCount(int frame, const Command& command) const
 {
     // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
-    // "medal N": the scoring's next medal; "state N": the game state.
-    // "money N": the local player's money, rounded down; "districts N": the districts the local player owns.
+    // "medal N": the scoring's next medal; "state N": the game state;
+    // "money N": the local player's money, rounded down; "districts N": the districts the local player owns;
+    // "cells N": the districts of the map.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -207,6 +235,8 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     else if (command.m_Name == "money" && simPlayerManager::Get() != nullptr &&
              simPlayerManager::Get()->GetCurrentPlayerRecord() != nullptr)
         count = long(std::floor(simPlayerManager::Get()->GetCurrentPlayerRecord()->GetMoney()));
+    else if (command.m_Name == "cells" && simTerritoryModule::Get() != nullptr)
+        count = long(simTerritoryModule::Get()->GetCells().size());
     else if (command.m_Name == "districts" && simTerritoryModule::Get() != nullptr)
     {
         const simTerritoryModule* territory = simTerritoryModule::Get();

@@ -52,6 +52,7 @@
 #include "qkINI.h"
 #include "qkINISection.h"
 #include "qkProgramUsage.h"
+#include "qkRandom.h"
 #include "qkStreamBin.h"
 #include "qkStreamHelpers.h"
 #include "qkStreamIO.h"
@@ -518,7 +519,8 @@ const qkProgramUsage s_Usage(
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--true-colour-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
-    "                 [--level FILE] [--frame-clock]\n"
+    "                 [--level FILE] [--frame-clock] [--seed N]
+    "
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -535,7 +537,8 @@ const qkProgramUsage s_Usage(
     "--level FILE lays a campaign level described in FILE (data/Levels/src) over the map: the first player's\n"
     "money, the title and brief keys, the scenario scripts and the district border; --save writes it.\n"
     "--ui FILE plays the interface commands of the file (\"FRAME click NAME\", hover, state, key, expect-visible,\n"
-    "expect-hidden, expect-text) before their frames.\n"
+    "expect-hidden, expect-text) before their frames, from the random seed 1 unless --seed gives another.\n"
+    "--seed N starts the city's random streams from N in place of the start time.\n"
     "--camera-action runs the camera action of that name (CameraZoomInQuick, CameraZoomOutQuick, ...)\n"
     "at the start of that frame, as its key or the wheel would; it may be given more than once.\n"
     "--intro plays the intro films of DefaultGlobal.INI in the window before the world is made, as a\n"
@@ -582,6 +585,8 @@ int main(int argc, char** argv)
     const char* uiPath = nullptr;
     // --level: a campaign level laid over the map.
     const char* levelPath = nullptr;
+    // --seed: the start seed of the city's random streams (the start time without it).
+    long long seed = -1;
     std::vector<std::pair<int, std::string>> cameraActions;
     std::vector<std::string> shownWidgets;
     std::vector<std::string> hiddenWidgets;
@@ -691,9 +696,17 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
             shadows = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+            seed = std::strtoul(argv[++i], nullptr, 10);
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
+    // A played file runs the same at every start: the city's random streams start from a fixed seed, not
+    // from the start time.
+    if (uiPath != nullptr && seed < 0)
+        seed = 1;
+    if (seed >= 0)
+        qkSetRandomSeedForTests(true, uint32_t(seed));
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();

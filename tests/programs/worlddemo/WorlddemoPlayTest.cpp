@@ -19,8 +19,9 @@
 
 namespace {
 
-// The frames the play runs today: up to the first district, which waits for the district purchase.
-constexpr int PLAYED_FRAMES = 13;
+// The frames the play runs today: into the game and past its welcome message, up to the media report, which lies
+// over the construction column with its own button under the advisers' list.
+constexpr int PLAYED_FRAMES = 15;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -158,13 +159,16 @@ TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIn
                              "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
                              "worlddemo: ui frame 10: expect-count state 13: 13 ok",
                              "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
-                             "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok"})
+                             "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
+                             "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
+                             "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
     // The profile was made on disk.
     EXPECT_TRUE(Exists("SAVE/Anna")) << run.m_Output;
 }
 
-// The play is deterministic: a second headless run says the same at every command.
+// The play is deterministic: a second headless run says the same at every command, the city's state hash
+// printed after each frame's checks included; the game's first frames change the hash.
 TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
 {
     const vhRunResult first = Play(PLAYED_FRAMES);
@@ -172,7 +176,12 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     const vhRunResult second = Play(PLAYED_FRAMES);
     ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
     EXPECT_EQ(UiLines(first), UiLines(second));
-    EXPECT_FALSE(UiLines(first).empty());
+    std::vector<std::string> hashes;
+    for (const std::string& line : UiLines(first))
+        if (line.find(": state hash ") != std::string::npos)
+            hashes.push_back(line.substr(line.find(": state hash ") + 13));
+    EXPECT_EQ(hashes.size(), 10u) << first.m_Output;
+    EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
 // On the GL device through EGL: the briefing's medals, the in-game panel's medal and the end screen.
@@ -193,8 +202,8 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
 }
 
 // The rest of the play: the first district, building, the save "Paris" loaded again, growth to bronze, the end
-// screen and TEM_ESTUARY open. Disabled: no district can be bought yet (the district purchase and the selection
-// panels come with their own issue), so every placement is refused with "POSINGERROR_DISTRICTBUYFIRST".
+// screen and TEM_ESTUARY open. Disabled: the media report lies over the construction column and takes its presses,
+// and its own button lies under the advisers' list, so the district overlay never opens and nothing is placed.
 TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
 {
     const vhRunResult run = Play(905);
