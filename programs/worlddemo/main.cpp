@@ -519,8 +519,7 @@ const qkProgramUsage s_Usage(
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--true-colour-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
-    "                 [--level FILE] [--frame-clock] [--seed N]
-    "
+    "                 [--level FILE] [--frame-clock] [--seed N]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
