@@ -169,8 +169,8 @@ bool gmoMainPanel::Init()
     {
         m_StartGameBox = qkNEW(qkMEM_CAT_DEFAULT, gmoStartGameBox);
         AddSubPanel(m_StartGameBox);
-        if (!wdGetProgramHooks().m_IsWorldEditor())
-            AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoConstructionPanel));
+        // The world editor has the panel too: its building palette starts its placements.
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoConstructionPanel));
         if (!wdGetProgramHooks().m_IsWorldEditor())
             if (coDebugMenu* menu = coDebugMenu::Get())
                 menu->AddTopCommand("Activate Profiler", ToggleProfiler);

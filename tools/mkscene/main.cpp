@@ -5,6 +5,7 @@
 #include "qkProgramUsage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,10 @@ int BuildDesigns(const std::string& data, const std::string& output)
     for (auto it = std::filesystem::recursive_directory_iterator(designs, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     {
-        const std::string extension = it->path().extension().string();
+        // The design folders hold either case of extension ("Parc.XML"), as the game's loader takes them.
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (it->is_regular_file() && (extension == ".xml" || extension == ".ini"))
             files.push_back(it->path());
     }

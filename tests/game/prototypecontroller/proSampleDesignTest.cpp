@@ -297,43 +297,66 @@ void Ruin(proPrototype& p, int32_t index, float width)
     p.m_FireRisk = 0;
 }
 
+// The villa's values, which the sample house and the park copy.
+void FillVilla(proPrototype& p)
+{
+    p.SetName(qkString("villa"));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+    p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+    p.m_UserID = 120;
+    p.m_MaxPrototypeNameForPlayer = 1;
+    p.m_PosingType = E_POSING_TYPE_FLATTEN;
+    p.m_InvalidSoilTypes = {proSOIL_RIVER, proSOIL_ROCK};
+    p.SetSlopeToleranceDegrees(25.0f);
+    p.m_MeshState[0] = "villa.sg";
+    p.m_MeshState[1] = "villa_old.sg";
+    p.m_MeshState[2] = "villa_ruin.sg";
+    p.m_Icon = "menu_villa.tga";
+    p.m_EmitSoundKeyName = "AMB_GARDEN";
+    p.m_IntervalSilenceMin = 4;
+    p.m_IntervalSilenceMax = 9;
+    p.m_ReceiveShadow = true;
+    p.m_HasHumus = true;
+    p.m_HasDummy = true;
+    // A family in the garden.
+    p.SetPresence<&proPrototype::m_HasScenePrototype>(true);
+    p.m_ScenePrototype->m_Puppet = "citizen_family";
+    p.m_ScenePrototype->SetAlwaysAnimation(true);
+    p.m_MaxCitoyen = 6;
+    p.m_ConstructionCost = 2400.0f;
+    p.m_DestructionCost = 300.0f;
+    p.m_ConstructionDuration = 20.0f;
+    p.m_DestructionDuration = 5.0f;
+    p.m_ErosionRatio = 2.0f;
+    p.m_NbCitizen = 200;
+    p.m_CulturePercent[0] = 10;
+    p.m_Money = 5000;
+}
+
 const std::vector<SampleDesign>& SampleDesigns()
 {
     static const std::vector<SampleDesign> designs = {
-        {"Building/Receptor/villa.xml",
+        {"Building/Receptor/villa.xml", FillVilla},
+        // The building palette's sample house and park: the villa's design under their own names and models.
+        {"houses/house01.xml",
          [](proPrototype& p) {
-             p.SetName(qkString("villa"));
-             p.SetEntityClassName(qkString("entBuilding"));
-             p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
-             p.SetPresence<&proPrototype::m_HasTransmitter>(true);
-             p.m_UserID = 120;
-             p.m_MaxPrototypeNameForPlayer = 1;
-             p.m_PosingType = E_POSING_TYPE_FLATTEN;
-             p.m_InvalidSoilTypes = {proSOIL_RIVER, proSOIL_ROCK};
-             p.SetSlopeToleranceDegrees(25.0f);
-             p.m_MeshState[0] = "villa.sg";
-             p.m_MeshState[1] = "villa_old.sg";
-             p.m_MeshState[2] = "villa_ruin.sg";
-             p.m_Icon = "menu_villa.tga";
-             p.m_EmitSoundKeyName = "AMB_GARDEN";
-             p.m_IntervalSilenceMin = 4;
-             p.m_IntervalSilenceMax = 9;
-             p.m_ReceiveShadow = true;
-             p.m_HasHumus = true;
-             p.m_HasDummy = true;
-             // A family in the garden.
-             p.SetPresence<&proPrototype::m_HasScenePrototype>(true);
-             p.m_ScenePrototype->m_Puppet = "citizen_family";
-             p.m_ScenePrototype->SetAlwaysAnimation(true);
-             p.m_MaxCitoyen = 6;
-             p.m_ConstructionCost = 2400.0f;
-             p.m_DestructionCost = 300.0f;
-             p.m_ConstructionDuration = 20.0f;
-             p.m_DestructionDuration = 5.0f;
-             p.m_ErosionRatio = 2.0f;
-             p.m_NbCitizen = 200;
-             p.m_CulturePercent[0] = 10;
-             p.m_Money = 5000;
+             FillVilla(p);
+             p.SetName(qkString("house01"));
+             p.m_UserID = 0;
+             p.m_MeshState[0] = "Models\\Houses\\house01.sg";
+             p.m_MeshState[1] = "";
+             p.m_MeshState[2] = "";
+         }},
+        {"Buildings/Parc.XML",
+         [](proPrototype& p) {
+             FillVilla(p);
+             p.SetName(qkString("parc"));
+             p.m_UserID = 0;
+             p.m_MeshState[0] = "parc.sg";
+             p.m_MeshState[1] = "";
+             p.m_MeshState[2] = "";
+             p.m_MaxCitoyen = 0;
          }},
         {"Building/Municipal/fire_station.xml",
          [](proPrototype& p) {
@@ -691,7 +714,8 @@ TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
         EXPECT_NE(p.m_EntityClassID, 0u);
         ++read;
     }
-    EXPECT_EQ(read, SampleDesigns().size() - 1);
+    // One design of the list is no ".xml" file, and Parc.XML has its extension in capitals.
+    EXPECT_EQ(read, SampleDesigns().size() - 2);
     EXPECT_EQ(skipped, 12u); // deco_bench and the eleven street furniture designs
     EXPECT_EQ(m_Reports.Count(), 0u);
 

@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFromFolder = "worlddemo: 84 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kFromFolder = "worlddemo: 86 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
-const char* const kFromCache = "worlddemo: 84 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kFromCache = "worlddemo: 86 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
 // The XML designs in the table, and the twelve INI designs besides them in the managers, each once.
-const char* const kManagers = "worlddemo: the managers hold 6 trees and 95 buildings\n";
+const char* const kManagers = "worlddemo: the managers hold 6 trees and 97 buildings\n";
 // The default terrain (24 x 24 patches) gives a grid of 12 x 12 quads, all in the sector graph.
 const char* const kDoodads =
     "worlddemo: the doodad grid holds 12 x 12 quads, 144 of them in the sector graph's quad tree\n";
