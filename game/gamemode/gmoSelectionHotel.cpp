@@ -40,6 +40,7 @@ bool gmoSelectionHotel::Init()
 {
     FindCommon(s_HotelOwner, "BOX_INTERFACE_HOTEL", "BUT_INT_HOTEL_DESTRUCTION",
                "BUT_OPENCLOSE_WID_INTERF_FLOT_HOT_HINTDETAIL", "WID_INTERF_FLOT_HOT_HINTDETAIL");
+    FindTitle("BOX_INT_HOTEL_TEXT_TITLE");
     qoWidget* model = gmoFindWidget("BOX_INT_HOTEL_CASE_HABITANT01", s_HotelOwner);
     for (int32_t k = 0; k < CASE_COUNT && model != nullptr; ++k)
     {
@@ -87,6 +88,7 @@ void gmoSelectionHotel::Refresh()
     const entHotel* hotel = dynamic_cast<const entHotel*>(m_Entity);
     if (hotel == nullptr)
         return;
+    FillTitle(0);
     // One case a guest, cultures in order, while fewer than ten are used; the rest hidden.
     int32_t used = 0;
     for (int32_t c = 0; c < CULTURE_COUNT; ++c)

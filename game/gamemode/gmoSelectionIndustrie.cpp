@@ -36,6 +36,7 @@ bool gmoSelectionIndustrie::Init()
 {
     FindCommon(s_IndustryOwner, "BOX_INTERFACE_INDUSTRIE", "BUT_INT_INDUSTRIE_DESTRUCTION",
                "BUT_OPENCLOSE_WID_INTERF_FLOT_ENT_HINTDETAIL", "WID_INTERF_FLOT_ENT_HINTDETAIL");
+    FindTitle("BOX_INT_INDUSTRIE_TEXT_TITLE");
     for (int32_t c = 0; c < CULTURE_COUNT; ++c)
     {
         char name[64];
@@ -74,8 +75,11 @@ void gmoSelectionIndustrie::Refresh()
                                 ? simGetPrototypeCulture(prototype->m_TransmitterJob, prototype->m_TransmitterActivity)
                                 : -1;
     if (culture != -1)
+    {
+        FillTitle(0);
         for (int32_t c = 0; c < CULTURE_COUNT; ++c)
             SetShown(m_Cultures[c], c == culture);
+    }
     const simJobComponent* jobs = m_Entity->GetJobRecord();
     const int32_t workers = jobs != nullptr ? int32_t(jobs->GetWorkers().size()) : 0;
     if (m_Workers != nullptr)

@@ -5,6 +5,7 @@
 #include "gmoFindWidget.h"
 #include "gmoInterfacePanel.h"
 #include "lcDataHandlerL.h"
+#include "proPrototype.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
@@ -23,6 +24,22 @@ void gmoSelectionPanel::Release()
     m_Destruction = nullptr;
     m_HintButton = nullptr;
     m_HintWindow = nullptr;
+    m_TitleList = nullptr;
+}
+
+void gmoSelectionPanel::FindTitle(const char* title)
+{
+    m_TitleList = gmoFindWidget(title, m_Owner);
+}
+
+void gmoSelectionPanel::FillTitle(uint32_t variant)
+{
+    const proPrototype* prototype = m_Entity != nullptr ? m_Entity->GetPrototype() : nullptr;
+    if (prototype == nullptr || m_TitleList == nullptr)
+        return;
+    qkUniString name;
+    prototype->GetVariantName(name, variant);
+    m_TitleList->SetText(name);
 }
 
 bool gmoSelectionPanel::IsOpen() const

@@ -57,6 +57,11 @@ protected:
     void ResetHint();
     // The hint window shown exactly while the hint button is pushed.
     void ApplyHint();
+    // The title list found by name (a panel without one leaves it null).
+    void FindTitle(const char* title);
+    // The title list emptied and one line added: the prototype's display name for the variant; a building
+    // without prototype leaves the title untouched.
+    void FillTitle(uint32_t variant);
 
     const char* m_Owner = "gmoSelectionPanel";
     entBase* m_Entity = nullptr;
@@ -64,4 +69,5 @@ protected:
     qoWidget* m_Destruction = nullptr;
     qoWidget* m_HintButton = nullptr;
     qoWidget* m_HintWindow = nullptr;
+    qoWidget* m_TitleList = nullptr;
 };

@@ -87,6 +87,7 @@ bool gmoSelectionServices::Init()
 {
     FindCommon(s_ServicesOwner, "BOX_INTERFACE_SERVICES", "BUT_INT_SERVICES_DESTRUCTION",
                "BUT_OPENCLOSE_WID_INTERF_FLOT_SER_HINTDETAIL", "WID_INTERF_FLOT_SER_HINTDETAIL");
+    FindTitle("BOX_INT_SERVICES_TEXT_TITLE");
     m_Workers = gmoFindWidget("BOX_INT_SERVICES_NBR_TRAVAILLEURS", s_ServicesOwner);
     m_Efficiency = gmoFindWidget("BOX_INT_SERVICES_EFFICACITE", s_ServicesOwner);
     m_WorkerCost = gmoFindWidget("BOX_INT_SERVICES_BUDGET_COUTS_TRAVAILLEURS", s_ServicesOwner);
@@ -246,6 +247,8 @@ void gmoSelectionServices::Refresh()
     const simJobComponent* jobs = m_Entity->GetJobRecord();
     const int32_t workers = jobs != nullptr ? int32_t(jobs->GetWorkers().size()) : 0;
     const int32_t capacity = jobs != nullptr ? jobs->GetTotalJobs() : 0;
+    // The title names the building's own graphic variant.
+    FillTitle(m_Entity->GetVariant());
     const proPrototype* prototype = m_Entity->GetPrototype();
     const simTransmitter* transmitter = prototype != nullptr ? prototype->m_Transmitter : nullptr;
     char text[32];

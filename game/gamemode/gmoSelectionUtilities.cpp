@@ -38,6 +38,7 @@ gmoSelectionUtilities::~gmoSelectionUtilities()
 bool gmoSelectionUtilities::Init()
 {
     FindCommon(s_UtilitiesOwner, "BOX_INTERFACE_UTILITIES", "BUT_INT_UTILITIES_DESTRUCTION", nullptr, nullptr);
+    FindTitle("BOX_INT_UTILITIES_TEXT_TITLE");
     m_Workers = gmoFindWidget("BOX_INT_UTILITIES_NBR_TRAVAILLEURS", s_UtilitiesOwner);
     m_Efficiency = gmoFindWidget("BOX_INT_UTILITIES_EFFICACITE", s_UtilitiesOwner);
     const char* const electricity[3] = {"BOX_INT_UTILITIES_ICO_TITLE_ELECTRICITY",
@@ -84,6 +85,9 @@ void gmoSelectionUtilities::Refresh()
     const proPrototype* prototype = m_Entity->GetPrototype();
     if (prototype == nullptr)
         return;
+    // A plant without culture keeps its title.
+    if (simGetPrototypeCulture(prototype->m_TransmitterJob, prototype->m_TransmitterActivity) != -1)
+        FillTitle(0);
     // A waste plant shows what it processes; any other plant the electricity it produces.
     const float processing = prototype->m_MonthFigures[6] + prototype->m_MonthFigures[7] * float(workers);
     const float production = prototype->m_MonthFigures[4] + prototype->m_MonthFigures[5] * float(workers);

@@ -18,8 +18,11 @@
 #include "gmoSelectionServices.h"
 #include "gmoSelectionUtilities.h"
 #include "proPrototype.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetListBoxLine.h"
 #include "simPlayerManager.h"
 #include "simTransmitter.h"
+#include "simTransmitterJob.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
@@ -356,4 +359,60 @@ TEST_F(gmoSelectionManagerTest, TheHelicopterButtonsOrderTheServiceBuildingsHeli
     services->Show(nullptr);
     ids->UnregisterEntity(&m_Building);
     ids->UnregisterEntity(&m_House);
+}
+
+namespace {
+
+// The text of a title list's one line.
+std::string TitleLine(const qoWidgetListBox* title)
+{
+    const qoWidgetListBoxLine* line = title->GetNbLines() == 1 ? title->GetLine(0) : nullptr;
+    const qoWidget* cell = line != nullptr ? line->GetCell(0) : nullptr;
+    return cell != nullptr ? std::string(qkToNarrow(cell->GetText()).c_str()) : std::string();
+}
+
+} // namespace
+
+// The building panels' title lists: the display name of the prototype, one line (the services panel's for the
+// building's own variant); the industry and utilities panels keep the title of a building without culture.
+TEST_F(gmoSelectionManagerTest, EachBuildingPanelTitlesItsPrototypeAndAPanelWithoutCultureKeepsItsTitle)
+{
+    simTransmitterJob job;
+    job.m_DominantCulture = 2;
+    proPrototype named;
+    named.SetName(qkString("works"));
+    named.m_TransmitterJob = &job;
+    named.m_MonthFigures[4] = 10.0f;
+    proPrototype nameless;
+    nameless.SetName(qkString("plain"));
+    nameless.m_MonthFigures[4] = 10.0f;
+    const struct
+    {
+        gmoSelectionPanel* m_Panel;
+        const char* m_Title;
+        bool m_NeedsCulture;
+    } cases[] = {{m_Manager->GetIndustry(), "BOX_INT_INDUSTRIE_TEXT_TITLE", true},
+                 {m_Manager->GetUtilities(), "BOX_INT_UTILITIES_TEXT_TITLE", true},
+                 {m_Manager->GetServices(), "BOX_INT_SERVICES_TEXT_TITLE", false},
+                 {m_Manager->GetHotel(), "BOX_INT_HOTEL_TEXT_TITLE", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Title);
+        ASSERT_NE(c.m_Panel, nullptr);
+        entBase* entity = c.m_Panel == m_Manager->GetHotel() ? static_cast<entBase*>(&m_Hotel) : &m_Building;
+        entity->SetPrototype(&named, false);
+        entity->SetVariant(1);
+        c.m_Panel->Show(entity);
+        const qoWidgetListBox* title = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find(c.m_Title));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetNbLines(), 1);
+        EXPECT_EQ(TitleLine(title), "works");
+        // Without culture the industry and utilities panels leave the title as it was.
+        entity->SetPrototype(&nameless, false);
+        c.m_Panel->Show(entity);
+        EXPECT_EQ(TitleLine(title), c.m_NeedsCulture ? "works" : "plain");
+        c.m_Panel->Show(nullptr);
+        entity->SetPrototype(nullptr, false);
+    }
+    named.m_TransmitterJob = nullptr; // the job record is the test's, not the prototype's
 }
