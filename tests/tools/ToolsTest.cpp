@@ -130,9 +130,9 @@ TEST_F(ProtolistTool, ListsTheTableFromTheDesignFolderAndTheIniPrototypesBesideI
 {
     const vhRunResult run = Run(VH_PROTOLIST, {"DATA"}, m_Root);
     EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
-    EXPECT_TRUE(Has(run.m_Output, "84 prototypes in the table, from the design folder DESIGN:\n")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "86 prototypes in the table, from the design folder DESIGN:\n")) << run.m_Output;
     EXPECT_TRUE(Has(run.m_Output, "    3 tree     birch ")) << run.m_Output;
-    EXPECT_TRUE(Has(run.m_Output, "   83 building villa ")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "   85 building villa ")) << run.m_Output;
     EXPECT_TRUE(Has(run.m_Output, "Loaded from the INI design folders, outside the table:\n")) << run.m_Output;
     EXPECT_TRUE(Has(run.m_Output, "   - building house_small_b ")) << run.m_Output;
     // The tool writes nothing: no cache appears in the data folder.
