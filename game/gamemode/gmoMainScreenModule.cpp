@@ -15,6 +15,7 @@
 #include "qkRunProcess.h"
 #include "qoWidget.h"
 #include "simCitizenHooks.h"
+#include "simCity.h"
 #include "simPlayerManager.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
@@ -281,8 +282,20 @@ bool gmoMainScreenModule::StartMap(uint32_t map)
     if (label != nullptr)
         label->SetVisibleAndEnable(false);
     if (started)
-        m_CampaignMap = map;
+        SetCampaignMap(map);
     return started;
+}
+
+uint32_t gmoMainScreenModule::GetCampaignMap() const
+{
+    const simCity* city = simCity::Get();
+    return city != nullptr ? city->m_MapScreenIndex : gmoIntroBriefScreen::NO_MAP;
+}
+
+void gmoMainScreenModule::SetCampaignMap(uint32_t map)
+{
+    if (simCity* city = simCity::Get())
+        city->m_MapScreenIndex = map;
 }
 
 bool gmoMainScreenModule::LaunchEditor()

@@ -85,9 +85,10 @@ public:
     bool IsFreshStart(uint32_t map) const;
     bool ResetMap(uint32_t map);
     bool StartMap(uint32_t map);
-    // The campaign map being played (22: none, e.g. a save loaded from the save screen or the sandbox).
-    uint32_t GetCampaignMap() const { return m_CampaignMap; }
-    void SetCampaignMap(uint32_t map) { m_CampaignMap = map; }
+    // The campaign map being played (22: none, e.g. a save loaded from the save screen or the sandbox), kept in the
+    // city model so that it is saved with the city; 22 without a city.
+    uint32_t GetCampaignMap() const;
+    void SetCampaignMap(uint32_t map);
 
     // "BUT_MAINSCREEN_EDITOR": runs the setting [LAUNCH_EDITOR] CommandLine of "../Data/DefaultGlobal.INI" with its
     // program looked for beside the game's, and quits once it started; else "EDITOR_NOT_STARTED". Nothing inside
@@ -113,7 +114,6 @@ private:
     gmoSaveScreen* m_OwnedSaveScreen = nullptr;
     qkUniString m_CurrentProfile;
     qkString m_Message;
-    uint32_t m_CampaignMap = 22;
     bool m_ProfileBoxShown = false;
     bool m_QuitAsked = false;
     static inline gmoMainScreenModule* s_Instance = nullptr;

@@ -6,6 +6,7 @@
 #include "qkINI.h"
 #include "qkString.h"
 #include "qkVString.h"
+#include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTitleBriefModule.h"
@@ -29,9 +30,11 @@ bool DemoLevel::Lay(const std::string& path)
     simPlayerManager* players = simPlayerManager::Get();
     simPlayer* first = players != nullptr ? players->GetPlayer(0) : nullptr;
     simTitleBriefModule* keys = simTitleBriefModule::Get();
-    if (first == nullptr || keys == nullptr)
+    simCity* city = simCity::Get();
+    if (first == nullptr || keys == nullptr || city == nullptr)
     {
-        std::fprintf(stderr, "worlddemo: the level %s needs the city's players and title-brief module\n", path.c_str());
+        std::fprintf(stderr, "worlddemo: the level %s needs the city, its players and title-brief module\n",
+                     path.c_str());
         return false;
     }
     first->SetMoney(level.GetFloat("LEVEL", "Money", first->GetMoney()));
@@ -40,6 +43,21 @@ bool DemoLevel::Lay(const std::string& path)
         keys->SetTitleKey(text);
     if (level.GetValueIn("LEVEL", "Brief", text))
         keys->SetBriefKey(text);
+    // The campaign's mission of the level, "first second" as the scenario's SetMissionID gives them.
+    if (level.GetValueIn("LEVEL", "Mission", text))
+    {
+        std::istringstream numbers(text.c_str());
+        int32_t mission = -1;
+        int32_t subMission = -1;
+        std::string rest;
+        if (!(numbers >> mission >> subMission) || numbers >> rest)
+        {
+            std::fprintf(stderr, "worlddemo: the level's mission \"%s\" is not \"first second\"\n", text.c_str());
+            return false;
+        }
+        city->MisionID = mission;
+        city->SubMisionID = subMission;
+    }
     // The borders: [BORDER], then [BORDER1], [BORDER2] ..., each a polyline of points "x y", closed unless
     // "Open = 1". A district's edge must meet the map's edge or another border: a loop laid alone inside a
     // district leaves the district around it whole.
@@ -102,7 +120,7 @@ bool DemoLevel::Lay(const std::string& path)
             }
         }
     }
-    std::printf("worlddemo: laid the level %s: money %.0f, %zu border points, title %s\n", name.c_str(),
-                double(first->GetMoney()), points, keys->GetTitleKey().c_str());
+    std::printf("worlddemo: laid the level %s: money %.0f, %zu border points, title %s, mission %d %d\n", name.c_str(),
+                double(first->GetMoney()), points, keys->GetTitleKey().c_str(), city->MisionID, city->SubMisionID);
     return true;
 }

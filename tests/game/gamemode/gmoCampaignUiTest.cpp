@@ -13,6 +13,7 @@
 #include "qoGraphicObject.h"
 #include "qoWidgetListBox.h"
 #include "qpPropertyManager.h"
+#include "simCity.h"
 #include "simPlayerManager.h"
 #include "simProfileMedal.h"
 #include "simScoringModule.h"
@@ -169,6 +170,8 @@ TEST_F(gmoCampaignUiTest, ANewProfileGoesThroughTheTemperateRegionAndRockLakesBr
     EXPECT_EQ(g_GameState, 13);
     EXPECT_EQ(m_Module->m_Payload, "rock lake") << "the level's situation was loaded";
     EXPECT_EQ(gmoMainScreenModule::Get()->GetCampaignMap(), 7u);
+    ASSERT_NE(simCity::Get(), nullptr) << "the in-game screen makes the city";
+    EXPECT_EQ(simCity::Get()->m_MapScreenIndex, 7u) << "the campaign map is the city's, saved with it";
     EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetObjective(0)->m_Value, 20.0f) << "TEM_ROCK_LAKE.xml was read";
 }
 

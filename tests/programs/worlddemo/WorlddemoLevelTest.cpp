@@ -21,10 +21,10 @@ struct Level
 const Level s_Levels[] = {
     {"TEM_ROCK_LAKE.ini", "_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs",
      "worlddemo: laid the level TEM_ROCK_LAKE.ini: money 30000, 4 border points, title "
-     "WID_TEM_ROCK_LAKE_TITLE\n"},
+     "WID_TEM_ROCK_LAKE_TITLE, mission 1 0\n"},
     {"TEM_Estuary.ini", "_TEM_Estuary_00540045004D005F0045007300740075006100720079.vhs",
      "worlddemo: laid the level TEM_Estuary.ini: money 20000, 5 border points, title "
-     "WID_TEM_ESTUARY_TITLE\n"},
+     "WID_TEM_ESTUARY_TITLE, mission 2 0\n"},
 };
 
 } // namespace
@@ -53,6 +53,22 @@ TEST_F(WorlddemoLevel, ALevelThatCannotBeReadFailsTheRunAndSavesNothing)
     EXPECT_EQ(run.m_Exit, 1) << run.m_Output << run.m_Errors;
     EXPECT_NE(run.m_Errors.find("worlddemo: the level bad.ini cannot be read"), std::string::npos) << run.m_Errors;
     EXPECT_TRUE(Read("x.vhs").empty());
+}
+
+// A mission that is not two whole numbers is refused: the run fails and saves nothing.
+TEST_F(WorlddemoLevel, AMissionThatIsNotTwoNumbersFailsTheRun)
+{
+    for (const char* mission : {"1", "1 x", "1 0 7"})
+    {
+        std::ofstream(m_Root / "bad.ini") << "[LEVEL]\nMission = " << mission << "\n";
+        const vhRunResult run = Worlddemo(
+            {"--frames", "0", "--map", "DATA/maps/sample_terrain.vhs", "--level", "bad.ini", "--save", "x.vhs"});
+        EXPECT_EQ(run.m_Exit, 1) << mission << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Errors.find(std::string("worlddemo: the level's mission \"") + mission + "\" is not"),
+                  std::string::npos)
+            << run.m_Errors;
+        EXPECT_TRUE(Read("x.vhs").empty()) << mission;
+    }
 }
 
 // A scenario's starting value without its s32 number is refused: the run fails and saves nothing.
