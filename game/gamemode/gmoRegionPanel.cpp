@@ -4,6 +4,7 @@
 #include "genModuleChrono.h"
 #include "gmoConstructionPanel.h"
 #include "gmoFindWidget.h"
+#include "lcDataHandlerL.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
