@@ -7,6 +7,7 @@
 #include "gmoCenterCameraOn.h"
 #include "gmoFindWidget.h"
 #include "gmoPannelManager.h"
+#include "gmoPictureFile.h"
 #include "gmoUserValue.h"
 #include "pfDiskPath.h"
 #include "qgTextureUtils.h"
@@ -263,6 +264,13 @@ void LowInterfaceDomain_CitizenHistory::FillIdentity()
             age.Sprintf("%d", int(m_Citizen->m_Age));
         m_IdAge->SetText(qkToWideString(age));
     }
+    if (const simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance();
+        identities != nullptr && m_IdPhoto != nullptr && m_Citizen->m_Portrait >= 0)
+    {
+        qkString path;
+        identities->GetPortraitPath(path, m_Citizen->m_Portrait);
+        gmoShowPictureFile(m_IdPhoto, path.c_str(), MaxPhotoSize);
+    }
     const int32_t culture = HistCurrentCulture(*m_Citizen);
     if (m_IdCulture != nullptr)
         m_IdCulture->SetText(
@@ -409,25 +417,10 @@ void LowInterfaceDomain_CitizenHistory::LoadPhoto(qoWidget* photo, qkString& sho
     }
     const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get();
     const std::string folder = bookmarks != nullptr ? bookmarks->GetBookmarkFolder() : std::string();
-    std::string disk;
-    qgImageInfo info;
-    if (folder.empty() || !pfDiskPathExists((folder + "/" + upper.c_str()).c_str(), &disk) ||
-        !qgUtils::GetImageInfo(disk.c_str(), info) || info.m_Width == 0 || info.m_Height == 0 ||
-        info.m_Width > MaxPhotoSize || info.m_Height > MaxPhotoSize)
+    if (folder.empty() || !gmoShowPictureFile(photo, (folder + "/" + upper.c_str()).c_str(), MaxPhotoSize))
     {
         photo->SetVisibleAndEnable(false);
         return;
-    }
-    qoWidgetManager* widgets = qoWidgetManager::Get();
-    if (widgets != nullptr && widgets->HasServices())
-    {
-        qoGraphicCtrl& graphics = widgets->GetGraphicCtrl();
-        const bool known = graphics.FindGraphic(disk.c_str()) >= 0;
-        if (!known)
-            graphics.AddGraphicFromFile(qkString(disk.c_str()), photo);
-        photo->SetTexture(qkString(disk.c_str()), 0);
-        if (!known)
-            widgets->BuildTexturePages();
     }
     shown = upper;
     photo->SetVisibleAndEnable(true);

@@ -5,6 +5,7 @@
 #include "gmoCenterCameraOn.h"
 #include "gmoCitizenHistoryPanel.h"
 #include "gmoFindWidget.h"
+#include "gmoPictureFile.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -129,8 +130,9 @@ void gmoCitizenPanel::ShowCitizen(simCitizenIdentity* identity)
     {
         qkString path;
         identities->GetPortraitPath(path, identity->m_Portrait);
+        // The portraits are files of the interface's folder, not graphics of the overlay's file.
         if (!path.IsEmpty())
-            m_Photo->SetTexture(path, 0);
+            gmoShowPictureFile(m_Photo, path.c_str(), MaxPortraitSide);
     }
     const simCitoyenManager* citizens = simCitoyenManager::Get();
     if (citizen != nullptr && citizens != nullptr && m_Culture != nullptr)

@@ -23,6 +23,8 @@ public:
     gmoCitizenPanel();
     ~gmoCitizenPanel() override;
     static gmoCitizenPanel* Get() { return s_Instance; }
+    // The largest portrait shown, wider or taller ones are left out.
+    static constexpr uint32_t MaxPortraitSide = 512;
 
     // Finds the widgets, gives the four buttons the press handler, fills the selection's panel hooks.
     bool Init() override;

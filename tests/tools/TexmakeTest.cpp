@@ -442,3 +442,30 @@ TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
     EXPECT_EQ(alpha(12, 12), 160u);
     EXPECT_EQ(alpha(60, 12), 210u);
 }
+
+// The sample snapshots of a bookmarked citizen: two 256 x 256 pictures in the snapshots' names, sky above the
+// horizon and grass below, the same files as the test fixtures'.
+TEST_F(TexmakeTool, PhotosWritesTheTwoSampleSnapshots)
+{
+    const vhRunResult run = Run({"photos", "photos"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    for (const char* name : {"5-h-20090601.jpg", "5-w-20090601.jpg"})
+    {
+        SCOPED_TRACE(name);
+        qgImageClass image;
+        ASSERT_TRUE(image.Load((m_Root / "photos" / name).string().c_str()));
+        ASSERT_EQ(image.GetWidth(), 256u);
+        ASSERT_EQ(image.GetHeight(), 256u);
+        ASSERT_EQ(image.GetColorType(), uint32_t(qgImageClass::PixelFormat_24));
+        const uint8_t* sky = image.GetRow(10) + 10 * 3;
+        EXPECT_GT(sky[0], 200u); // blue
+        EXPECT_LT(sky[2], 160u); // red
+        const uint8_t* grass = image.GetRow(240) + 10 * 3;
+        EXPECT_GT(grass[1], 120u); // green
+        EXPECT_LT(grass[0], 100u);
+        std::ifstream made(m_Root / "photos" / name, std::ios::binary);
+        std::ifstream kept(fs::path(VH_FIXTURES_DIR) / "bookmark" / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}),
+                  std::string(std::istreambuf_iterator<char>(kept), {}));
+    }
+}

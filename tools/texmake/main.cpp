@@ -19,6 +19,7 @@
 #include "texmakeBuildings.h"
 #include "texmakeMaterials.h"
 #include "texmakeOverlay.h"
+#include "texmakePhotos.h"
 
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,7 @@ const qkProgramUsage
             "       texmake materials FOLDER\n"
             "       texmake buildings FOLDER\n"
             "       texmake overlay FOLDER\n"
+            "       texmake photos FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -101,7 +103,9 @@ const qkProgramUsage
             "numbered cursor arrows of the mouse cursor), TEMP_BOOKM_LIST_NAME_REGISTER.PNG (the bookmarked\n"
             "citizens' name tag), construction.tga (the construction panel's icons) and panels.tga (the region\n"
             "panel's flux arrows FLUX_ARROW_BACK, FLUX_ARROW_NORM, FLUX_ARROW_BIG and the budget panel's\n"
-            "BUDGET_LOAN_ICON).\n");
+            "BUDGET_LOAN_ICON).\n"
+            "photos writes the sample snapshots of a bookmarked citizen into FOLDER: 5-h-20090601.jpg (a house\n"
+            "under a blue sky) and 5-w-20090601.jpg (a workshop with a chimney), 256 x 256 each.\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -1032,6 +1036,13 @@ int main(int argc, char** argv)
             return qkEXIT_FAILED;
         std::printf("texmake: %s: %u building materials in Shaders, their pictures in Textures\n", words[1],
                     texmakeBuildingCount());
+        return qkEXIT_DONE;
+    }
+    if (words.size() == 2 && std::strcmp(words[0], "photos") == 0 && cache == nullptr)
+    {
+        if (!texmakePhotos(words[1]))
+            return qkEXIT_FAILED;
+        std::printf("texmake: %s: 5-h-20090601.jpg, 5-w-20090601.jpg\n", words[1]);
         return qkEXIT_DONE;
     }
     if (words.size() == 2 && std::strcmp(words[0], "overlay") == 0 && cache == nullptr)

@@ -1,15 +1,19 @@
 // Tests of the citizen history window of the bundled history.ini drawn by the overlay's frame on the GL device,
 // headless through EGL and again in a window on Xvfb: a bookmarked citizen's culture band along the scale, in
-// the colour of each culture held, the first piece from the scale's left end, the last to today.
+// the colour of each culture held, the first piece from the scale's left end, the last to today; the bundled
+// portrait and the sample snapshots (texmake photos) drawn in the identity and photo frames.
 #include "gmoCitizenHistoryPanel.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
+#include "qkINI.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simCitizenIdentityManager.h"
 #include "simCity.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,10 +156,105 @@ TEST_F(gmoCitizenHistoryPictureGLTest, TheBandShowsEachCultureHeldOverTheLastTen
     EXPECT_EQ(At(pixels, left + 10, y), s_HistClear & 0xFFFFFFu) << "no window once closed";
 }
 
+bool Near(uint32_t a, uint32_t b, int32_t tolerance)
+{
+    for (int32_t shift : {0, 8, 16})
+        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// Whether the picture file holds the colour near (u, v), fractions of its width and height: a pixel within
+// three of that place, so that the scaling's rounding and filtering at an edge of the picture do not matter.
+bool PictureHasNear(const char* file, float u, float v, uint32_t colour, int32_t tolerance)
+{
+    qgImageClass image, argb;
+    if (!image.Load(file) || !argb.ConvertToARGB(image))
+        return false;
+    const int32_t cx = int32_t(u * float(argb.GetWidth())), cy = int32_t(v * float(argb.GetHeight()));
+    for (int32_t y = std::max(cy - 3, 0); y <= std::min(cy + 3, int32_t(argb.GetHeight()) - 1); ++y)
+        for (int32_t x = std::max(cx - 3, 0); x <= std::min(cx + 3, int32_t(argb.GetWidth()) - 1); ++x)
+        {
+            const uint8_t* p = argb.GetRow(uint32_t(y)) + x * 4;
+            if (Near(colour, uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], tolerance))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(gmoCitizenHistoryPictureGLTest, ThePortraitAndTheSnapshotsOfTheHomeAndTheWorkplaceAreDrawn)
+{
+    // The portraits are read as the game reads them, from a program folder whose ../DATA is the data.
+    vhTempFolder install;
+    ASSERT_TRUE(install.Make("gmoCitizenHistoryPortrait"));
+    std::filesystem::create_directories(install.Path() / "bin");
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(VH_DATA_DIR), install.Path() / "DATA");
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(install.Path() / "bin");
+    simCitizenIdentityManager identities;
+    qkINI heads;
+    ASSERT_TRUE(heads.Load((std::string(VH_DATA_DIR) + "/system/Bookmark_Heads.ini").c_str(), false, false));
+    identities.LoadNamesAndPortraits(nullptr, &heads);
+    const std::filesystem::path photos = std::filesystem::path(VH_FIXTURES_DIR) / "bookmark";
+    std::filesystem::create_directories(m_Folder.Path() / "Bookmark");
+    for (const char* name : {"5-h-20090601.jpg", "5-w-20090601.jpg"})
+        std::filesystem::copy_file(photos / name, m_Folder.Path() / "Bookmark" / name);
+
+    auto identity = std::make_shared<simCitizenIdentity>();
+    identity->m_PedestrianId = 5;
+    identity->m_Portrait = 0;
+    identity->m_CultureEvents.push_back({{1, 1, 2003}, 3});
+    identity->m_HomeMoves.push_back({{1, 6, 2009}, 10.0f, 20.0f});
+    identity->m_JobChanges.push_back({{1, 6, 2009}, 30.0f, 40.0f});
+    m_Bookmarks->AddBookmark(identity);
+    // Taken after the bookmark's own snapshots (none drawn without a world): the last of each list.
+    identity->m_HomePictures.push_back(qkString("5-h-20090601.jpg"));
+    identity->m_WorkPictures.push_back(qkString("5-w-20090601.jpg"));
+    m_History->Show();
+    m_History->SetCitizen(identity.get());
+    std::filesystem::current_path(start);
+    const std::vector<uint32_t> pixels = Frame();
+    ASSERT_EQ(pixels.size(), size_t(s_HistWidth) * s_HistHeight);
+
+    const std::string portraitFile =
+        (std::filesystem::path(VH_DATA_DIR) / "interface" / "overlay_graph" / "interf_flottantes" /
+         (std::string(identities.GetPortraitNames()[0].c_str()) + ".PNG"))
+            .string();
+    // Points inside each frame in plain parts of its picture (sky, wall, face; away from the frame's border and
+    // the picture's edges, which the scaling blends): the picture's colour there (the overlay keeps its pictures
+    // in 16 bits).
+    using Points = std::vector<std::pair<float, float>>;
+    const Points photoPoints = {{0.5f, 0.15f}, {0.5f, 0.4f}, {0.3f, 0.62f}, {0.5f, 0.8f}};
+    struct Shown
+    {
+        const char* m_Widget;
+        std::string m_File;
+        Points m_Points;
+    };
+    const std::vector<Shown> frames = {
+        {"WID_HISTORY_CITOYEN_ID_PHOTO", portraitFile, {{0.5f, 0.05f}, {0.5f, 0.42f}, {0.15f, 0.5f}, {0.6f, 0.7f}}},
+        {"WID_HISTORY_CITOYEN_PHOTO_RESIDENCE", (photos / "5-h-20090601.jpg").string(), photoPoints},
+        {"WID_HISTORY_CITOYEN_PHOTO_TRAVAIL", (photos / "5-w-20090601.jpg").string(), photoPoints}};
+    for (const Shown& frame : frames)
+    {
+        SCOPED_TRACE(frame.m_Widget);
+        const qoWidget* widget = m_Controller->GetManager()->FindWidget(qkString(frame.m_Widget));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->IsVisible());
+        for (const auto& [u, v] : frame.m_Points)
+        {
+            const uint32_t x = uint32_t(widget->GetX() + u * widget->GetWidth());
+            const uint32_t y = uint32_t(widget->GetY() + v * widget->GetHeight());
+            EXPECT_TRUE(PictureHasNear(frame.m_File.c_str(), u, v, At(pixels, x, y), 16))
+                << u << " " << v << ": " << std::hex << At(pixels, x, y);
+        }
+    }
+}
+
 // The same picture in the engine's window on an X server, in a child process.
 TEST(gmoCitizenHistoryPictureGLXvfbTest, TheSamePictureInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("gmoCitizenHistoryPictureGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("gmoCitizenHistoryPictureGLTest.*", 2));
 }
