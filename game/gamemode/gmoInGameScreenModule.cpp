@@ -518,7 +518,7 @@ void gmoInGameScreenModule::ToggleMenu()
             gmoSetSpeed(0, true);
         if (photo != nullptr && photo->IsOpen())
         {
-            photo->Close();
+            photo->HideForMenu();
             m_CameraScreenHidden = true;
             return;
         }
@@ -552,7 +552,7 @@ void gmoInGameScreenModule::ToggleMenu()
     {
         m_CameraScreenHidden = false;
         if (photo != nullptr)
-            photo->Open();
+            photo->ShowAfterMenu();
         return;
     }
     ShowHiddenBoxes(false);
