@@ -752,6 +752,16 @@ bool entBase::StartRepair()
     return true;
 }
 
+bool entBase::Reopen()
+{
+    if (m_Opened || IsDestroyed() || !IsOperational() || !HasAction(m_Prototype, 2))
+        return false;
+    if (!entGetSimulationHooks().m_CanAfford(m_PlayerID, GetConstructionCost()))
+        return false;
+    Open();
+    return true;
+}
+
 bool entBase::QueueGameplayAction(int32_t action)
 {
     if (action < entORDER_EVENT0 || action > entORDER_LAST || m_Prototype == nullptr)

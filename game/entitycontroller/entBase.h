@@ -200,11 +200,15 @@ public:
     // The gameplay action of the selection panel, issued as a game command for the current player: 0 as
     // command 5 (destroy, with the destruction cost), 1 to 8 as command 8.
     virtual bool IssueOrder(int32_t order);
-    // Gameplay actions 2 (open) and 3 (repair) as the command runs: nothing for a negative repair cost, nor
+    // Gameplay action 3 (repair) as the command runs: nothing for a negative repair cost, nor
     // for a non-zero cost above the owner's money; otherwise the owner pays it (its label shows on the owner's
     // machine only), the step clock's time is recorded and the entity joins the construction manager's repair
     // list, so that the repair ends at the same step everywhere. True when it started.
     bool StartRepair();
+    // Gameplay action 2 (open) as the command runs, with the open order's gate taken for the owner: a closed,
+    // intact, operational entity whose prototype offers the action opens again while its owner can pay the
+    // construction cost. True when it opened.
+    bool Reopen();
     // Gameplay actions 4 to 8 as the command runs: the prototype's gameplay action at (action - 4), when it has
     // one, is started at the entity. True when it was.
     bool QueueGameplayAction(int32_t action);

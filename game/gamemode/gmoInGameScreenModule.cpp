@@ -575,7 +575,7 @@ void gmoInGameScreenModule::ToggleMenu()
             gmoSetSpeed(0, true);
         if (photo != nullptr && photo->IsOpen())
         {
-            photo->Close();
+            photo->HideForMenu();
             m_CameraScreenHidden = true;
             return;
         }
@@ -609,7 +609,7 @@ void gmoInGameScreenModule::ToggleMenu()
     {
         m_CameraScreenHidden = false;
         if (photo != nullptr)
-            photo->Open();
+            photo->ShowAfterMenu();
         return;
     }
     ShowHiddenBoxes(false);

@@ -168,6 +168,15 @@ float genModuleChrono::GetSpeedFactor(int32_t mode)
     }
 }
 
+namespace {
+genModuleChrono::SpeedListener s_SpeedListener = nullptr;
+} // namespace
+
+void genModuleChrono::SetSpeedListener(SpeedListener listener)
+{
+    s_SpeedListener = listener;
+}
+
 bool genModuleChrono::SetSpeed(int32_t mode, bool force)
 {
     const float factor = GetSpeedFactor(mode);
@@ -183,7 +192,11 @@ bool genModuleChrono::SetSpeed(int32_t mode, bool force)
             if (qoWidgetButton* button = FindSpeedButton(*widgets, index))
                 button->SetButtonState(E_QO_BUTTON_STATE_UNCHECKED);
     if (factor < 0.0f)
+    {
+        if (s_SpeedListener != nullptr)
+            s_SpeedListener(m_Paused);
         return false;
+    }
     if (widgets != nullptr)
         if (qoWidgetButton* button = FindSpeedButton(*widgets, PushedButtonOfMode(mode)))
             button->SetButtonState(E_QO_BUTTON_STATE_CHECKED);
@@ -191,6 +204,8 @@ bool genModuleChrono::SetSpeed(int32_t mode, bool force)
     Pause(mode == 0);
     if (mode != 0)
         m_TimeFactor = factor;
+    if (s_SpeedListener != nullptr)
+        s_SpeedListener(m_Paused);
     return true;
 }
 

@@ -80,6 +80,10 @@ public:
     // "BUT_TIME_PLAY_3" all come up, and a known mode pushes its own (modes 0 to 3) or the fastest (the
     // others). True for a known mode.
     bool SetSpeed(int32_t mode, bool force);
+    // Told after every speed change whether the game clock is paused (the world editor's pause box); one for
+    // the program, kept across clocks; null: none.
+    using SpeedListener = void (*)(bool paused);
+    static void SetSpeedListener(SpeedListener listener);
     int32_t GetSpeedMode() const { return m_SpeedMode; }
     // The boxes that pause the game while they are open (the player messages, the yes/no box): the first to
     // open keeps the speed mode (SpeedBeforeMessage) and pauses; the last to close sets that mode again.

@@ -2,9 +2,22 @@
 #include "CToolPalette.h"
 
 #include "CPaletteHost.h"
+#include "genModuleChrono.h"
+#include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
 #include "pfDesktopLabel.h"
+
+namespace {
+// The toolbox whose pause box follows the game clock: the last made.
+CToolPalette* s_Current = nullptr;
+} // namespace
+
+void UpdatePauseCheckBox(bool paused)
+{
+    if (s_Current != nullptr)
+        s_Current->GetPauseCheckBox().SetChecked(paused);
+}
 
 CToolPalette::CToolPalette(CPaletteHost& host) : m_Host(host)
 {
@@ -18,6 +31,20 @@ CToolPalette::CToolPalette(CPaletteHost& host) : m_Host(host)
     m_Combo = new pfDesktopComboBox(m_Window, IDC_PALETTE_COMBO);
     m_Combo->Move(7, 22, WIDTH - 14, 24);
     m_Combo->SetSelectionHandler([this](pfDesktopComboBox& box, int32_t) { m_Host.SelectPalette(box.GetSelection()); });
+    m_Pause = new pfDesktopCheckBox(m_Window, IDC_PAUSE);
+    m_Pause->SetText("Pause game");
+    m_Pause->Move(7, 47, 120, 16);
+    const genModuleChrono* chrono = genModuleChrono::Get();
+    m_Pause->SetChecked(chrono != nullptr && chrono->IsPaused());
+    m_Pause->SetClickHandler([](pfDesktopCheckBox& box, bool checked) {
+        genModuleChrono* clock = genModuleChrono::Get();
+        if (clock == nullptr)
+            box.SetChecked(false);
+        else
+            clock->SetSpeed(checked ? 0 : 1, false);
+    });
+    s_Current = this;
+    genModuleChrono::SetSpeedListener(UpdatePauseCheckBox);
     // Enter and Escape do nothing: the toolbox stays open.
     m_Window->SetKeyHandler([](pfDesktopWindow&, const pfDesktopKey& key) {
         return key.m_Kind == pfDesktopKeyKind::Down && (key.m_Code == pfDK_RETURN || key.m_Code == pfDK_ESCAPE);
@@ -30,6 +57,11 @@ CToolPalette::CToolPalette(CPaletteHost& host) : m_Host(host)
 
 CToolPalette::~CToolPalette()
 {
+    if (s_Current == this)
+    {
+        s_Current = nullptr;
+        genModuleChrono::SetSpeedListener(nullptr);
+    }
     delete m_Window;
 }
 

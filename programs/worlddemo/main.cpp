@@ -26,6 +26,7 @@
 #include "genModuleChrono.h"
 #include "genModuleEvent.h"
 #include "genModuleOptionGraph.h"
+#include "genModuleScenario.h"
 #include "genModuleScript.h"
 #include "genModuleVideo.h"
 #include "gmoGameModeController.h"
@@ -481,6 +482,29 @@ int32_t ScancodeOfKeyName(const char* name)
     return pfSdlFromVirtualKey(code);
 }
 
+// --pack-scenario: the scenario module's list made of the given files, then packed into the map archive in the
+// program's folder, where the module makes and removes its work folder; false, told, when it was not packed.
+bool PackScenario(const std::string& archive, const std::vector<std::pair<int, std::string>>& files)
+{
+    genModuleScenario* scenario = genModuleScenario::GetInstance();
+    if (scenario == nullptr)
+    {
+        std::fprintf(stderr, "worlddemo: no scenario module to pack %s\n", archive.c_str());
+        return false;
+    }
+    scenario->ClearFiles();
+    for (const auto& [category, path] : files)
+        if (!scenario->AddFile(qkString(path.c_str()), category))
+            std::printf("worlddemo: the scenario lists %s once\n", path.c_str());
+    if (!scenario->PackScenario(qkString(archive.c_str()), false))
+    {
+        std::fprintf(stderr, "worlddemo: the scenario was not packed into %s\n", archive.c_str());
+        return false;
+    }
+    std::printf("worlddemo: packed the scenario's %zu files into %s\n", scenario->GetFiles().size(), archive.c_str());
+    return true;
+}
+
 // The keys pressed at the start of this frame, and those pressed a frame ago let go; false, told, for a
 // key name that is no key.
 bool PressKeys(const std::vector<std::pair<int, std::string>>& keys, int frame)
@@ -519,7 +543,8 @@ const qkProgramUsage s_Usage(
     "                 [--show WIDGET] [--hide WIDGET] [--no-pages] [--true-colour-pages] [--key FRAME NAME]\n"
     "                 [--day-phase N] [--shoot-impostors BASE WIDTH HEIGHT] [--without-weather]\n"
     "                 [--time-frames FROM] [--shadows on|off] [--camera ground] [--impostor-ring BASE]\n"
-    "                 [--level FILE] [--frame-clock] [--seed N]\n"
+    "                 [--level FILE] [--frame-clock] [--seed N] [--scenario-file CATEGORY FILE]\n"
+    "                 [--pack-scenario ARCHIVE]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -558,7 +583,10 @@ const qkProgramUsage s_Usage(
     "at the map's centre, looking north, as the postal-card camera; --impostor-ring stands the impostor ring of\n"
     "the pictures BASE_0.tga to BASE_3.tga around the map. --frame-clock gives the chrono's real time a fixed\n"
     "40 ms a frame from the first frame on, so that what waits on real time (the construction hint's levels)\n"
-    "comes at the same frame on any machine.\n");
+    "comes at the same frame on any machine.\n"
+    "--pack-scenario packs the scenario's files into the map archive ARCHIVE after the frames, as the scenario\n"
+    "page's pack button does; --scenario-file lists a file for it first (CATEGORY 1 a script, 2 a localisation\n"
+    "file); it may be given more than once.\n");
 
 } // namespace
 
@@ -606,6 +634,9 @@ int main(int argc, char** argv)
     const char* impostorRing = nullptr;
     // --frame-clock: the chrono's real time advances a fixed frame time each frame.
     bool frameClock = false;
+    // --scenario-file, --pack-scenario: the scenario's files and the map archive they are packed into.
+    std::vector<std::pair<int, std::string>> scenarioFiles;
+    const char* packArchive = nullptr;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -692,6 +723,13 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--impostor-ring") == 0 && i + 1 < argc)
             impostorRing = argv[++i];
+        else if (std::strcmp(argv[i], "--scenario-file") == 0 && i + 2 < argc)
+        {
+            scenarioFiles.emplace_back(std::atoi(argv[i + 1]), argv[i + 2]);
+            i += 2;
+        }
+        else if (std::strcmp(argv[i], "--pack-scenario") == 0 && i + 1 < argc)
+            packArchive = argv[++i];
         else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
             shadows = std::strcmp(argv[++i], "on") == 0 ? 1 : 0;
@@ -712,6 +750,9 @@ int main(int argc, char** argv)
     const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
     const std::string impostorPath = impostorBase != nullptr ? Absolute(start, impostorBase) : std::string();
+    const std::string packPath = packArchive != nullptr ? Absolute(start, packArchive) : std::string();
+    for (auto& file : scenarioFiles)
+        file.second = Absolute(start, file.second.c_str());
     DemoUi ui;
     if (uiPath != nullptr && !ui.Load(Absolute(start, uiPath)))
         return 1;
@@ -996,6 +1037,8 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
+        if (!packPath.empty() && !PackScenario(packPath, scenarioFiles))
+            result = 1;
         if (playSound && !sound.Stop())
             result = 1;
         if (playIntro)

@@ -125,6 +125,8 @@ void appGameCommandsManager::EntityActionNow(int32_t player, uint32_t id, int32_
         entity->Close();
         break;
     case entORDER_OPEN:
+        entity->Reopen();
+        break;
     case entORDER_REPAIR:
         entity->StartRepair();
         break;

@@ -137,12 +137,18 @@ TEST_F(gmoInGameMenuTest, OverPhotoModeTheMenuOnlyHidesAndBringsItBack)
     ASSERT_NE(photo, nullptr);
     photo->Open();
     ASSERT_TRUE(photo->IsOpen());
+    ASSERT_FALSE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
     m_Screen->ToggleMenu();
     EXPECT_FALSE(photo->IsOpen());
+    EXPECT_TRUE(photo->IsHiddenByMenu());
     EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    // Photo mode is only hidden: the main interface's toggle does not come back under the menu.
+    EXPECT_FALSE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
     m_Screen->ToggleMenu();
     EXPECT_TRUE(photo->IsOpen());
+    EXPECT_FALSE(photo->IsHiddenByMenu());
     EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_FALSE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
 }
 
 TEST_F(gmoInGameMenuTest, BeforeTheStartSavingIsLockedAndTheStartGameBoxComesBack)

@@ -19,6 +19,7 @@
 #include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
+#include "simTransmitterAction.h"
 #include "vhKeptHooks.h"
 
 #include <algorithm>
@@ -529,7 +530,6 @@ TEST_F(appGameCommandsManagerTest, RepairsChargeTheOwnerOnTheStepClockAndActions
         {"a repair costing 0 always starts", 0.0f, 0.0f, entORDER_REPAIR, true, 0.0f},
         {"a repair above the owner's money is ignored", 50.0f, 49.0f, entORDER_REPAIR, false, 49.0f},
         {"a repair the owner can pay", 50.0f, 60.0f, entORDER_REPAIR, true, 10.0f},
-        {"opening is the same paid action", 30.0f, 30.0f, entORDER_OPEN, true, 0.0f},
         {"no repair offered", -1.0f, 100.0f, entORDER_REPAIR, false, 100.0f},
     };
     for (const auto& row : rows)
@@ -558,6 +558,64 @@ TEST_F(appGameCommandsManagerTest, RepairsChargeTheOwnerOnTheStepClockAndActions
     ASSERT_EQ(s_Events.size(), 1u);
     EXPECT_EQ(s_Events[0].first, school);
     EXPECT_EQ(s_Events[0].second, 7);
+}
+
+// Command 8's orders 1 to 3 as the entity's orders read them: close shuts an open building, open reopens a closed
+// one offering the action while its owner can pay the construction cost (never a repair), repair repairs.
+TEST_F(appGameCommandsManagerTest, CloseOpenAndRepairDoWhatTheEntitysOrdersSay)
+{
+    entTestCity::s_StepTime = 5000;
+    const struct
+    {
+        const char* m_Case;
+        bool m_Closed;
+        bool m_Offers;
+        bool m_Destroyed;
+        float m_Money;
+        int32_t m_Order;
+        bool m_OpenedAfter;
+        bool m_Repairing;
+        float m_MoneyAfter;
+    } rows[] = {
+        {"close shuts an open building", false, true, false, 100.0f, entORDER_CLOSE, false, false, 100.0f},
+        {"open reopens a closed building", true, true, false, 100.0f, entORDER_OPEN, true, false, 100.0f},
+        {"open needs the construction cost at hand", true, true, false, 49.0f, entORDER_OPEN, false, false, 49.0f},
+        {"open needs the prototype's action", true, false, false, 100.0f, entORDER_OPEN, false, false, 100.0f},
+        {"open leaves an open building as it is", false, true, false, 100.0f, entORDER_OPEN, true, false, 100.0f},
+        {"open does not raise a ruin", true, true, true, 100.0f, entORDER_OPEN, false, false, 100.0f},
+        {"repair still repairs", false, true, false, 100.0f, entORDER_REPAIR, true, true, 70.0f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        proPrototype* school = Prototype("school");
+        if (row.m_Offers && school->m_TransmitterAction == nullptr)
+            school->m_TransmitterAction = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterAction);
+        if (!row.m_Offers && school->m_TransmitterAction != nullptr)
+        {
+            qkDELETE(school->m_TransmitterAction);
+            school->m_TransmitterAction = nullptr;
+        }
+        RepairableBuilding* shop = MakeRepairable(3, 30.0f);
+        if (row.m_Destroyed)
+        {
+            shop->AddHitPoints(-shop->GetMaxHitPoints(), false);
+            shop->UpdateDamageState(true);
+            ASSERT_TRUE(shop->IsDestroyed());
+        }
+        if (row.m_Closed)
+            shop->Close();
+        entTestCity::s_Money[3] = row.m_Money;
+        Bytes stream;
+        Put32(stream, 8);
+        Put32(stream, 3);
+        Put32(stream, shop->GetGuid());
+        Put32(stream, uint32_t(row.m_Order));
+        EXPECT_EQ(Exec(stream), 1u);
+        EXPECT_EQ(shop->IsOpened(), row.m_OpenedAfter);
+        EXPECT_EQ(shop->GetReconstructionMarker() != -1, row.m_Repairing);
+        EXPECT_FLOAT_EQ(entTestCity::s_Money[3], row.m_MoneyAfter);
+    }
 }
 
 // Command 8 acts only for the player who owns the entity; an unknown entity or an order outside 1 to 8 is dropped
