@@ -6,6 +6,8 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "gmoGameState.h"
+#include "pfHeadless.h"
+#include "pfScanCode.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -26,9 +28,9 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",         "hover",        "click",       "key",    "expect-visible",
-                               "expect-hidden", "expect-text",  "type",        "char",   "move-at",
-                               "click-at",      "expect-count", "right-click", "look-at"};
+const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
+                               "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
+                               "right-click", "look-at", "key-down", "key-up"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -100,6 +102,17 @@ bool DemoUi::Play(int frame)
                 widgets->OnKeyDown(std::atoi(command.m_Name.c_str()));
                 widgets->OnKeyUp(std::atoi(command.m_Name.c_str()));
             }
+            continue;
+        }
+        if (command.m_Verb == "key-down" || command.m_Verb == "key-up")
+        {
+            // The keyboard itself, as a person's key would go: the key state the game reads and the window's
+            // key message, held until its "key-up".
+            const int32_t scancode = pfSdlFromVirtualKey(uint8_t(std::atoi(command.m_Name.c_str())));
+            const bool passed = scancode >= 0 && pfHeadlessKey(scancode, command.m_Verb == "key-down");
+            std::printf("worlddemo: ui frame %d: %s %s %s\n", frame, command.m_Verb.c_str(), command.m_Name.c_str(),
+                        passed ? "ok" : "failed");
+            ok = ok && passed;
             continue;
         }
         if (command.m_Verb == "type" || command.m_Verb == "char")
@@ -210,6 +223,14 @@ bool DemoUi::Play(int frame)
                     city != nullptr ? unsigned(city->ComputeStateHash()) : 0u);
     }
     return ok;
+}
+
+bool DemoUi::HoldsKeys() const
+{
+    for (const Command& command : m_Commands)
+        if (command.m_Verb == "key-down" || command.m_Verb == "key-up")
+            return true;
+    return false;
 }
 
 bool DemoUi::ExpectCount(int frame, const Command& command) const

@@ -6,12 +6,13 @@
 
 // A command file holds one command a line, "FRAME COMMAND [ARGUMENT]": "state N" sets the game state, "hover
 // NAME" puts the pointer on the middle of a widget, "click NAME" clicks it with the left button ("right-click NAME"
-// with the right one), "key N" presses and releases a key, "type TEXT" gives the focused widget the characters of the
-// rest of the line, "char N" one character by its code, "expect-visible NAME" and "expect-hidden NAME" check what a
-// player sees, "expect-text NAME TEXT" a widget's text, "expect-count roads|entities|placement|medal|state|money|districts
-// N" the road segments, the world's entities, the placement mode, the scoring's next medal, the game state, the local
-// player's money or the districts it owns; "look-at X Y" points the camera at a place of the map.
-// Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+// with the right one), "key N" presses and releases a key for the widgets, "key-down N" and "key-up N" press and let go
+// a key of the keyboard by its virtual key (held in between, as the game's key state reads it), "type TEXT" gives the
+// focused widget the characters of the rest of the line, "char N" one character by its code, "expect-visible NAME" and
+// "expect-hidden NAME" check what a player sees, "expect-text NAME TEXT" a widget's text, "expect-count
+// roads|entities|placement|medal|state|money|districts N" the road segments, the world's entities, the placement mode,
+// the scoring's next medal, the game state, the local player's money or the districts it owns; "look-at X Y" points the
+// camera at a place of the map. Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {
 public:
@@ -20,6 +21,8 @@ public:
     // The commands of that frame, before the frame runs; false when one of them failed.
     bool Play(int frame);
     bool IsEmpty() const { return m_Commands.empty(); }
+    // Whether the commands press keys of the keyboard, which the window must have the focus for.
+    bool HoldsKeys() const;
 
 private:
     struct Command

@@ -47,6 +47,7 @@
 #include "qgImageClass.h"
 #include "qgScreenMessages.h"
 #include "qgShadowMapCtrl.h"
+#include "qiInputDx8.h"
 #include "qkClock.h"
 #include "qkFileSystem.h"
 #include "qkHook.h"
@@ -953,7 +954,7 @@ int main(int argc, char** argv)
             result = 1;
         // The window has the keyboard and the cursor rests over the middle of the view, as a person's would
         // before a key: the view under the cursor takes the keys.
-        if (!keys.empty() && headless)
+        if ((!keys.empty() || ui.HoldsKeys()) && headless)
         {
             pfHeadlessFocus(fwkFrameWnd::GetMainWindow(), true);
             pfHeadlessMouseMove(fwkFrameWnd::GetMainWindow(), 512, 384);
@@ -1004,6 +1005,10 @@ int main(int argc, char** argv)
                 result = 1;
             if (!ui.IsEmpty() && !ui.Play(i))
                 result = 1;
+            // The keyboard and mouse devices read once a frame before the world's step, as the game's frame pass
+            // reads them: the console's Ctrl+Alt+C and the other held keys come from them.
+            if (qiInputDx8* input = qiInputDx8::Get())
+                input->Update();
             if (i == censusFrame)
                 DrawCensus::Begin();
             frame.Update();

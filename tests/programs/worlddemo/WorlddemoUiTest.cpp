@@ -111,3 +111,38 @@ TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoThe
                              "worlddemo: ui frame 9: expect-visible LOW_INFORMATIONS ok"})
         EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
 }
+
+// In game Ctrl+Alt+C, held on the keyboard as a person holds it, opens the console; a typed instruction line and
+// Enter run it (the money it gives, and the line in the history), and Ctrl+Alt+C closes the console again.
+TEST_F(WorlddemoUi, ControlAltCOpensTheConsoleWhichRunsATypedLine)
+{
+    // The virtual keys: left control 162, left alt 164, C 67; Enter 13 to the edit line.
+    std::ofstream(m_Root / "ui.txt") << "1 expect-hidden CONSOLE\n"
+                                        "1 expect-count money 50000\n"
+                                        "2 key-down 162\n"
+                                        "2 key-down 164\n"
+                                        "2 key-down 67\n"
+                                        "4 key-up 67\n"
+                                        "4 key-up 164\n"
+                                        "4 key-up 162\n"
+                                        "5 expect-visible CONSOLE\n"
+                                        "5 type tovaleng\n"
+                                        "6 expect-text CONSOLE tovaleng\n"
+                                        "6 key-down 13\n"
+                                        "6 key-up 13\n"
+                                        "7 expect-count money 150000\n"
+                                        "8 key-down 162\n"
+                                        "8 key-down 164\n"
+                                        "8 key-down 67\n"
+                                        "10 key-up 67\n"
+                                        "10 key-up 164\n"
+                                        "10 key-up 162\n"
+                                        "11 expect-hidden CONSOLE\n";
+    const vhRunResult run = Worlddemo({"--frames", "12", "--game-state", "13", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line :
+         {"worlddemo: ui frame 5: expect-visible CONSOLE ok", "worlddemo: ui frame 6: expect-text CONSOLE ok",
+          "worlddemo: ui frame 7: expect-count money 150000: 150000 ok",
+          "worlddemo: ui frame 11: expect-hidden CONSOLE ok"})
+        EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
+}
