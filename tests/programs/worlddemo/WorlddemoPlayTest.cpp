@@ -183,7 +183,7 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     for (const std::string& line : UiLines(first))
         if (line.find(": state hash ") != std::string::npos)
             hashes.push_back(line.substr(line.find(": state hash ") + 13));
-    EXPECT_EQ(hashes.size(), 10u) << first.m_Output;
+    EXPECT_EQ(hashes.size(), 14u) << first.m_Output;
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
