@@ -1,7 +1,7 @@
 // Tests of the construction panel in a headless game on the sample map, played through worlddemo's --ui: the
 // column's roots are on the screen and open their cascades, a road type starts road placement (mode 9), and a
 // press on another root ends it and opens that root's single category; the cursor over the world moves the road
-// placement's point.
+// placement's point; the media report's panel leaves the column free and its switch puts it away.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhXvfb.h"
@@ -57,6 +57,31 @@ private:
 };
 
 } // namespace
+
+// The media report's panel, shown at the start of a game, lies beside the column: a press on the column opens
+// its cascade, and the panel's switch under the column puts the panel away and brings it back.
+TEST_F(WorlddemoConstruction, TheMediaReportLeavesTheColumnFreeAndItsSwitchHidesAndShowsIt)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 expect-visible MEDIAREPORT_BACK\n"
+                                        "1 expect-visible BUT_CACHE_MEDIA\n"
+                                        "2 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "3 expect-visible CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "4 click BUT_CACHE_MEDIA\n"
+                                        "5 expect-hidden MEDIAREPORT_BACK\n"
+                                        "6 click BUT_CACHE_MEDIA\n"
+                                        "7 expect-visible MEDIAREPORT_BACK\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "8", "--map", "DATA/maps/sample.vhs", "--game-state", "13", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line :
+         {"worlddemo: ui frame 1: expect-visible MEDIAREPORT_BACK ok",
+          "worlddemo: ui frame 2: click CONSTRUCTION_BUTTON_ROADS_WIDGET ok",
+          "worlddemo: ui frame 3: expect-visible CONSTRUCTION_BUTTON_ROADS2_TYPE1 ok",
+          "worlddemo: ui frame 4: click BUT_CACHE_MEDIA ok", "worlddemo: ui frame 5: expect-hidden MEDIAREPORT_BACK ok",
+          "worlddemo: ui frame 6: click BUT_CACHE_MEDIA ok",
+          "worlddemo: ui frame 7: expect-visible MEDIAREPORT_BACK ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+}
 
 TEST_F(WorlddemoConstruction, ThePanelOpensARoadTypeStartsRoadPlacementAndAnotherRootEndsIt)
 {

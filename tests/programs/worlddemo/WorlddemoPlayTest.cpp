@@ -19,9 +19,9 @@
 
 namespace {
 
-// The frames the play runs today: into the game and past its welcome message, up to the media report, which lies
-// over the construction column with its own button under the advisers' list.
-constexpr int PLAYED_FRAMES = 15;
+// The frames the play runs today: into the game, past its welcome message and the media report put away, the
+// first district bought and the first road laid.
+constexpr int PLAYED_FRAMES = 41;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -161,7 +161,10 @@ TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIn
                              "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
                              "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
                              "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
-                             "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok"})
+                             "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
+                             "worlddemo: ui frame 16: expect-hidden MEDIAREPORT_BACK ok",
+                             "worlddemo: ui frame 20: expect-count districts 1: 1 ok",
+                             "worlddemo: ui frame 40: expect-count roads 1: 1 ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
     // The profile was made on disk.
     EXPECT_TRUE(Exists("SAVE/Anna")) << run.m_Output;
@@ -180,7 +183,7 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     for (const std::string& line : UiLines(first))
         if (line.find(": state hash ") != std::string::npos)
             hashes.push_back(line.substr(line.find(": state hash ") + 13));
-    EXPECT_EQ(hashes.size(), 10u) << first.m_Output;
+    EXPECT_EQ(hashes.size(), 14u) << first.m_Output;
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
@@ -201,9 +204,10 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
     CheckShots(display.c_str());
 }
 
-// The rest of the play: the first district, building, the save "Paris" loaded again, growth to bronze, the end
-// screen and TEM_ESTUARY open. Disabled: the media report lies over the construction column and takes its presses,
-// and its own button lies under the advisers' list, so the district overlay never opens and nothing is placed.
+// The rest of the play: building, the save "Paris" loaded again, growth to bronze, the end screen and TEM_ESTUARY
+// open. Disabled: the placements' points stay inside the first district's square (92000 to 94000), where three
+// roads fit but not the fourth, the houses or the sawmill (no room), and the in-game menu's save and quit buttons
+// are disabled, so "Paris" is never written and ROCK_LAKE opens its briefing again.
 TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
 {
     const vhRunResult run = Play(905);

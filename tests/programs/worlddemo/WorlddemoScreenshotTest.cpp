@@ -322,10 +322,10 @@ TEST_F(WorlddemoViewPictureTest, TheSampleMapsGroundAndRoadsInAWindowOnXvfb)
     unsetenv("VH_WINDOW");
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    const vhRunResult run =
-        vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "8", "--map", "DATA/maps/sample_terrain.vhs",
-                      "--game-state", "13", "--view", "--roads", "--screenshot", "6", "shot.bmp"},
-                     m_Root, m_Root);
+    const vhRunResult run = vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "8", "--map",
+                                          "DATA/maps/sample_terrain.vhs", "--game-state", "13", "--view", "--roads",
+                                          "--hide", "MEDIAREPORT_BACK", "--screenshot", "6", "shot.bmp"},
+                                         m_Root, m_Root);
     if (run.m_Output.find("drawn on the null device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
@@ -380,6 +380,8 @@ protected:
                                          "13",
                                          "--view",
                                          "--roads",
+                                         "--hide",
+                                         "MEDIAREPORT_BACK",
                                          "--screenshot",
                                          "60",
                                          "shot.bmp"};
