@@ -102,7 +102,7 @@ TEST_F(VarnholmEditorPlacement, AHouseChosenInTheBuildingPaletteAndClickedOntoTh
     setenv("VH_QUIT_AFTER", "40", 1);
     setenv("VH_EDITOR_FRAME_MS", "100", 1);
     setenv("VH_EDITOR_CONTROL", "10,133,1005,house01", 1);
-    setenv("VH_EDITOR_MOUSE", "20,move,200,600;22,down,200,600;23,up,200,600", 1);
+    setenv("VH_EDITOR_MOUSE", "20,move,200,300;22,down,200,300;23,up,200,300", 1);
     setenv("VH_EDITOR_COMMAND", "34,32791", 1);
     setenv("VH_FILEDIALOG", saved.string().c_str(), 1);
     const vhRunResult run =
