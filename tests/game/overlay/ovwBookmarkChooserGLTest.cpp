@@ -14,6 +14,7 @@
 #include "qoWidgetManager.h"
 #include "simBookmarkCitoyenManager.h"
 #include "simCitizenTestSupport.h"
+#include "vhEngineGL.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -55,18 +56,9 @@ protected:
     void SetUp() override
     {
         simCitizenTest::SetUp();
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        const bool windowed = vhXvfbRerun::IsChild();
-        if (!windowed)
-            setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_ChooserWidth), int32_t(s_ChooserHeight));
-        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                          std::string(m_Engine->GetRenderSystemName()) == "gl";
-        if (!made && windowed)
+        const bool made = m_GL.Start(s_ChooserWidth, s_ChooserHeight);
+        m_Engine = m_GL.Engine();
+        if (!made && m_GL.Windowed())
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
@@ -106,12 +98,7 @@ protected:
         }
         if (!m_Kept.empty())
             std::filesystem::current_path(m_Kept);
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
+        m_GL.Stop();
         simCitizenTest::TearDown();
     }
     std::vector<uint32_t> Frame()
@@ -132,8 +119,7 @@ protected:
 
     vhKeptHooks m_KeptHooks;
     qgEngineDx* m_Engine = nullptr;
-    bool m_HadRender = false;
-    std::string m_Render;
+    vhEngineGL m_GL;
     vhTempFolder m_Folder;
     std::filesystem::path m_Kept;
     simBookmarkCitoyenManager m_Bookmarks{nullptr};

@@ -11,6 +11,7 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qoWidgetCreators.h"
+#include "vhEngineGL.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -44,18 +45,9 @@ class ovwCursorGLTest : public vhHooksTest
 protected:
     void SetUp() override
     {
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        const bool windowed = vhXvfbRerun::IsChild();
-        if (!windowed)
-            setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_CursorWidth), int32_t(s_CursorHeight));
-        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                          std::string(m_Engine->GetRenderSystemName()) == "gl";
-        if (!made && windowed)
+        const bool made = m_GL.Start(s_CursorWidth, s_CursorHeight);
+        m_Engine = m_GL.Engine();
+        if (!made && m_GL.Windowed())
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
@@ -89,12 +81,7 @@ protected:
             fwkFrameWnd::SetHardwareCursor(true);
             pfSetCursorHidden(false);
         }
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
+        m_GL.Stop();
     }
     // The sheet's square of an image, as 0xAARRGGBB words, the top row first.
     static std::vector<uint32_t> Square(int32_t image)
@@ -112,8 +99,7 @@ protected:
     }
 
     qgEngineDx* m_Engine = nullptr;
-    bool m_HadRender = false;
-    std::string m_Render;
+    vhEngineGL m_GL;
     vhTempFolder m_Folder;
     std::string m_FolderText;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;

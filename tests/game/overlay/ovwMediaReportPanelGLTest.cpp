@@ -18,6 +18,7 @@
 #include "qvVideoEngine.h"
 #include "simMediaReportManager.h"
 #include "simMediaReportRequest.h"
+#include "vhEngineGL.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -69,18 +70,9 @@ class ovwMediaReportPanelGLTest : public vhHooksTest
 protected:
     void SetUp() override
     {
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        const bool windowed = vhXvfbRerun::IsChild();
-        if (!windowed)
-            setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_ReportWidth), int32_t(s_ReportHeight));
-        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                          std::string(m_Engine->GetRenderSystemName()) == "gl";
-        if (!made && windowed)
+        const bool made = m_GL.Start(s_ReportWidth, s_ReportHeight);
+        m_Engine = m_GL.Engine();
+        if (!made && m_GL.Windowed())
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
@@ -130,12 +122,7 @@ protected:
             std::filesystem::current_path(m_Kept);
         if (m_Started)
             qpPropertyManager::Stop();
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
+        m_GL.Stop();
     }
     // The frame's picture.
     std::vector<uint32_t> Frame()
@@ -151,9 +138,8 @@ protected:
     }
 
     qgEngineDx* m_Engine = nullptr;
-    bool m_HadRender = false;
+    vhEngineGL m_GL;
     bool m_Started = false;
-    std::string m_Render;
     vhTempFolder m_Temp;
     std::filesystem::path m_Kept;
     ovwReportFilmClock m_FilmClock;

@@ -9,6 +9,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qoWidgetCreators.h"
+#include "vhEngineGL.h"
 #include "vhKeptHooks.h"
 #include "vhXvfbRerun.h"
 #include "wdGameModeHooks.h"
@@ -72,18 +73,9 @@ class ovwMinimapGLTest : public vhHooksTest
 protected:
     void SetUp() override
     {
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        const bool windowed = vhXvfbRerun::IsChild();
-        if (!windowed)
-            setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_MinimapSide), int32_t(s_MinimapSide));
-        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                          std::string(m_Engine->GetRenderSystemName()) == "gl";
-        if (!made && windowed)
+        const bool made = m_GL.Start(s_MinimapSide, s_MinimapSide);
+        m_Engine = m_GL.Engine();
+        if (!made && m_GL.Windowed())
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
@@ -131,17 +123,11 @@ protected:
             qpPropertyManager::Stop();
             genCameraTestWorld::Empty();
         }
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
+        m_GL.Stop();
     }
 
     qgEngineDx* m_Engine = nullptr;
-    bool m_HadRender = false;
-    std::string m_Render;
+    vhEngineGL m_GL;
     vhTempFolder m_Folder;
     std::string m_FolderText;
     qpPropertyManager* m_Properties = nullptr;

@@ -6,6 +6,7 @@
 #include "qgEngineDx.h"
 #include "qkINI.h"
 #include "tcTerrainController.h"
+#include "vhEngineGL.h"
 #include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,9 @@ class GameFrontiersModuleGLTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        const bool windowed = vhXvfbRerun::IsChild();
-        if (!windowed)
-            setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, int32_t(s_FrontierWidth), int32_t(s_FrontierHeight));
-        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                          std::string(m_Engine->GetRenderSystemName()) == "gl";
-        if (!made && windowed)
+        const bool made = m_GL.Start(s_FrontierWidth, s_FrontierHeight);
+        m_Engine = m_GL.Engine();
+        if (!made && m_GL.Windowed())
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
@@ -52,17 +44,11 @@ protected:
             m_Terrain->Shutdown();
             delete m_Terrain;
         }
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
+        m_GL.Stop();
     }
 
     qgEngineDx* m_Engine = nullptr;
-    bool m_HadRender = false;
-    std::string m_Render;
+    vhEngineGL m_GL;
     tcTerrainController* m_Terrain = nullptr;
     GameFrontiersModule* m_Frontiers = nullptr;
 };
