@@ -1,8 +1,14 @@
 // CPaletteBase: a palette's panel in the toolbox or a dialog's own window, shown and hidden by the editor.
 #include "CPaletteBase.h"
 
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopEditBox.h"
 #include "pfDesktopFrame.h"
+#include "pfDesktopLabel.h"
+#include "pfDesktopListBox.h"
 #include "pfDesktopPanel.h"
+#include "pfDesktopPushButton.h"
 
 CPaletteBase::CPaletteBase(uint32_t templateId, std::string caption, pfDesktopWindow* parent)
     : m_TemplateId(templateId), m_Caption(std::move(caption))
@@ -38,4 +44,34 @@ bool CPaletteBase::IsWindowVisible() const
         if (!window->IsShown())
             return false;
     return true;
+}
+
+pfDesktopEditBox& CPaletteBase::GetEdit(int32_t id) const
+{
+    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopListBox& CPaletteBase::GetList(int32_t id) const
+{
+    return *static_cast<pfDesktopListBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopComboBox& CPaletteBase::GetCombo(int32_t id) const
+{
+    return *static_cast<pfDesktopComboBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopCheckBox& CPaletteBase::GetCheck(int32_t id) const
+{
+    return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopPushButton& CPaletteBase::GetButton(int32_t id) const
+{
+    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopLabel& CPaletteBase::GetLabel(int32_t id) const
+{
+    return *static_cast<pfDesktopLabel*>(GetWindow()->FindChild(id));
 }

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+class pfDesktopCheckBox;
+class pfDesktopComboBox;
+class pfDesktopEditBox;
+class pfDesktopLabel;
+class pfDesktopListBox;
+class pfDesktopPushButton;
 class pfDesktopWindow;
 
 // A palette lives inside the toolbox as a panel under its "Palette" combo; a dialog is a captioned window of
@@ -34,6 +40,13 @@ public:
     void ShowWindow(bool shown);
     // Shown, and (a palette) inside a shown toolbox.
     bool IsWindowVisible() const;
+    // The window's controls by their template identifiers, as the template made them.
+    pfDesktopEditBox& GetEdit(int32_t id) const;
+    pfDesktopListBox& GetList(int32_t id) const;
+    pfDesktopComboBox& GetCombo(int32_t id) const;
+    pfDesktopCheckBox& GetCheck(int32_t id) const;
+    pfDesktopPushButton& GetButton(int32_t id) const;
+    pfDesktopLabel& GetLabel(int32_t id) const;
 
 private:
     uint32_t m_TemplateId = 0;

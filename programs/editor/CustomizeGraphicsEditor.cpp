@@ -200,31 +200,6 @@ void CustomizeGraphicsEditor::SetDesignFolders(const std::string& buildings, con
     m_DesignFolder = design;
 }
 
-pfDesktopEditBox& CustomizeGraphicsEditor::GetEdit(int32_t id) const
-{
-    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopListBox& CustomizeGraphicsEditor::GetList(int32_t id) const
-{
-    return *static_cast<pfDesktopListBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopComboBox& CustomizeGraphicsEditor::GetCombo(int32_t id) const
-{
-    return *static_cast<pfDesktopComboBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopPushButton& CustomizeGraphicsEditor::GetButton(int32_t id) const
-{
-    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopLabel& CustomizeGraphicsEditor::GetLabel(int32_t id) const
-{
-    return *static_cast<pfDesktopLabel*>(GetWindow()->FindChild(id));
-}
-
 pfDesktopWindow* CustomizeGraphicsEditor::GetRowControl(int32_t kind, int32_t row) const
 {
     const int32_t kinds[] = {ID_ROW_LABEL, ID_ROW_CHOICES, ID_ROW_PERCENT, ID_ROW_PICK, ID_ROW_CLEAR};

@@ -164,11 +164,6 @@ public:
     void SetUnitTemplateFile(const std::string& path) { m_UnitFile = path; }
     void SetDesignFolders(const std::string& buildings, const std::string& houses, const std::string& design);
 
-    pfDesktopEditBox& GetEdit(int32_t id) const;
-    pfDesktopListBox& GetList(int32_t id) const;
-    pfDesktopComboBox& GetCombo(int32_t id) const;
-    pfDesktopPushButton& GetButton(int32_t id) const;
-    pfDesktopLabel& GetLabel(int32_t id) const;
     // The row's control of that kind (ID_ROW_LABEL … ID_ROW_PERCENT), null before the first opening.
     pfDesktopWindow* GetRowControl(int32_t kind, int32_t row) const;
 

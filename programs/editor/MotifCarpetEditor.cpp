@@ -180,31 +180,6 @@ MotifCarpetEditor::~MotifCarpetEditor()
     delete m_Engine;
 }
 
-pfDesktopEditBox& MotifCarpetEditor::GetEdit(int32_t id) const
-{
-    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopListBox& MotifCarpetEditor::GetList(int32_t id) const
-{
-    return *static_cast<pfDesktopListBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopComboBox& MotifCarpetEditor::GetCombo(int32_t id) const
-{
-    return *static_cast<pfDesktopComboBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopCheckBox& MotifCarpetEditor::GetCheck(int32_t id) const
-{
-    return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopPushButton& MotifCarpetEditor::GetButton(int32_t id) const
-{
-    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
-}
-
 const char* MotifCarpetEditor::ReadText(const qkXMLNode* node, const char* attribute)
 {
     const qkXMLAttribute* found = node != nullptr ? node->XML_FindAttribute(attribute) : nullptr;

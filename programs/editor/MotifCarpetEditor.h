@@ -148,12 +148,6 @@ public:
     void SetTextureFile(const std::string& path) { m_TexturePath = path; }
     void SetDesignFolder(const std::string& path) { m_DesignPath = path; }
 
-    pfDesktopEditBox& GetEdit(int32_t id) const;
-    pfDesktopListBox& GetList(int32_t id) const;
-    pfDesktopComboBox& GetCombo(int32_t id) const;
-    pfDesktopCheckBox& GetCheck(int32_t id) const;
-    pfDesktopPushButton& GetButton(int32_t id) const;
-
     qgCamera& GetCamera() { return m_Camera; }
     CRenderView::CarpetInput& GetInput() { return m_Input; }
     const P3f& GetGroundPoint() const { return m_Ground; }

@@ -179,21 +179,6 @@ simTerritoryCell* cDistrictPalette::Selected()
     return module != nullptr ? module->GetSelectedCell() : nullptr;
 }
 
-pfDesktopEditBox& cDistrictPalette::GetEdit(int32_t id)
-{
-    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopCheckBox& cDistrictPalette::GetCheck(int32_t id)
-{
-    return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopPushButton& cDistrictPalette::GetButton(int32_t id)
-{
-    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
-}
-
 uint32_t cDistrictPalette::LevelOfText(const std::string& text)
 {
     const uint32_t level = uint32_t(std::strtol(text.c_str(), nullptr, 10));

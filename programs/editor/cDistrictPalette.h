@@ -54,9 +54,6 @@ public:
     // The level a typed text gives: its integer, read as unsigned, and 3 for anything but 0 to 3.
     static uint32_t LevelOfText(const std::string& text);
 
-    pfDesktopEditBox& GetEdit(int32_t id);
-    pfDesktopCheckBox& GetCheck(int32_t id);
-    pfDesktopPushButton& GetButton(int32_t id);
     pfDesktopLabel& GetParcelCount() { return *m_Count; }
     const simTerritoryCell* GetShown() const { return m_Shown; }
 

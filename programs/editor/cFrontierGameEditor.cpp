@@ -175,21 +175,6 @@ GameFrontiersModule* cFrontierGameEditor::Module() const
     return terrain != nullptr ? terrain->GetFrontiersModule() : nullptr;
 }
 
-pfDesktopEditBox& cFrontierGameEditor::GetEdit(int32_t id)
-{
-    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopCheckBox& cFrontierGameEditor::GetCheck(int32_t id)
-{
-    return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopPushButton& cFrontierGameEditor::GetButton(int32_t id)
-{
-    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
-}
-
 const char* cFrontierGameEditor::CameraName(int32_t camera)
 {
     return camera >= 0 && camera < GameFrontiersModule::CAMERA_TYPES ? s_CameraNames[camera] : "";

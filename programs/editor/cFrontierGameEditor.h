@@ -74,10 +74,7 @@ public:
     void SetModuleSource(ModuleSource source) { m_Source = std::move(source); }
     int32_t GetCamera() const { return m_Camera; }
     const qkIniEditable* GetIni() const { return m_Ini.get(); }
-    pfDesktopEditBox& GetEdit(int32_t id);
-    pfDesktopCheckBox& GetCheck(int32_t id);
     pfDesktopComboBox& GetCameraCombo() { return *m_CameraCombo; }
-    pfDesktopPushButton& GetButton(int32_t id);
 
 private:
     GameFrontiersModule* Module() const;

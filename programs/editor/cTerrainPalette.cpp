@@ -195,31 +195,6 @@ void cTerrainPalette::MakeControls()
     button(ID_CHANGE_SET, "Change Texture Set", 8, 752, 160, [this] { ChangeTextureSet(); });
 }
 
-pfDesktopPushButton& cTerrainPalette::GetButton(int32_t id)
-{
-    return *static_cast<pfDesktopPushButton*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopEditBox& cTerrainPalette::GetEdit(int32_t id)
-{
-    return *static_cast<pfDesktopEditBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopCheckBox& cTerrainPalette::GetCheck(int32_t id)
-{
-    return *static_cast<pfDesktopCheckBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopComboBox& cTerrainPalette::GetCombo(int32_t id)
-{
-    return *static_cast<pfDesktopComboBox*>(GetWindow()->FindChild(id));
-}
-
-pfDesktopLabel& cTerrainPalette::GetLabel(int32_t id)
-{
-    return *static_cast<pfDesktopLabel*>(GetWindow()->FindChild(id));
-}
-
 int32_t cTerrainPalette::OnActivate()
 {
     ResetDisplay();

@@ -140,11 +140,6 @@ public:
     const std::vector<uint32_t>& GetHalf(int32_t i) const { return m_Halves[size_t(i)]; }
     const qkINI& GetTextureSetIni() const { return m_SetIni; }
     const std::string& GetHintKey(int32_t id) const;
-    pfDesktopPushButton& GetButton(int32_t id);
-    pfDesktopEditBox& GetEdit(int32_t id);
-    pfDesktopCheckBox& GetCheck(int32_t id);
-    pfDesktopComboBox& GetCombo(int32_t id);
-    pfDesktopLabel& GetLabel(int32_t id);
     pfDesktopPicture& GetDetail() { return *m_Detail; }
     pfDesktopTrackBar& GetSizeBar() { return *m_SizeBar; }
     pfDesktopTrackBar& GetSpeedBar() { return *m_SpeedBar; }
