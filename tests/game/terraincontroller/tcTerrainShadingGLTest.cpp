@@ -232,7 +232,7 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
     s_ShadingInputs.m_HasShadowMap = true;
     s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
     s_ShadingInputs.m_CloudAlpha = 0.5f;
-    s_ShadingInputs.m_CloudScale = 1.0f / s_World;
+    s_ShadingInputs.m_CloudScale = 1.0f; // one cloud picture across the map
     s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
     m_Shader->ReloadShadowEffect();
     ASSERT_NE(m_Shader->GetShadowEffect()->GetEffect(), nullptr);
@@ -308,7 +308,7 @@ TEST_F(tcTerrainShadingGLTest, TheSunsShadowFallsOnTheGroundOnceTheShadowPathIsC
 // The weather's cloud picture, a TGA written to disk (its west quarter opaque, the next quarter half covered, its
 // east half clear) and loaded as the weather module loads it, keeps its soft alpha: at Cloud_Alpha 0.3 the ground
 // under the opaque quarter keeps 0.7 of its light, under the half cover 0.85, the open ground all of it, each
-// channel within 3.
+// channel within 3; the weather's cloud scale counts the picture's repeats across the map.
 TEST_F(tcTerrainShadingGLTest, TheCloudPicturesClearSkyLeavesTheGroundItsLight)
 {
     vhTempFolder folder;
@@ -336,7 +336,7 @@ TEST_F(tcTerrainShadingGLTest, TheCloudPicturesClearSkyLeavesTheGroundItsLight)
     s_ShadingInputs.m_HasShadowMap = true;
     s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
     s_ShadingInputs.m_CloudAlpha = 0.3f;
-    s_ShadingInputs.m_CloudScale = 1.0f / s_World;
+    s_ShadingInputs.m_CloudScale = 1.0f; // one cloud picture across the map
     s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
     m_Shader->ReloadShadowEffect();
     ASSERT_NE(m_Shader->GetShadowEffect()->GetEffect(), nullptr);
@@ -346,6 +346,15 @@ TEST_F(tcTerrainShadingGLTest, TheCloudPicturesClearSkyLeavesTheGroundItsLight)
     EXPECT_TRUE(Near(At(800, 3200), int(128 * 0.7f + 0.5f))) << "under the opaque quarter: 1 - Cloud_Alpha";
     EXPECT_TRUE(Near(At(2400, 3200), int(128 * (1.0f - 0.3f * 128.0f / 255.0f) + 0.5f))) << "under the half cover";
     EXPECT_TRUE(Near(At(4800, 3200), 128)) << "under the clear half: all its light";
+
+    // At scale 2 the picture repeats twice across the map: its opaque quarter comes back past the middle.
+    s_ShadingInputs.m_CloudScale = 2.0f;
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_TRUE(Near(At(200, 3200), int(128 * 0.7f + 0.5f))) << "the first repeat's opaque quarter";
+    EXPECT_TRUE(Near(At(3400, 3200), int(128 * 0.7f + 0.5f))) << "the second repeat's opaque quarter";
+    EXPECT_TRUE(Near(At(2400, 3200), 128)) << "the first repeat's clear half";
 }
 
 // The same case in the engine's window on an X server, run again in a child process.
