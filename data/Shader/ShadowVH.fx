@@ -20,6 +20,7 @@ parameter float4 UVCloudScaleOffset1 = 0 0 0.00001 1;
 parameter float4 UVCloudScaleOffset2 = 0 0 0.00001 1;
 parameter float4 CloudColor0 = 1 1 1 1;
 parameter float4 CloudColor1 = 1 1 1 1;
+parameter float4 UVTerrainScale = 0.0001 0.0001 0 1;
 parameter float fScale = 800;
 parameter float fZScale = 1;
 
@@ -32,8 +33,9 @@ shared
     float CloudShade(vec2 world)
     {
 #ifdef _B_CLOUDS
-        float a = texture(Cloud1Tex, world * UVCloudScaleOffset1.z + UVCloudScaleOffset1.xy).a;
-        float b = texture(Cloud2Tex, world * UVCloudScaleOffset2.z + UVCloudScaleOffset2.xy).a;
+        vec2 terrainUV = world * UVTerrainScale.xy;
+        float a = texture(Cloud1Tex, terrainUV * UVCloudScaleOffset1.z + UVCloudScaleOffset1.xy).a;
+        float b = texture(Cloud2Tex, terrainUV * UVCloudScaleOffset2.z + UVCloudScaleOffset2.xy).a;
         return mix(1.0, CloudColor0.x, max(a, b)) * CloudColor1.x;
 #else
         return 1.0;

@@ -211,7 +211,7 @@ void envWeatherModule::LoadCloudTextures()
         m_CloudTextureNames[layer] = name;
         qgTextureCtrl::Texture texture;
         if (engine != nullptr && engine->IsStarted())
-            engine->GetTextureCtrl().LoadTexture(texture, path != nullptr ? *path : name, 0);
+            engine->GetTextureCtrl().LoadTextureDXT5(texture, path != nullptr ? *path : name, 0);
         SetTexture(layer, texture);
     }
 }

@@ -26,6 +26,7 @@ const char* const shdFXShadowVH::HANDLE_NAMES[HandleCount] = {
     "ShadowDensity",
     "SunAmbient",
     "SunColor",
+    "UVTerrainScale",
 };
 
 namespace {
@@ -120,7 +121,8 @@ bool shdFXShadowVH::BeginPass(uint32_t pass)
     return shdFXShader::BeginPass(pass);
 }
 
-void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, float cellSize, float heightScale)
+void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, uint32_t cellsX, uint32_t cellsY,
+                                      float cellSize, float heightScale)
 {
     m_LastShadowDensity = mappy ? 1.0f : 1.0f - inputs.m_ShadowAlpha;
     m_LastCloudColour = mappy ? 1.0f : 1.0f - inputs.m_CloudAlpha;
@@ -161,6 +163,11 @@ void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool ma
     const float shade = clouds[0] != nullptr || clouds[1] != nullptr ? cloud : 1.0f;
     SetVector(m_Handles[CloudColor0], shade, shade, shade, shade);
     SetVector(m_Handles[CloudColor1], 1.0f, 1.0f, 1.0f, 1.0f);
+    // The cloud layers lie over the map as over the roads and carpets: the weather's scale counts the cloud
+    // picture's repeats across the map, not per world unit.
+    const float width = float(cellsX) * cellSize, height = float(cellsY) * cellSize;
+    SetVector(m_Handles[UVTerrainScale], width > 0.0f ? 1.0f / width : 0.0f, height > 0.0f ? 1.0f / height : 0.0f, 0.0f,
+              1.0f);
     SetFloat(m_Handles[fScale], cellSize);
     SetFloat(m_Handles[fZScale], heightScale);
     if (GetEffect()->IsInPass())

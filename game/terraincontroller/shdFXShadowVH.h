@@ -36,6 +36,7 @@ public:
         ShadowDensity,
         SunAmbient,
         SunColor,
+        UVTerrainScale,
         HandleCount,
     };
     static const char* const HANDLE_NAMES[HandleCount];
@@ -54,7 +55,8 @@ public:
     // Remembers the pass, then the base's.
     bool BeginPass(uint32_t pass) override;
     // The values of a draw; the Mappy camera sets the densities to 1.
-    void SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, float cellSize, float heightScale);
+    void SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, uint32_t cellsX, uint32_t cellsY,
+                           float cellSize, float heightScale);
 
     pfEffectHandle GetTechnique() const { return m_Technique; }
     pfEffectHandle GetHandle(uint32_t index) const { return index < HandleCount ? m_Handles[index] : nullptr; }

@@ -172,7 +172,7 @@ void tcTerrainShaderModule::RenderCloudShadows()
         m_ShadowEffect->BeginPass(pass);
         engine->GetDevice().SetVertexDeclaration(m_Declarations[0].GetD3DDeclaration());
         engine->SetRenderState(22, 3); // counter-clockwise culling
-        m_ShadowEffect->SetDrawParameters(inputs, mappy, d.m_CellSize, d.m_HeightScale);
+        m_ShadowEffect->SetDrawParameters(inputs, mappy, d.m_CellsX, d.m_CellsY, d.m_CellSize, d.m_HeightScale);
         for (const tcTerrainPatch* patch : m_Patches)
             if (patch->IsVisible())
                 patch->DrawLayer(shadowLayer);

@@ -96,10 +96,10 @@ TEST(tcTerrainCloudShadowEffect, TheWeatherGivesTheDensitiesUnlessTheCameraIsMap
     tcCloudShadowInputs inputs;
     inputs.m_ShadowAlpha = 0.3f;
     inputs.m_CloudAlpha = 0.25f;
-    effect.SetDrawParameters(inputs, false, 100.0f, 1.0f);
+    effect.SetDrawParameters(inputs, false, 64, 64, 100.0f, 1.0f);
     EXPECT_FLOAT_EQ(effect.GetLastShadowDensity(), 0.7f);
     EXPECT_FLOAT_EQ(effect.GetLastCloudColour(), 0.75f);
-    effect.SetDrawParameters(inputs, true, 100.0f, 1.0f);
+    effect.SetDrawParameters(inputs, true, 64, 64, 100.0f, 1.0f);
     EXPECT_FLOAT_EQ(effect.GetLastShadowDensity(), 1.0f);
     EXPECT_FLOAT_EQ(effect.GetLastCloudColour(), 1.0f);
 }

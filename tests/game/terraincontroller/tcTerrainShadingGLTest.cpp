@@ -7,6 +7,7 @@
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qkINI.h"
@@ -21,6 +22,7 @@
 #include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
 #include "tcTerritoryMap.h"
+#include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "vhXvfb.h"
 #include "vhXvfbRerun.h"
@@ -230,7 +232,7 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
     s_ShadingInputs.m_HasShadowMap = true;
     s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
     s_ShadingInputs.m_CloudAlpha = 0.5f;
-    s_ShadingInputs.m_CloudScale = 1.0f / s_World;
+    s_ShadingInputs.m_CloudScale = 1.0f; // one cloud picture across the map
     s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
     m_Shader->ReloadShadowEffect();
     ASSERT_NE(m_Shader->GetShadowEffect()->GetEffect(), nullptr);
@@ -303,10 +305,62 @@ TEST_F(tcTerrainShadingGLTest, TheSunsShadowFallsOnTheGroundOnceTheShadowPathIsC
     EXPECT_TRUE(Near(At(1600, 3200), 128)) << "no shadow without a path";
 }
 
+// The weather's cloud picture, a TGA written to disk (its west quarter opaque, the next quarter half covered, its
+// east half clear) and loaded as the weather module loads it, keeps its soft alpha: at Cloud_Alpha 0.3 the ground
+// under the opaque quarter keeps 0.7 of its light, under the half cover 0.85, the open ground all of it, each
+// channel within 3; the weather's cloud scale counts the picture's repeats across the map.
+TEST_F(tcTerrainShadingGLTest, TheCloudPicturesClearSkyLeavesTheGroundItsLight)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("vhclouds"));
+    const std::string file = (folder.Path() / "cloudcover.tga").string();
+    qgImageClass picture;
+    ASSERT_TRUE(picture.SetSize(16, 4, qgImageClass::PixelFormat_32Alpha));
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+        {
+            uint8_t* texel = picture.GetRow(y) + x * 4;
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = x < 4 ? 255 : x < 8 ? 128 : 0;
+        }
+    ASSERT_TRUE(picture.Save(file.c_str()));
+    qgTextureCtrl& bank = m_Engine->GetTextureCtrl();
+    bank.LoadTextureDXT5(m_Clouds, qkString(file.c_str()), 0);
+    ASSERT_TRUE(m_Clouds);
+    bank.CreateColorTexture(m_Map, 0xFFFFFFFFu);
+    s_ShadingInputs = tcCloudShadowInputs();
+    s_ShadingInputs.m_RenderPath = 1;
+    s_ShadingInputs.m_Capability33 = true;
+    s_ShadingInputs.m_ShadowOption = true;
+    s_ShadingInputs.m_AttributeEnabled = true;
+    s_ShadingInputs.m_HasShadowMap = true;
+    s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
+    s_ShadingInputs.m_CloudAlpha = 0.3f;
+    s_ShadingInputs.m_CloudScale = 1.0f; // one cloud picture across the map
+    s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
+    m_Shader->ReloadShadowEffect();
+    ASSERT_NE(m_Shader->GetShadowEffect()->GetEffect(), nullptr);
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_TRUE(Near(At(800, 3200), int(128 * 0.7f + 0.5f))) << "under the opaque quarter: 1 - Cloud_Alpha";
+    EXPECT_TRUE(Near(At(2400, 3200), int(128 * (1.0f - 0.3f * 128.0f / 255.0f) + 0.5f))) << "under the half cover";
+    EXPECT_TRUE(Near(At(4800, 3200), 128)) << "under the clear half: all its light";
+
+    // At scale 2 the picture repeats twice across the map: its opaque quarter comes back past the middle.
+    s_ShadingInputs.m_CloudScale = 2.0f;
+    Clear();
+    m_Shader->Render();
+    m_Shader->RenderLate();
+    EXPECT_TRUE(Near(At(200, 3200), int(128 * 0.7f + 0.5f))) << "the first repeat's opaque quarter";
+    EXPECT_TRUE(Near(At(3400, 3200), int(128 * 0.7f + 0.5f))) << "the second repeat's opaque quarter";
+    EXPECT_TRUE(Near(At(2400, 3200), 128)) << "the first repeat's clear half";
+}
+
 // The same case in the engine's window on an X server, run again in a child process.
 TEST(tcTerrainShadingGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("tcTerrainShadingGLTest.*", 2));
+    EXPECT_TRUE(vhXvfbRerun::Run("tcTerrainShadingGLTest.*", 3));
 }
