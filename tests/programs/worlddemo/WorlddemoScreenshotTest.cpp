@@ -630,9 +630,9 @@ class WorlddemoPauseMessagePictureTest : public WorlddemoScreenshotTest
 {
 protected:
     // The picture of that frame (start clicked at frame 3); empty when no GL context can be made.
-    Picture Shoot(const char* frame, bool window)
+    Picture Shoot(const char* frame, bool window, bool clickStart = true)
     {
-        std::ofstream(m_Root / "ui.txt") << "3 click BOX_START_GAME_START_BUTTON\n";
+        std::ofstream(m_Root / "ui.txt") << (clickStart ? "3 click BOX_START_GAME_START_BUTTON\n" : "");
         std::vector<std::string> args = {
             (m_Root / "bin" / "worlddemo").string(),
             "--frames",
@@ -656,8 +656,12 @@ protected:
             return {};
         }
         EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-        EXPECT_NE(run.m_Output.find("worlddemo: ui frame 3: click BOX_START_GAME_START_BUTTON ok"), std::string::npos)
-            << run.m_Output;
+        if (clickStart)
+        {
+            EXPECT_NE(run.m_Output.find("worlddemo: ui frame 3: click BOX_START_GAME_START_BUTTON ok"),
+                      std::string::npos)
+                << run.m_Output;
+        }
         Picture shot = ReadBmp24(m_Root / "shot.bmp");
         fs::remove(m_Root / "shot.bmp");
         return shot;
@@ -717,12 +721,13 @@ TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesPanelInAWindowOnXvfbIsTheHea
 }
 
 // Headless on EGL: the welcome's lines and the speed buttons' names are drawn in the overlay's font (two buttons
-// of one picture with different names differ), and the half-black veil behind the message halves the view.
+// of one picture with different names differ), and the half-black veil behind the message halves the view: the
+// view of the same frame with the start box left open, the clouds standing where the frame clock puts them.
 TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextAndTheButtonsNamesDrawOverTheHalfBlackVeil)
 {
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    const Picture before = Shoot("2", false);
+    const Picture before = Shoot("8", false, false);
     if (m_NoDevice)
         GTEST_SKIP() << "no OpenGL context can be made here";
     const Picture shot = Shoot("8", false);
@@ -751,14 +756,18 @@ TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextAndTheButtonsNamesDrawOv
         for (uint32_t x = 290; x < 560; ++x)
             ink += distance(at(shot, x, y), at(shot, x, 470)) > 60;
     EXPECT_GT(ink, 100u);
-    // Right of the panel and below the minimap only the view lies under the veil: every channel is halved.
+    // Right of the panel and below the minimap only the view lies under the veil: every channel is about halved.
     uint32_t halved = 0, total = 0, bright = 0;
     for (uint32_t y = 560; y < 700; ++y)
         for (uint32_t x = 800; x < 1000; ++x)
         {
             bool half = true;
             for (int shift = 0; shift < 24; shift += 8)
-                half = half && std::abs(channel(at(shot, x, y), shift) - channel(at(before, x, y), shift) / 2) <= 3;
+            {
+                // The veil's alpha is a little under one half: a bright channel keeps a few more levels.
+                const int under = channel(at(before, x, y), shift);
+                half = half && std::abs(channel(at(shot, x, y), shift) - under / 2) <= 3 + under / 32;
+            }
             halved += half;
             bright += channel(at(before, x, y), 8) > 160;
             ++total;
