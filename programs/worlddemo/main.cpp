@@ -550,8 +550,7 @@ const qkProgramUsage s_Usage(
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
     "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
-    "started. --screenshot saves the picture of that frame as a 24-bit BMP, the frames running on the fixed\n"
-    "clock of --frame-clock so that the picture is the same on any machine. --game-state sets the game\n"
+    "started. --screenshot saves the picture of that frame as a 24-bit BMP. --game-state sets the game\n"
     "mode's state once the world is built (13 runs the simulation). --view draws the world's 3-D view\n"
     "through a camera over the map's centre, the loading screen standing only while a situation loads.\n"
     "--roads lays a few roads around the map's centre before the frames run; --town lays a small town\n"
@@ -653,8 +652,6 @@ int main(int argc, char** argv)
         {
             shotFrame = std::atoi(argv[++i]);
             shot = argv[++i];
-            // What moves by real time (the clouds, the fades) stands where the frame count puts it.
-            frameClock = true;
         }
         else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
             map = argv[++i];
@@ -971,11 +968,7 @@ int main(int argc, char** argv)
         int timedFrames = 0;
         if (frameClock)
             if (genModuleChrono* chrono = genModuleChrono::Get())
-            {
                 chrono->SetClock(std::make_unique<FixedFrameClock>(uint64_t(chrono->GetApplicationTime())));
-                // The first frame does not count the real time the start took.
-                chrono->SkipNextFrameDeltas(true);
-            }
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             if (i == timedFrom)
