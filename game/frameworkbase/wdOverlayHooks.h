@@ -27,6 +27,8 @@ struct wdOverlayHooks
     qkHook<void(float x, float y)> m_SetCursorPosition{TABLE, "SetCursorPosition"};
     qkHook<bool()> m_CursorOnSetCursor{TABLE, "CursorOnSetCursor", false};
     qkHook<void()> m_HideCursor{TABLE, "HideCursor"};
+    // The cursor image chosen by its index (0 the normal cursor, which restoring the default bindings selects).
+    qkHook<void(int image)> m_SelectCursor{TABLE, "SelectCursor"};
     // The modal list is not empty; and whether a click may go through the modal widgets, with the widget
     // under the cursor (without the controller every click goes through).
     qkHook<bool()> m_HasModalWidgets{TABLE, "HasModalWidgets", false};

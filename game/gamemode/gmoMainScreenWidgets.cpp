@@ -4,6 +4,7 @@
 #include "gmoGameState.h"
 #include "gmoMainScreenModule.h"
 #include "gmoTutorial.h"
+#include "ovwMinimapModule.h"
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qoWidget.h"
@@ -348,6 +349,7 @@ void gmoMainScreenModule::Hide()
             film->SetVisibleAndEnable(false);
             film->CloseVideo();
         }
+    ovwMinimapModule::ReleaseResources();
 }
 
 void gmoMainScreenModule::CloseProfileBoxes()

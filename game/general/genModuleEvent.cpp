@@ -14,6 +14,7 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "wdGameModeHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <cstring>
 #include <string>
@@ -173,6 +174,8 @@ void genModuleEvent::RestoreDefaultBindings()
     std::memcpy(m_Slots, m_DefaultSlots, sizeof(m_Slots));
     if (s_BindingsRestored != nullptr)
         s_BindingsRestored();
+    // The tools that bound their own actions chose their cursors too: the normal one comes back.
+    wdGetOverlayHooks().m_SelectCursor(0);
 }
 
 void genModuleEvent::SetBindingsRestored(KeyFlag restored)

@@ -7,6 +7,7 @@
 #include "genCameraModule.h"
 #include "genCameraParams.h"
 #include "genModuleChrono.h"
+#include "ovwOverlaySceneList.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
 #include "pfRenderDevice.h"
@@ -387,6 +388,13 @@ float ovwMinimapModule::FarShare(const Point (&ground)[4], const Point& vertex)
         return 0.0f;
     const float s = ((vertex.m_X - ground[2].m_X) * ax + (vertex.m_Y - ground[2].m_Y) * ay) / length;
     return std::clamp(s, 0.0f, 1.0f);
+}
+
+void ovwMinimapModule::ReleaseResources()
+{
+    ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get();
+    if (ovwOverlaySceneList* resources = overlay != nullptr ? overlay->GetSceneList() : nullptr)
+        resources->ReleaseAll();
 }
 
 void ovwMinimapModule::AddFlash(float x, float y)

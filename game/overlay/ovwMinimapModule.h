@@ -97,6 +97,11 @@ public:
     static bool OnClick(qoWidget* widget, int32_t button, const qoMouseState* state);
     static void OnDraw(qoWidget* widget);
 
+    // The resources the game-mode screens keep in the overlay's scene list, released when a screen closes (the
+    // main screen's hiding): with something listed, the list is emptied and the engine's banks drop what no one
+    // references any more.
+    static void ReleaseResources();
+
     void AddFlash(float x, float y);
     // Every flash deactivated (removed at the next draw).
     void DeactivateFlashes();

@@ -84,6 +84,12 @@ bool CursorOnSetCursor()
     return s_Controller != nullptr && s_Controller->GetCursor() != nullptr && s_Controller->GetCursor()->OnSetCursor();
 }
 
+void SelectCursorImage(int image)
+{
+    if (s_Controller != nullptr)
+        s_Controller->SelectCursor(image);
+}
+
 void HideCursor()
 {
     if (s_Controller != nullptr && s_Controller->GetCursor() != nullptr)
@@ -236,6 +242,7 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     hooks.m_SetCursorPosition = SetCursorPosition;
     hooks.m_CursorOnSetCursor = CursorOnSetCursor;
     hooks.m_HideCursor = HideCursor;
+    hooks.m_SelectCursor = SelectCursorImage;
     hooks.m_SetUpTexturePages = SetUpTexturePages;
     hooks.m_GiveWidgetsDefaultHandlers = GiveWidgetsDefaultHandlers;
     // The snapshots of the saves and the bookmarks are the media report panel's (filled by its Ignite).
@@ -305,6 +312,7 @@ void ovwOverlayWidgetController::EmptyHooks()
     hooks.m_SetCursorPosition = nullptr;
     hooks.m_CursorOnSetCursor = nullptr;
     hooks.m_HideCursor = nullptr;
+    hooks.m_SelectCursor = nullptr;
     hooks.m_SetUpTexturePages = nullptr;
     hooks.m_GiveWidgetsDefaultHandlers = nullptr;
     hooks.m_RenderSnapshot = nullptr;

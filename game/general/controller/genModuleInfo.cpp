@@ -6,12 +6,17 @@
 #include "genCameraModule.h"
 #include "genGeneralController.h"
 #include "genInfoPage.h"
+#include "motActorMotion.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopLabel.h"
 #include "pfDesktopPanel.h"
 #include "proPrototype.h"
 #include "qgEngineDx.h"
+#include "qgShape3D.h"
+#include "qkVector.h"
+#include "qmMatrix.h"
+#include "sgActor.h"
 #include "tbmTabManager.h"
 
 #include <cmath>
@@ -103,7 +108,6 @@ void genModuleInfo::Advance(float seconds)
         char text[64];
         std::snprintf(text, sizeof(text), "%2.1f", engine != nullptr ? double(engine->GetFramesPerSecond()) : 0.0);
         SetText(m_Page, genINFO_FRAME_RATE, text);
-        m_DrawCount = engine != nullptr ? engine->GetPrimitiveCount() : 0;
         std::snprintf(text, sizeof(text), "%u", m_DrawCount);
         SetText(m_Page, genINFO_COUNTS, text);
         m_Seconds = 0.0f;
@@ -115,6 +119,55 @@ void genModuleInfo::Advance(float seconds)
     if (entGetInterfaceHooks().m_GetSelectedEntity() != m_LastSelection)
         RebuildLists();
     Refresh();
+}
+
+void genModuleInfo::Render()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    // The page shows the primitives of the frame drawn so far; the frame's end clears the engine's count.
+    m_DrawCount = engine->GetPrimitiveCount();
+    if (!m_ShowBoxes || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+        return;
+    const entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    // The list is made again only while the page is shown: an entity that is no longer the selected one may
+    // be gone, and is not drawn.
+    if (entGetInterfaceHooks().m_GetSelectedEntity() != object)
+        return;
+    // The entity's box lies in its own axes: its eight corners are placed by its world matrix and its twelve
+    // edges drawn as the two rings and the four uprights.
+    const float* box = object->GetBoundingBox();
+    const qmMatrix world = object->GetWorldMatrix();
+    P3f corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = qmTransformPoint(
+            P3f(box[(i & 1) != 0 ? 3 : 0], box[(i & 2) != 0 ? 4 : 1], box[(i & 4) != 0 ? 5 : 2]), world);
+    qgShape3D& shapes = engine->GetShape3D();
+    for (int ring : {0, 4})
+        shapes.DrawLineStrip({corner[ring], corner[ring + 1], corner[ring + 3], corner[ring + 2], corner[ring]},
+                             BOX_COLOUR);
+    for (int i = 0; i < 4; ++i)
+        shapes.DrawLineStrip({corner[i], corner[i + 4]}, BOX_COLOUR);
+}
+
+std::string genModuleInfo::GetMotionName(const entBase& entity)
+{
+    // The actors hang anywhere in the graphic's subtree; the first one found with a motion names it.
+    qkVector<const sgNode*> work;
+    if (entity.GetGraphic() != nullptr)
+        work.push_back(entity.GetGraphic());
+    while (!work.empty())
+    {
+        const sgNode* node = work.back();
+        work.pop_back();
+        if (node->IsType(sgNode::Type_Actor))
+            if (const auto& motion = static_cast<const sgActor*>(node)->GetMotion())
+                return motion->GetName().c_str();
+        for (uint32_t i = node->GetNbSons(); i > 0; --i)
+            work.push_back(node->GetSon(i - 1));
+    }
+    return std::string();
 }
 
 void genModuleInfo::Enable(bool on)
@@ -191,6 +244,7 @@ void genModuleInfo::Refresh()
     if (!m_Enabled || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
         return;
     const entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    SetText(m_Page, genINFO_MOTION, GetMotionName(*object).c_str());
     const genCameraModule* camera = genGeneralController::GetGenCameraModule();
     if (camera == nullptr)
         return;

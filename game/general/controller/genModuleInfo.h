@@ -4,6 +4,7 @@
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class entBase;
@@ -12,7 +13,8 @@ class proPrototype;
 
 // The module behind the info page: once a second it shows the frame rate and the frame's primitives; while
 // the page's "Show info" is on it lists the selected object's prototype, shows its distance to the camera and
-// keeps the two switches, the selection's boxes and the engine's debug display (the wireframe mode).
+// the motion its graphic plays, and keeps the two switches, the selection's boxes (drawn in red with the
+// world) and the engine's debug display (the wireframe mode).
 class genModuleInfo : public wdModuleBase
 {
 public:
@@ -27,6 +29,9 @@ public:
     bool Shutdown() override;
     // While the page is shown: the last frame's time counted and the page brought up to date.
     void Process() override;
+    // With the world: the frame's primitives kept for the page, and the selected object's box outlined in red
+    // while "Draw selection info" is on.
+    void Render() override;
     const char* GetName() override { return "genModuleInfo"; }
 
     // Counts a frame's time; once more than a second gathered, the frame rate and counts are shown again.
@@ -47,6 +52,10 @@ public:
     // Lists the selection's prototypes again and fills the page's lists and the object's values.
     void RebuildLists();
     void Refresh();
+    // The name of the motion that the first actor of the entity's graphic plays (empty: none).
+    static std::string GetMotionName(const entBase& entity);
+    // The colour of the selection's box.
+    static constexpr uint32_t BOX_COLOUR = 0xFFFF0000u;
 
     void SetPage(pfDesktopPanel* page) { m_Page = page; }
     pfDesktopPanel* GetPage() const { return m_Page; }

@@ -5,6 +5,7 @@
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "wdGameModeHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,18 @@ TEST_F(genModuleEventInputTest, TheDefaultBindingsComeFromEventDefaultIniAndAWin
     events.RestoreDefaultBindings();
     EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_CLICDOWNLEFT, 0, 3), nullptr);
     EXPECT_EQ(events.GetBindingCount(), 2u);
+}
+
+// Restoring the default bindings ends the tools' own modes, and with them their cursors: the overlay shows the
+// normal cursor, image 0, again.
+TEST_F(genModuleEventInputTest, RestoringTheDefaultBindingsSelectsTheNormalCursor)
+{
+    vhKeptHooks kept;
+    static std::vector<int> s_Cursors;
+    s_Cursors.clear();
+    wdGetOverlayHooks().m_SelectCursor = [](int image) { s_Cursors.push_back(image); };
+    m_Events.RestoreDefaultBindings();
+    EXPECT_EQ(s_Cursors, std::vector<int>{0});
 }
 
 } // namespace

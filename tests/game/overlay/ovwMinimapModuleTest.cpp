@@ -3,6 +3,7 @@
 // the map, and the refresh that PROCESS_ACTIVATE stops during play but not at a reset.
 #include "ovwMinimapModule.h"
 #include "genModuleChrono.h"
+#include "ovwOverlaySceneList.h"
 #include "ovwOverlayWidgetController.h"
 #include "qgEngineDx.h"
 #include "qkClock.h"
@@ -321,4 +322,24 @@ TEST_F(ovwMinimapWidgetTest, TheFrontiersLinesAreDrawnLastBetweenTheFlashesAndTh
     m_Controller->Reset();
     m_Minimap->Draw();
     EXPECT_TRUE(s_Calls.empty());
+}
+
+// The screens' resources kept in the overlay's scene list go when the main screen hides: the list is emptied and
+// the engine's banks flushed once; with nothing listed the banks are left alone.
+TEST_F(ovwMinimapWidgetTest, ReleasingTheResourcesEmptiesTheSceneListAndFlushesTheBanksOnce)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    ovwOverlaySceneList* list = m_Controller->GetSceneList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t flushes = engine->GetBankFlushCount();
+    ovwMinimapModule::ReleaseResources();
+    EXPECT_EQ(engine->GetBankFlushCount(), flushes) << "nothing listed";
+    boost::shared_ptr<int> kept(new int(3));
+    list->Add(kept);
+    list->m_KeptSecond = 1;
+    ovwMinimapModule::ReleaseResources();
+    EXPECT_EQ(list->GetCount(), 0u);
+    EXPECT_EQ(kept.use_count(), 1);
+    EXPECT_EQ(list->m_KeptSecond, 0);
+    EXPECT_EQ(engine->GetBankFlushCount(), flushes + 1);
 }

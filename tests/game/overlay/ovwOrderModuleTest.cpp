@@ -23,6 +23,7 @@
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "wdGameModeHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,10 @@ TEST_F(ovwOrderModuleTest, TheNineImagesComeFromTheSheetsSquares)
     pfClearColorCursor();
     cursor->OnResetDevice();
     EXPECT_EQ(pfGetColorCursor().m_Pixels, Square(7));
+    // The framework's table reaches the same choice: restoring the default bindings selects the normal one.
+    wdGetOverlayHooks().m_SelectCursor(0);
+    EXPECT_EQ(cursor->GetImage(), 0);
+    EXPECT_EQ(pfGetColorCursor().m_Pixels, Square(0));
 }
 
 // Without the sheet the images have no pixels and no colour cursor is set; nothing fails.

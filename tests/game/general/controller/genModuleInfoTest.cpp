@@ -1,17 +1,24 @@
 // Tests of the info module and its page on the controllers window, driven through the desktop's headless
-// windows: "Show info" and the controls it enables, the two switches and the selected object's prototype.
+// windows: "Show info" and the controls it enables, the two switches, the selected object's prototype and
+// motion, and its box outlined with the world.
 #include "genModuleInfo.h"
 #include "entBase.h"
 #include "entInterfaceHooks.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
 #include "genInfoPage.h"
+#include "motActorMotion.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopPanel.h"
 #include "proPrototype.h"
+#include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qkBoost.h"
+#include "qkMem.h"
+#include "qmMatrix.h"
+#include "sgActor.h"
 #include "tbmTabManager.h"
 #include "vhKeptHooks.h"
 
@@ -155,6 +162,90 @@ TEST_F(genModuleInfoTest, TheFrameRateIsShownOnceASecondHasGathered)
     // A time that is no number counts nothing.
     m_Module.Advance(std::nanf(""));
     EXPECT_EQ(rate->GetText(), "");
+}
+
+// The selected house's box: its eight corners placed by its matrix (moved by 1000, 2000, 0), outlined in red
+// while "Draw selection info" is on; nothing once it is off, or once the house is no longer the selection
+// (the list is made again only while the page is shown, and the house may be gone).
+TEST_F(genModuleInfoTest, TheSelectedObjectsBoxIsOutlinedInRedWithTheWorld)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    proPrototype prototype;
+    prototype.SetName(qkString("house"));
+    entBase house;
+    house.SetPrototype(&prototype, false);
+    const float box[6] = {-100.0f, -50.0f, 0.0f, 100.0f, 50.0f, 300.0f};
+    house.SetBoundingBox(box);
+    qmMatrix place;
+    place.SetTranslationMatrix(P3f(1000.0f, 2000.0f, 0.0f));
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
+    graphic->SetLocalMatrix(place);
+    house.SetGraphic(graphic);
+    s_Selected = &house;
+    Get<pfDesktopCheckBox>(genINFO_DRAW_SELECTION).SetChecked(true);
+    Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
+    ASSERT_EQ(m_Module.GetSelectionIndex(), 0);
+
+    engine->ClearDrawList();
+    m_Module.Render();
+    std::vector<qgDrawRecord> draws = engine->GetDrawList();
+    ASSERT_EQ(draws.size(), 6u) << "two rings and four uprights";
+    for (const qgDrawRecord& draw : draws)
+    {
+        EXPECT_EQ(draw.m_Kind, qgDrawRecord::Kind_LineStrip);
+        EXPECT_EQ(draw.m_Colour, genModuleInfo::BOX_COLOUR);
+    }
+    ASSERT_EQ(draws[0].m_Points.size(), 5u);
+    EXPECT_EQ(draws[0].m_Points[0], P3f(900.0f, 1950.0f, 0.0f));
+    EXPECT_EQ(draws[0].m_Points[2], P3f(1100.0f, 2050.0f, 0.0f));
+    EXPECT_EQ(draws[0].m_Points[4], draws[0].m_Points[0]) << "the ring is closed";
+    EXPECT_EQ(draws[1].m_Points[2], P3f(1100.0f, 2050.0f, 300.0f));
+    ASSERT_EQ(draws[5].m_Points.size(), 2u);
+    EXPECT_EQ(draws[5].m_Points[0], P3f(1100.0f, 2050.0f, 0.0f));
+    EXPECT_EQ(draws[5].m_Points[1], P3f(1100.0f, 2050.0f, 300.0f));
+
+    // The switch off: no box.
+    Get<pfDesktopCheckBox>(genINFO_DRAW_SELECTION).Click();
+    engine->ClearDrawList();
+    m_Module.Render();
+    EXPECT_TRUE(engine->GetDrawList().empty());
+    Get<pfDesktopCheckBox>(genINFO_DRAW_SELECTION).Click();
+    // Another selection, not yet seen by the page: the house is not drawn.
+    s_Selected = nullptr;
+    engine->ClearDrawList();
+    m_Module.Render();
+    EXPECT_TRUE(engine->GetDrawList().empty());
+    house.StorePrototype(nullptr);
+}
+
+// The motion name: the first actor of the graphic that plays one names it, wherever it hangs; a graphic
+// without one shows nothing.
+TEST_F(genModuleInfoTest, TheMotionOfTheSelectedObjectsActorIsShown)
+{
+    proPrototype prototype;
+    prototype.SetName(qkString("farmer"));
+    entBase farmer;
+    farmer.SetPrototype(&prototype, false);
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
+    sgNode* body = qkNEW(sgNode::s_MemCategory, sgNode);
+    body->SetFather(graphic);
+    auto* idle = qkNEW(sgNode::s_MemCategory, sgActor, "idle", nullptr, body, nullptr);
+    auto* walker = qkNEW(sgNode::s_MemCategory, sgActor, "walker", nullptr, body, nullptr);
+    farmer.SetGraphic(graphic);
+    EXPECT_EQ(genModuleInfo::GetMotionName(farmer), "");
+    walker->SetMotion(qkMakeShared<motActorMotion>(35, __FILE__, __LINE__, "Walk", 1200));
+    EXPECT_EQ(genModuleInfo::GetMotionName(farmer), "Walk") << "the actor without a motion is passed";
+    idle->SetMotion(qkMakeShared<motActorMotion>(35, __FILE__, __LINE__, "Idle", 800));
+    EXPECT_EQ(genModuleInfo::GetMotionName(farmer), "Idle");
+
+    s_Selected = &farmer;
+    Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_MOTION)->GetText(), "Idle");
+    s_Selected = nullptr;
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_MOTION)->GetText(), "") << "nothing selected";
+    farmer.StorePrototype(nullptr);
 }
 
 } // namespace
