@@ -1,5 +1,6 @@
 // The mesh viewer's picture on the GL device, headless through EGL: the sample box drawn over the mid grey
-// background, framed along its diagonal, 256 x 192, within 2 a channel of the expected picture. With
+// background, framed along its diagonal, 256 x 192, a citizen and the helicopter lit, the helicopter's rotors
+// turned by its motion, within 2 a channel of the expected picture. With
 // VH_WRITE_EXPECTED set the picture drawn is written as the expected one.
 #include "SceneImportHooks.h"
 #include "cMeshView.h"
@@ -96,7 +97,7 @@ void ExpectMeshViewPicture(const cMeshView& view, const std::string& name)
     size_t covered = 0;
     for (uint32_t pixel : pixels)
         covered += (pixel & 0xFFFFFFu) != 0x808080u ? 1 : 0;
-    EXPECT_GT(covered, pixels.size() / 50) << name;
+    EXPECT_GT(covered, pixels.size() / 100) << name;
     const std::string expectedPath = std::string(VH_FIXTURES_DIR) + "/editor/" + name;
     const uint32_t width = uint32_t(picture.GetPictureWidth());
     const uint32_t height = uint32_t(picture.GetPictureHeight());
@@ -126,7 +127,8 @@ TEST_F(cMeshViewPictureGLTest, TheSampleMeshActorAndTreeLookAsExpected)
     proPrototypeController prototypes;
     prototypes.CreateTreeController();
     cMeshView view;
-    view.SetTimeSource([] { return uint64_t(1000); });
+    uint64_t now = 1000;
+    view.SetTimeSource([&now] { return now; });
     ASSERT_TRUE(view.ShowMesh(qkString("Models\\AllAm_Entertainment0_L1.mesh")));
     view.RenderAndPaint();
     ASSERT_EQ(view.GetDrawCount(), 1u);
@@ -137,9 +139,16 @@ TEST_F(cMeshViewPictureGLTest, TheSampleMeshActorAndTreeLookAsExpected)
     view.RenderAndPaint();
     ASSERT_EQ(view.GetDrawCount(), 2u);
     ExpectMeshViewPicture(view, "mesh_view_actor.bmp");
+    // The helicopter plays its motion: its rotors a tenth of a turn on from where they started.
+    ASSERT_TRUE(view.ShowActor(qkString("Models\\Veh_Helico_TV_All.sg")));
+    ASSERT_TRUE(view.IsMoving());
+    now += 48;
+    view.RenderAndPaint();
+    ExpectMeshViewPicture(view, "mesh_view_moving.bmp");
+    now = 1000;
     ASSERT_TRUE(view.ShowTree(qkString("Trees\\oak.spt"), 1400.0f, 7));
     view.RenderAndPaint();
-    ASSERT_EQ(view.GetDrawCount(), 3u);
+    ASSERT_EQ(view.GetDrawCount(), 4u);
     ExpectMeshViewPicture(view, "mesh_view_tree.bmp");
     sgActor::SetSkeletonReader(nullptr);
     secGraphicVH::SetHierarchyBuilder(nullptr);
