@@ -1,7 +1,7 @@
-// The mesh viewer's picture on the GL device, headless through EGL: the sample box drawn over the mid grey
-// background, framed along its diagonal, 256 x 192, a citizen and the helicopter lit, the helicopter's rotors
-// turned by its motion, within 2 a channel of the expected picture. With
-// VH_WRITE_EXPECTED set the picture drawn is written as the expected one.
+// The mesh viewer's picture on the GL device, headless through EGL and again in a window on Xvfb: the sample box drawn
+// over the mid grey background, framed along its diagonal, 256 x 192, a citizen and the helicopter lit, the
+// helicopter's rotors turned by its motion, within 2 a channel of the expected picture. With VH_WRITE_EXPECTED set the
+// picture drawn is written as the expected one.
 #include "SceneImportHooks.h"
 #include "cMeshView.h"
 #include "cVirtualTable.h"
@@ -18,6 +18,8 @@
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,10 @@ protected:
         for (const char* file : {"box4.tmsh", "box4.trdt", "box4.skin"})
             std::filesystem::copy_file(std::string(VH_FIXTURES_DIR) + "/mesh/" + file, m_Temp.Path() / file);
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // Headless through EGL; the rerun's child draws in a window on its Xvfb.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         ASSERT_NE(qpPropertyManager::Start(false), nullptr);
         qpPropertyManager::Get()->RegisterValueTypes();
         m_Engine = qgEngineDx::Create();
@@ -56,8 +61,11 @@ protected:
         m_Engine->SetWindowRect(0, 0, 1024, 768);
         qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
         m_Searched = true;
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         cVirtualTable::Create()->AddFolder(qkString(VH_DATA_DIR));
     }
@@ -152,6 +160,14 @@ TEST_F(cMeshViewPictureGLTest, TheSampleMeshActorAndTreeLookAsExpected)
     ExpectMeshViewPicture(view, "mesh_view_tree.bmp");
     sgActor::SetSkeletonReader(nullptr);
     secGraphicVH::SetHierarchyBuilder(nullptr);
+}
+
+// The same pictures drawn in a window's GL context on an Xvfb of the test's own.
+TEST(cMeshViewPictureGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("cMeshViewPictureGLTest.*", 1));
 }
 
 } // namespace
