@@ -130,8 +130,13 @@ void CustomizeGraphicsEditor::LoadUnit(const std::string& name)
         m_UnitNode = actors.front();
         if (auto* actor = dynamic_cast<sgActor*>(m_UnitNode))
             actor->BuildBoundingBox();
-        DiscoverSlots(m_UnitNode, slots);
     }
+    else
+    {
+        // A plain model (no actor) keeps its slots in its own graph, where the game's instances find them too.
+        m_UnitNode = graphic;
+    }
+    DiscoverSlots(m_UnitNode, slots);
     TakeUnit(name, slots);
 }
 
