@@ -99,6 +99,13 @@ void CDataBuilderEngine::LoadCubeTexture(const std::vector<qkString>& faces, int
     textures->SetSizeScale(scale);
 }
 
+void CDataBuilderEngine::ListTextureNames(std::vector<qkString>& names)
+{
+    if (qgTextureCtrl* textures = GetTextures())
+        for (const auto& entry : textures->GetTable())
+            names.push_back(entry.m_Key);
+}
+
 void CDataBuilderEngine::ResetTextures()
 {
     if (qgTextureCtrl* textures = GetTextures())

@@ -34,6 +34,8 @@ public:
     virtual void LoadTextureWithAlphaMap(const qkString& colour, const qkString& alpha);
     // The cube of the six faces, at size scale 1.0, 32-bit ARGB at quality 0, DXT1 at the others.
     virtual void LoadCubeTexture(const std::vector<qkString>& faces, int32_t quality);
+    // The names of every texture the texture manager holds (no particular order).
+    virtual void ListTextureNames(std::vector<qkString>& names);
     // After every item and quality: the texture manager emptied, the engine banks' unused resources released.
     virtual void ResetTextures();
     virtual void FlushBanks();

@@ -2,6 +2,7 @@
 #include "CDataBuilderWnd.h"
 
 #include "CDataBuilderEngine.h"
+#include "CDemoUnusedPass.h"
 #include "CVarnholmEditorApp.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
@@ -204,6 +205,24 @@ void CDataBuilderWnd::OnStart()
     m_Total = uint32_t(total);
     m_Position = 0;
     m_TimerRunning = true;
+}
+
+void CDataBuilderWnd::RunBatchPass()
+{
+    std::vector<std::shared_ptr<CDataBuilderJob>> jobs = CDataBuilderJob::MakeJobs(m_Context);
+    jobs.push_back(std::make_shared<CDemoUnusedJob>(m_Context));
+    for (const std::shared_ptr<CDataBuilderJob>& job : jobs)
+        job->Count();
+    constexpr int32_t low = 2;
+    m_Engine->PushTextureQuality(low);
+    for (const std::shared_ptr<CDataBuilderJob>& job : jobs)
+    {
+        job->SetQuality(low);
+        job->Step(true);
+    }
+    m_Engine->PopTextureQuality();
+    m_Engine->ResetTextures();
+    m_Engine->FlushBanks();
 }
 
 bool CDataBuilderWnd::Tick()

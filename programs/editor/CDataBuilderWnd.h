@@ -74,6 +74,10 @@ public:
     void OnDestroy();
     // One item of the first job that has one, at every checked quality; false when nothing was left.
     bool Tick();
+    // The hidden batch mode ("demo_unused"): the window is never shown, so no check box is read and the six jobs
+    // list nothing; their items counted, each job (the demo batch pass last) steps once at the low quality, then
+    // the texture manager is emptied and the banks flushed.
+    void RunBatchPass();
     // Cancel: the dialog ends with IDCANCEL.
     void OnCancel() { End(IDCANCEL); }
 

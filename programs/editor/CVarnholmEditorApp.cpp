@@ -650,6 +650,11 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
         s_Shown = nullptr;
         return int(result);
     };
+    // "demo_unused": the data builder made without its window runs its batch pass, and the editor starts.
+    GetDataBuilderHooks().m_RunDemoUnusedPass = [] {
+        CDataBuilderWnd builder;
+        builder.RunBatchPass();
+    };
     // The command line's data builder runs once the world and its loaders are there, before the main window
     // is shown. A finished build ends the program after its box: Run then only ends the instance.
     std::vector<std::string> arguments;

@@ -1,6 +1,8 @@
 // CustomizeGraphicsPreview: the customization editor's preview: its scene, unit loading, trials, camera and tick.
 #include "CustomizeGraphicsEditor.h"
 
+#include "CEditorSceneLight.h"
+
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
 #include "CustomizeRepro.h"
@@ -130,8 +132,13 @@ void CustomizeGraphicsEditor::LoadUnit(const std::string& name)
         m_UnitNode = actors.front();
         if (auto* actor = dynamic_cast<sgActor*>(m_UnitNode))
             actor->BuildBoundingBox();
-        DiscoverSlots(m_UnitNode, slots);
     }
+    else
+    {
+        // A plain model (no actor) keeps its slots in its own graph, where the game's instances find them too.
+        m_UnitNode = graphic;
+    }
+    DiscoverSlots(m_UnitNode, slots);
     TakeUnit(name, slots);
 }
 
@@ -259,8 +266,11 @@ bool CustomizeGraphicsEditor::Frame()
     if (engine->GetHeight() > 0)
         m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
     m_Camera.Activate();
+    CEditorUseLodCamera(m_Camera);
     if (m_Engine != nullptr)
         m_Engine->Draw(m_Context, m_Passes);
+    // The trees the draw queued (the slots' tree graphics), lit by the environment's current day effect.
+    CEditorDrawTrees(nullptr, CEditorClockMs());
     engine->EndScene();
     engine->SwapBuffers();
     return true;

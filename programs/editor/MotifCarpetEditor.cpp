@@ -1,6 +1,7 @@
 // MotifCarpetEditor: the carpet pattern editor's controls and its edits of the motif file's element tree.
 #include "MotifCarpetEditor.h"
 
+#include "envDayEffect.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class envDayEffect;
 class pfDesktopCheckBox;
 class pfDesktopComboBox;
 class pfDesktopEditBox;
@@ -25,6 +26,7 @@ class qgTextureDx;
 class qkXML;
 class qkXMLNode;
 class sgGraphEngine;
+class sgActor;
 class sgNode;
 
 // The editor works straight on the element tree of the motif file: every edit changes the tree at once and
@@ -40,6 +42,7 @@ public:
     static constexpr const char* s_MotifFile = "..\\data\\system\\CarpetMotifs.xml";
     static constexpr const char* s_TextureFile = "../DATA/System/CarpetRefEnumEdit.ini";
     static constexpr const char* s_DesignFolder = "../Data/Design/";
+    static constexpr const char* s_DayEffectFile = "..\\data\\system\\NightDayEffect\\jour.ndfx";
     static constexpr const char* s_ListName = "Carpets_Motif";
     // The root element a new file gets, which the game's manager reads the list under.
     static constexpr const char* s_RootName = "CarpetMotifs";
@@ -162,6 +165,11 @@ public:
     const std::vector<qkXMLNode*>& GetTrialElements() const { return m_TrialElements; }
     const std::vector<std::string>& GetTrialPrototypes() const { return m_TrialPrototypes; }
     const std::vector<sgNode*>& GetTrialNodes() const { return m_TrialNodes; }
+    // One figure in one of the trial graphic's "DUM_ANIM" dummies (chosen from the process-wide stream), when the
+    // data holds the model its name gives after nine characters; it plays "<name>.anim" when there is one.
+    void AddTrialFigure(sgNode* graphic);
+    // The trial's figures: actors made in the graphics' "DUM_ANIM" dummies, advanced by Refresh.
+    const std::vector<sgActor*>& GetTrialActors() const { return m_TrialActors; }
     // The clock the tick reads (milliseconds); the global clock unless a test sets one.
     void SetClock(int64_t (*clock)()) { m_Clock = clock; }
 
@@ -226,7 +234,10 @@ private:
     std::vector<std::string> m_TrialPrototypes;
     // The trial's graphics under the view's scene root, one per trial element.
     std::vector<sgNode*> m_TrialNodes;
+    std::vector<sgActor*> m_TrialActors;
     sgGraphEngine* m_Engine = nullptr;
+    // The day effect the view lights its trees with, read from s_DayEffectFile at each opening.
+    std::unique_ptr<envDayEffect> m_DayEffect;
     qgRenderContext m_Context;
     sgPassList m_Passes;
     int64_t m_PreviousTick = 0;

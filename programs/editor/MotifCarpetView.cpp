@@ -1,6 +1,12 @@
 // MotifCarpetView: the carpet pattern editor's 3-D view: camera moves, ground picking, clicks, polygon and trial.
 #include "MotifCarpetEditor.h"
 
+#include "CEditorSceneLight.h"
+#include "envDayEffect.h"
+#include "genModuleChrono.h"
+#include "motActorMotionBank.h"
+#include "qpPropertyManager.h"
+
 #include "cVirtualTable.h"
 #include "pfDesktopApp.h"
 #include "pfDesktopCheckBox.h"
@@ -14,12 +20,14 @@
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qkMem.h"
+#include "qkPath.h"
 #include "qkRandom.h"
 #include "qkXML.h"
 #include "qmMatrix.h"
 #include "qmPolygonFunc.h"
 #include "secGraphEngine.h"
 #include "secGraphicVH.h"
+#include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
 #include "stCtrl.h"
@@ -103,6 +111,12 @@ void MotifCarpetEditor::SetUpView()
                        ? new sgGraphEngine(sectors->GetActionController())
                        : new sgGraphEngine();
     }
+    // The day effect of the view's light: "jour.ndfx" of the sample data; a file that cannot be read leaves the
+    // values as they were.
+    if (m_DayEffect == nullptr)
+        m_DayEffect = std::make_unique<envDayEffect>();
+    if (qpPropertyManager::Get() != nullptr)
+        m_DayEffect->ReadFile(s_DayEffectFile);
     m_Input = CRenderView::CarpetInput();
 }
 
@@ -112,6 +126,8 @@ void MotifCarpetEditor::RemoveTrial()
     for (sgNode* node : m_TrialNodes)
         qkDELETE(node);
     m_TrialNodes.clear();
+    // The figures hang in the trial's graphics and went with them.
+    m_TrialActors.clear();
     m_TrialElements.clear();
     m_TrialPrototypes.clear();
 }
@@ -128,7 +144,59 @@ void MotifCarpetEditor::Attach(CRenderView::Routes& routes)
 
 void MotifCarpetEditor::Refresh()
 {
-    // The trial's actors come with the trial's graphics; until then there is nothing to advance.
+    // The trial's figures play on the game clock's real time.
+    genModuleChrono* chrono = genModuleChrono::Get();
+    const int64_t now = chrono != nullptr ? chrono->GetRealTime() : int64_t(CEditorClockMs());
+    for (sgActor* actor : m_TrialActors)
+        actor->UpdateMotions(now);
+}
+
+void MotifCarpetEditor::AddTrialFigure(sgNode* graphic)
+{
+    // The graphic's animated props: one of its "DUM_ANIM" dummies, drawn from the process-wide stream, holds the
+    // figure its name gives after its first nine characters ("<name>.sg", playing "<name>.anim").
+    std::vector<sgNode*> dummies;
+    std::vector<sgNode*> work(1, graphic);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        std::string upper = node->GetName().c_str();
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (node->GetType() == sgNode::Type_Dummy && upper.find("DUM_ANIM") != std::string::npos)
+            dummies.push_back(node);
+        for (uint32_t i = node->GetNbSons(); i-- > 0;)
+            work.push_back(node->GetSon(i));
+    }
+    cVirtualTable* table = cVirtualTable::Get();
+    if (dummies.empty() || table == nullptr || m_Engine == nullptr)
+        return;
+    sgNode* slot = dummies[size_t(uint32_t(qkGetRandom().Next()) % dummies.size())];
+    const std::string name = slot->GetName().c_str();
+    if (name.size() <= 9)
+        return;
+    const std::string title = name.substr(9);
+    const qkString* model = table->Find(qkString((title + ".sg").c_str()));
+    if (model == nullptr)
+        return;
+    sgActor* actor = qkNEW(sgNode::s_MemCategory, sgActor, *model, m_Engine, slot, nullptr);
+    qkString motionName;
+    qkRemoveExtension(motionName, *model);
+    qkGetFileName(motionName, motionName + ".anim");
+    const qkString* motionFile = table->Find(motionName);
+    qgEngineDx* device = qgEngineDx::Get();
+    if (motionFile != nullptr && device != nullptr)
+    {
+        boost::shared_ptr<motActorMotion> motion;
+        device->GetMotionBank().Get(motion, *motionFile, false);
+        if (motion)
+        {
+            actor->SetMotion(motion);
+            actor->UpdateMotions(int64_t(CEditorClockMs()));
+        }
+    }
+    m_TrialActors.push_back(actor);
 }
 
 void MotifCarpetEditor::Tick()
@@ -193,9 +261,12 @@ bool MotifCarpetEditor::Frame()
     if (engine->GetHeight() > 0)
         m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
     m_Camera.Activate();
+    CEditorUseLodCamera(m_Camera);
     DrawOverlay();
     if (m_Engine != nullptr)
         m_Engine->Draw(m_Context, m_Passes);
+    // The trees the draw queued (the trial's tree prototypes), lit by the editor's day effect.
+    CEditorDrawTrees(m_DayEffect.get(), CEditorClockMs());
     engine->EndScene();
     engine->SwapBuffers();
     return true;
@@ -488,6 +559,7 @@ void MotifCarpetEditor::TestMotif()
         graphic->SetFather(m_Engine->GetRoot());
         qkDELETE(group);
         Place(graphic, e);
+        AddTrialFigure(graphic);
         m_TrialNodes.push_back(graphic);
         m_TrialElements.push_back(e);
         m_TrialPrototypes.push_back(name);

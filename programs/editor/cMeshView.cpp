@@ -8,6 +8,7 @@
 #include "envWeatherModule.h"
 #include "fxEngine.h"
 #include "fxRenderTarget.h"
+#include "motActorMotionBank.h"
 #include "pfDesktopPicture.h"
 #include "pfDesktopWindow.h"
 #include "pfRenderDevice.h"
@@ -66,6 +67,21 @@ envDayEffect* CurrentDayEffect()
 {
     envWeatherModule* weather = envWeatherModule::Get();
     return weather != nullptr ? &weather->GetCurrentDayEffect() : nullptr;
+}
+
+// Every mesh of the model takes the viewer's light, as the game lights the meshes of its graphics.
+void LightMeshes(sgNode* node, sgLight* light)
+{
+    if (node == nullptr)
+        return;
+    if (node->IsType(sgNode::Type_Mesh))
+    {
+        sgMesh* mesh = static_cast<sgMesh*>(node);
+        mesh->ClearLight();
+        mesh->AddLight(light, 1.0f);
+    }
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        LightMeshes(node->GetSon(i), light);
 }
 
 stCtrl* Trees()
@@ -193,6 +209,8 @@ bool cMeshView::Show(Kind kind, const qkString& path, float height, int32_t seed
     {
         // The file the table found: the path the design gives may name another folder.
         m_Actor = qkNEW(sgNode::s_MemCategory, sgActor, *found, m_Graph.get(), root, nullptr);
+        LightMeshes(m_Actor, m_Light);
+        StartMotion(*found);
         node = m_Actor;
     }
     else
@@ -212,6 +230,42 @@ bool cMeshView::Show(Kind kind, const qkString& path, float height, int32_t seed
     m_TreeSeed = seed;
     m_Dirty = true;
     return true;
+}
+
+uint64_t cMeshView::Now() const
+{
+    if (m_Now)
+        return m_Now();
+    qkClock* clock = qkGlobals::GetClock();
+    return clock != nullptr ? clock->GetTime() : 0;
+}
+
+void cMeshView::StartMotion(const qkString& model)
+{
+    // The actor plays the motion named as its model ("<title>.anim"), as the game's animated graphics do, from
+    // the moment it is shown.
+    cVirtualTable* table = cVirtualTable::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (table == nullptr || engine == nullptr || m_Actor == nullptr)
+        return;
+    qkString title;
+    qkGetFileTitle(title, model);
+    title.Append(".anim");
+    const qkString* path = table->Find(title);
+    if (path == nullptr)
+        return;
+    boost::shared_ptr<motActorMotion> motion;
+    engine->GetMotionBank().Get(motion, *path, false);
+    // An actor never plays an empty motion.
+    if (!motion)
+        return;
+    m_Actor->SetMotion(motion);
+    m_Actor->SetMotionStartTime(int64_t(Now()));
+}
+
+bool cMeshView::IsMoving() const
+{
+    return m_Actor != nullptr && bool(m_Actor->GetMotion());
 }
 
 bool cMeshView::ShowMesh(const qkString& path)
@@ -268,6 +322,10 @@ bool cMeshView::Draw()
     }
     if (!m_Target)
         return false;
+    const uint64_t now = Now();
+    // A moving actor takes its pose at the time of this draw before it is framed.
+    if (IsMoving())
+        m_Actor->UpdateMotions(int64_t(now));
     Frame();
 
     const uint32_t background = engine->GetBackgroundColor();
@@ -298,8 +356,6 @@ bool cMeshView::Draw()
             trees->SetLightMultiplier(day->m_Multiplier);
         }
         // The tree runtime's time: the global clock's milliseconds.
-        qkClock* clock = qkGlobals::GetClock();
-        const uint64_t now = m_Now ? m_Now() : clock != nullptr ? clock->GetTime() : 0;
         trees->SetTime(float(now));
     }
     m_Graph->Draw(context, m_Passes, m_Graph->GetRoot());
@@ -314,8 +370,9 @@ bool cMeshView::Draw()
     engine->EndScene();
     engine->SetBackgroundColor(background);
 
-    // The back buffer shrunk into the texture, and the texture's pixels straight into the picture, the right
-    // way up whatever order the device's lock gives the rows in, every pixel opaque.
+    // The back buffer shrunk into the texture, and the texture's pixels straight into the picture. The copy
+    // writes the texture's rows from the processor in the picture's order, top row first, so they are read back
+    // in that order (a texture the device drew into would lock bottom-up on GL: this one was not drawn into).
     qgSurface pixels;
     const boost::shared_ptr<qgRenderTextureDx>& texture = m_Target->GetTexture();
     if (!m_Target->CopyBackBuffer() || !texture || !texture->ReadLevel(0, pixels) || !pixels.Lock())
@@ -324,11 +381,10 @@ bool cMeshView::Draw()
     const uint32_t height = pixels.GetHeight();
     const uint32_t pitch = pixels.GetPitchInPixels();
     const uint32_t* bits = pixels.GetBits();
-    const bool bottomUp = texture->GetD3DTexture() != nullptr && texture->GetD3DTexture()->LocksDrawnRowsBottomUp();
     std::vector<uint32_t> picture(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
     {
-        const uint32_t* row = bits + size_t(bottomUp ? height - 1 - y : y) * pitch;
+        const uint32_t* row = bits + size_t(y) * pitch;
         for (uint32_t x = 0; x < width; ++x)
         {
             // The picture keeps 0x00BBGGRR: the texture's A8R8G8B8 with red and blue swapped.
@@ -346,7 +402,8 @@ void cMeshView::RenderAndPaint()
 {
     if (GetModelNode() == nullptr)
         return;
-    if (m_Dirty)
+    // A moving actor is drawn at every step, as the game plays it; anything else once per Show.
+    if (m_Dirty || IsMoving())
         Draw();
     // A draw missed while the device is lost is not retried until the next Show.
     m_Dirty = false;

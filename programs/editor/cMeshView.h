@@ -1,4 +1,4 @@
-// cMeshView: the "View Mesh" window: a still 256 x 192 preview of one model (a mesh, an actor or a tree).
+// cMeshView: the "View Mesh" window: a 256 x 192 preview of one model (a mesh, an actor or a tree).
 #pragma once
 
 #include "CPaletteBase.h"
@@ -25,7 +25,9 @@ class stTreeNode;
 // The viewer keeps a small scene of its own (camera, light and the one model at the origin) and draws it once
 // per Show, from the editor's idle step, into the engine's back buffer; the back buffer is shrunk into a
 // 256 x 192 render texture whose pixels go straight into the window's picture, which the window then shows
-// until the next Show. Only the model's file name is looked up in the virtual file table, so a model kept
+// until the next Show. An actor is lit by the viewer's light, as every mesh of a graphic is in the game, and plays
+// the motion named as its model ("<title>.anim") when the data holds one: such a moving actor is drawn again at
+// every idle step. Only the model's file name is looked up in the virtual file table, so a model kept
 // under another folder is found; a name the table does not know leaves no model and nothing is drawn. A draw
 // missed while the device is lost is not retried: the picture stays as it was until the next Show.
 class cMeshView final : public CPaletteBase
@@ -82,12 +84,17 @@ public:
     pfDesktopPicture& GetPicture() const { return *m_Picture; }
     // The milliseconds the trees sway to at a draw: the global clock's unless set (a test's fixed time).
     void SetTimeSource(std::function<uint64_t()> now) { m_Now = std::move(now); }
+    // True while an actor with a motion is shown: it is drawn at every idle step.
+    bool IsMoving() const;
     // How many pictures were drawn.
     uint32_t GetDrawCount() const { return m_Draws; }
 
 private:
     bool Show(Kind kind, const qkString& path, float height, int32_t seed);
     void Reset();
+    // The time source's milliseconds: the test's, else the global clock's.
+    uint64_t Now() const;
+    void StartMotion(const qkString& model);
     void SetUp();
     // The model at the origin, the camera on the main diagonal at the length of its bounding box's diagonal.
     void Frame();

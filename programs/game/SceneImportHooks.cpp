@@ -3,6 +3,8 @@
 #include "SceneImportHooks.h"
 
 #include "cVirtualTable.h"
+#include "qkFileSystem.h"
+#include "qkPath.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "sayAnchorHooks.h"
@@ -15,12 +17,20 @@
 
 namespace {
 
-// A bare model name ("villa.sg") is the data folder's file of that name; a name with a folder is taken as given.
+// A bare model name ("villa.sg") is the data folder's file of that name; a name with a folder is taken as given
+// where it exists, else it too is the data folder's file of its file name (a design may name a folder the data
+// keeps its models elsewhere than).
 qkString ModelPath(const qkString& file)
 {
-    if (std::strpbrk(file.c_str(), "\\/") != nullptr)
+    if (std::strpbrk(file.c_str(), "\\/") == nullptr)
+        return cVirtualTable::PathOrName(file.c_str());
+    if (qkFileExists(file, false))
         return file;
-    return cVirtualTable::PathOrName(file.c_str());
+    qkString name;
+    qkGetFileName(name, file);
+    cVirtualTable* table = cVirtualTable::Get();
+    const qkString* found = table != nullptr && !name.IsEmpty() ? table->Find(name) : nullptr;
+    return found != nullptr ? *found : file;
 }
 
 bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,

@@ -1,6 +1,8 @@
 // Tests of the carpet pattern editor: carpets, elements, waypoints and links edited in the motif file's tree,
 // saved and read back by the game's motif manager, and its 3-D view's picking, clicks, wheel and polygon.
 #include "MotifCarpetEditor.h"
+#include "SceneImportHooks.h"
+#include "cVirtualTable.h"
 #include "pfDesktopCheckBox.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopEditBox.h"
@@ -16,7 +18,11 @@
 #include "qkReportError.h"
 #include "qkXML.h"
 #include "scaMotifCarpetManager.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
+#include "sgDummy.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 #include "wdControllerBase.h"
 
 #include <gtest/gtest.h>
@@ -452,6 +458,39 @@ TEST_F(MotifCarpetEditorTest, TestMotifWithoutTreesWarnsAndDrawsNothing)
     pfMessageBoxRecord box;
     pfMessageBoxGetLast(&box);
     EXPECT_STREQ(box.m_Text, "SpeedTree controller not ready.\nPlease load a saved game first.");
+}
+
+TEST_F(MotifCarpetEditorTest, AnAnimatedPropsDummyHoldsItsFigurePlayingItsMotion)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Mesh/Samples").c_str()));
+    FillSceneImportHooks();
+    // A trial graphic with one props dummy naming the sample helicopter, and a slot of another kind.
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode, "graphic");
+    sgNode* other = qkNEW(sgNode::s_MemCategory, sgDummy);
+    other->SetName(qkString("Dum_voit01"));
+    other->SetFather(graphic);
+    sgNode* props = qkNEW(sgNode::s_MemCategory, sgDummy);
+    props->SetName(qkString("DUM_ANIM_Veh_Helico_TV_All"));
+    props->SetFather(graphic);
+    m_Editor.AddTrialFigure(graphic);
+    ASSERT_EQ(m_Editor.GetTrialActors().size(), 1u);
+    sgActor* figure = m_Editor.GetTrialActors().front();
+    EXPECT_EQ(figure->GetFather(), props);
+    EXPECT_TRUE(bool(figure->GetMotion()));
+    m_Editor.Refresh();
+    // A graphic without props dummies gets no figure.
+    sgNode* plain = qkNEW(sgNode::s_MemCategory, sgNode, "plain");
+    m_Editor.AddTrialFigure(plain);
+    EXPECT_EQ(m_Editor.GetTrialActors().size(), 1u);
+    qkDELETE(plain);
+    qkDELETE(graphic);
+    sgActor::SetSkeletonReader(nullptr);
+    secGraphicVH::SetHierarchyBuilder(nullptr);
+    cVirtualTable::Destroy();
+    qgEngineDx::Destroy();
 }
 
 } // namespace

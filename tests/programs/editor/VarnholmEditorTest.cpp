@@ -130,6 +130,42 @@ TEST_F(VarnholmEditorProcess, BuildDdsWithStartPressedFillsTheCheckedQualitiesCa
     }
 }
 
+// "demo_unused" on a copy of the sample data holding one building of the demo's removal list (a copy of the sample
+// house under the name Hotel0_2): the batch names that building's own model file, quoted, inside the data folder,
+// and not the house's model or textures the house shares; then the editor starts and runs its frames.
+TEST_F(VarnholmEditorProcess, DemoUnusedWritesTheBatchAndTheEditorStarts)
+{
+    fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    std::ifstream in(m_Root / "DATA" / "DESIGN" / "houses" / "house01.xml", std::ios::binary);
+    std::string design((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = design.find("house01"); at != std::string::npos; at = design.find("house01", at))
+        design.replace(at, 7, "Hotel0_2");
+    std::ofstream(m_Root / "DATA" / "DESIGN" / "houses" / "Hotel0_2.xml", std::ios::binary) << design;
+    fs::copy_file(m_Root / "DATA" / "Mesh" / "Samples" / "house01.sg",
+                  m_Root / "DATA" / "Mesh" / "Samples" / "Hotel0_2.sg");
+    setenv("VH_QUIT_AFTER", "5", 1);
+    const vhRunResult run = Editor({"-situation", "../DATA/maps/sample.vhs", "demo_unused"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run.m_Output, "the world ended after 5 frames")) << run.m_Output;
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "batch pass is not part")) << run.m_Output << run.m_Errors;
+    std::ifstream batch(m_Root / "DATA" / "_DEMO_DelUnused.bat", std::ios::binary);
+    ASSERT_TRUE(batch.is_open()) << run.m_Output << run.m_Errors;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(batch, line);)
+        lines.push_back(line);
+    ASSERT_FALSE(lines.empty()) << run.m_Output << run.m_Errors;
+    bool names = false;
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind("del \"", 0), 0u);
+        EXPECT_EQ(line.back(), '"');
+        EXPECT_FALSE(Has(line, "house01"));
+        names = names || Has(line, "Hotel0_2.sg");
+    }
+    EXPECT_TRUE(names);
+}
+
 // Save Map (its command given by the test setting, the save dialog answered by VH_FILEDIALOG) writes a situation
 // into SAVE that the game then opens and runs.
 TEST_F(VarnholmEditorProcess, SaveMapWritesASituationTheGameLoads)

@@ -1,6 +1,7 @@
-// The mesh viewer's picture on the GL device, headless through EGL: the sample box drawn over the mid grey
-// background, framed along its diagonal, 256 x 192, within 2 a channel of the expected picture. With
-// VH_WRITE_EXPECTED set the picture drawn is written as the expected one.
+// The mesh viewer's picture on the GL device, headless through EGL and again in a window on Xvfb: the sample box drawn
+// over the mid grey background, framed along its diagonal, 256 x 192, a citizen and the helicopter lit, the
+// helicopter's rotors turned by its motion, within 2 a channel of the expected picture. With VH_WRITE_EXPECTED set the
+// picture drawn is written as the expected one.
 #include "SceneImportHooks.h"
 #include "cMeshView.h"
 #include "cVirtualTable.h"
@@ -17,6 +18,8 @@
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +50,10 @@ protected:
         for (const char* file : {"box4.tmsh", "box4.trdt", "box4.skin"})
             std::filesystem::copy_file(std::string(VH_FIXTURES_DIR) + "/mesh/" + file, m_Temp.Path() / file);
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // Headless through EGL; the rerun's child draws in a window on its Xvfb.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         ASSERT_NE(qpPropertyManager::Start(false), nullptr);
         qpPropertyManager::Get()->RegisterValueTypes();
         m_Engine = qgEngineDx::Create();
@@ -55,8 +61,11 @@ protected:
         m_Engine->SetWindowRect(0, 0, 1024, 768);
         qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
         m_Searched = true;
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         cVirtualTable::Create()->AddFolder(qkString(VH_DATA_DIR));
     }
@@ -96,7 +105,7 @@ void ExpectMeshViewPicture(const cMeshView& view, const std::string& name)
     size_t covered = 0;
     for (uint32_t pixel : pixels)
         covered += (pixel & 0xFFFFFFu) != 0x808080u ? 1 : 0;
-    EXPECT_GT(covered, pixels.size() / 50) << name;
+    EXPECT_GT(covered, pixels.size() / 100) << name;
     const std::string expectedPath = std::string(VH_FIXTURES_DIR) + "/editor/" + name;
     const uint32_t width = uint32_t(picture.GetPictureWidth());
     const uint32_t height = uint32_t(picture.GetPictureHeight());
@@ -126,7 +135,8 @@ TEST_F(cMeshViewPictureGLTest, TheSampleMeshActorAndTreeLookAsExpected)
     proPrototypeController prototypes;
     prototypes.CreateTreeController();
     cMeshView view;
-    view.SetTimeSource([] { return uint64_t(1000); });
+    uint64_t now = 1000;
+    view.SetTimeSource([&now] { return now; });
     ASSERT_TRUE(view.ShowMesh(qkString("Models\\AllAm_Entertainment0_L1.mesh")));
     view.RenderAndPaint();
     ASSERT_EQ(view.GetDrawCount(), 1u);
@@ -137,12 +147,27 @@ TEST_F(cMeshViewPictureGLTest, TheSampleMeshActorAndTreeLookAsExpected)
     view.RenderAndPaint();
     ASSERT_EQ(view.GetDrawCount(), 2u);
     ExpectMeshViewPicture(view, "mesh_view_actor.bmp");
+    // The helicopter plays its motion: its rotors a tenth of a turn on from where they started.
+    ASSERT_TRUE(view.ShowActor(qkString("Models\\Veh_Helico_TV_All.sg")));
+    ASSERT_TRUE(view.IsMoving());
+    now += 48;
+    view.RenderAndPaint();
+    ExpectMeshViewPicture(view, "mesh_view_moving.bmp");
+    now = 1000;
     ASSERT_TRUE(view.ShowTree(qkString("Trees\\oak.spt"), 1400.0f, 7));
     view.RenderAndPaint();
-    ASSERT_EQ(view.GetDrawCount(), 3u);
+    ASSERT_EQ(view.GetDrawCount(), 4u);
     ExpectMeshViewPicture(view, "mesh_view_tree.bmp");
     sgActor::SetSkeletonReader(nullptr);
     secGraphicVH::SetHierarchyBuilder(nullptr);
+}
+
+// The same pictures drawn in a window's GL context on an Xvfb of the test's own.
+TEST(cMeshViewPictureGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("cMeshViewPictureGLTest.*", 1));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Tests of the mesh viewer on the null device: the model found by its file name, the framing from its bounding
-// box, one model at a time in the scene, the picture drawn once per Show and kept while the device is lost.
+// box, one model at a time in the scene, the picture drawn once per Show and kept while the device is lost, an
+// actor lit by the viewer's light and moving with the motion named as its model.
 #include "cMeshView.h"
+#include "SceneImportHooks.h"
 #include "cVirtualTable.h"
 #include "pfDesktopHeadless.h"
 #include "pfDesktopPicture.h"
@@ -9,8 +11,11 @@
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qpPropertyManager.h"
+#include "secGraphicVH.h"
+#include "sgActor.h"
 #include "sgCamera.h"
 #include "sgGraphEngine.h"
+#include "sgLight.h"
 #include "sgMesh.h"
 #include "shdBank.h"
 #include "shdLoader.h"
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +64,15 @@ protected:
         std::filesystem::create_directories(models);
         for (const char* file : {"box4.tmsh", "box4.trdt", "box4.skin"})
             std::filesystem::copy_file(std::string(VH_FIXTURES_DIR) + "/mesh/" + file, models / file);
+        // The television helicopter: an actor whose motion turns its rotors; a citizen: an actor without one.
+        for (const std::filesystem::directory_entry& entry :
+             std::filesystem::directory_iterator(std::string(VH_DATA_DIR) + "/Mesh/Samples"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Veh_Helico_TV_All", 0) == 0 || name.rfind("Civ_All_MW01", 0) == 0 ||
+                name.rfind("Civ_Body", 0) == 0 || name.rfind("Civ_Hat", 0) == 0 || name.rfind("box_", 0) == 0)
+                std::filesystem::copy_file(entry.path(), models / name);
+        }
         for (const char* file : {"oak.spt", "oak_bark.tga", "oak_SelfMap.tga"})
             std::filesystem::copy_file(std::string(VH_DATA_DIR) + "/Trees/" + file, models / file);
         ASSERT_NE(qpPropertyManager::Start(false), nullptr);
@@ -80,6 +95,23 @@ protected:
         qpPropertyManager::Stop();
         m_Temp.Remove();
         pfDesktopHeadlessTest::TearDown();
+    }
+    // Every mesh below the node, depth first.
+    static void CollectMeshes(sgNode* node, std::vector<sgMesh*>& meshes)
+    {
+        if (node->IsType(sgNode::Type_Mesh))
+            meshes.push_back(static_cast<sgMesh*>(node));
+        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+            CollectMeshes(node->GetSon(i), meshes);
+    }
+    static sgNode* FindNode(sgNode* node, const std::string& name)
+    {
+        if (std::string(node->GetName().c_str()) == name)
+            return node;
+        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+            if (sgNode* found = FindNode(node->GetSon(i), name))
+                return found;
+        return nullptr;
     }
     static size_t CountOfKind(const cMeshView& view, int32_t type)
     {
@@ -173,6 +205,66 @@ TEST_F(cMeshViewTest, AShowWhileTheDeviceIsLostKeepsThePreviousPicture)
     ASSERT_TRUE(view.ShowMesh(qkString("box4.tmsh")));
     view.RenderAndPaint();
     EXPECT_EQ(view.GetDrawCount(), 2u);
+}
+
+TEST_F(cMeshViewTest, AnActorIsLitByTheViewersLightAndPlaysTheMotionNamedAsItsModel)
+{
+    // The scene import reads the actors' skeletons and meshes, as at the program's start.
+    FillSceneImportHooks();
+    uint64_t now = 1000;
+    cMeshView view;
+    view.SetTimeSource([&now] { return now; });
+    ASSERT_TRUE(view.ShowActor(qkString("Vehicles\\Veh_Helico_TV_All.sg")));
+    ASSERT_EQ(view.GetKind(), cMeshView::Kind::ACTOR);
+    auto* actor = dynamic_cast<sgActor*>(view.GetModelNode());
+    ASSERT_NE(actor, nullptr);
+    std::vector<sgMesh*> meshes;
+    CollectMeshes(actor, meshes);
+    ASSERT_FALSE(meshes.empty());
+    sgLight* light = nullptr;
+    sgNode* root = view.GetGraph()->GetRoot();
+    for (uint32_t i = 0; i < root->GetNbSons(); ++i)
+        if (root->GetSon(i)->GetType() == sgNode::Type_Light)
+            light = static_cast<sgLight*>(root->GetSon(i));
+    ASSERT_NE(light, nullptr);
+    for (sgMesh* mesh : meshes)
+    {
+        ASSERT_EQ(mesh->GetLights().size(), 1u) << mesh->GetName().c_str();
+        EXPECT_EQ(mesh->GetLights()[0].m_Light, light);
+        EXPECT_FLOAT_EQ(mesh->GetLights()[0].m_Weight, 1.0f);
+    }
+    // The motion plays from the Show; a moving actor is drawn at every idle step, in the pose of its time.
+    ASSERT_TRUE(view.IsMoving());
+    EXPECT_EQ(actor->GetMotionStartTime(), 1000);
+    sgNode* rotor = FindNode(actor, "Veh_Helico_TV_All_rotor");
+    ASSERT_NE(rotor, nullptr);
+    view.RenderAndPaint();
+    EXPECT_EQ(view.GetDrawCount(), 1u);
+    const qmMatrix first = rotor->GetLocalMatrix();
+    now += 100;
+    view.RenderAndPaint();
+    EXPECT_EQ(view.GetDrawCount(), 2u);
+    EXPECT_NEAR(actor->GetMotionTime(), 100.0f, 0.5f);
+    const qmMatrix second = rotor->GetLocalMatrix();
+    float change = 0.0f;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            change = std::max(change, std::fabs(first.At(r, c) - second.At(r, c)));
+    EXPECT_GT(change, 0.1f) << "the rotor does not turn";
+
+    // A citizen has no motion of its own name: lit too, drawn once.
+    ASSERT_TRUE(view.ShowActor(qkString("Civ_All_MW01.sg")));
+    EXPECT_FALSE(view.IsMoving());
+    meshes.clear();
+    CollectMeshes(view.GetModelNode(), meshes);
+    ASSERT_FALSE(meshes.empty());
+    for (sgMesh* mesh : meshes)
+        EXPECT_EQ(mesh->GetLights().size(), 1u);
+    view.RenderAndPaint();
+    view.RenderAndPaint();
+    EXPECT_EQ(view.GetDrawCount(), 3u);
+    sgActor::SetSkeletonReader(nullptr);
+    secGraphicVH::SetHierarchyBuilder(nullptr);
 }
 
 } // namespace
