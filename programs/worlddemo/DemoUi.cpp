@@ -176,6 +176,8 @@ bool DemoUi::Play(int frame)
         }
         qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;
         bool passed = widget != nullptr;
+        // Whether the widget took presses, asked before the press: its handler may disable or hide it.
+        const bool enabled = widget != nullptr && widget->IsEnabledInTree();
         if (passed && command.m_Verb == "hover")
             HoverOver(*widgets, *widget);
         else if (passed && (command.m_Verb == "click" || command.m_Verb == "right-click"))
@@ -204,7 +206,7 @@ bool DemoUi::Play(int frame)
         const qoWidget* inside = pressed;
         while (inside != nullptr && inside != widget)
             inside = inside->GetParent();
-        if (passed && command.m_Verb == "click" && !widget->IsEnabledInTree())
+        if (passed && command.m_Verb == "click" && !enabled)
             under = " (disabled)";
         else if (pressed != nullptr && inside == nullptr)
             under = std::string(" (pressed: ") + pressed->GetName().c_str() + ")";
@@ -238,7 +240,7 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
     // "medal N": the scoring's next medal; "state N": the game state;
     // "money N": the local player's money, rounded down; "districts N": the districts the local player owns;
-    // "cells N": the districts of the map.
+    // "cells N": the districts of the map; "population N": the city's citizens.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -256,6 +258,8 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     else if (command.m_Name == "money" && simPlayerManager::Get() != nullptr &&
              simPlayerManager::Get()->GetCurrentPlayerRecord() != nullptr)
         count = long(std::floor(simPlayerManager::Get()->GetCurrentPlayerRecord()->GetMoney()));
+    else if (command.m_Name == "population" && simCity::Get() != nullptr)
+        count = long(simCity::Get()->GetCitizenCount());
     else if (command.m_Name == "cells" && simTerritoryModule::Get() != nullptr)
         count = long(simTerritoryModule::Get()->GetCells().size());
     else if (command.m_Name == "districts" && simTerritoryModule::Get() != nullptr)

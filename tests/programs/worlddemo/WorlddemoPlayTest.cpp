@@ -1,8 +1,8 @@
 // The player's path as worlddemo plays it from tests/fixtures/ui/play.ui, headless on the null device: the main
-// screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals and the game with
-// its scoring panel; every expect line of the steps played is checked, and two runs say the same. On the GL
-// device, through EGL and in a window on Xvfb, the briefing's medals, the in-game panel's medal and the end screen
-// are drawn.
+// screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals, the game with
+// its scoring panel, the first district built on and saved from the in-game menu; every expect line of the steps played
+// is checked, and two runs say the same. On the GL device, through EGL and in a window on Xvfb, the briefing's medals,
+// the in-game panel's medal and the end screen are drawn.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhXvfb.h"
@@ -20,8 +20,9 @@
 namespace {
 
 // The frames the play runs today: into the game, past its welcome message and the media report put away, the
-// first district bought and the first road laid.
-constexpr int PLAYED_FRAMES = 41;
+// first district bought, a road of each type laid, a house and a sawmill placed, the save "Paris" made from the
+// in-game menu, the game left for the region screen and ROCK_LAKE opened again.
+constexpr int PLAYED_FRAMES = 97;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -155,19 +156,33 @@ TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIn
             ++passed;
     }
     EXPECT_EQ(passed, ExpectLines(PLAYED_FRAMES)) << run.m_Output;
-    for (const char* line : {"worlddemo: ui frame 4: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
-                             "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
-                             "worlddemo: ui frame 10: expect-count state 13: 13 ok",
-                             "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
-                             "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
-                             "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
-                             "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
-                             "worlddemo: ui frame 16: expect-hidden MEDIAREPORT_BACK ok",
-                             "worlddemo: ui frame 20: expect-count districts 1: 1 ok",
-                             "worlddemo: ui frame 40: expect-count roads 1: 1 ok"})
+    for (const char* line :
+         {"worlddemo: ui frame 4: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
+          "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
+          "worlddemo: ui frame 10: expect-count state 13: 13 ok",
+          "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
+          "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
+          "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
+          "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
+          "worlddemo: ui frame 16: expect-hidden MEDIAREPORT_BACK ok",
+          "worlddemo: ui frame 20: expect-count districts 1: 1 ok",
+          "worlddemo: ui frame 40: expect-count roads 1: 1 ok", "worlddemo: ui frame 57: expect-count roads 4: 4 ok",
+          "worlddemo: ui frame 68: expect-count entities 2: 2 ok",
+          "worlddemo: ui frame 71: click MENUINGAME_SAUVEGARDER ok\n",
+          "worlddemo: ui frame 91: click MENUINGAME_ABANDONNER ok\n",
+          "worlddemo: ui frame 93: expect-visible REGIONSCREEN ok",
+          "worlddemo: ui frame 96: expect-count state 13: 13 ok",
+          "worlddemo: ui frame 96: expect-count entities 2: 2 ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
-    // The profile was made on disk.
+    // The profile was made on disk, and the save "Paris" in it, named after the level and the save's name.
     EXPECT_TRUE(Exists("SAVE/Anna")) << run.m_Output;
+    bool paris = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root / "SAVE" / "Anna"))
+    {
+        const std::string name = entry.path().filename().string();
+        paris = paris || (name.find("Paris") != std::string::npos && entry.path().extension() == ".vhs");
+    }
+    EXPECT_TRUE(paris) << run.m_Output;
 }
 
 // The play is deterministic: a second headless run says the same at every command, the city's state hash
@@ -183,7 +198,7 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     for (const std::string& line : UiLines(first))
         if (line.find(": state hash ") != std::string::npos)
             hashes.push_back(line.substr(line.find(": state hash ") + 13));
-    EXPECT_EQ(hashes.size(), 14u) << first.m_Output;
+    EXPECT_EQ(hashes.size(), 22u) << first.m_Output;
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
@@ -204,10 +219,9 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
     CheckShots(display.c_str());
 }
 
-// The rest of the play: building, the save "Paris" loaded again, growth to bronze, the end screen and TEM_ESTUARY
-// open. Disabled: the placements' points stay inside the first district's square (92000 to 94000), where three
-// roads fit but not the fourth, the houses or the sawmill (no room), and the in-game menu's save and quit buttons
-// are disabled, so "Paris" is never written and ROCK_LAKE opens its briefing again.
+// The rest of the play: growth to bronze, the end screen and TEM_ESTUARY open. Disabled: no citizen moves into
+// the played town's house (the house's culture satisfactions stay below every culture's stay threshold with a
+// sawmill as the only workplace), so the population never reaches bronze's 20.
 TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
 {
     const vhRunResult run = Play(905);
