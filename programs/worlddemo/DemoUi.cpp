@@ -8,6 +8,8 @@
 #include "gmoGameState.h"
 #include "pfHeadless.h"
 #include "pfScanCode.h"
+#include "qkStreamBin.h"
+#include "qkStreamHelpers.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -28,9 +30,10 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
-                               "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
-                               "right-click", "look-at", "key-down", "key-up"};
+const char* const s_Verbs[] = {"state",         "hover",        "click",       "key",     "expect-visible",
+                               "expect-hidden", "expect-text",  "type",        "char",    "move-at",
+                               "click-at",      "expect-count", "right-click", "look-at", "key-down",
+                               "key-up",        "city"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -133,6 +136,22 @@ bool DemoUi::Play(int frame)
         if (command.m_Verb == "expect-count")
         {
             ok = ExpectCount(frame, command) && ok;
+            continue;
+        }
+        if (command.m_Verb == "city")
+        {
+            // The city's block as a save writes it ("city block"): its size and checksum, its day and citizens,
+            // so that a save and its load can be compared inside the play.
+            simCity* city = simCity::Get();
+            qkStreamBin block;
+            block.SetMode(qkSTREAM_MODE_WRITE);
+            const bool written = city != nullptr && city->Serialize(block);
+            std::printf("worlddemo: ui frame %d: city block of %u bytes, checksum %08x, day %d, %d citizens\n", frame,
+                        written ? unsigned(block.GetLength()) : 0u,
+                        written ? unsigned(qkCrc32(block.GetBuffer(), block.GetLength())) : 0u,
+                        city != nullptr ? int(city->GetDayCount()) : 0,
+                        city != nullptr ? int(city->GetCitizenCount()) : 0);
+            ok = ok && written;
             continue;
         }
         if (command.m_Verb == "look-at")

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +23,9 @@ namespace {
 
 // The frames the play runs today: into the game, past its welcome message and the media report put away, the
 // first district bought, a road of each type laid, a house and a sawmill placed, the save "Paris" made from the
-// in-game menu, the game left for the region screen and ROCK_LAKE opened again.
-constexpr int PLAYED_FRAMES = 97;
+// in-game menu, the game left for the region screen and ROCK_LAKE opened again from the save, saved over and
+// opened again.
+constexpr int PLAYED_FRAMES = 125;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -113,6 +116,18 @@ protected:
             }
         }
     }
+    // The city's block printed by the play's "city block" lines, by frame: "N bytes, checksum C, day D".
+    static std::map<int, std::string> CityBlocks(const vhRunResult& run)
+    {
+        std::map<int, std::string> blocks;
+        for (const std::string& line : UiLines(run))
+        {
+            const size_t at = line.find(": city block of ");
+            if (at != std::string::npos)
+                blocks[std::atoi(line.c_str() + std::strlen("worlddemo: ui frame "))] = line.substr(at + 16);
+        }
+        return blocks;
+    }
     // The lines of the play's commands in a run's output.
     static std::vector<std::string> UiLines(const vhRunResult& run)
     {
@@ -185,6 +200,34 @@ TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIn
     EXPECT_TRUE(paris) << run.m_Output;
 }
 
+// The played town saved from the in-game menu is the town loaded: the file holds the city's block of the frame
+// it is written in (worlddemo's own load of it prints the same block), and ROCK_LAKE opened again from the region
+// screen gives back that city one step on, the step the running game took after the save; saved over and opened
+// again, the same.
+TEST_F(WorlddemoPlay, TheSaveFromTheMenuHoldsThePlayedTownAndRockLakeOpensItAgain)
+{
+    const vhRunResult run = Play(PLAYED_FRAMES);
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::map<int, std::string> blocks = CityBlocks(run);
+    for (int frame : {88, 89, 96, 116, 118, 124})
+        ASSERT_EQ(blocks.count(frame), 1u) << frame << "\n" << run.m_Output;
+    EXPECT_EQ(blocks.at(96), blocks.at(89)) << run.m_Output;
+    EXPECT_EQ(blocks.at(124), blocks.at(118)) << run.m_Output;
+    // The game moved between the two saves: the second holds another town.
+    EXPECT_NE(blocks.at(116), blocks.at(88)) << run.m_Output;
+    std::string save;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root / "SAVE" / "Anna"))
+        if (entry.path().extension() == ".vhs")
+            save = (std::filesystem::path("SAVE") / "Anna" / entry.path().filename()).string();
+    ASSERT_FALSE(save.empty()) << run.m_Output;
+    const vhRunResult loaded = Worlddemo({"--frames", "1", "--load", save});
+    ASSERT_EQ(loaded.m_Exit, 0) << loaded.m_Output << loaded.m_Errors;
+    EXPECT_NE(loaded.m_Output.find("worlddemo: the city when loaded: block of " + blocks.at(116) + ", "),
+              std::string::npos)
+        << blocks.at(116) << "\n"
+        << loaded.m_Output;
+}
+
 // The play is deterministic: a second headless run says the same at every command, the city's state hash
 // printed after each frame's checks included; the game's first frames change the hash.
 TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
@@ -198,7 +241,7 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     for (const std::string& line : UiLines(first))
         if (line.find(": state hash ") != std::string::npos)
             hashes.push_back(line.substr(line.find(": state hash ") + 13));
-    EXPECT_EQ(hashes.size(), 22u) << first.m_Output;
+    EXPECT_EQ(hashes.size(), 31u) << first.m_Output;
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
