@@ -151,7 +151,15 @@ bool DemoUi::Play(int frame)
                         written ? unsigned(qkCrc32(block.GetBuffer(), block.GetLength())) : 0u,
                         city != nullptr ? int(city->GetDayCount()) : 0,
                         city != nullptr ? int(city->GetCitizenCount()) : 0);
-            ok = ok && written;
+            // "city block FILE" also writes the block there (a fuzz seed of the played town).
+            bool stored = true;
+            if (written && !command.m_Text.empty())
+            {
+                std::ofstream file(command.m_Text, std::ios::binary);
+                file.write(reinterpret_cast<const char*>(block.GetBuffer()), std::streamsize(block.GetLength()));
+                stored = bool(file);
+            }
+            ok = ok && written && stored;
             continue;
         }
         if (command.m_Verb == "look-at")
