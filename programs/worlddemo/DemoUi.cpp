@@ -8,6 +8,7 @@
 #include "gmoGameState.h"
 #include "pfHeadless.h"
 #include "pfScanCode.h"
+#include "qgEngineDx.h"
 #include "qkStreamBin.h"
 #include "qkStreamHelpers.h"
 #include "qkString.h"
@@ -30,10 +31,9 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",         "hover",        "click",       "key",     "expect-visible",
-                               "expect-hidden", "expect-text",  "type",        "char",    "move-at",
-                               "click-at",      "expect-count", "right-click", "look-at", "key-down",
-                               "key-up",        "city"};
+const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
+                               "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
+                               "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -160,6 +160,17 @@ bool DemoUi::Play(int frame)
                 stored = bool(file);
             }
             ok = ok && written && stored;
+            continue;
+        }
+        if (command.m_Verb == "screenshot")
+        {
+            // The picture of this frame, taken at the end of its scene, into the file named (a 24-bit BMP).
+            qgEngineDx* engine = qgEngineDx::Get();
+            if (engine != nullptr)
+                engine->RequestScreenshot(command.m_Name.c_str(), nullptr, 1);
+            std::printf("worlddemo: ui frame %d: screenshot %s %s\n", frame, command.m_Name.c_str(),
+                        engine != nullptr ? "ok" : "failed");
+            ok = ok && engine != nullptr;
             continue;
         }
         if (command.m_Verb == "look-at")

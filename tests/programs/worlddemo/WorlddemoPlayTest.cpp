@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -78,41 +79,59 @@ protected:
         bool m_Set = false;
         std::string m_Value;
     };
-    // The briefing's three medals at frame 7 and the in-game panel's bronze medal at frame 12 (under the welcome
-    // message's half-black veil), each within 2 a channel of the colours texmake gives the medal pictures; then
-    // the end screen of game state 7: its backdrop and its quit button.
+    // One run of the play on the GL device takes its pictures ("screenshot" lines added to the play): the main
+    // screen with the profile box at frame 1, the briefing's three medals at frame 7, the in-game panel's bronze
+    // medal at frame 12 (under the welcome message's half-black veil), the open construction panel's house and
+    // sawmill buttons at frame 60 and the loaded town's column at frame 96, no veil over it; each within 2 a
+    // channel of the colours texmake and the widget files give them. Then the end screen of game state 7: its
+    // backdrop and its quit button.
     void CheckShots(const char* display)
     {
         const struct Shot
         {
             int m_Frame;
             uint32_t m_X, m_Y, m_Colour;
-        } shots[] = {{7, 704, 406, 0xBE6E32u}, {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u},
-                     {12, 634, 18, 0x5F3719u}, {3, 100, 650, 0x141E32u}, {3, 900, 700, 0x2346C8u}};
-        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
-        for (int frame : {7, 12, 3})
+        } shots[] = {{1, 100, 306, 0x2346C8u}, {1, 560, 215, 0x475162u}, {7, 704, 406, 0xBE6E32u},
+                     {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u}, {12, 634, 18, 0x5F3719u},
+                     {12, 20, 145, 0x643C14u}, {60, 70, 232, 0xE6AA32u}, {60, 70, 135, 0x8C6428u},
+                     {96, 20, 145, 0xC87828u}, {96, 20, 186, 0x2878AAu}, {3, 100, 650, 0x141E32u},
+                     {3, 900, 700, 0x2346C8u}};
+        const int frames[] = {1, 7, 12, 60, 96};
         {
-            const std::string file = "shot" + std::to_string(frame) + ".bmp";
-            std::vector<std::string> extra = {"--view", "--screenshot", std::to_string(frame), file};
-            if (frame == 3)
-                extra.insert(extra.end(), {"--ui", "end.ui"});
-            const vhRunResult run = Play(frame + 1, extra, display);
+            std::ifstream play(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui");
+            std::ofstream ui(m_Root / "shots.ui");
+            ui << play.rdbuf();
+            for (int frame : frames)
+                ui << frame << " screenshot " << (m_Root / ("shot" + std::to_string(frame) + ".bmp")).string() << "\n";
+        }
+        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
+        for (const char* ui : {"shots.ui", "end.ui"})
+        {
+            const bool end = std::string(ui) == "end.ui";
+            std::vector<std::string> extra = {"--view", "--ui", ui};
+            if (end)
+                extra.insert(extra.end(), {"--screenshot", "3", "shot3.bmp"});
+            const vhRunResult run = Play(end ? 4 : 97, extra, display);
             if (run.m_Output.find("drawn on the null device") != std::string::npos)
                 GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
             ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
             EXPECT_EQ(run.m_Output.find("failed"), std::string::npos) << run.m_Output;
-            uint32_t width = 0, height = 0;
-            const std::vector<uint32_t> shot = vhReadBmp24((m_Root / file).string(), width, height);
-            ASSERT_EQ(width, 1024u);
-            ASSERT_EQ(height, 768u);
-            for (const Shot& s : shots)
+            for (int frame : end ? std::vector<int>{3} : std::vector<int>(std::begin(frames), std::end(frames)))
             {
-                if (s.m_Frame != frame)
-                    continue;
-                const uint32_t c = shot[size_t(s.m_Y) * width + s.m_X];
-                for (int shift : {16, 8, 0})
-                    EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((s.m_Colour >> shift) & 0xFF)), 2)
-                        << file << " " << s.m_X << "," << s.m_Y << " " << std::hex << c;
+                const std::string file = "shot" + std::to_string(frame) + ".bmp";
+                uint32_t width = 0, height = 0;
+                const std::vector<uint32_t> shot = vhReadBmp24((m_Root / file).string(), width, height);
+                ASSERT_EQ(width, 1024u) << file;
+                ASSERT_EQ(height, 768u) << file;
+                for (const Shot& s : shots)
+                {
+                    if (s.m_Frame != frame)
+                        continue;
+                    const uint32_t c = shot[size_t(s.m_Y) * width + s.m_X];
+                    for (int shift : {16, 8, 0})
+                        EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((s.m_Colour >> shift) & 0xFF)), 2)
+                            << file << " " << s.m_X << "," << s.m_Y << " " << std::hex << c;
+                }
             }
         }
     }
@@ -245,7 +264,8 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
-// On the GL device through EGL: the briefing's medals, the in-game panel's medal and the end screen.
+// On the GL device through EGL: the main screen, the briefing's medals, the in-game panel's medal, the open
+// construction panel, the loaded town and the end screen.
 TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenHeadlessThroughEGL)
 {
     CheckShots(nullptr);
