@@ -8,6 +8,9 @@
 #include "gmoGameState.h"
 #include "pfHeadless.h"
 #include "pfScanCode.h"
+#include "qgEngineDx.h"
+#include "qkStreamBin.h"
+#include "qkStreamHelpers.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
@@ -30,7 +33,7 @@ namespace {
 
 const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
                                "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
-                               "right-click", "look-at", "key-down", "key-up"};
+                               "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -135,6 +138,41 @@ bool DemoUi::Play(int frame)
             ok = ExpectCount(frame, command) && ok;
             continue;
         }
+        if (command.m_Verb == "city")
+        {
+            // The city's block as a save writes it ("city block"): its size and checksum, its day and citizens,
+            // so that a save and its load can be compared inside the play.
+            simCity* city = simCity::Get();
+            qkStreamBin block;
+            block.SetMode(qkSTREAM_MODE_WRITE);
+            const bool written = city != nullptr && city->Serialize(block);
+            std::printf("worlddemo: ui frame %d: city block of %u bytes, checksum %08x, day %d, %d citizens\n", frame,
+                        written ? unsigned(block.GetLength()) : 0u,
+                        written ? unsigned(qkCrc32(block.GetBuffer(), block.GetLength())) : 0u,
+                        city != nullptr ? int(city->GetDayCount()) : 0,
+                        city != nullptr ? int(city->GetCitizenCount()) : 0);
+            // "city block FILE" also writes the block there (a fuzz seed of the played town).
+            bool stored = true;
+            if (written && !command.m_Text.empty())
+            {
+                std::ofstream file(command.m_Text, std::ios::binary);
+                file.write(reinterpret_cast<const char*>(block.GetBuffer()), std::streamsize(block.GetLength()));
+                stored = bool(file);
+            }
+            ok = ok && written && stored;
+            continue;
+        }
+        if (command.m_Verb == "screenshot")
+        {
+            // The picture of this frame, taken at the end of its scene, into the file named (a 24-bit BMP).
+            qgEngineDx* engine = qgEngineDx::Get();
+            if (engine != nullptr)
+                engine->RequestScreenshot(command.m_Name.c_str(), nullptr, 1);
+            std::printf("worlddemo: ui frame %d: screenshot %s %s\n", frame, command.m_Name.c_str(),
+                        engine != nullptr ? "ok" : "failed");
+            ok = ok && engine != nullptr;
+            continue;
+        }
         if (command.m_Verb == "look-at")
         {
             // The camera's target onto a point of the world ("x y"), as the player's scrolling would take it.
@@ -176,6 +214,8 @@ bool DemoUi::Play(int frame)
         }
         qoWidget* widget = widgets != nullptr ? widgets->FindWidget(qkString(command.m_Name.c_str())) : nullptr;
         bool passed = widget != nullptr;
+        // Whether the widget took presses, asked before the press: its handler may disable or hide it.
+        const bool enabled = widget != nullptr && widget->IsEnabledInTree();
         if (passed && command.m_Verb == "hover")
             HoverOver(*widgets, *widget);
         else if (passed && (command.m_Verb == "click" || command.m_Verb == "right-click"))
@@ -204,7 +244,7 @@ bool DemoUi::Play(int frame)
         const qoWidget* inside = pressed;
         while (inside != nullptr && inside != widget)
             inside = inside->GetParent();
-        if (passed && command.m_Verb == "click" && !widget->IsEnabledInTree())
+        if (passed && command.m_Verb == "click" && !enabled)
             under = " (disabled)";
         else if (pressed != nullptr && inside == nullptr)
             under = std::string(" (pressed: ") + pressed->GetName().c_str() + ")";
@@ -238,7 +278,7 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
     // "medal N": the scoring's next medal; "state N": the game state;
     // "money N": the local player's money, rounded down; "districts N": the districts the local player owns;
-    // "cells N": the districts of the map.
+    // "cells N": the districts of the map; "population N": the city's citizens.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -256,6 +296,8 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     else if (command.m_Name == "money" && simPlayerManager::Get() != nullptr &&
              simPlayerManager::Get()->GetCurrentPlayerRecord() != nullptr)
         count = long(std::floor(simPlayerManager::Get()->GetCurrentPlayerRecord()->GetMoney()));
+    else if (command.m_Name == "population" && simCity::Get() != nullptr)
+        count = long(simCity::Get()->GetCitizenCount());
     else if (command.m_Name == "cells" && simTerritoryModule::Get() != nullptr)
         count = long(simTerritoryModule::Get()->GetCells().size());
     else if (command.m_Name == "districts" && simTerritoryModule::Get() != nullptr)

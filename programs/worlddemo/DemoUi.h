@@ -10,9 +10,10 @@
 // a key of the keyboard by its virtual key (held in between, as the game's key state reads it), "type TEXT" gives the
 // focused widget the characters of the rest of the line, "char N" one character by its code, "expect-visible NAME" and
 // "expect-hidden NAME" check what a player sees, "expect-text NAME TEXT" a widget's text, "expect-count
-// roads|entities|placement|medal|state|money|districts N" the road segments, the world's entities, the placement mode,
-// the scoring's next medal, the game state, the local player's money or the districts it owns; "look-at X Y" points the
-// camera at a place of the map. Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+// roads|entities|placement|medal|state|money|districts|cells|population N" the road segments, the world's entities, the
+// placement mode, the scoring's next medal, the game state, the local player's money or the districts it owns; "look-at
+// X Y" points the camera at a place of the map; "city block" prints the city's block as a save writes it (size,
+// checksum, day and citizens). Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {
 public:

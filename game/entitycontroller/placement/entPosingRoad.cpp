@@ -105,16 +105,24 @@ void entPosing::SnapRoadPosition()
     P3f nearest;
     const float distance = roads->GetNearestSegment(segment, nearest, m_Position, true);
     P2f crossing;
+    const srdRoadGrid& grid = roads->GetGrid();
+    const P2f cursor(m_Position.x, m_Position.y);
+    const P2f node = grid.CellPosition(grid.NearestCell(cursor, 0.0f), 0.0f);
+    // A grid node at an end of the road, nearer than the crossings inside it, takes the cursor: the road is
+    // continued from its end rather than joined a grid step further along.
+    bool atEnd = false;
+    if (segment != nullptr && segment->GetStart() != nullptr && segment->GetEnd() != nullptr)
+        for (const P3f& end : {segment->GetStart()->GetPosition(), segment->GetEnd()->GetPosition()})
+            atEnd = atEnd || (P2f(end.x, end.y) - node).Length() < 1.0f;
     if (segment != nullptr && distance < s_SegmentSnapDistance &&
-        FindGridCrossingOnSegment(*segment, P2f(m_Position.x, m_Position.y), crossing))
+        FindGridCrossingOnSegment(*segment, cursor, crossing) &&
+        !(atEnd && (node - cursor).Length() < (crossing - cursor).Length()))
     {
         m_Position = P3f(crossing.x, crossing.y, segment->GetPointAtProjection(crossing, false));
         click.m_pSegment = segment;
     }
     else
     {
-        const srdRoadGrid& grid = roads->GetGrid();
-        const P2f node = grid.CellPosition(grid.NearestCell(P2f(m_Position.x, m_Position.y), 0.0f), 0.0f);
         m_Position = P3f(node.x, node.y, GroundHeight(node.x, node.y));
         click.m_pSegment = nullptr;
     }

@@ -1,8 +1,8 @@
 // The player's path as worlddemo plays it from tests/fixtures/ui/play.ui, headless on the null device: the main
-// screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals and the game with
-// its scoring panel; every expect line of the steps played is checked, and two runs say the same. On the GL
-// device, through EGL and in a window on Xvfb, the briefing's medals, the in-game panel's medal and the end screen
-// are drawn.
+// screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals, the game with
+// its scoring panel, the first district built on and saved from the in-game menu; every expect line of the steps played
+// is checked, and two runs say the same. On the GL device, through EGL and in a window on Xvfb, the briefing's medals,
+// the in-game panel's medal and the end screen are drawn.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhXvfb.h"
@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +23,10 @@
 namespace {
 
 // The frames the play runs today: into the game, past its welcome message and the media report put away, the
-// first district bought and the first road laid.
-constexpr int PLAYED_FRAMES = 41;
+// first district bought, a road of each type laid, a house and a sawmill placed, the save "Paris" made from the
+// in-game menu, the game left for the region screen and ROCK_LAKE opened again from the save, saved over and
+// opened again.
+constexpr int PLAYED_FRAMES = 125;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -74,43 +79,73 @@ protected:
         bool m_Set = false;
         std::string m_Value;
     };
-    // The briefing's three medals at frame 7 and the in-game panel's bronze medal at frame 12 (under the welcome
-    // message's half-black veil), each within 2 a channel of the colours texmake gives the medal pictures; then
-    // the end screen of game state 7: its backdrop and its quit button.
+    // One run of the play on the GL device takes its pictures ("screenshot" lines added to the play): the main
+    // screen with the profile box at frame 1, the briefing's three medals at frame 7, the in-game panel's bronze
+    // medal at frame 12 (under the welcome message's half-black veil), the open construction panel's house and
+    // sawmill buttons at frame 60 and the loaded town's column at frame 96, no veil over it; each within 2 a
+    // channel of the colours texmake and the widget files give them. Then the end screen of game state 7: its
+    // backdrop and its quit button.
     void CheckShots(const char* display)
     {
         const struct Shot
         {
             int m_Frame;
             uint32_t m_X, m_Y, m_Colour;
-        } shots[] = {{7, 704, 406, 0xBE6E32u}, {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u},
-                     {12, 634, 18, 0x5F3719u}, {3, 100, 650, 0x141E32u}, {3, 900, 700, 0x2346C8u}};
-        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
-        for (int frame : {7, 12, 3})
+        } shots[] = {{1, 100, 306, 0x2346C8u}, {1, 560, 215, 0x475162u}, {7, 704, 406, 0xBE6E32u},
+                     {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u}, {12, 634, 18, 0x5F3719u},
+                     {12, 20, 145, 0x643C14u}, {60, 70, 232, 0xE6AA32u}, {60, 70, 135, 0x8C6428u},
+                     {96, 20, 145, 0xC87828u}, {96, 20, 186, 0x2878AAu}, {3, 100, 650, 0x141E32u},
+                     {3, 900, 700, 0x2346C8u}};
+        const int frames[] = {1, 7, 12, 60, 96};
         {
-            const std::string file = "shot" + std::to_string(frame) + ".bmp";
-            std::vector<std::string> extra = {"--view", "--screenshot", std::to_string(frame), file};
-            if (frame == 3)
-                extra.insert(extra.end(), {"--ui", "end.ui"});
-            const vhRunResult run = Play(frame + 1, extra, display);
+            std::ifstream play(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui");
+            std::ofstream ui(m_Root / "shots.ui");
+            ui << play.rdbuf();
+            for (int frame : frames)
+                ui << frame << " screenshot " << (m_Root / ("shot" + std::to_string(frame) + ".bmp")).string() << "\n";
+        }
+        std::ofstream(m_Root / "end.ui") << "1 state 7\n2 expect-visible WID_END\n2 expect-visible BUT_END_QUIT\n";
+        for (const char* ui : {"shots.ui", "end.ui"})
+        {
+            const bool end = std::string(ui) == "end.ui";
+            std::vector<std::string> extra = {"--view", "--ui", ui};
+            if (end)
+                extra.insert(extra.end(), {"--screenshot", "3", "shot3.bmp"});
+            const vhRunResult run = Play(end ? 4 : 97, extra, display);
             if (run.m_Output.find("drawn on the null device") != std::string::npos)
                 GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
             ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
             EXPECT_EQ(run.m_Output.find("failed"), std::string::npos) << run.m_Output;
-            uint32_t width = 0, height = 0;
-            const std::vector<uint32_t> shot = vhReadBmp24((m_Root / file).string(), width, height);
-            ASSERT_EQ(width, 1024u);
-            ASSERT_EQ(height, 768u);
-            for (const Shot& s : shots)
+            for (int frame : end ? std::vector<int>{3} : std::vector<int>(std::begin(frames), std::end(frames)))
             {
-                if (s.m_Frame != frame)
-                    continue;
-                const uint32_t c = shot[size_t(s.m_Y) * width + s.m_X];
-                for (int shift : {16, 8, 0})
-                    EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((s.m_Colour >> shift) & 0xFF)), 2)
-                        << file << " " << s.m_X << "," << s.m_Y << " " << std::hex << c;
+                const std::string file = "shot" + std::to_string(frame) + ".bmp";
+                uint32_t width = 0, height = 0;
+                const std::vector<uint32_t> shot = vhReadBmp24((m_Root / file).string(), width, height);
+                ASSERT_EQ(width, 1024u) << file;
+                ASSERT_EQ(height, 768u) << file;
+                for (const Shot& s : shots)
+                {
+                    if (s.m_Frame != frame)
+                        continue;
+                    const uint32_t c = shot[size_t(s.m_Y) * width + s.m_X];
+                    for (int shift : {16, 8, 0})
+                        EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((s.m_Colour >> shift) & 0xFF)), 2)
+                            << file << " " << s.m_X << "," << s.m_Y << " " << std::hex << c;
+                }
             }
         }
+    }
+    // The city's block printed by the play's "city block" lines, by frame: "N bytes, checksum C, day D".
+    static std::map<int, std::string> CityBlocks(const vhRunResult& run)
+    {
+        std::map<int, std::string> blocks;
+        for (const std::string& line : UiLines(run))
+        {
+            const size_t at = line.find(": city block of ");
+            if (at != std::string::npos)
+                blocks[std::atoi(line.c_str() + std::strlen("worlddemo: ui frame "))] = line.substr(at + 16);
+        }
+        return blocks;
     }
     // The lines of the play's commands in a run's output.
     static std::vector<std::string> UiLines(const vhRunResult& run)
@@ -155,19 +190,61 @@ TEST_F(WorlddemoPlay, TheMainScreenLeadsThroughANewProfileAndRockLakesBriefingIn
             ++passed;
     }
     EXPECT_EQ(passed, ExpectLines(PLAYED_FRAMES)) << run.m_Output;
-    for (const char* line : {"worlddemo: ui frame 4: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
-                             "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
-                             "worlddemo: ui frame 10: expect-count state 13: 13 ok",
-                             "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
-                             "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
-                             "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
-                             "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
-                             "worlddemo: ui frame 16: expect-hidden MEDIAREPORT_BACK ok",
-                             "worlddemo: ui frame 20: expect-count districts 1: 1 ok",
-                             "worlddemo: ui frame 40: expect-count roads 1: 1 ok"})
+    for (const char* line :
+         {"worlddemo: ui frame 4: expect-text WID_MAINSCREENCREEN_PROFIL_EN_COURS ok",
+          "worlddemo: ui frame 7: expect-visible SCORING_BRIEFING ok",
+          "worlddemo: ui frame 10: expect-count state 13: 13 ok",
+          "worlddemo: ui frame 12: expect-visible SCORING_INGAME ok",
+          "worlddemo: ui frame 12: expect-text SCORING_INGAME_TEXT ok",
+          "worlddemo: ui frame 13: click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON ok",
+          "worlddemo: ui frame 14: expect-hidden BOX_USERMESSAGE_PAUSE_BLACK ok",
+          "worlddemo: ui frame 16: expect-hidden MEDIAREPORT_BACK ok",
+          "worlddemo: ui frame 20: expect-count districts 1: 1 ok",
+          "worlddemo: ui frame 40: expect-count roads 1: 1 ok", "worlddemo: ui frame 57: expect-count roads 4: 4 ok",
+          "worlddemo: ui frame 68: expect-count entities 2: 2 ok",
+          "worlddemo: ui frame 71: click MENUINGAME_SAUVEGARDER ok\n",
+          "worlddemo: ui frame 91: click MENUINGAME_ABANDONNER ok\n",
+          "worlddemo: ui frame 93: expect-visible REGIONSCREEN ok",
+          "worlddemo: ui frame 96: expect-count state 13: 13 ok",
+          "worlddemo: ui frame 96: expect-count entities 2: 2 ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
-    // The profile was made on disk.
+    // The profile was made on disk, and the save "Paris" in it, named after the level and the save's name.
     EXPECT_TRUE(Exists("SAVE/Anna")) << run.m_Output;
+    bool paris = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root / "SAVE" / "Anna"))
+    {
+        const std::string name = entry.path().filename().string();
+        paris = paris || (name.find("Paris") != std::string::npos && entry.path().extension() == ".vhs");
+    }
+    EXPECT_TRUE(paris) << run.m_Output;
+}
+
+// The played town saved from the in-game menu is the town loaded: the file holds the city's block of the frame
+// it is written in (worlddemo's own load of it prints the same block), and ROCK_LAKE opened again from the region
+// screen gives back that city one step on, the step the running game took after the save; saved over and opened
+// again, the same.
+TEST_F(WorlddemoPlay, TheSaveFromTheMenuHoldsThePlayedTownAndRockLakeOpensItAgain)
+{
+    const vhRunResult run = Play(PLAYED_FRAMES);
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::map<int, std::string> blocks = CityBlocks(run);
+    for (int frame : {88, 89, 96, 116, 118, 124})
+        ASSERT_EQ(blocks.count(frame), 1u) << frame << "\n" << run.m_Output;
+    EXPECT_EQ(blocks.at(96), blocks.at(89)) << run.m_Output;
+    EXPECT_EQ(blocks.at(124), blocks.at(118)) << run.m_Output;
+    // The game moved between the two saves: the second holds another town.
+    EXPECT_NE(blocks.at(116), blocks.at(88)) << run.m_Output;
+    std::string save;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root / "SAVE" / "Anna"))
+        if (entry.path().extension() == ".vhs")
+            save = (std::filesystem::path("SAVE") / "Anna" / entry.path().filename()).string();
+    ASSERT_FALSE(save.empty()) << run.m_Output;
+    const vhRunResult loaded = Worlddemo({"--frames", "1", "--load", save});
+    ASSERT_EQ(loaded.m_Exit, 0) << loaded.m_Output << loaded.m_Errors;
+    EXPECT_NE(loaded.m_Output.find("worlddemo: the city when loaded: block of " + blocks.at(116) + ", "),
+              std::string::npos)
+        << blocks.at(116) << "\n"
+        << loaded.m_Output;
 }
 
 // The play is deterministic: a second headless run says the same at every command, the city's state hash
@@ -183,11 +260,12 @@ TEST_F(WorlddemoPlay, TwoHeadlessRunsSayTheSame)
     for (const std::string& line : UiLines(first))
         if (line.find(": state hash ") != std::string::npos)
             hashes.push_back(line.substr(line.find(": state hash ") + 13));
-    EXPECT_EQ(hashes.size(), 14u) << first.m_Output;
+    EXPECT_EQ(hashes.size(), 31u) << first.m_Output;
     EXPECT_FALSE(hashes.empty() || hashes.front() == hashes.back()) << first.m_Output;
 }
 
-// On the GL device through EGL: the briefing's medals, the in-game panel's medal and the end screen.
+// On the GL device through EGL: the main screen, the briefing's medals, the in-game panel's medal, the open
+// construction panel, the loaded town and the end screen.
 TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenHeadlessThroughEGL)
 {
     CheckShots(nullptr);
@@ -204,10 +282,9 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
     CheckShots(display.c_str());
 }
 
-// The rest of the play: building, the save "Paris" loaded again, growth to bronze, the end screen and TEM_ESTUARY
-// open. Disabled: the placements' points stay inside the first district's square (92000 to 94000), where three
-// roads fit but not the fourth, the houses or the sawmill (no room), and the in-game menu's save and quit buttons
-// are disabled, so "Paris" is never written and ROCK_LAKE opens its briefing again.
+// The rest of the play: growth to bronze, the end screen and TEM_ESTUARY open. Disabled: no citizen moves into
+// the played town's house (the house's culture satisfactions stay below every culture's stay threshold with a
+// sawmill as the only workplace), so the population never reaches bronze's 20.
 TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
 {
     const vhRunResult run = Play(905);

@@ -210,7 +210,11 @@ TEST_F(entRoadPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoin
         {"a grid node", {}, P3f(9100, 3900, 0), P3f(10000, 4000, 0), false},
         {"a grid line crossing the road", {}, P3f(6300, 5700, 0), P3f(6000, 6000, 0), true},
         {"back on the first point", {P3f(4500, 30000, 0)}, P3f(5900, 30000, 0), P3f(4500, 30000, 0), false},
+        // Before, the crossing one grid step inside the road took the cursor from the road's own end.
+        {"the end of a road", {}, P3f(40400, 20700, 0), P3f(40000, 20000, 0), false},
+        {"a crossing nearer than the road's end", {}, P3f(41700, 20300, 0), P3f(42000, 20000, 0), true},
     };
+    Lay(40000, 20000, 48000, 20000);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
