@@ -556,3 +556,66 @@ TEST(gmoSelectionServicesIconTest, TheIconIsTheFirstServiceInItsOrder)
         EXPECT_EQ(gmoSelectionServices::ServiceIcon(emitter), c.m_Icon) << c.m_Kinds.size();
     }
 }
+
+// The workplace and the plant panels give a row to each culture they employ, in culture order: the row's
+// culture icon, a case a job, the culture's worker icon (holding its citizen) a worker; the rows left empty
+// and the cases past the jobs stay hidden; both show the energy of their workers.
+TEST_F(gmoSelectionManagerTest, TheWorkplaceAndPlantPanelsGiveARowToEachCultureTheyEmploy)
+{
+    proPrototype prototype;
+    School school(prototype);
+    school.emitter.m_UpkeepCostByWorker = 7.0f;
+    m_Building.SetPrototype(&prototype, false);
+    school.Staff(m_Building);
+    const char* const words[] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
+    const struct
+    {
+        gmoSelectionPanel* m_Panel;
+        const char* m_Cases;
+        const char* m_RowIcons;
+        const char* m_Electricity;
+    } panels[] = {{m_Manager->GetIndustry(), "BOX_INT_INDUSTRIE_CASE_TRAVAILLEUR_", "BOX_INT_LOISIR_CULT_EMPLOYES_",
+                   "BOX_INT_INDUSTRIE_ELECTRICITY"},
+                  {m_Manager->GetUtilities(), "BOX_INT_UTILITIES_CASE_TRAVAILLEUR_", "BOX_INT_UTILITIES_CULT_EMPLOYES_",
+                   "BOX_INT_UTILITIES_ELECTRICITY"}};
+    // Preppy: three jobs, two workers, row 1; Fringe: two jobs, one worker, row 2; row 3 empty.
+    const struct
+    {
+        int32_t m_Row, m_Culture, m_Jobs, m_Workers;
+    } rows[] = {{0, 1, 3, 2}, {1, 4, 2, 1}, {2, -1, 0, 0}};
+    for (const auto& panel : panels)
+    {
+        SCOPED_TRACE(panel.m_Cases);
+        ASSERT_NE(panel.m_Panel, nullptr);
+        panel.m_Panel->Show(&m_Building);
+        EXPECT_EQ(m_Ui.Text(panel.m_Electricity), "16");
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.m_Row);
+            for (int32_t c = 0; c < 6; ++c)
+                EXPECT_EQ(
+                    m_Ui.IsVisible(
+                        (std::string(panel.m_RowIcons) + std::to_string(row.m_Row + 1) + "_ICO_" + words[c]).c_str()),
+                    c == row.m_Culture)
+                    << words[c];
+            for (int32_t k = 0; k < 6; ++k)
+            {
+                const int32_t i = row.m_Row * 6 + k;
+                const std::string index = i > 0 ? std::to_string(i) : "";
+                EXPECT_EQ(m_Ui.IsVisible((std::string(panel.m_Cases) + "1_01" + index).c_str()), k < row.m_Jobs) << k;
+                for (int32_t c = 0; c < 6; ++c)
+                {
+                    const qoWidget* icon = m_Ui.Find((std::string(panel.m_Cases) + "1_" + words[c] + index).c_str());
+                    ASSERT_NE(icon, nullptr);
+                    const bool worker = c == row.m_Culture && k < row.m_Workers;
+                    EXPECT_EQ(icon->IsVisibleInTree(), worker) << k << words[c];
+                    EXPECT_EQ(gmoUserValue::GetPointer(icon, gmoUserKind::Citizen) != nullptr, worker) << k << words[c];
+                }
+            }
+        }
+        panel.m_Panel->Show(nullptr);
+    }
+    m_Building.SetPrototype(nullptr, false);
+    prototype.m_Transmitter = nullptr;
+    prototype.m_TransmitterJob = nullptr;
+}
