@@ -6,6 +6,7 @@
 #include "entHotel.h"
 #include "entStanding.h"
 #include "gmoAttractivityDetail.h"
+#include "gmoSelectionHotel.h"
 #include "gmoSelectionManager.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -379,4 +380,53 @@ TEST_F(gmoSelectionHabitationTest, AnInhabitantsCaseShowsItsSatisfactionAndAClic
     EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
     EXPECT_EQ(m_Ui.ButtonState("BUT_OPENCLOSE_WID_INTERF_FLOT_RES_HINTDETAIL"), 1);
     gmoAttractivityDetail::ResetValues();
+}
+
+// A hotel with rooms for Preppy and Fringe shows their gauges (the formula clamped) and buttons, the refused
+// icon for the four others, its guests' energy; a culture button previews the hotel's detail (leisure, safety,
+// environment, truncated tenths) and hovering a guest's case closes it.
+TEST_F(gmoSelectionHabitationTest, AHotelShowsTheGaugesOfTheCulturesItHasRoomsForAndTheirDetail)
+{
+    gmoSelectionHotel::SetAttractivityFormula([](entBase*, int32_t culture) { return culture == 1 ? 140.0f : 42.0f; });
+    gmoAttractivityDetail::SetValues({DetailBase, DetailLevel, nullptr, nullptr, nullptr});
+    proPrototype hotelPrototype;
+    hotelPrototype.m_TransmitterHotel = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterHotel);
+    hotelPrototype.m_TransmitterHotel->SetRooms<1>(4);
+    hotelPrototype.m_TransmitterHotel->SetRooms<4>(2);
+    hotelPrototype.m_MonthFigures[0] = 5.0f;
+    hotelPrototype.m_MonthFigures[1] = 1.0f;
+    entHotel hotel;
+    hotel.SetPrototype(&hotelPrototype, false);
+    hotel.SetCultureCount(1, 3);
+    m_Selection->SetSelected(&hotel);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_HOTEL_ELECTRICITY"), "8");
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE(kCultures[c]);
+        const std::string word = kCultures[c];
+        const bool accepted = c == 1 || c == 4;
+        EXPECT_EQ(m_Ui.IsVisible(("PRO_INT_HOTEL_ATTRAC_CULT_" + word + "_JAUGE").c_str()), accepted);
+        EXPECT_EQ(m_Ui.IsVisible(("BUT_INT_HOTEL_ATTRAC_CULT_" + word + "_ICO").c_str()), accepted);
+        EXPECT_EQ(m_Ui.IsVisible(("BOX_INT_HOTEL_ATTRAC_NOT_CULT_" + word + "_ICO").c_str()), !accepted);
+        const auto* gauge = dynamic_cast<const qoWidgetProgressBar*>(
+            m_Ui.Find(("PRO_INT_HOTEL_ATTRAC_CULT_" + word + "_JAUGE").c_str()));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->GetCurrent(), c == 1 ? 100.0f : 42.0f);
+    }
+    ASSERT_TRUE(m_Ui.Hover("BUT_INT_HOTEL_ATTRAC_CULT_FRINGE_ICO"));
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL_ATTRACTIVITE"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HOTEL_ATTRAC_TITLE_FRINGE_ICO"));
+    // Leisure: base 72 and level 35 truncated to 7 and 3; safety and environment 30 and 30: three.
+    for (int32_t j = 0; j < 10; ++j)
+    {
+        EXPECT_EQ(Layers(m_Ui, "BOX_INT_HOTEL_ATTRAC_", "LOISIRS", j), j < 3 ? "F.." : j < 7 ? "F.B" : "..B") << j;
+        EXPECT_EQ(Layers(m_Ui, "BOX_INT_HOTEL_ATTRAC_", "SECURITE", j), j < 3 ? "F.." : "..B") << j;
+    }
+    ASSERT_TRUE(m_Ui.Hover("BOX_INT_HOTEL_CASE_HABITANT01"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL_ATTRACTIVITE"));
+    m_Selection->SetSelected(nullptr);
+    gmoAttractivityDetail::ResetValues();
+    gmoSelectionHotel::SetAttractivityFormula(nullptr);
 }
