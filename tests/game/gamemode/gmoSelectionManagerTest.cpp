@@ -12,15 +12,18 @@
 #include "entInterfaceHooks.h"
 #include "entPosing.h"
 #include "entStanding.h"
+#include "gmoSelectionDecor.h"
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionIndustrie.h"
 #include "gmoSelectionPanel.h"
 #include "gmoSelectionServices.h"
 #include "gmoSelectionUtilities.h"
 #include "gmoUserValue.h"
+#include "lcDataHandlerL.h"
 #include "proPrototype.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
+#include "qoWidgetManager.h"
 #include "simCitoyen.h"
 #include "simCulture.h"
 #include "simPlayerManager.h"
@@ -618,4 +621,33 @@ TEST_F(gmoSelectionManagerTest, TheWorkplaceAndPlantPanelsGiveARowToEachCultureT
     m_Building.SetPrototype(nullptr, false);
     prototype.m_Transmitter = nullptr;
     prototype.m_TransmitterJob = nullptr;
+}
+
+// A decoration shows its name and, when the texts have it, its description ("<name>_desc") as one line of the
+// list; a decoration without a description empties the list.
+TEST_F(gmoSelectionManagerTest, ADecorationShowsItsDescriptionWhenTheTextsHaveOne)
+{
+    m_Ui.GetWidgets()->GetTextTable().LoadFile((std::string(VH_DATA_DIR) + "/overlay/texts/prototypes_uk.loc").c_str());
+    EXPECT_EQ(std::string(gmoSelectionDecor::DescriptionKey(qkString("town_hall")).c_str()), "town_hall_desc");
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Lines;
+    } cases[] = {{"town_hall", 1}, {"tree_oak", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        proPrototype prototype;
+        prototype.SetName(qkString(c.m_Name));
+        m_Decor.SetPrototype(&prototype, false);
+        Select(&m_Decor);
+        ASSERT_EQ(Shown(), "BOX_INTERFACE_ITEM_DECORS");
+        const auto* list =
+            dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("LISTBOX_POPULATION_RESIDENCES_OQP_HINTDETAIL_TEXT_1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetNbLines(), c.m_Lines);
+        EXPECT_EQ(list->GetNbLines() > 0, c.m_Lines > 0);
+        Select(nullptr);
+        m_Decor.SetPrototype(nullptr, false);
+    }
 }
