@@ -562,7 +562,8 @@ TEST(gmoSelectionServicesIconTest, TheIconIsTheFirstServiceInItsOrder)
 
 // The workplace and the plant panels give a row to each culture they employ, in culture order: the row's
 // culture icon, a case a job, the culture's worker icon (holding its citizen) a worker; the rows left empty
-// and the cases past the jobs stay hidden; both show the energy of their workers.
+// and the cases past the jobs stay hidden; both show the energy of their workers; a building that cannot be
+// demolished loses the workplace panel's destruction button, not the plant panel's.
 TEST_F(gmoSelectionManagerTest, TheWorkplaceAndPlantPanelsGiveARowToEachCultureTheyEmploy)
 {
     proPrototype prototype;
@@ -618,6 +619,15 @@ TEST_F(gmoSelectionManagerTest, TheWorkplaceAndPlantPanelsGiveARowToEachCultureT
         }
         panel.m_Panel->Show(nullptr);
     }
+    // A building that cannot be demolished: the workplace panel hides its destruction button, the plant panel
+    // never does.
+    prototype.m_CantBeDemolished = true;
+    m_Manager->GetIndustry()->Show(&m_Building);
+    EXPECT_FALSE(m_Ui.IsVisible("BUT_INT_INDUSTRIE_DESTRUCTION"));
+    m_Manager->GetIndustry()->Show(nullptr);
+    m_Manager->GetUtilities()->Show(&m_Building);
+    EXPECT_TRUE(m_Ui.IsVisible("BUT_INT_UTILITIES_DESTRUCTION"));
+    m_Manager->GetUtilities()->Show(nullptr);
     m_Building.SetPrototype(nullptr, false);
     prototype.m_Transmitter = nullptr;
     prototype.m_TransmitterJob = nullptr;
