@@ -12,7 +12,8 @@
 // "expect-hidden NAME" check what a player sees, "expect-text NAME TEXT" a widget's text, "expect-count
 // roads|entities|placement|medal|state|money|districts N" the road segments, the world's entities, the placement mode,
 // the scoring's next medal, the game state, the local player's money or the districts it owns; "look-at X Y" points the
-// camera at a place of the map. Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+// camera at a place of the map; "script ForceCityHallConstruction" makes the scenario's call (the city hall to be
+// placed first). Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {
 public:

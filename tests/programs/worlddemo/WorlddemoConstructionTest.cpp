@@ -439,3 +439,37 @@ TEST_F(WorlddemoConstruction, TheDistrictOverlayAndTheHousePanelOnRockLakeInAWin
     for (uint32_t k = 0; k < 5; ++k)
         EXPECT_EQ(at(716 + 8 + k * 27, 520 + 45) == 0xFFFFFFu, k < 4) << k << " " << std::hex << at(724 + k * 27, 565);
 }
+
+// On ROCK_LAKE, a scenario's "ForceCityHallConstruction" makes the city hall the first building: with four
+// districts and none owned, the district overlay asks where to begin (its begin window shown); the first
+// district bought there continues the city hall's placement, which one click in the view ends; the city hall
+// stands and the construction panel is there again.
+TEST_F(WorlddemoConstruction, OnRockLakeTheForcedCityHallIsPlacedInTheFirstDistrictBought)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 script ForceCityHallConstruction\n"
+                                        "3 expect-visible BOX_FRONTIER_0\n"
+                                        "3 expect-visible WID_CHOOSE_WHERE_TO_BEGIN\n"
+                                        "3 expect-count entities 0\n"
+                                        "4 click BOX_FRONTIER_0\n"
+                                        "6 expect-count districts 1\n"
+                                        "6 expect-count placement 0\n"
+                                        "6 expect-hidden WID_CHOOSE_WHERE_TO_BEGIN\n"
+                                        "8 move-at 512 384\n"
+                                        "9 click-at 512 384\n"
+                                        "12 expect-count entities 1\n"
+                                        "12 expect-count placement -1\n"
+                                        "13 expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "14", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: script ForceCityHallConstruction ok",
+                             "worlddemo: ui frame 3: expect-visible WID_CHOOSE_WHERE_TO_BEGIN ok",
+                             "worlddemo: ui frame 6: expect-count districts 1: 1 ok",
+                             "worlddemo: ui frame 6: expect-count placement 0: 0 ok",
+                             "worlddemo: ui frame 9: click-at 512 384: placement point ",
+                             "worlddemo: ui frame 12: expect-count entities 1: 1 ok",
+                             "worlddemo: ui frame 13: expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+}
