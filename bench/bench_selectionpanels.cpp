@@ -1,8 +1,10 @@
 // The selection panels' benchmark: a frame of the district overlay over 64 districts (every label's price,
-// reason and place, written into the widgets) and the house panel's refresh of a full house, over the sample
-// overlay's widgets; against the peer, the same figures computed and formatted in one plain loop, the least
-// that telling them costs.
+// reason and place, written into the widgets), the house panel's refresh of a full house (with its six
+// attractivity formula calls) and the attractivity detail's fill, over the sample overlay's widgets; against
+// the peer, the same figures computed and formatted in one plain loop, the least that telling them costs.
+#include "entBuilding.h"
 #include "entStanding.h"
+#include "gmoAttractivityDetail.h"
 #include "gmoDistrictLabelSet.h"
 #include "gmoSelectionHabitation.h"
 #include "lcDataHandlerL.h"
@@ -10,6 +12,7 @@
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
 #include "simCitoyen.h"
+#include "simCultureFormulas.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTerritory.h"
@@ -75,6 +78,12 @@ struct SelectionWorld
             m_Citizens.back()->SetSatisfaction(float(10 * i));
             m_House.AddOccupant(m_Citizens.back().get(), false);
         }
+        // The six attractivity calls of a refresh run the culture formulas natively, the house as their subject.
+        gmoSelectionHabitation::SetAttractivityFormula([](entBase* house, int32_t culture) {
+            if (entBuilding* subject = dynamic_cast<entBuilding*>(house))
+                subject->SetAsCurrentSubject();
+            return LinkInterface_AttractiviteCulture(culture);
+        });
         m_Panel = std::make_unique<gmoSelectionHabitation>();
         m_Panel->Init();
         m_Panel->Show(&m_House);
@@ -164,6 +173,38 @@ void BM_HousePanelPeerLoopX30(benchmark::State& state)
         }
 }
 BENCHMARK(BM_HousePanelPeerLoopX30)->Unit(benchmark::kMicrosecond);
+
+// The attractivity detail filled for a culture, as a hover of a culture button does: seven factor rows of the
+// formulas' base and level, the neighbourhood, 318 bubbles shown or hidden.
+void BM_AttractivityDetailFill(benchmark::State& state)
+{
+    SelectionWorld& world = World();
+    gmoAttractivityDetail* detail = world.m_Panel->GetAttractivityDetail();
+    int32_t culture = 0;
+    for (auto _ : state)
+    {
+        detail->Fill(&world.m_House, culture);
+        culture = (culture + 1) % 6;
+    }
+}
+BENCHMARK(BM_AttractivityDetailFill)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same fourteen formula values read and turned into bubble counts.
+void BM_AttractivityDetailPeerLoop(benchmark::State& state)
+{
+    World();
+    int32_t culture = 0;
+    for (auto _ : state)
+    {
+        int32_t bubbles = 0;
+        for (int32_t factor = 0; factor < 7; ++factor)
+            bubbles += gmoAttractivityDetail::BubbleCount(ComputeNeedMargin(culture, factor), false) +
+                       gmoAttractivityDetail::BubbleCount(ComputeNeedSatisfaction(culture, factor), false);
+        benchmark::DoNotOptimize(bubbles);
+        culture = (culture + 1) % 6;
+    }
+}
+BENCHMARK(BM_AttractivityDetailPeerLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

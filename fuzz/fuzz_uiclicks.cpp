@@ -104,7 +104,17 @@ const char* const kPanelWidgets[] = {"BUT_INT_HABITATION_DESTRUCTION",
                                      "BUT_FRONTIER_BUY",
                                      "BUT_FRONTIER_RESELL",
                                      "LOW_BUY_NEIGHBOURHOOD",
-                                     "LOW_SHOW_NEIGHBOURHOODTOSELL"};
+                                     "LOW_SHOW_NEIGHBOURHOODTOSELL",
+                                     "BUT_INT_HABITAT_ATTRAC_CULT_SUIT_ICO",
+                                     "BUT_INT_HABITAT_ATTRAC_CULT_BOBO_ICO",
+                                     "BOX_INT_HABITAT_CASE_HABITANT01",
+                                     "BOX_INT_HABITAT_CASE_HABITANT015",
+                                     "BUT_OPENCLOSE_WID_INTERF_FLOT_RES_SATIS_HINTDETAIL",
+                                     "BUT_INT_HOTEL_ATTRAC_CULT_PREPPY_ICO",
+                                     "BOX_INT_HOTEL_CASE_HABITANT01",
+                                     "BOX_INT_INDUSTRIE_CASE_TRAVAILLEUR_1_SUIT",
+                                     "BOX_INT_UTILITIES_CASE_TRAVAILLEUR_1_FRINGE7",
+                                     "BOX_INT_BAND_SERVICES_CASE_TRAVAILLEUR_SUIT00"};
 constexpr size_t kPanelWidgetCount = sizeof(kPanelWidgets) / sizeof(kPanelWidgets[0]);
 
 const char* WidgetOf(uint8_t value)

@@ -82,6 +82,8 @@ struct gmoConstructionServices
     std::function<void()> m_RestoreDefaultBindings;
     std::function<void()> m_CloseDomainWindows;
     std::function<void(const char* sound)> m_PlaySound;
+    // The placement's pending click forgotten.
+    std::function<void()> m_ClearPendingClick;
     // The demolition's input actions: the two target actions declared (Init), the hover action declared with
     // the selection's demolition hover (the first show), and bound to the mouse move while demolishing.
     std::function<void()> m_DeclareDestructionActions;
@@ -90,8 +92,10 @@ struct gmoConstructionServices
     // A forced placement: the placement preview removed, the construction show/hide button hidden.
     std::function<void()> m_RemovePreview;
     std::function<void(bool on)> m_ShowConstructionToggle;
-    // The road colouring of a station's kind (0 taxi, 1 bus, 2 metro).
+    // The road colouring of a station's kind (0 taxi, 1 bus, 2 metro); for another building, the influence
+    // displays of the service kinds it emits.
     std::function<void(int32_t mode)> m_SetRoadColorMode;
+    std::function<void(proPrototype* prototype)> m_ShowInfluences;
 };
 
 // One instance, reached through Get: widget handlers are plain functions that only receive the widget.

@@ -146,6 +146,8 @@ void gmoConstructionPanel::PressNode(gmoLeaf* node, int32_t button)
     if (m_Services.m_CloseDomainWindows)
         m_Services.m_CloseDomainWindows();
     m_HintPanel->Reset();
+    if (m_Services.m_ClearPendingClick)
+        m_Services.m_ClearPendingClick();
     if (m_Services.m_PlaySound)
         m_Services.m_PlaySound("CLIC01");
     if (m_ForcedPrototype != nullptr)
@@ -273,15 +275,20 @@ void gmoConstructionPanel::SelectPrototypeForPlacement(proPrototype* prototype)
 
 void gmoConstructionPanel::SetRoadColorModeForPrototype(proPrototype* prototype)
 {
-    // A station colours the roads by its kind; the influence displays of other buildings are the city's.
-    if (prototype == nullptr || !m_Services.m_SetRoadColorMode)
+    // A station colours the roads by its kind; another building shows the influences of what it emits.
+    if (prototype == nullptr)
         return;
-    if (prototype->m_IsStationTaxi)
-        m_Services.m_SetRoadColorMode(0);
-    else if (prototype->m_IsStationBus)
-        m_Services.m_SetRoadColorMode(1);
-    else if (prototype->m_IsStationMetro)
-        m_Services.m_SetRoadColorMode(2);
+    const int32_t mode = prototype->m_IsStationTaxi    ? 0
+                         : prototype->m_IsStationBus   ? 1
+                         : prototype->m_IsStationMetro ? 2
+                                                       : -1;
+    if (mode < 0)
+    {
+        if (m_Services.m_ShowInfluences)
+            m_Services.m_ShowInfluences(prototype);
+    }
+    else if (m_Services.m_SetRoadColorMode)
+        m_Services.m_SetRoadColorMode(mode);
 }
 
 void gmoConstructionPanel::ReleasePlacementButtons()

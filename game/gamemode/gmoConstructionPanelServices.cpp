@@ -18,6 +18,7 @@
 #include "qgQuadRenderer.h"
 #include "qgTextureCtrl.h"
 #include "qoWidgetHooks.h"
+#include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMapManagerModule.h"
@@ -252,5 +253,13 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
     s.m_SetRoadColorMode = [](int32_t mode) {
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->SetRoadColorMode(mode);
+    };
+    s.m_ShowInfluences = [](proPrototype* prototype) {
+        if (prototype != nullptr)
+            simCity::ShowInfluencesForPrototype(prototype->m_Transmitter);
+    };
+    s.m_ClearPendingClick = [] {
+        if (entPosing* posing = entPosing::Get())
+            posing->ClearPendingClick();
     };
 }

@@ -5,14 +5,19 @@
 #include "entBase.h"
 #include "entStanding.h"
 #include "genFuncScript.h"
+#include "gmoAttractivityDetail.h"
 #include "gmoCloneWidgetTree.h"
 #include "gmoFindWidget.h"
+#include "gmoInterfacePanel.h"
+#include "gmoSatisfactionDetail.h"
 #include "gmoSetMoneyText.h"
 #include "gmoUserValue.h"
 #include "proPrototype.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetManager.h"
 #include "qoWidgetProgressBar.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
@@ -47,6 +52,47 @@ qkUniString HouseNumber(int32_t value)
     return qkToWideString(qkString(number));
 }
 
+void OnCultureHighlight(qoWidget* widget, bool on)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnCultureHover(widget, on);
+}
+
+bool OnCultureButtonUp(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnCultureClick(widget);
+    return true;
+}
+
+void OnInhabitantHighlight(qoWidget* widget, bool on)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnInhabitantHover(widget, on);
+}
+
+bool OnInhabitantButtonUp(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnInhabitantClick(widget);
+    // Not handled: the press goes on as it would.
+    return false;
+}
+
+bool OnHouseHintButtonUp(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnHouseHintClick();
+    return true;
+}
+
+bool OnSatisfactionHintButtonUp(qoWidget*, int32_t, const qoMouseState*)
+{
+    if (gmoSelectionHabitation* panel = gmoSelectionHabitation::Get())
+        panel->OnSatisfactionHintClick();
+    return true;
+}
+
 } // namespace
 
 gmoSelectionHabitation::gmoSelectionHabitation()
@@ -64,6 +110,20 @@ bool gmoSelectionHabitation::Init()
 {
     FindCommon(s_HouseOwner, "BOX_INTERFACE_HABITATION", "BUT_INT_HABITATION_DESTRUCTION",
                "BUT_OPENCLOSE_WID_INTERF_FLOT_RES_HINTDETAIL", "WID_INTERF_FLOT_RES_HINTDETAIL");
+    if (m_HintButton != nullptr)
+        m_HintButton->CreateCallbackTable()->m_OnButtonUp = OnHouseHintButtonUp;
+    m_AttractivityBox = gmoFindWidget("BOX_INTERFACE_HABITATION_ATTRACTIVITE", s_HouseOwner);
+    m_AttractivityDetail = std::make_unique<gmoAttractivityDetail>();
+    m_AttractivityDetail->Init();
+    m_SatisfactionDetail = std::make_unique<gmoSatisfactionDetail>();
+    m_SatisfactionDetail->Init();
+    if (qoWidget* hint = m_SatisfactionDetail->GetHintButton())
+        hint->CreateCallbackTable()->m_OnButtonUp = OnSatisfactionHintButtonUp;
+    m_InhabitantLocked = false;
+    // The case template gets the info string its clones copy.
+    if (qoWidget* model = gmoFindWidget("BOX_INT_HABITAT_CASE_HABITANT01", s_HouseOwner))
+        if (const qoWidgetManager* widgets = qoWidgetManager::Get())
+            model->SetInfoString(widgets->GetTextTable().GetText("BLOCK_PANEL_SATISF_CITIZEN"));
     for (int32_t c = 0; c < CULTURE_COUNT; ++c)
     {
         m_Cultures[c] = FindHouseWidget("BOX_INT_HABITAT_CULTURE_%s", s_HouseCultures[c], 0);
@@ -88,6 +148,12 @@ bool gmoSelectionHabitation::Init()
                                                 model->GetY() + float(k / 5) * (model->GetHeight() - 1.0f));
         }
         gmoUserValue::SetNumber(box.m_Box, k);
+        if (box.m_Box != nullptr)
+        {
+            qoWidgetCallbacks* callbacks = box.m_Box->CreateCallbackTable();
+            callbacks->m_OnHighlight = OnInhabitantHighlight;
+            callbacks->m_OnButtonUp = OnInhabitantButtonUp;
+        }
         for (int32_t c = 0; c < CULTURE_COUNT; ++c)
         {
             box.m_Citizen[c] = FindHouseWidget("BOX_INT_HABITAT_CASE_CITOYEN_%s", s_HouseCultures[c], k);
@@ -106,8 +172,137 @@ bool gmoSelectionHabitation::Init()
     {
         m_Attractivity[c] = FindHouseWidget("PRO_INT_HABITAT_ATTRAC_CULT_%s_JAUGE", s_HouseCultures[c], 0);
         SetShown(m_Attractivity[c], true);
+        m_CultureButtons[c] = FindHouseWidget("BUT_INT_HABITAT_ATTRAC_CULT_%s_ICO", s_HouseCultures[c], 0);
+        gmoUserValue::SetNumber(m_CultureButtons[c], c);
+        if (m_CultureButtons[c] != nullptr)
+            m_CultureButtons[c]->CreateCallbackTable()->m_OnButtonUp = OnCultureButtonUp;
     }
+    SetCultureHover(true);
+    HideAll();
     return true;
+}
+
+void gmoSelectionHabitation::HideAll()
+{
+    SetShown(m_AttractivityBox, false);
+    m_CultureLocked = false;
+    SetCultureHover(true);
+    SetShown(m_Root, false);
+    HideSatisfaction();
+    ResetHint();
+}
+
+void gmoSelectionHabitation::HideSatisfaction()
+{
+    if (m_SatisfactionDetail != nullptr)
+        m_SatisfactionDetail->Hide();
+}
+
+void gmoSelectionHabitation::SetCultureHover(bool on)
+{
+    for (qoWidget* button : m_CultureButtons)
+        if (button != nullptr)
+            button->CreateCallbackTable()->m_OnHighlight = on ? OnCultureHighlight : nullptr;
+}
+
+void gmoSelectionHabitation::ReleaseCultureButtons()
+{
+    for (qoWidget* button : m_CultureButtons)
+        gmoInterfacePanel::SetButtonState(button, 1);
+}
+
+void gmoSelectionHabitation::OnCultureHover(qoWidget* button, bool entering)
+{
+    ResetHint();
+    HideSatisfaction();
+    ReleaseCultureButtons();
+    if (entering)
+        gmoInterfacePanel::SetButtonState(button, 2);
+    SetShown(m_AttractivityBox, entering);
+    int32_t culture = -1;
+    if (entering && gmoUserValue::GetNumber(button, culture) && m_AttractivityDetail != nullptr)
+        m_AttractivityDetail->Fill(m_Entity, culture);
+}
+
+void gmoSelectionHabitation::OnCultureClick(qoWidget* button)
+{
+    if (m_AttractivityBox == nullptr)
+        return;
+    // The hover shows the box before any click, so the click toggles the lock, not the box: locked, the next
+    // click hides the detail and the hover previews again.
+    if (m_CultureLocked)
+    {
+        m_CultureLocked = false;
+        SetShown(m_AttractivityBox, false);
+        SetCultureHover(true);
+        return;
+    }
+    m_CultureLocked = true;
+    SetShown(m_AttractivityBox, true);
+    gmoInterfacePanel::SetButtonState(button, 2);
+    int32_t culture = -1;
+    if (gmoUserValue::GetNumber(button, culture) && m_AttractivityDetail != nullptr)
+        m_AttractivityDetail->Fill(m_Entity, culture);
+    SetCultureHover(false);
+}
+
+const simCitoyen* gmoSelectionHabitation::InhabitantOf(const qoWidget* box) const
+{
+    const entStanding* house = dynamic_cast<const entStanding*>(m_Entity);
+    int32_t index = -1;
+    if (house == nullptr || !gmoUserValue::GetNumber(box, index) || index < 0 ||
+        size_t(index) >= house->GetOccupants().size())
+        return nullptr;
+    return house->GetOccupants()[size_t(index)];
+}
+
+void gmoSelectionHabitation::OnInhabitantClick(qoWidget* box)
+{
+    m_InhabitantLocked = !m_InhabitantLocked && InhabitantOf(box) != nullptr;
+    if (m_SatisfactionDetail == nullptr)
+        return;
+    m_SatisfactionDetail->SetShown(m_InhabitantLocked);
+    if (m_InhabitantLocked)
+    {
+        gmoInterfacePanel::SetButtonState(m_HintButton, 1);
+        SetShown(m_HintWindow, false);
+    }
+    else
+        HideSatisfaction();
+}
+
+void gmoSelectionHabitation::OnInhabitantHover(qoWidget* box, bool entering)
+{
+    ReleaseCultureButtons();
+    SetShown(m_AttractivityBox, false);
+    const simCitoyen* citizen = InhabitantOf(box);
+    if (citizen == nullptr || m_SatisfactionDetail == nullptr)
+        return;
+    m_SatisfactionDetail->SetShown(m_InhabitantLocked || entering);
+    if (entering)
+        m_SatisfactionDetail->Fill(m_Entity, *citizen);
+}
+
+void gmoSelectionHabitation::OnHouseHintClick()
+{
+    const bool shown = gmoInterfacePanel::GetButtonState(m_HintButton) == 2;
+    SetShown(m_HintWindow, shown);
+    if (shown)
+        HideSatisfaction();
+}
+
+void gmoSelectionHabitation::OnSatisfactionHintClick()
+{
+    if (m_SatisfactionDetail == nullptr)
+        return;
+    const bool shown = gmoInterfacePanel::GetButtonState(m_SatisfactionDetail->GetHintButton()) == 2;
+    if (qoWidget* window = m_SatisfactionDetail->GetHintWindow())
+        window->SetVisibleAndEnable(shown);
+    if (shown)
+    {
+        gmoInterfacePanel::SetButtonState(m_HintButton, 1);
+        SetShown(m_HintWindow, false);
+    }
 }
 
 void gmoSelectionHabitation::Release()
@@ -124,11 +319,19 @@ void gmoSelectionHabitation::Release()
     m_Title = m_Taxes = m_Costs = m_Total = m_Electricity = m_Waste = nullptr;
     for (qoWidget*& gauge : m_Attractivity)
         gauge = nullptr;
+    for (qoWidget*& button : m_CultureButtons)
+        button = nullptr;
+    m_AttractivityBox = nullptr;
+    m_AttractivityDetail.reset();
+    m_SatisfactionDetail.reset();
+    m_InhabitantLocked = false;
 }
 
 void gmoSelectionHabitation::Show(entBase* entity)
 {
     ShowBuilding(entity, false);
+    if (entity == nullptr)
+        HideAll();
 }
 
 void gmoSelectionHabitation::FillCase(const Case& box, int32_t culture, bool worker, float satisfaction,
@@ -148,7 +351,14 @@ void gmoSelectionHabitation::FillCase(const Case& box, int32_t culture, bool wor
 
 void gmoSelectionHabitation::Refresh()
 {
+    if (m_AttractivityBox == nullptr || !m_AttractivityBox->IsVisible())
+    {
+        m_CultureLocked = false;
+        SetCultureHover(true);
+    }
     SetShown(m_Root, true);
+    ReleaseCultureButtons();
+    ApplyHint();
     const entStanding* house = dynamic_cast<const entStanding*>(m_Entity);
     if (house == nullptr)
         return;

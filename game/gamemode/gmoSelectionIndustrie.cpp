@@ -49,6 +49,9 @@ bool gmoSelectionIndustrie::Init()
     m_Income = gmoFindWidget("BOX_INT_INDUSTRIE_BUDGET_TAXES_2", s_IndustryOwner);
     m_Upkeep = gmoFindWidget("BOX_INT_INDUSTRIE_BUDGET_COUTS_3", s_IndustryOwner);
     m_Total = gmoFindWidget("BOX_INT_INDUSTRIE_BUDGET_TOTAL", s_IndustryOwner);
+    m_Electricity = gmoFindWidget("BOX_INT_INDUSTRIE_ELECTRICITY", s_IndustryOwner);
+    m_Waste = gmoFindWidget("BOX_INT_INDUSTRIE_WASTE", s_IndustryOwner);
+    m_Rows.Init("BOX_INT_INDUSTRIE_CASE_TRAVAILLEUR_", "BOX_INT_LOISIR_CULT_EMPLOYES_%d_ICO_", s_IndustryOwner);
     return true;
 }
 
@@ -58,11 +61,15 @@ void gmoSelectionIndustrie::Release()
     for (qoWidget*& culture : m_Cultures)
         culture = nullptr;
     m_Workers = m_PerWorkerText = m_PerWorker = m_Income = m_Upkeep = m_Total = nullptr;
+    m_Electricity = m_Waste = nullptr;
+    m_Rows.Release();
 }
 
 void gmoSelectionIndustrie::Show(entBase* entity)
 {
+    SetShown(m_Destruction, true);
     ShowBuilding(entity, false);
+    HideDestructionWhenProtected(false);
 }
 
 void gmoSelectionIndustrie::Refresh()
@@ -98,5 +105,7 @@ void gmoSelectionIndustrie::Refresh()
     gmoSetMoneyText(m_Income, double(total));
     gmoSetMoneyText(m_Upkeep, -double(upkeep));
     gmoSetMoneyText(m_Total, double(total) - double(upkeep));
+    m_Rows.Fill(m_Entity);
+    FillEnergy(m_Electricity, m_Waste, workers);
     ApplyHint();
 }

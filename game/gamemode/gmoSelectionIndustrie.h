@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gmoSelectionPanel.h"
+#include "gmoWorkerRows.h"
 
 #include <cstdint>
 
@@ -32,6 +33,9 @@ private:
     qoWidget* m_Income = nullptr;
     qoWidget* m_Upkeep = nullptr;
     qoWidget* m_Total = nullptr;
+    qoWidget* m_Electricity = nullptr;
+    qoWidget* m_Waste = nullptr;
+    gmoWorkerRows m_Rows;
 
     static inline gmoSelectionIndustrie* s_Instance = nullptr;
 };

@@ -2,15 +2,19 @@
 #include "gmoSelectionPanel.h"
 
 #include "entBase.h"
+#include "genCameraModule.h"
 #include "gmoFindWidget.h"
 #include "gmoInterfacePanel.h"
+#include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
 #include "proPrototype.h"
+#include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "simBuildingColor.h"
+#include "simCitoyenSelection.h"
 #include "uniDemolition.h"
 #include "uniSelectionModule.h"
 
@@ -131,4 +135,41 @@ void gmoSelectionPanel::ShowBuilding(entBase* entity, bool serviceArea)
         m_Destruction->SetInfoString(text);
     }
     ApplyHint();
+}
+
+bool gmoSelectionPanel::OnWorkerCaseClick(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    auto* citizen = static_cast<simCitoyen*>(gmoUserValue::GetPointer(widget, gmoUserKind::Citizen));
+    if (citizen == nullptr)
+        return false;
+    if (simCitoyenSelection* selection = simCitoyenSelection::GetInstance())
+        selection->SelectSomeoneAsACitoyen(citizen);
+    if (genCameraModule* camera = genCameraModule::Get())
+        camera->SetCameraType(0, true);
+    return true;
+}
+
+void gmoSelectionPanel::FillEnergy(qoWidget* electricity, qoWidget* waste, int32_t occupants) const
+{
+    const proPrototype* prototype = m_Entity != nullptr ? m_Entity->GetPrototype() : nullptr;
+    if (prototype == nullptr)
+        return;
+    const float n = float(occupants);
+    const int32_t values[2] = {int32_t(prototype->m_MonthFigures[0] + prototype->m_MonthFigures[1] * n),
+                               int32_t(prototype->m_MonthFigures[2] + prototype->m_MonthFigures[3] * n)};
+    qoWidget* const texts[2] = {electricity, waste};
+    for (int32_t i = 0; i < 2; ++i)
+        if (texts[i] != nullptr)
+        {
+            char text[16];
+            std::snprintf(text, sizeof(text), "%d", values[i]);
+            texts[i]->SetText(qkToWideString(qkString(text)));
+        }
+}
+
+void gmoSelectionPanel::HideDestructionWhenProtected(bool townHallToo)
+{
+    const proPrototype* prototype = m_Entity != nullptr ? m_Entity->GetPrototype() : nullptr;
+    if (prototype != nullptr && (prototype->m_CantBeDemolished || (townHallToo && prototype->m_IsCityHall)))
+        SetShown(m_Destruction, false);
 }

@@ -43,6 +43,14 @@ public:
     static void SetShown(qoWidget* widget, bool on);
     // The hint window is shown exactly while its open/close button is pushed.
     static bool OnHintClick(qoWidget* widget, int32_t button, const qoMouseState* state);
+    // A worker case's click: its citizen (the user value) becomes the followed citizen and the camera goes at
+    // once to the citizen's view; a case without a citizen is not handled.
+    static bool OnWorkerCaseClick(qoWidget* widget, int32_t button, const qoMouseState* state);
+    // The energy of a prototype for that many occupants (workers, inhabitants or guests): electricity used
+    // and waste made, truncated, as "%d" in the two texts; a building without prototype leaves them.
+    void FillEnergy(qoWidget* electricity, qoWidget* waste, int32_t occupants) const;
+    // The destruction button hidden for the town hall and a building that cannot be demolished.
+    void HideDestructionWhenProtected(bool townHallToo);
 
 protected:
     // The common widgets of a building panel; a panel without destruction button or hint passes null names.

@@ -13,7 +13,9 @@ class simTransmitter;
 // service kinds: what its workers give against what its full jobs would) and its running costs. A building that
 // houses a helicopter shows its orders: three mode buttons and, while directed by the player, a flight to a
 // house (GOTO: the next left press in the view picks the house, a right press gives up), each sent as the
-// helicopter edit. The culture bands come with the panel's remaining contents.
+// helicopter edit. Its icon names its main service; a building with a demography benefit shows it above its
+// electricity and waste; above the panel, one band a culture it employs lists its jobs and its workers (a
+// worker's click follows the citizen).
 class gmoSelectionServices : public gmoSelectionPanel
 {
 public:
@@ -51,7 +53,30 @@ public:
     using Picker = entBase* (*)(int32_t x, int32_t y);
     static void SetPicker(Picker picker) { s_Picker = picker; }
 
+    static constexpr int32_t CULTURES = 6;
+    static constexpr int32_t BAND_CASES = 7;
+    // The service icon of a transmitter (0 procurement, 1 health, 2 safety, 3 education, 4 environment,
+    // 5 leisure): the first of education, health, land, luxury, and safety without procurement; else
+    // procurement.
+    static int32_t ServiceIcon(const simTransmitter& transmitter);
+    qoWidget* GetBand(int32_t culture) const { return m_Bands[culture]; }
+
 private:
+    void BuildBands();
+    void FillBands();
+    void PlaceBenefit(bool shown);
+
+    qoWidget* m_Icons[6] = {};
+    qoWidget* m_Benefit = nullptr;
+    qoWidget* m_BenefitBox = nullptr;
+    qoWidget* m_UtilitiesBox = nullptr;
+    qoWidget* m_Electricity = nullptr;
+    qoWidget* m_Waste = nullptr;
+    // BACK1, BACK2 (the band template), BACK3.
+    qoWidget* m_Backs[3] = {};
+    qoWidget* m_Bands[CULTURES] = {};
+    qoWidget* m_JobCases[CULTURES][BAND_CASES] = {};
+    qoWidget* m_WorkerCases[CULTURES][BAND_CASES] = {};
     qoWidget* m_Workers = nullptr;
     qoWidget* m_Efficiency = nullptr;
     qoWidget* m_WorkerCost = nullptr;

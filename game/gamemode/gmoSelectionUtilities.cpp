@@ -3,11 +3,13 @@
 
 #include "entBase.h"
 #include "gmoFindWidget.h"
+#include "gmoSetMoneyText.h"
 #include "proPrototype.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "simCulture.h"
+#include "simTransmitter.h"
 
 #include <cstdio>
 
@@ -50,6 +52,14 @@ bool gmoSelectionUtilities::Init()
         m_ElectricityGroup[i] = gmoFindWidget(electricity[i], s_UtilitiesOwner);
         m_WasteGroup[i] = gmoFindWidget(waste[i], s_UtilitiesOwner);
     }
+    const char* const costs[4] = {"BOX_INT_UTILITIES_BUDGET_COUTS_TRAVAILLEURS",
+                                  "BOX_INT_UTILITIES_BUDGET_COUTS_CUMUL_TRAVAILLEURS",
+                                  "BOX_INT_UTILITIES_BUDGET_COUTS_FIXE_BATIMENT", "BOX_INT_UTILITIES_BUDGET_COUTS"};
+    for (int32_t i = 0; i < 4; ++i)
+        m_Costs[i] = gmoFindWidget(costs[i], s_UtilitiesOwner);
+    m_Electricity = gmoFindWidget("BOX_INT_UTILITIES_ELECTRICITY", s_UtilitiesOwner);
+    m_Waste = gmoFindWidget("BOX_INT_UTILITIES_WASTE", s_UtilitiesOwner);
+    m_Rows.Init("BOX_INT_UTILITIES_CASE_TRAVAILLEUR_", "BOX_INT_UTILITIES_CULT_EMPLOYES_%d_ICO_", s_UtilitiesOwner);
     return true;
 }
 
@@ -59,6 +69,10 @@ void gmoSelectionUtilities::Release()
     m_Workers = m_Efficiency = nullptr;
     for (int32_t i = 0; i < 3; ++i)
         m_ElectricityGroup[i] = m_WasteGroup[i] = nullptr;
+    for (qoWidget*& cost : m_Costs)
+        cost = nullptr;
+    m_Electricity = m_Waste = nullptr;
+    m_Rows.Release();
 }
 
 int32_t gmoSelectionUtilities::Efficiency(int32_t workers, int32_t jobs)
@@ -82,9 +96,20 @@ void gmoSelectionUtilities::Refresh()
         m_Workers->SetText(UtilitiesText("%d/%d", workers, capacity));
     if (m_Efficiency != nullptr)
         m_Efficiency->SetText(UtilitiesText("%d%%", Efficiency(workers, capacity), 0));
+    m_Rows.Fill(m_Entity);
     const proPrototype* prototype = m_Entity->GetPrototype();
     if (prototype == nullptr)
         return;
+    // The running costs, as the services panel's: by worker, of all workers, of the building alone, in all.
+    const int32_t byWorker =
+        prototype->m_Transmitter != nullptr ? int32_t(prototype->m_Transmitter->m_UpkeepCostByWorker) : 0;
+    int32_t upkeep = 0;
+    entBase::GetUpkeepCost(m_Entity, upkeep);
+    gmoSetMoneyText(m_Costs[0], -double(byWorker));
+    gmoSetMoneyText(m_Costs[1], -double(byWorker) * double(workers));
+    gmoSetMoneyText(m_Costs[2], double(byWorker) * double(workers) - double(upkeep));
+    gmoSetMoneyText(m_Costs[3], -double(upkeep));
+    FillEnergy(m_Electricity, m_Waste, workers);
     // A plant without culture keeps its title.
     if (simGetPrototypeCulture(prototype->m_TransmitterJob, prototype->m_TransmitterActivity) != -1)
         FillTitle(0);

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "gmoSelectionPanel.h"
+#include "gmoWorkerRows.h"
 
 #include <cstdint>
 
 // The utilities selection panel; one instance, made and owned by the selection manager. It shows the plant's
 // workers against its jobs, its efficiency, and for a waste plant the waste it processes, otherwise the
-// electricity it produces (base and by worker). The worker rows and the budget come with the panel's remaining
-// contents.
+// electricity it produces (base and by worker), its worker rows, its running costs and its own energy.
 class gmoSelectionUtilities : public gmoSelectionPanel
 {
 public:
@@ -30,6 +30,11 @@ private:
     qoWidget* m_Efficiency = nullptr;
     qoWidget* m_ElectricityGroup[3] = {};
     qoWidget* m_WasteGroup[3] = {};
+    // By worker, all workers, the building alone, in all.
+    qoWidget* m_Costs[4] = {};
+    qoWidget* m_Electricity = nullptr;
+    qoWidget* m_Waste = nullptr;
+    gmoWorkerRows m_Rows;
 
     static inline gmoSelectionUtilities* s_Instance = nullptr;
 };

@@ -39,6 +39,7 @@ class simFunction;
 class simObjectifManager;
 class simScenarioE3;
 class simTownSettings;
+class simTransmitter;
 template <class T> class qpPropertySet;
 
 // The one city of a game in progress. The in-game screen makes it when it starts and deletes it when it stops; the
@@ -129,6 +130,9 @@ public:
     // The prototypes that the scenario forbids to demolish, by lower-cased name.
     void LockPrototype(const qkString& name, bool locked);
     bool IsPrototypeLocked(const qkString& name) const;
+    // Switches on the influence displays (the map manager's display marks) of the service kinds that a
+    // prototype's emitter emits; null marks nothing. Display state only: nothing the city saves or hashes.
+    static void ShowInfluencesForPrototype(const simTransmitter* emitter);
 
     // The scheduler's share of the desynchronisation check.
     void WriteFunctionsCheckState(qkStreamIO& stream) const;

@@ -5,6 +5,7 @@
 #include "entPosing.h"
 #include "genCameraEx.h"
 #include "genCameraModule.h"
+#include "genFuncScriptBuildings.h"
 #include "gmoGameState.h"
 #include "pfHeadless.h"
 #include "pfScanCode.h"
@@ -33,7 +34,8 @@ namespace {
 
 const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
                                "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
-                               "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot"};
+                               "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot",
+                               "script"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -171,6 +173,19 @@ bool DemoUi::Play(int frame)
             std::printf("worlddemo: ui frame %d: screenshot %s %s\n", frame, command.m_Name.c_str(),
                         engine != nullptr ? "ok" : "failed");
             ok = ok && engine != nullptr;
+            continue;
+        }
+        if (command.m_Verb == "script")
+        {
+            // A scenario's call without arguments, as its script would make it; only "ForceCityHallConstruction"
+            // (the city hall becomes the building to place first, handed to the construction panel at the
+            // script module's next step).
+            const bool known = command.m_Name == "ForceCityHallConstruction";
+            if (known)
+                genForceCityHallConstructionNative(nullptr);
+            std::printf("worlddemo: ui frame %d: script %s %s\n", frame, command.m_Name.c_str(),
+                        known ? "ok" : "unknown");
+            ok = ok && known;
             continue;
         }
         if (command.m_Verb == "look-at")

@@ -13,7 +13,8 @@
 // roads|entities|placement|medal|state|money|districts|cells|population N" the road segments, the world's entities, the
 // placement mode, the scoring's next medal, the game state, the local player's money or the districts it owns; "look-at
 // X Y" points the camera at a place of the map; "city block" prints the city's block as a save writes it (size,
-// checksum, day and citizens). Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
+// checksum, day and citizens); "script ForceCityHallConstruction" makes the scenario's call (the city hall to be
+// placed first). Blank lines and lines starting with ';' are skipped. Each command's outcome is printed.
 class DemoUi
 {
 public:

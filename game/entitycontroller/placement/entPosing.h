@@ -201,6 +201,9 @@ public:
     void Click(int32_t x, int32_t y, bool answered);
     void Release(int32_t x, int32_t y);
     void Cancel();
+    // Forgets the click an open question was raised by (its double click), so that a later yes places with a
+    // single click: a construction panel press starts over.
+    void ClearPendingClick() { m_PendingDoubleClick = false; }
     // The answer to the resource question.
     void AnswerQuestion(bool yes);
     // The callbacks of the nine actions (on the published instance).

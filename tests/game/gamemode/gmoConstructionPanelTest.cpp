@@ -614,7 +614,8 @@ TEST_F(gmoConstructionPanelTest, ThePanelAnswersThePrototypesPlacementAndUnitsTa
 void gmoBindConstructionServices(gmoConstructionServices& s);
 
 // What a left press does before anything else, in order: the default bindings back, the open windows closed,
-// the click played; a right press does none of it, and a forced placement still clicks but goes no further.
+// the placement's pending click forgotten, the click played; a right press does none of it, and a forced placement
+// still clicks but goes no further.
 TEST_F(gmoConstructionPanelTest, ALeftPressRestoresTheBindingsClosesTheWindowsAndClicksFirst)
 {
     Load();
@@ -623,17 +624,18 @@ TEST_F(gmoConstructionPanelTest, ALeftPressRestoresTheBindingsClosesTheWindowsAn
     s.m_RestoreDefaultBindings = [&] { calls.push_back("bindings"); };
     s.m_CloseDomainWindows = [&] { calls.push_back("windows"); };
     s.m_PlaySound = [&](const char* sound) { calls.push_back(sound); };
+    s.m_ClearPendingClick = [&] { calls.push_back("click"); };
     s.m_StartPosing = [&](int32_t, bool) { calls.push_back("posing"); };
     m_Panel->UpdateAvailability();
     m_Panel->PressNode(Root(0)->m_Children[0], 1);
     EXPECT_TRUE(calls.empty());
     m_Panel->PressNode(Root(0)->m_Children[0], 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "CLIC01", "posing"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "click", "CLIC01", "posing"}));
     calls.clear();
     m_Panel->SetForcedPrototype(m_Prototypes[0].get());
     calls.clear();
     m_Panel->PressNode(Houses()->m_Children[0], 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "CLIC01"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bindings", "windows", "click", "CLIC01"}));
 }
 
 // The demolition binds its hover to the mouse move only when it comes on; a forced building removes the
@@ -649,6 +651,8 @@ TEST_F(gmoConstructionPanelTest, DemolitionBindsItsHoverAForcedBuildingHidesTheT
     s.m_RemovePreview = [&] { ++previews; };
     s.m_ShowConstructionToggle = [&](bool on) { toggles.push_back(on); };
     s.m_SetRoadColorMode = [&](int32_t mode) { colours.push_back(mode); };
+    std::vector<proPrototype*> influences;
+    s.m_ShowInfluences = [&](proPrototype* prototype) { influences.push_back(prototype); };
     m_Panel->UpdateAvailability();
     m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
     m_Panel->PressNode(m_Panel->GetDestructionNode(), 0);
@@ -659,16 +663,20 @@ TEST_F(gmoConstructionPanelTest, DemolitionBindsItsHoverAForcedBuildingHidesTheT
         bool m_Taxi, m_Bus, m_Metro;
         std::vector<int32_t> m_Colours;
     };
+    // A station colours the roads; any other building shows the influences of what it emits instead.
     const Station stations[] = {
         {true, true, true, {0}}, {false, true, true, {1}}, {false, false, true, {2}}, {false, false, false, {}}};
     for (const Station& station : stations)
     {
         colours.clear();
+        influences.clear();
         m_Prototypes[1]->m_IsStationTaxi = station.m_Taxi;
         m_Prototypes[1]->m_IsStationBus = station.m_Bus;
         m_Prototypes[1]->m_IsStationMetro = station.m_Metro;
         m_Panel->PressNode(Houses()->m_Children[1], 0);
         EXPECT_EQ(colours, station.m_Colours) << station.m_Taxi << station.m_Bus << station.m_Metro;
+        EXPECT_EQ(influences, station.m_Colours.empty() ? std::vector<proPrototype*>{m_Prototypes[1].get()}
+                                                        : std::vector<proPrototype*>{});
     }
 
     m_Panel->SetForcedPrototype(m_Prototypes[0].get());

@@ -45,6 +45,7 @@ protected:
             size = 100.0f;
             return true;
         };
+        m_SavedSimulation = entGetSimulationHooks();
         m_Players = std::make_unique<simPlayerManager>(nullptr);
         m_Players->CreatePlayers(simPlayerManager::PLAYERS);
         m_Players->SetCurrentPlayer(1);
@@ -86,6 +87,8 @@ protected:
     void TearDown() override
     {
         gmoDistrictLabelSet::SetProjection(nullptr);
+        // The player entries read this test's player manager: a later test must not reach it.
+        entGetSimulationHooks() = m_SavedSimulation;
         m_Ui.Stop();
         m_Territory.reset();
         m_Players.reset();
@@ -118,6 +121,7 @@ protected:
 
     vhUiDriver m_Ui;
     std::unique_ptr<simPlayerManager> m_Players;
+    entSimulationHooks m_SavedSimulation;
     std::unique_ptr<simTerritoryModule> m_Territory;
     gmoDistrictLabelSet* m_Labels = nullptr;
 };

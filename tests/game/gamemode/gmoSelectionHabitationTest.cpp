@@ -5,6 +5,8 @@
 #include "entBuilding.h"
 #include "entHotel.h"
 #include "entStanding.h"
+#include "gmoAttractivityDetail.h"
+#include "gmoSelectionHotel.h"
 #include "gmoSelectionManager.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -223,4 +225,208 @@ TEST_F(gmoSelectionHabitationTest, AHotelShowsAGuestACaseAndTheCulturesItHasRoom
             EXPECT_EQ(m_Ui.IsVisible(name.c_str()), expected) << name;
         }
     m_Selection->SetSelected(nullptr);
+}
+
+// A value of 0..100 fills its tenths of the ten bubbles, up to the next whole bubble (the hotel's detail
+// truncates); exact tenths fill exactly; the neighbourhood's six bubbles take the effect's share of 100.
+TEST(gmoAttractivityDetail, BubblesCountTenthsAndTheNeighbourhoodCountsSixths)
+{
+    const struct
+    {
+        float m_Value;
+        bool m_Truncate;
+        int32_t m_Bubbles;
+    } counts[] = {{30.0f, false, 3}, {70.0f, false, 7},   {35.0f, false, 4},        {72.0f, false, 8},
+                  {0.0f, false, 0},  {100.0f, false, 10}, {130.0f, false, 10},      {-5.0f, false, 0},
+                  {35.0f, true, 3},  {99.9f, true, 9},    {std::nanf(""), false, 0}};
+    for (const auto& c : counts)
+        EXPECT_EQ(gmoAttractivityDetail::BubbleCount(c.m_Value, c.m_Truncate), c.m_Bubbles)
+            << c.m_Value << " " << c.m_Truncate;
+    const struct
+    {
+        float m_Effect;
+        int32_t m_Bubbles;
+    } effects[] = {{0.0f, 0}, {-40.0f, 3}, {40.0f, 3}, {50.0f, 3}, {100.0f, 6}, {-250.0f, 6}};
+    for (const auto& e : effects)
+        EXPECT_EQ(gmoAttractivityDetail::NeighbourCount(e.m_Effect), e.m_Bubbles) << e.m_Effect;
+}
+
+namespace {
+
+// The detail's values: the work row asks 35 and the place gives 72, the leisure row the reverse, every other
+// row 30 and 30; the road is dominated by the Low Life at 50, whose effect is -40 on everybody.
+float DetailBase(int32_t, int32_t factor)
+{
+    return factor == 5 ? 35.0f : factor == 6 ? 72.0f : 30.0f;
+}
+float DetailLevel(int32_t, int32_t factor)
+{
+    return factor == 5 ? 72.0f : factor == 6 ? 35.0f : 30.0f;
+}
+void DetailNeighbourhood(int32_t& culture, float& share)
+{
+    culture = 3;
+    share = 50.0f;
+}
+float DetailEffect(int32_t, int32_t, float)
+{
+    return -40.0f;
+}
+float DetailJobSatisfaction(const simCitoyen&)
+{
+    return 45.0f;
+}
+
+// The layers bubble j of a row shows: dark, light, white.
+std::string Layers(const vhUiDriver& ui, const std::string& prefix, const char* row, int32_t j)
+{
+    std::string shown;
+    const struct
+    {
+        const char* m_Layer;
+        char m_Mark;
+    } layers[] = {{"_BULLE_VERT_FONCE", 'F'}, {"_BULLE_VERT_CLAIR", 'C'}, {"_BULLE_BLANC", 'B'}};
+    for (const auto& layer : layers)
+    {
+        const std::string name = prefix + row + layer.m_Layer + (j > 0 ? std::to_string(j) : "");
+        shown += ui.IsVisible(name.c_str()) ? layer.m_Mark : '.';
+    }
+    return shown;
+}
+
+} // namespace
+
+// Hovering a culture button previews the house's attractivity for it (base dark green, level light green, the
+// dominant neighbour's row red by its effect); leaving hides it; a click keeps it through other hovers until
+// the next click.
+TEST_F(gmoSelectionHabitationTest, ACultureButtonPreviewsTheAttractivityDetailAndAClickKeepsIt)
+{
+    gmoAttractivityDetail::SetValues({DetailBase, DetailLevel, DetailNeighbourhood, DetailEffect, nullptr});
+    Move(2, 50.0f);
+    Select();
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    ASSERT_TRUE(m_Ui.Hover("BUT_INT_HABITAT_ATTRAC_CULT_PREPPY_ICO"));
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    EXPECT_EQ(m_Ui.ButtonState("BUT_INT_HABITAT_ATTRAC_CULT_PREPPY_ICO"), 2);
+    for (const char* culture : kCultures)
+        EXPECT_EQ(m_Ui.IsVisible((std::string("BOX_INT_HABITAT_ATTRAC_TITLE_") + culture + "_ICO").c_str()),
+                  std::string(culture) == "PREPPY")
+            << culture;
+    const std::string prefix = "BOX_INT_HABITAT_ATTRAC_";
+    // Base 35, level 72: 0-3 dark, 4-7 light, 8-9 white; base 72, level 35: 0-7 dark, 4-9 white (4-7 both);
+    // 30 and 30: three dark.
+    const char* const work[10] = {"F..", "F..", "F..", "F..", ".C.", ".C.", ".C.", ".C.", "..B", "..B"};
+    const char* const leisure[10] = {"F..", "F..", "F..", "F..", "F.B", "F.B", "F.B", "F.B", "..B", "..B"};
+    for (int32_t j = 0; j < 10; ++j)
+    {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(Layers(m_Ui, prefix, "TRAVAIL", j), work[j]);
+        EXPECT_EQ(Layers(m_Ui, prefix, "LOISIRS", j), leisure[j]);
+        EXPECT_EQ(Layers(m_Ui, prefix, "SANTE", j), j < 3 ? "F.." : "..B");
+    }
+    // The Low Life row carries the effect: three red bubbles of six; the other rows show nothing.
+    for (int32_t k = 0; k < 6; ++k)
+        for (const char* culture : kCultures)
+        {
+            const std::string row = prefix + "VOISINAGE_" + culture;
+            const std::string index = k > 0 ? std::to_string(k) : "";
+            const bool lowLife = std::string(culture) == "LOWLIFE";
+            EXPECT_EQ(m_Ui.IsVisible((row + "_BULLE_ROUGE" + index).c_str()), lowLife && k < 3) << row << k;
+            EXPECT_EQ(m_Ui.IsVisible((row + "_BULLE_BLANC" + index).c_str()), lowLife && k >= 3) << row << k;
+            EXPECT_FALSE(m_Ui.IsVisible((row + "_BULLE_VERT" + index).c_str())) << row << k;
+        }
+    // Leaving hides the preview; a click locks it, other hovers leave it; the next click frees it.
+    m_Ui.MoveTo(5, 5);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    ASSERT_TRUE(m_Ui.Click("BUT_INT_HABITAT_ATTRAC_CULT_BOBO_ICO"));
+    m_Ui.MoveTo(5, 5);
+    ASSERT_TRUE(m_Ui.Hover("BUT_INT_HABITAT_ATTRAC_CULT_SUIT_ICO"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_ATTRAC_TITLE_BOBO_ICO"));
+    ASSERT_TRUE(m_Ui.Click("BUT_INT_HABITAT_ATTRAC_CULT_SUIT_ICO"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    gmoAttractivityDetail::ResetValues();
+}
+
+// Hovering an inhabitant's case shows its satisfaction (the work row its own job satisfaction, light green);
+// a click keeps it, the house's hint hides it, and closing the panel hides both details.
+TEST_F(gmoSelectionHabitationTest, AnInhabitantsCaseShowsItsSatisfactionAndAClickKeepsIt)
+{
+    gmoAttractivityDetail::SetValues(
+        {DetailBase, DetailLevel, DetailNeighbourhood, DetailEffect, DetailJobSatisfaction});
+    Move(4, 50.0f);
+    Select();
+    ASSERT_TRUE(m_Ui.Hover("BOX_INT_HABITAT_CASE_HABITANT01"));
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HABITAT_SATISF_TITLE_FRINGE_ICO"));
+    for (int32_t j = 0; j < 10; ++j)
+        EXPECT_EQ(Layers(m_Ui, "BOX_INT_HABITAT_SATISF_", "TRAVAIL", j), j < 5 ? ".C." : "..B") << j;
+    m_Ui.MoveTo(5, 5);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    // An empty case shows nothing; a click on the inhabitant locks the detail.
+    ASSERT_TRUE(m_Ui.Hover("BOX_INT_HABITAT_CASE_HABITANT011"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    ASSERT_TRUE(m_Ui.Click("BOX_INT_HABITAT_CASE_HABITANT01"));
+    m_Ui.MoveTo(5, 5);
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    EXPECT_TRUE(gmoSelectionHabitation::Get()->IsInhabitantLocked());
+    // The house's hint shown hides the satisfaction detail.
+    ASSERT_TRUE(m_Ui.Click("BUT_OPENCLOSE_WID_INTERF_FLOT_RES_HINTDETAIL"));
+    EXPECT_TRUE(m_Ui.IsVisible("WID_INTERF_FLOT_RES_HINTDETAIL"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    m_Selection->SetSelected(nullptr);
+    m_Ui.Frames(1);
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_ATTRACTIVITE"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HABITATION_SATISFACTION"));
+    EXPECT_EQ(m_Ui.ButtonState("BUT_OPENCLOSE_WID_INTERF_FLOT_RES_HINTDETAIL"), 1);
+    gmoAttractivityDetail::ResetValues();
+}
+
+// A hotel with rooms for Preppy and Fringe shows their gauges (the formula clamped) and buttons, the refused
+// icon for the four others, its guests' energy; a culture button previews the hotel's detail (leisure, safety,
+// environment, truncated tenths) and hovering a guest's case closes it.
+TEST_F(gmoSelectionHabitationTest, AHotelShowsTheGaugesOfTheCulturesItHasRoomsForAndTheirDetail)
+{
+    gmoSelectionHotel::SetAttractivityFormula([](entBase*, int32_t culture) { return culture == 1 ? 140.0f : 42.0f; });
+    gmoAttractivityDetail::SetValues({DetailBase, DetailLevel, nullptr, nullptr, nullptr});
+    proPrototype hotelPrototype;
+    hotelPrototype.m_TransmitterHotel = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterHotel);
+    hotelPrototype.m_TransmitterHotel->SetRooms<1>(4);
+    hotelPrototype.m_TransmitterHotel->SetRooms<4>(2);
+    hotelPrototype.m_MonthFigures[0] = 5.0f;
+    hotelPrototype.m_MonthFigures[1] = 1.0f;
+    entHotel hotel;
+    hotel.SetPrototype(&hotelPrototype, false);
+    hotel.SetCultureCount(1, 3);
+    m_Selection->SetSelected(&hotel);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_HOTEL_ELECTRICITY"), "8");
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE(kCultures[c]);
+        const std::string word = kCultures[c];
+        const bool accepted = c == 1 || c == 4;
+        EXPECT_EQ(m_Ui.IsVisible(("PRO_INT_HOTEL_ATTRAC_CULT_" + word + "_JAUGE").c_str()), accepted);
+        EXPECT_EQ(m_Ui.IsVisible(("BUT_INT_HOTEL_ATTRAC_CULT_" + word + "_ICO").c_str()), accepted);
+        EXPECT_EQ(m_Ui.IsVisible(("BOX_INT_HOTEL_ATTRAC_NOT_CULT_" + word + "_ICO").c_str()), !accepted);
+        const auto* gauge = dynamic_cast<const qoWidgetProgressBar*>(
+            m_Ui.Find(("PRO_INT_HOTEL_ATTRAC_CULT_" + word + "_JAUGE").c_str()));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->GetCurrent(), c == 1 ? 100.0f : 42.0f);
+    }
+    ASSERT_TRUE(m_Ui.Hover("BUT_INT_HOTEL_ATTRAC_CULT_FRINGE_ICO"));
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL_ATTRACTIVITE"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_HOTEL_ATTRAC_TITLE_FRINGE_ICO"));
+    // Leisure: base 72 and level 35 truncated to 7 and 3; safety and environment 30 and 30: three.
+    for (int32_t j = 0; j < 10; ++j)
+    {
+        EXPECT_EQ(Layers(m_Ui, "BOX_INT_HOTEL_ATTRAC_", "LOISIRS", j), j < 3 ? "F.." : j < 7 ? "F.B" : "..B") << j;
+        EXPECT_EQ(Layers(m_Ui, "BOX_INT_HOTEL_ATTRAC_", "SECURITE", j), j < 3 ? "F.." : "..B") << j;
+    }
+    ASSERT_TRUE(m_Ui.Hover("BOX_INT_HOTEL_CASE_HABITANT01"));
+    EXPECT_FALSE(m_Ui.IsVisible("BOX_INTERFACE_HOTEL_ATTRACTIVITE"));
+    m_Selection->SetSelected(nullptr);
+    gmoAttractivityDetail::ResetValues();
+    gmoSelectionHotel::SetAttractivityFormula(nullptr);
 }

@@ -12,14 +12,20 @@
 #include "entInterfaceHooks.h"
 #include "entPosing.h"
 #include "entStanding.h"
+#include "gmoSelectionDecor.h"
 #include "gmoSelectionHotel.h"
 #include "gmoSelectionIndustrie.h"
 #include "gmoSelectionPanel.h"
 #include "gmoSelectionServices.h"
 #include "gmoSelectionUtilities.h"
+#include "gmoUserValue.h"
+#include "lcDataHandlerL.h"
 #include "proPrototype.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
+#include "qoWidgetManager.h"
+#include "simCitoyen.h"
+#include "simCulture.h"
 #include "simPlayerManager.h"
 #include "simTransmitter.h"
 #include "simTransmitterJob.h"
@@ -33,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -415,4 +422,242 @@ TEST_F(gmoSelectionManagerTest, EachBuildingPanelTitlesItsPrototypeAndAPanelWith
         entity->SetPrototype(nullptr, false);
     }
     named.m_TransmitterJob = nullptr; // the job record is the test's, not the prototype's
+}
+
+namespace {
+
+// A school: education from 10 and 2 a worker, three Preppy jobs (two taken) and two Fringe jobs (one taken).
+struct School
+{
+    explicit School(proPrototype& prototype)
+    {
+        emitter.SetValue(simTransmitter::GroupImpact, 3, 10.0f);
+        emitter.SetValue(simTransmitter::GroupImpactByWorker, 3, 2.0f);
+        job.SetJobCulture<1>(3);
+        job.SetJobCulture<4>(2);
+        job.m_TotalJob = 5;
+        prototype.m_Transmitter = &emitter;
+        prototype.m_TransmitterJob = &job;
+        prototype.m_HasTransmitterJob = true;
+        prototype.m_MonthFigures[0] = 10.0f;
+        prototype.m_MonthFigures[1] = 2.0f;
+        prototype.m_MonthFigures[2] = 1.0f;
+        prototype.m_MonthFigures[3] = 0.5f;
+    }
+    void Staff(entBuilding& building)
+    {
+        building.SetPrototype(&prototypeOf(building), false);
+        building.SetInWorld(true);
+        building.MakeJobRecord();
+        for (int32_t culture : {1, 4, 1})
+        {
+            citizens.push_back(std::make_unique<simCitoyen>(culture));
+            building.GetJobRecord()->AddWorker(citizens.back().get());
+        }
+    }
+    static proPrototype& prototypeOf(entBuilding& building) { return *building.GetPrototype(); }
+    simTransmitter emitter;
+    simTransmitterJob job;
+    std::vector<std::unique_ptr<simCitoyen>> citizens;
+};
+
+} // namespace
+
+// A school with workers of two cultures: its education icon, a band a culture stacked from the template's place
+// (its jobs and its workers, a worker case holding its citizen), the closing band right under the last, its
+// energy by its workers, no benefit (the plant figures in the benefit's place, the destruction button under
+// them); with a benefit the figures go under it; a town hall has no destruction button.
+TEST_F(gmoSelectionManagerTest, AServiceBuildingShowsItsIconItsCultureBandsItsEnergyAndItsBenefit)
+{
+    proPrototype prototype;
+    School school(prototype);
+    m_Building.SetPrototype(&prototype, false);
+    school.Staff(m_Building);
+    Select(&m_Building);
+    ASSERT_EQ(Shown(), "BOX_INTERFACE_SERVICES");
+    for (const char* icon : {"PROCUREMENT", "HEALTH", "SAFETY", "EDUCATION", "ENVIRONMENT", "LOISIR"})
+        EXPECT_EQ(m_Ui.IsVisible((std::string("BOX_INT_SERVICES_") + icon).c_str()), std::string(icon) == "EDUCATION")
+            << icon;
+    EXPECT_EQ(m_Ui.Text("BOX_INT_SERVICES_NBR_TRAVAILLEURS"), "3/5");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_SERVICES_EFFICACITE"), "80 %");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_SERVICES_ELECTRICITY"), "16");
+    EXPECT_EQ(m_Ui.Text("BOX_INT_SERVICES_WASTE"), "2");
+
+    const qoWidget* model = m_Ui.Find("BOX_INTERFACE_BANDEAU_SERVICES_BACK2");
+    ASSERT_NE(model, nullptr);
+    const float top = model->GetY(), height = model->GetHeight();
+    const char* const words[] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
+    const struct
+    {
+        int32_t m_Culture, m_Jobs, m_Workers;
+        float m_Y;
+    } bands[] = {{1, 3, 2, top}, {4, 2, 1, top + height}};
+    for (int32_t c = 0; c < 6; ++c)
+        if (c != 1 && c != 4)
+        {
+            EXPECT_FALSE(m_Ui.IsVisible(("BOX_INTERFACE_BANDEAU_SERVICES_BACK2" + std::to_string(c)).c_str())) << c;
+        }
+    for (const auto& band : bands)
+    {
+        SCOPED_TRACE(band.m_Culture);
+        const std::string index = std::to_string(band.m_Culture);
+        const qoWidget* shown = m_Ui.Find(("BOX_INTERFACE_BANDEAU_SERVICES_BACK2" + index).c_str());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsVisibleInTree());
+        EXPECT_EQ(shown->GetY(), band.m_Y);
+        for (int32_t c = 0; c < 6; ++c)
+            EXPECT_EQ(
+                m_Ui.IsVisible((std::string("BOX_INT_BAND_SERVICES_CULT_EMPLOYE_ICO_") + words[c] + index).c_str()),
+                c == band.m_Culture)
+                << words[c];
+        const std::string cases = std::string("BOX_INT_BAND_SERVICES_CASE_TRAVAILLEUR_") + words[band.m_Culture];
+        for (int32_t j = 0; j < 7; ++j)
+        {
+            EXPECT_EQ(m_Ui.IsVisible((cases + "_01" + index + std::to_string(j)).c_str()), j < band.m_Jobs) << j;
+            const qoWidget* worker = m_Ui.Find((cases + index + std::to_string(j)).c_str());
+            ASSERT_NE(worker, nullptr);
+            EXPECT_EQ(worker->IsVisibleInTree(), j < band.m_Workers) << j;
+            EXPECT_EQ(gmoUserValue::GetPointer(worker, gmoUserKind::Citizen) != nullptr, j < band.m_Workers) << j;
+        }
+    }
+    EXPECT_EQ(m_Ui.Find("BOX_INTERFACE_BANDEAU_SERVICES_BACK3")->GetY(), top + 2 * height);
+    const qoWidget* benefit = m_Ui.Find("BOX_INTERFACE_SERVICES_BUDGET_BENEFIT");
+    const qoWidget* utilities = m_Ui.Find("BOX_INTERFACE_SERVICES_UTILITIES");
+    const qoWidget* destruction = m_Ui.Find("BUT_INT_SERVICES_DESTRUCTION");
+    ASSERT_TRUE(benefit != nullptr && utilities != nullptr && destruction != nullptr);
+    EXPECT_FALSE(benefit->IsVisibleInTree());
+    EXPECT_EQ(utilities->GetY(), benefit->GetY());
+    EXPECT_EQ(destruction->GetY(), utilities->GetY() + utilities->GetHeight());
+    EXPECT_TRUE(destruction->IsVisibleInTree());
+
+    prototype.m_IncomeMaxByDemography = 100.0f;
+    prototype.m_IsCityHall = true;
+    Select(nullptr);
+    Select(&m_Building);
+    EXPECT_TRUE(benefit->IsVisibleInTree());
+    EXPECT_EQ(utilities->GetY(), benefit->GetY() + benefit->GetHeight());
+    EXPECT_FALSE(destruction->IsVisibleInTree());
+    Select(nullptr);
+    m_Building.SetPrototype(nullptr, false);
+    prototype.m_Transmitter = nullptr;
+    prototype.m_TransmitterJob = nullptr;
+}
+
+// The service icon: the first of education, health, land, luxury, then safety unless it also procures.
+TEST(gmoSelectionServicesIconTest, TheIconIsTheFirstServiceInItsOrder)
+{
+    const struct
+    {
+        std::vector<uint32_t> m_Kinds;
+        int32_t m_Icon;
+    } cases[] = {{{3, 5, 0}, 3}, {{5, 0}, 1}, {{0, 4}, 4}, {{4, 1}, 5}, {{1}, 2}, {{1, 6}, 0}, {{6}, 0}, {{}, 0}};
+    for (const auto& c : cases)
+    {
+        simTransmitter emitter;
+        for (uint32_t kind : c.m_Kinds)
+            emitter.SetValue(simTransmitter::GroupImpactByWorker, kind, 1.0f);
+        EXPECT_EQ(gmoSelectionServices::ServiceIcon(emitter), c.m_Icon) << c.m_Kinds.size();
+    }
+}
+
+// The workplace and the plant panels give a row to each culture they employ, in culture order: the row's
+// culture icon, a case a job, the culture's worker icon (holding its citizen) a worker; the rows left empty
+// and the cases past the jobs stay hidden; both show the energy of their workers; a building that cannot be
+// demolished loses the workplace panel's destruction button, not the plant panel's.
+TEST_F(gmoSelectionManagerTest, TheWorkplaceAndPlantPanelsGiveARowToEachCultureTheyEmploy)
+{
+    proPrototype prototype;
+    School school(prototype);
+    school.emitter.m_UpkeepCostByWorker = 7.0f;
+    m_Building.SetPrototype(&prototype, false);
+    school.Staff(m_Building);
+    const char* const words[] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
+    const struct
+    {
+        gmoSelectionPanel* m_Panel;
+        const char* m_Cases;
+        const char* m_RowIcons;
+        const char* m_Electricity;
+    } panels[] = {{m_Manager->GetIndustry(), "BOX_INT_INDUSTRIE_CASE_TRAVAILLEUR_", "BOX_INT_LOISIR_CULT_EMPLOYES_",
+                   "BOX_INT_INDUSTRIE_ELECTRICITY"},
+                  {m_Manager->GetUtilities(), "BOX_INT_UTILITIES_CASE_TRAVAILLEUR_", "BOX_INT_UTILITIES_CULT_EMPLOYES_",
+                   "BOX_INT_UTILITIES_ELECTRICITY"}};
+    // Preppy: three jobs, two workers, row 1; Fringe: two jobs, one worker, row 2; row 3 empty.
+    const struct
+    {
+        int32_t m_Row, m_Culture, m_Jobs, m_Workers;
+    } rows[] = {{0, 1, 3, 2}, {1, 4, 2, 1}, {2, -1, 0, 0}};
+    for (const auto& panel : panels)
+    {
+        SCOPED_TRACE(panel.m_Cases);
+        ASSERT_NE(panel.m_Panel, nullptr);
+        panel.m_Panel->Show(&m_Building);
+        EXPECT_EQ(m_Ui.Text(panel.m_Electricity), "16");
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.m_Row);
+            for (int32_t c = 0; c < 6; ++c)
+                EXPECT_EQ(
+                    m_Ui.IsVisible(
+                        (std::string(panel.m_RowIcons) + std::to_string(row.m_Row + 1) + "_ICO_" + words[c]).c_str()),
+                    c == row.m_Culture)
+                    << words[c];
+            for (int32_t k = 0; k < 6; ++k)
+            {
+                const int32_t i = row.m_Row * 6 + k;
+                const std::string index = i > 0 ? std::to_string(i) : "";
+                EXPECT_EQ(m_Ui.IsVisible((std::string(panel.m_Cases) + "1_01" + index).c_str()), k < row.m_Jobs) << k;
+                for (int32_t c = 0; c < 6; ++c)
+                {
+                    const qoWidget* icon = m_Ui.Find((std::string(panel.m_Cases) + "1_" + words[c] + index).c_str());
+                    ASSERT_NE(icon, nullptr);
+                    const bool worker = c == row.m_Culture && k < row.m_Workers;
+                    EXPECT_EQ(icon->IsVisibleInTree(), worker) << k << words[c];
+                    EXPECT_EQ(gmoUserValue::GetPointer(icon, gmoUserKind::Citizen) != nullptr, worker) << k << words[c];
+                }
+            }
+        }
+        panel.m_Panel->Show(nullptr);
+    }
+    // A building that cannot be demolished: the workplace panel hides its destruction button, the plant panel
+    // never does.
+    prototype.m_CantBeDemolished = true;
+    m_Manager->GetIndustry()->Show(&m_Building);
+    EXPECT_FALSE(m_Ui.IsVisible("BUT_INT_INDUSTRIE_DESTRUCTION"));
+    m_Manager->GetIndustry()->Show(nullptr);
+    m_Manager->GetUtilities()->Show(&m_Building);
+    EXPECT_TRUE(m_Ui.IsVisible("BUT_INT_UTILITIES_DESTRUCTION"));
+    m_Manager->GetUtilities()->Show(nullptr);
+    m_Building.SetPrototype(nullptr, false);
+    prototype.m_Transmitter = nullptr;
+    prototype.m_TransmitterJob = nullptr;
+}
+
+// A decoration shows its name and, when the texts have it, its description ("<name>_desc") as one line of the
+// list; a decoration without a description empties the list.
+TEST_F(gmoSelectionManagerTest, ADecorationShowsItsDescriptionWhenTheTextsHaveOne)
+{
+    m_Ui.GetWidgets()->GetTextTable().LoadFile((std::string(VH_DATA_DIR) + "/overlay/texts/prototypes_uk.loc").c_str());
+    EXPECT_EQ(std::string(gmoSelectionDecor::DescriptionKey(qkString("town_hall")).c_str()), "town_hall_desc");
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Lines;
+    } cases[] = {{"town_hall", 1}, {"tree_oak", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        proPrototype prototype;
+        prototype.SetName(qkString(c.m_Name));
+        m_Decor.SetPrototype(&prototype, false);
+        Select(&m_Decor);
+        ASSERT_EQ(Shown(), "BOX_INTERFACE_ITEM_DECORS");
+        const auto* list =
+            dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("LISTBOX_POPULATION_RESIDENCES_OQP_HINTDETAIL_TEXT_1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetNbLines(), c.m_Lines);
+        EXPECT_EQ(list->GetNbLines() > 0, c.m_Lines > 0);
+        Select(nullptr);
+        m_Decor.SetPrototype(nullptr, false);
+    }
 }

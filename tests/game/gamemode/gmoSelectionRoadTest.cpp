@@ -13,6 +13,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdRoadParameters.h"
+#include "srdRoadSubPiece.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
@@ -193,4 +194,29 @@ TEST_F(gmoSelectionRoadTest, TheCarpetPanelShowsATenThousandthOfTheCarpetsAreaAn
     EXPECT_EQ(hint.substr(hint.size() - 2), " 0") << hint;
     carpets.ClearSelection();
     carpets.Shutdown();
+}
+
+// A segment that carries a bridge offers no conversion, whatever its type: the four buttons are hidden and only
+// the destruction remains; a conversion asked for all the same converts nothing.
+TEST_F(gmoSelectionRoadTest, ABridgeOffersNoConversionOnlyItsDestruction)
+{
+    for (int32_t type : {0, 1, 3})
+    {
+        SCOPED_TRACE(type);
+        Open(type);
+        srdRoadSubPiece piece;
+        piece.m_Start = P3f(0.0f, 0.0f, 0.0f);
+        piece.m_End = P3f(5000.0f, 0.0f, 0.0f);
+        Segment()->BuildBridge(nullptr, piece, qkVector<int32_t>(), qkVector<P2f>());
+        ASSERT_TRUE(Segment()->IsBridge());
+        Open(type);
+        for (const char* button :
+             {"BUT_INT_ROAD_DOWNGRADE", "BUT_INT_ROAD_UPGRADE", "BUT_INT_ROAD_WITH_TREES", "BUT_INT_ROAD_NO_TREES"})
+            EXPECT_FALSE(m_Ui.IsVisible(button)) << button;
+        EXPECT_TRUE(m_Ui.IsVisible("BUT_INT_ROAD_DESTRUCTION"));
+        const float money = Money();
+        gmoSelectionRoad::Get()->Convert(gmoSelectionRoad::UPGRADE);
+        EXPECT_EQ(Segment()->GetType(), type);
+        EXPECT_EQ(Money(), money);
+    }
 }

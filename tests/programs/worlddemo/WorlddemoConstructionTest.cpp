@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -363,4 +364,112 @@ TEST_F(WorlddemoConstruction, TheOpenCategoryAndTheSniffersLinkInAWindowOnXvfb)
         EXPECT_LT(found, last) << "row " << y;
         last = found;
     }
+}
+
+namespace {
+
+// The ROCK_LAKE run of the purchase test up to the house panel (frame 37), its picture taken at the frame given.
+const char* const kRockLakeToTheHousePanel = "2 click CONSTRUCTION_BUTTON_FRONTIER_WIDGET\n"
+                                             "4 click BOX_FRONTIER_0\n"
+                                             "6 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                             "7 look-at 92000 92000\n"
+                                             "10 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                             "20 move-at 400 520\n"
+                                             "21 click-at 400 520\n"
+                                             "22 move-at 700 520\n"
+                                             "23 click-at 700 520\n"
+                                             "26 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                             "27 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                             "29 move-at 550 470\n"
+                                             "30 click-at 550 470\n"
+                                             "33 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                             "35 click-at 550 470\n"
+                                             "37 expect-visible BOX_INTERFACE_HABITATION\n";
+
+} // namespace
+
+// In a window on Xvfb, on ROCK_LAKE: the district overlay at the start of the game shows the begin-here boxes
+// (their light green border) over the map view; later the house panel of the house placed there shows its
+// column of culture buttons and the new house's four empty places.
+TEST_F(WorlddemoConstruction, TheDistrictOverlayAndTheHousePanelOnRockLakeInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    const GlWindowEnvironment environment(display);
+    auto shoot = [&](const char* script, int32_t frame, int32_t frames) {
+        std::ofstream(m_Root / "ui.txt") << script;
+        return vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", std::to_string(frames), "--map",
+                             "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs",
+                             "--view", "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME",
+                             "--ui", "ui.txt", "--screenshot", std::to_string(frame), "shot.bmp"},
+                            m_Root, m_Root);
+    };
+    const vhRunResult overlay =
+        shoot("2 click CONSTRUCTION_BUTTON_FRONTIER_WIDGET\n3 expect-visible BOX_FRONTIER_0\n", 4, 5);
+    if (overlay.m_Output.find("drawn on the null device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context can be made here:\n" << overlay.m_Output << overlay.m_Errors;
+    ASSERT_EQ(overlay.m_Exit, 0) << overlay.m_Output << overlay.m_Errors;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> shot = vhReadBmp24((m_Root / "shot.bmp").string(), width, height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    // At least one whole begin-here box: the four sides of 64 pixels in the border's colour.
+    const size_t border = size_t(std::count(shot.begin(), shot.end(), 0x78FF78u));
+    EXPECT_GE(border, 4u * 60u) << "begin-here border pixels: " << border;
+
+    const vhRunResult house = shoot(kRockLakeToTheHousePanel, 38, 39);
+    ASSERT_EQ(house.m_Exit, 0) << house.m_Output << house.m_Errors;
+    EXPECT_TRUE(Has(house, "worlddemo: ui frame 37: expect-visible BOX_INTERFACE_HABITATION ok")) << house.m_Output;
+    shot = vhReadBmp24((m_Root / "shot.bmp").string(), width, height);
+    ASSERT_EQ(width, 1024u);
+    auto at = [&](uint32_t x, uint32_t y) { return shot[size_t(y) * width + x]; };
+    // The culture buttons stand in a column before the attractivity gauges, each a standard (blue) button over
+    // the panel's grey.
+    auto blue = [&](uint32_t x, uint32_t y) {
+        const uint32_t c = at(x, y);
+        return (c & 0xFF) > ((c >> 16) & 0xFF) + 100;
+    };
+    for (uint32_t c = 0; c < 6; ++c)
+        EXPECT_TRUE(blue(716 + 144 + 3, 520 + 30 + c * 11 + 5)) << c << " " << std::hex << at(863, 555 + c * 11);
+    EXPECT_FALSE(blue(716 + 120, 520 + 100)) << std::hex << at(836, 620);
+    // The new house's four places are shown empty (their white borders, one pixel shared), the fifth not.
+    for (uint32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(at(716 + 8 + k * 27, 520 + 45) == 0xFFFFFFu, k < 4) << k << " " << std::hex << at(724 + k * 27, 565);
+}
+
+// On ROCK_LAKE, a scenario's "ForceCityHallConstruction" makes the city hall the first building: with four
+// districts and none owned, the district overlay asks where to begin (its begin window shown); the first
+// district bought there continues the city hall's placement, which one click in the view ends; the city hall
+// stands and the construction panel is there again.
+TEST_F(WorlddemoConstruction, OnRockLakeTheForcedCityHallIsPlacedInTheFirstDistrictBought)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 script ForceCityHallConstruction\n"
+                                        "3 expect-visible BOX_FRONTIER_0\n"
+                                        "3 expect-visible WID_CHOOSE_WHERE_TO_BEGIN\n"
+                                        "3 expect-count entities 0\n"
+                                        "4 click BOX_FRONTIER_0\n"
+                                        "6 expect-count districts 1\n"
+                                        "6 expect-count placement 0\n"
+                                        "6 expect-hidden WID_CHOOSE_WHERE_TO_BEGIN\n"
+                                        "8 move-at 512 384\n"
+                                        "9 click-at 512 384\n"
+                                        "12 expect-count entities 1\n"
+                                        "12 expect-count placement -1\n"
+                                        "13 expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "14", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 1: script ForceCityHallConstruction ok",
+                             "worlddemo: ui frame 3: expect-visible WID_CHOOSE_WHERE_TO_BEGIN ok",
+                             "worlddemo: ui frame 6: expect-count districts 1: 1 ok",
+                             "worlddemo: ui frame 6: expect-count placement 0: 0 ok",
+                             "worlddemo: ui frame 9: click-at 512 384: placement point ",
+                             "worlddemo: ui frame 12: expect-count entities 1: 1 ok",
+                             "worlddemo: ui frame 13: expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
 }

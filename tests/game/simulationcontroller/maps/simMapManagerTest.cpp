@@ -6,6 +6,7 @@
 #include "simCity.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
+#include "simTransmitter.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,21 @@ TEST_F(simMapManagerTest, HideMapOneHidesOnlyTheMapOfIdentifierOne)
         // A display that stays is the one shown before.
         EXPECT_EQ(m_Maps.IsDisplayOn(), !c.m_Hidden && (c.m_Shown >= 0 || c.m_Temporary >= 0));
     }
+}
+
+// A building about to be placed marks for display the service kinds its emitter emits, and those alone; no
+// emitter marks nothing.
+TEST_F(simMapManagerTest, APrototypesEmitterMarksTheServiceKindsItEmitsForDisplay)
+{
+    simTransmitter emitter;
+    emitter.SetValue(simTransmitter::GroupImpact, 3, 10.0f);
+    emitter.SetValue(simTransmitter::GroupImpactByWorker, 16, 2.0f);
+    simCity::ShowInfluencesForPrototype(nullptr);
+    for (int32_t kind = 0; kind <= 16; ++kind)
+        EXPECT_FALSE(m_Maps.IsServiceKindMarked(kind)) << kind;
+    simCity::ShowInfluencesForPrototype(&emitter);
+    for (int32_t kind = 0; kind <= 16; ++kind)
+        EXPECT_EQ(m_Maps.IsServiceKindMarked(kind), kind == 3 || kind == 16) << kind;
 }
 
 TEST_F(simMapManagerTest, TheBlockKeepsNoLayerAndSkipsTheOldArrays)
