@@ -126,6 +126,7 @@ void simCitoyenManager::DestroyAll()
     for (simCitoyen* citizen : m_Citizens)
         delete citizen;
     m_Citizens.clear();
+    simCitoyen::NoteChange();
     m_Members.clear();
     m_Leaving.clear();
     for (auto& list : m_Homeless)
@@ -183,6 +184,7 @@ void simCitoyenManager::Reset()
     SetScriptCitizen(nullptr, -1);
     m_ChangedSegments.clear();
     m_Citizens.clear();
+    simCitoyen::NoteChange();
     m_Members.clear();
     for (uint32_t& count : m_CountPerActivity)
         count = 0;
@@ -218,6 +220,7 @@ void simCitoyenManager::AddCitizen(simCitoyen* citizen)
     ++m_CountPerActivity[citizen->GetActivity()];
     m_Citizens.push_back(citizen);
     m_Members.insert(citizen);
+    simCitoyen::NoteChange();
 }
 
 void simCitoyenManager::ChangeActivityCount(int32_t oldActivity, int32_t newActivity)
@@ -317,6 +320,7 @@ void simCitoyenManager::DeleteLeavingCitizens()
     for (simCitoyen* citizen : leaving)
     {
         EraseFirst(m_Citizens, citizen);
+        simCitoyen::NoteChange();
         m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
@@ -843,6 +847,7 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
         }
         m_Citizens.push_back(citizen);
         m_Members.insert(citizen);
+        simCitoyen::NoteChange();
     }
     ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
     if (!ok)
