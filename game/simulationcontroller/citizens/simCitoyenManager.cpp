@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -317,10 +318,15 @@ void simCitoyenManager::DeleteLeavingCitizens()
         return;
     const qkVector<simCitoyen*> leaving = m_Leaving;
     m_Leaving.clear();
+    // The list loses the first entry of each leaving citizen in one pass, the others keeping their order, as
+    // erasing them one by one would leave it (each erasure would shift the whole list behind it).
+    std::unordered_set<const simCitoyen*> erased(leaving.begin(), leaving.end());
+    m_Citizens.erase(std::remove_if(m_Citizens.begin(), m_Citizens.end(),
+                                    [&erased](const simCitoyen* citizen) { return erased.erase(citizen) != 0; }),
+                     m_Citizens.end());
+    simCitoyen::NoteChange();
     for (simCitoyen* citizen : leaving)
     {
-        EraseFirst(m_Citizens, citizen);
-        simCitoyen::NoteChange();
         m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
