@@ -75,7 +75,7 @@ public:
             if (attraction != attraction || (i > 0 && attraction > previous))
                 m_Sorted = false;
             previous = attraction;
-            m_Marks.push_back(Mark{list[i], uint32_t(i), -1});
+            m_Marks.push_back(Mark{list[i], attraction, uint32_t(i), -1});
         }
     }
     ~simCandidateWalk()
@@ -94,7 +94,10 @@ public:
         {
             entBase* house = m_List[i];
             Mark& mark = m_Marks[i];
-            const bool attractive = hooks.m_GetHomeAttractiveness(house, m_Culture) > bar;
+            // A sorted walk already rests on attractions that hold through the run: it reads the one its mark
+            // took.
+            const float attraction = m_Sorted ? mark.m_Attraction : hooks.m_GetHomeAttractiveness(house, m_Culture);
+            const bool attractive = attraction > bar;
             if (!attractive && m_Sorted)
             {
                 Owe(mark);
@@ -140,6 +143,7 @@ private:
     struct Mark
     {
         entBase* m_House;
+        float m_Attraction; // the house's attraction for the culture when the walk began
         uint32_t m_Position;
         int64_t m_Tested;
         // The answer of the house's last room test since it last changed: -1 none, 0 no room, 1 room.
