@@ -148,6 +148,7 @@ void simPlayer::AddBuilding(entBase* entity)
     m_Buildings.push_back(entity);
     if (simGetCitizenHooks().m_GetClassId(entity) == 11)
         m_Houses.push_back(entity);
+    simCitoyen::NoteChange();
 }
 
 bool simPlayer::RemoveBuilding(entBase* entity)
@@ -165,6 +166,7 @@ bool simPlayer::RemoveBuilding(entBase* entity)
         m_Houses.erase(house);
         removed = true;
     }
+    simCitoyen::NoteChange();
     return removed;
 }
 
@@ -220,6 +222,7 @@ void simPlayer::Reset()
 {
     m_Buildings.clear();
     m_Houses.clear();
+    simCitoyen::NoteChange();
     for (uint32_t i = 0; i < CATEGORIES; ++i)
         m_Income[i] = m_Expense[i] = 0.0f;
     m_IncomeTotal = 0.0f;

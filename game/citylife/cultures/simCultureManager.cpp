@@ -15,6 +15,8 @@
 #include "qkString.h"
 #include "qoWidgetManager.h"
 #include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCulture.h"
 #include "simCultureCodePure.h"
@@ -475,8 +477,26 @@ void simCultureManager::FillCulturePanel(simCulturePanel& panel) const
 {
     panel = simCulturePanel();
     const simPlayerManager* players = simPlayerManager::Get();
-    if (const simPlayer* local = players != nullptr ? players->GetCurrentPlayerRecord() : nullptr)
-        local->CountInhabitantsByCulture(panel.m_Counts);
+    const simPlayer* local = players != nullptr ? players->GetCurrentPlayerRecord() : nullptr;
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    PanelFigures now;
+    now.m_Known = true;
+    now.m_Stamp = simCitoyen::GetChangeStamp();
+    now.m_Player = local;
+    now.m_Citizens = citizens;
+    now.m_CitizenCount = citizens != nullptr ? citizens->GetCitizenList().size() : 0;
+    now.m_HouseCount = local != nullptr ? local->GetHouses().size() : 0;
+    if (!m_Panel.m_Known || m_Panel.m_Stamp != now.m_Stamp || m_Panel.m_Player != now.m_Player ||
+        m_Panel.m_Citizens != now.m_Citizens || m_Panel.m_CitizenCount != now.m_CitizenCount ||
+        m_Panel.m_HouseCount != now.m_HouseCount)
+    {
+        if (local != nullptr)
+            local->CountInhabitantsByCulture(now.m_Counts);
+        simGetMeanSatisfactions(now.m_Means);
+        m_Panel = now;
+    }
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+        panel.m_Counts[c] = m_Panel.m_Counts[c];
     const simCity* city = simCity::Get();
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
     {
@@ -489,7 +509,7 @@ void simCultureManager::FillCulturePanel(simCulturePanel& panel) const
         if (const simCultureState* state = GetState(c))
             panel.m_SecondsLeft[c] =
                 simCity::ToInteger(double(state->threshold)) - simCity::ToInteger(std::floor(double(state->counter)));
-        panel.m_Satisfaction[c] = std::clamp(simGetMeanSatisfaction(c), 0.0f, 100.0f);
+        panel.m_Satisfaction[c] = std::clamp(m_Panel.m_Means[c], 0.0f, 100.0f);
     }
     // The widgets of the population panel take these figures once the panel exists.
     if (simScoringModule* scoring = simScoringModule::Get())

@@ -163,4 +163,19 @@ private:
     bool m_StatesCreated = false;
     bool m_LoadFailed = false;
     uint32_t m_StreamResets = 0;
+
+    // The panel is filled every frame of play. Its counts and means come from every citizen: they are kept, with
+    // what they were worked out of, and worked out again once a citizen, the player or its houses change.
+    struct PanelFigures
+    {
+        bool m_Known = false;
+        uint64_t m_Stamp = 0;
+        const void* m_Player = nullptr;
+        const void* m_Citizens = nullptr;
+        size_t m_CitizenCount = 0;
+        size_t m_HouseCount = 0;
+        int32_t m_Counts[simCULTURE_COUNT] = {};
+        float m_Means[simCULTURE_COUNT] = {};
+    };
+    mutable PanelFigures m_Panel;
 };

@@ -183,6 +183,24 @@ void RegisterMenu()
 
 const float s_JobOffsets[4] = {0.0f, -30.0f, 0.0f, -15.0f};
 
+// The decimal digits of a number, with its minus sign, written at the end of the text; the end moves.
+char16_t* PutNumber(char16_t* end, int32_t value)
+{
+    int64_t left = value < 0 ? -int64_t(value) : int64_t(value);
+    char16_t digits[12];
+    int32_t count = 0;
+    do
+    {
+        digits[count++] = char16_t(u'0' + left % 10);
+        left /= 10;
+    } while (left != 0);
+    if (value < 0)
+        *end++ = u'-';
+    while (count > 0)
+        *end++ = digits[--count];
+    return end;
+}
+
 } // namespace
 
 // ---- shared helpers of the overlay's two sources ----
@@ -245,8 +263,15 @@ void Label(entBase* entity, int32_t a, int32_t b, int32_t icon, int32_t iconSmal
     P3f position;
     if (!Place(entity, position))
         return;
+    // "a/b" as "%d/%d" writes it: every alarm redraw labels many buildings, and the general formatter was most of
+    // its time.
+    char16_t buffer[32];
+    char16_t* end = PutNumber(buffer, a);
+    *end++ = u'/';
+    end = PutNumber(end, b);
+    *end = 0;
     qkUniString text;
-    text.Sprintf(u"%d/%d", a, b);
+    text = buffer;
     simGetBuildingColorHooks().m_AddLabel(text, position, 0xFFFFFFFFu, icon, iconSmall, 1,
                                           jobOffsets ? s_JobOffsets : nullptr);
 }

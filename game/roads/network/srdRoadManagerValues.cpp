@@ -104,12 +104,14 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
     {
         srdRoadMeshPoint* q = m_ValueFlood[i];
         q->m_bFloodQueued = false;
+        // No turn of this point's segments writes its own distance (a segment back to it is passed over).
+        const float spread = q->m_fSpreadDistance;
         for (srdMeshSegment* g : q->GetSegments())
         {
-            srdRoadMeshPoint* e = g->GetOtherPoint(q);
+            srdRoadMeshPoint* e = g->GetStart() == q ? g->GetEnd() : g->GetStart();
             if (e == nullptr || e == q)
                 continue;
-            const float cost = g->m_fTravelTime + q->m_fSpreadDistance;
+            const float cost = g->m_fTravelTime + spread;
             const float w = value - cost * factor;
             if (!(w > 0.0f))
                 continue;

@@ -65,8 +65,11 @@ template <class T> void Link(T*& member, const cLinkTable* links, cLinkKind kind
 
 } // namespace
 
+uint64_t simCitoyen::s_Changes = 0;
+
 simCitoyen::simCitoyen(int32_t culture) : m_Culture(culture)
 {
+    ++s_Changes;
     m_TimeCurrentJobless = CityYears();
     for (float& cost : m_PlaceCost)
         cost = NO_COST;
@@ -223,6 +226,7 @@ void simCitoyen::SetCulture(int32_t culture)
     if (moves)
         AddJobTraffic(-1);
     m_Culture = culture;
+    ++s_Changes;
     if (moves)
         AddJobTraffic(+1);
 }
@@ -293,6 +297,7 @@ void simCitoyen::OnDeleted()
     if (m_Home != nullptr)
         hooks.m_RemoveResident(m_Home, this, false);
     m_Home = nullptr;
+    ++s_Changes;
     if (simCitoyenManager* manager = simCitoyenManager::Get())
         manager->RemoveFromHomelessLists(this);
     // The activity places drop the citizen too, so that none keeps a customer that no longer exists.
@@ -483,6 +488,7 @@ bool simCitoyen::ReadBlock(qkStreamIO& stream, uint32_t version)
     m_Satisfaction = satisfaction >= 0.0f ? satisfaction : 0.0f;
     m_Home = Unlinked<entBase>(home);
     m_Culture = int32_t(culture);
+    ++s_Changes;
     return true;
 }
 

@@ -73,7 +73,11 @@ public:
     // moves to it within the job component, its job path's segment traffic moving from the old culture to the
     // new; one whose workplace has none leaves the job first. False when the citizen lost its job.
     bool ChangeCulture(int32_t culture);
-    void SetSatisfaction(float value) { m_Satisfaction = value < 0.0f ? 0.0f : value; }
+    void SetSatisfaction(float value)
+    {
+        m_Satisfaction = value < 0.0f ? 0.0f : value;
+        ++s_Changes;
+    }
     float ComputeSatisfaction();
     float GetHomeAttractiveness() const;
     float GetPlaceCost(int32_t slot) const;
@@ -101,7 +105,11 @@ public:
     int32_t GetCulture() const { return m_Culture; }
     float GetSatisfaction() const { return m_Satisfaction; }
     entBase* GetHome() const { return m_Home; }
-    void SetHome(entBase* home) { m_Home = home; }
+    void SetHome(entBase* home)
+    {
+        m_Home = home;
+        ++s_Changes;
+    }
     entBase* GetPlace(int32_t slot) const { return m_Place[slot]; }
     entBase* GetJob() const { return m_Place[simSLOT_JOB]; }
     bool HasJob() const { return m_Place[simSLOT_JOB] != nullptr; }
@@ -136,10 +144,15 @@ public:
     void* m_Group = nullptr;
 
     // The slots' labels and debug colours (bytes in memory order).
+    // A count that moves whenever a citizen's satisfaction, culture or home is written, or a citizen comes or
+    // goes: what is worked out of those alone holds while it stands still.
+    static uint64_t GetChangeStamp() { return s_Changes; }
+    static void NoteChange() { ++s_Changes; }
     static const char* GetSlotLabel(int32_t slot);
     static const uint8_t* GetSlotColour(int32_t slot);
 
 private:
+    static uint64_t s_Changes;
     // The published values that are computed, and the setter of the read-only ones, which stores nothing.
     int32_t GetJobId() const;
     int32_t GetHomeId() const;

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -126,6 +127,7 @@ void simCitoyenManager::DestroyAll()
     for (simCitoyen* citizen : m_Citizens)
         delete citizen;
     m_Citizens.clear();
+    simCitoyen::NoteChange();
     m_Members.clear();
     m_Leaving.clear();
     for (auto& list : m_Homeless)
@@ -183,6 +185,7 @@ void simCitoyenManager::Reset()
     SetScriptCitizen(nullptr, -1);
     m_ChangedSegments.clear();
     m_Citizens.clear();
+    simCitoyen::NoteChange();
     m_Members.clear();
     for (uint32_t& count : m_CountPerActivity)
         count = 0;
@@ -218,6 +221,7 @@ void simCitoyenManager::AddCitizen(simCitoyen* citizen)
     ++m_CountPerActivity[citizen->GetActivity()];
     m_Citizens.push_back(citizen);
     m_Members.insert(citizen);
+    simCitoyen::NoteChange();
 }
 
 void simCitoyenManager::ChangeActivityCount(int32_t oldActivity, int32_t newActivity)
@@ -314,9 +318,15 @@ void simCitoyenManager::DeleteLeavingCitizens()
         return;
     const qkVector<simCitoyen*> leaving = m_Leaving;
     m_Leaving.clear();
+    // The list loses the first entry of each leaving citizen in one pass, the others keeping their order, as
+    // erasing them one by one would leave it (each erasure would shift the whole list behind it).
+    std::unordered_set<const simCitoyen*> erased(leaving.begin(), leaving.end());
+    m_Citizens.erase(std::remove_if(m_Citizens.begin(), m_Citizens.end(),
+                                    [&erased](const simCitoyen* citizen) { return erased.erase(citizen) != 0; }),
+                     m_Citizens.end());
+    simCitoyen::NoteChange();
     for (simCitoyen* citizen : leaving)
     {
-        EraseFirst(m_Citizens, citizen);
         m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
@@ -843,6 +853,7 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
         }
         m_Citizens.push_back(citizen);
         m_Members.insert(citizen);
+        simCitoyen::NoteChange();
     }
     ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
     if (!ok)

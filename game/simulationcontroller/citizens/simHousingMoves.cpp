@@ -75,13 +75,13 @@ public:
             if (attraction != attraction || (i > 0 && attraction > previous))
                 m_Sorted = false;
             previous = attraction;
-            m_Index.emplace(list[i], Mark{uint32_t(i), -1});
+            m_Marks.push_back(Mark{list[i], attraction, uint32_t(i), -1});
         }
     }
     ~simCandidateWalk()
     {
-        for (entBase* house : m_List)
-            Settle(house);
+        for (Mark& mark : m_Marks)
+            Settle(mark);
     }
 
     // The first house of the list, most attractive first, with room for the resident, a good candidate for it,
@@ -90,17 +90,21 @@ public:
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         ++m_Walk;
-        for (entBase* house : m_List)
+        for (size_t i = 0; i < m_List.size(); ++i)
         {
-            const bool attractive = hooks.m_GetHomeAttractiveness(house, m_Culture) > bar;
+            entBase* house = m_List[i];
+            Mark& mark = m_Marks[i];
+            // A sorted walk already rests on attractions that hold through the run: it reads the one its mark
+            // took.
+            const float attraction = m_Sorted ? mark.m_Attraction : hooks.m_GetHomeAttractiveness(house, m_Culture);
+            const bool attractive = attraction > bar;
             if (!attractive && m_Sorted)
             {
-                Owe(house);
+                Owe(mark);
                 return nullptr;
             }
             // A house's room test answers the same until the house changes, and a house of the list changes only
             // through Settle: the answer is kept until then, and the house keeps it as its last test's.
-            Mark& mark = m_Index[house];
             mark.m_Tested = m_Walk;
             if (mark.m_Room < 0)
                 mark.m_Room = hooks.m_HouseHasRoomFor(house, m_Culture) ? 1 : 0;
@@ -113,22 +117,33 @@ public:
     // Before a house of the list changes, the test a skipped walk owes it is made on its state of then.
     void Settle(entBase* house)
     {
-        auto at = house != nullptr ? m_Index.find(house) : m_Index.end();
-        if (at == m_Index.end())
+        if (house == nullptr)
             return;
-        at->second.m_Room = -1;
-        if (!Owed(at->second))
-            return;
-        simGetCitizenHooks().m_HouseHasRoomFor(house, m_Culture);
-        at->second.m_Tested = m_Walk;
+        for (Mark& mark : m_Marks)
+            if (mark.m_House == house)
+            {
+                Settle(mark);
+                return;
+            }
     }
 
-    // A house taken by a move leaves the list: no walk tests it again.
-    void Drop(const entBase* house) { m_Index.erase(house); }
+    // A house taken by a move leaves the list, and its mark with it: no walk tests it again.
+    void Drop(const entBase* house)
+    {
+        for (size_t i = 0; i < m_Marks.size(); ++i)
+            if (m_Marks[i].m_House == house)
+            {
+                m_Marks.erase(m_Marks.begin() + std::ptrdiff_t(i));
+                return;
+            }
+    }
 
 private:
+    // A house's mark, at the house's place in the list: the list and the marks lose a taken house together.
     struct Mark
     {
+        entBase* m_House;
+        float m_Attraction; // the house's attraction for the culture when the walk began
         uint32_t m_Position;
         int64_t m_Tested;
         // The answer of the house's last room test since it last changed: -1 none, 0 no room, 1 room.
@@ -142,9 +157,17 @@ private:
 
     // A walk ending at a house owes a test to it and to every house after it. The cuts keep, walk after walk, the
     // smallest position cut since: a later cut at a smaller position hides the earlier ones.
-    void Owe(entBase* house)
+    void Settle(Mark& mark)
     {
-        const uint32_t position = m_Index[house].m_Position;
+        mark.m_Room = -1;
+        if (!Owed(mark))
+            return;
+        simGetCitizenHooks().m_HouseHasRoomFor(mark.m_House, m_Culture);
+        mark.m_Tested = m_Walk;
+    }
+    void Owe(const Mark& mark)
+    {
+        const uint32_t position = mark.m_Position;
         while (!m_Cuts.empty() && m_Cuts.back().m_Position >= position)
             m_Cuts.pop_back();
         m_Cuts.push_back(Cut{m_Walk, position});
@@ -160,7 +183,7 @@ private:
     const int32_t m_Culture;
     bool m_Sorted = true;
     int64_t m_Walk = 0;
-    std::unordered_map<const entBase*, Mark> m_Index;
+    qkVector<Mark> m_Marks;
     qkVector<Cut> m_Cuts;
 };
 

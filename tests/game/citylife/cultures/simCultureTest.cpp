@@ -1,8 +1,13 @@
 // Tests of the culture queries: job and activity components, the culture of buildings and emitters, counts over
 // residents and citizens, and the culture ladder.
 #include "simCitizenTestSupport.h"
+#include "simCultureManager.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace {
 
@@ -124,6 +129,64 @@ TEST_F(simCultureTest, CountsOverResidentsAndCitizens)
     EXPECT_EQ(simCountJoblessOfCulture(1), 1);
     EXPECT_FLOAT_EQ(simGetMeanSatisfaction(0), 0.4f);
     EXPECT_FLOAT_EQ(simGetMeanSatisfaction(5), 0.0f) << "no citizen: 0, no division by zero";
+}
+
+// The panel keeps its counts and means between frames: after every kind of change they are what a fresh count
+// over the local player's houses and a fresh mean over the citizens give.
+TEST_F(simCultureTest, ThePanelsKeptFiguresFollowEveryChangeOfTheCitizens)
+{
+    simCultureManager cultures;
+    simPlayerManager players(nullptr);
+    players.CreatePlayers(3);
+    players.SetCurrentPlayer(1);
+    simFakeBuilding& mine = m_Town.AddHouse(0);
+    simFakeBuilding& also = m_Town.AddHouse(0);
+    simFakeBuilding& theirs = m_Town.AddHouse(0);
+    players.GetPlayer(1)->AddBuilding(mine.Entity());
+    players.GetPlayer(1)->AddBuilding(also.Entity());
+    players.GetPlayer(2)->AddBuilding(theirs.Entity());
+    auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        simCulturePanel panel;
+        cultures.FillCulturePanel(panel);
+        int32_t counts[6] = {};
+        if (const simPlayer* local = players.GetCurrentPlayerRecord())
+            local->CountInhabitantsByCulture(counts);
+        for (int32_t c = 0; c < 6; ++c)
+        {
+            EXPECT_EQ(panel.m_Counts[c], counts[c]) << "culture " << c;
+            EXPECT_FLOAT_EQ(panel.m_Satisfaction[c], std::clamp(simGetMeanSatisfaction(c), 0.0f, 100.0f))
+                << "culture " << c;
+        }
+        // A second fill with nothing changed gives the same.
+        simCulturePanel again;
+        cultures.FillCulturePanel(again);
+        EXPECT_EQ(std::vector<int32_t>(again.m_Counts, again.m_Counts + 6),
+                  std::vector<int32_t>(panel.m_Counts, panel.m_Counts + 6));
+    };
+    expectFresh("empty");
+    simCitoyen* a = Citizen(0, &mine);
+    simCitoyen* b = Citizen(2, &also);
+    simCitoyen* c = Citizen(2, &theirs);
+    a->SetSatisfaction(10.0f);
+    b->SetSatisfaction(40.0f);
+    c->SetSatisfaction(70.0f);
+    expectFresh("three citizens");
+    b->SetSatisfaction(55.0f);
+    expectFresh("a satisfaction");
+    m_Hooks.m_RemoveResident(mine.Entity(), a, false);
+    m_Hooks.m_AddResident(theirs.Entity(), a, false);
+    expectFresh("a move to another player's house");
+    b->SetCulture(4);
+    expectFresh("a culture");
+    EXPECT_TRUE(players.GetPlayer(1)->RemoveBuilding(also.Entity()));
+    expectFresh("a house lost");
+    players.GetPlayer(1)->AddBuilding(theirs.Entity());
+    expectFresh("a house gained");
+    players.SetCurrentPlayer(2);
+    expectFresh("another local player");
+    Citizen(5, &theirs)->SetSatisfaction(90.0f);
+    expectFresh("a newcomer");
 }
 
 TEST_F(simCultureTest, TheCultureLadder)

@@ -11,6 +11,7 @@
 #include "qoGraphicCtrl.h"
 #include "qoWidgetManager.h"
 #include "simBuildingColorHooks.h"
+#include "simBuildingColorPrivate.h"
 #include "simBuildingColorVignette.h"
 #include "simCitizenTestSupport.h"
 #include "simCityHooks.h"
@@ -466,6 +467,24 @@ TEST_F(simBuildingColorTest, TheOccupancyAndUnemploymentViewsLabelTheirHouses)
     std::snprintf(jobless, sizeof(jobless), "label 1/3 FFFFFFFF %d %d kind 1", Alert(71),
                   simBuildingColor::GetAlertIcon(71, true));
     EXPECT_EQ(Take(), (std::vector<std::string>{"tint b1 FF00FF00", jobless}));
+}
+
+// A label writes its two numbers as "%d/%d" would: zero, many digits, minus signs and the ends of the range.
+TEST_F(simBuildingColorTest, ALabelWritesItsNumbersAsTheDecimalFormatDoes)
+{
+    simFakeBuilding& house = House(0, 0, 0, 90.0f, 0);
+    const struct
+    {
+        int32_t m_A;
+        int32_t m_B;
+    } cases[] = {{0, 0}, {3, 4}, {10, 100}, {1234567, 9}, {-5, 12}, {-2147483647 - 1, 2147483647}};
+    for (const auto& c : cases)
+    {
+        simBuildingColorPrivate::Label(house.Entity(), c.m_A, c.m_B, 7, 8, false);
+        char expected[96];
+        std::snprintf(expected, sizeof(expected), "label %d/%d FFFFFFFF 7 8 kind 1", c.m_A, c.m_B);
+        EXPECT_EQ(Take(), std::vector<std::string>{expected});
+    }
 }
 
 TEST_F(simBuildingColorTest, AMapValueOfZeroTurnsBlackAndAboveOneTruncates)
