@@ -768,15 +768,19 @@ void gmoInGameScreenModule::ShowMainInterface()
         }
         second->Show();
     }
+    // The floating labels over the buildings come back with the interface.
+    if (uniShowInfo* labels = uniShowInfo::Get())
+        labels->SetLabelsVisible(true);
     gmoSetSpeed(gmoGetSpeedMode(), true);
 }
 
 void gmoInGameScreenModule::CloseStartGameBox()
 {
+    // Closed or not, the box's close gives back the lower-interface widgets its opening hid (a cut-scene hid
+    // "LOW_INFORMATIONS" too).
     if (m_MainPanel != nullptr && m_MainPanel->GetStartGameBox() != nullptr)
     {
-        if (m_MainPanel->GetStartGameBox()->IsOpen())
-            m_MainPanel->GetStartGameBox()->Close();
+        m_MainPanel->GetStartGameBox()->Close();
         return;
     }
     if (qoWidget* box = IgsFind("BOX_START_GAME"); box != nullptr && box->IsVisible())

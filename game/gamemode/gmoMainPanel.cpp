@@ -314,6 +314,20 @@ void gmoMainPanel::ToggleInternalView()
         m_CameraScreen->Close();
 }
 
+void gmoMainPanel::ShowConstructionPanel()
+{
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+        construction->Show();
+    m_Panels->ShowLowInterface();
+}
+
+void gmoMainPanel::HideConstructionPanel()
+{
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+        construction->Hide();
+    m_Panels->HideLowInterface();
+}
+
 void gmoMainPanel::HideEditorPanel()
 {
     if (gmoEditorPanel* editor = gmoEditorPanel::Get())
