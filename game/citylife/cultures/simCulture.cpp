@@ -399,6 +399,21 @@ float simGetMeanSatisfaction(int32_t culture)
     return count > 0 ? sum / float(count) : 0.0f;
 }
 
+void simGetMeanSatisfactions(float (&means)[6])
+{
+    float sums[simCULTURE_COUNT] = {};
+    int32_t counts[simCULTURE_COUNT] = {};
+    if (const simCitoyenManager* manager = simCitoyenManager::Get())
+        for (const simCitoyen* citizen : manager->GetCitizenList())
+            if (const int32_t culture = citizen->GetCulture(); simIsCulture(culture))
+            {
+                sums[culture] += citizen->GetSatisfaction();
+                ++counts[culture];
+            }
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+        means[c] = counts[c] > 0 ? sums[c] / float(counts[c]) : 0.0f;
+}
+
 int32_t simGetUpgradeCulture(int32_t culture)
 {
     static const int32_t s_Up[simCULTURE_COUNT] = {1, -1, 0, -1, 5, 1};

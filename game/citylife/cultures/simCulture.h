@@ -123,6 +123,8 @@ int32_t simCountEntertainedOfCulture(int32_t culture);
 int32_t simCountJobless();
 int32_t simCountJoblessOfCulture(int32_t culture);
 float simGetMeanSatisfaction(int32_t culture);
+// The same mean for every culture at once, in one pass over the citizens (each sum in the same order as above).
+void simGetMeanSatisfactions(float (&means)[6]);
 
 // The culture ladder of the media texts: the next culture up and down, -1 when none.
 int32_t simGetUpgradeCulture(int32_t culture);

@@ -484,12 +484,14 @@ void simCultureManager::FillCulturePanel(simCulturePanel& panel) const
         panel.m_Sum += panel.m_Counts[c];
     }
     ComputeShares(panel.m_Counts, panel.m_Shares);
+    float satisfaction[simCULTURE_COUNT];
+    simGetMeanSatisfactions(satisfaction);
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
     {
         if (const simCultureState* state = GetState(c))
             panel.m_SecondsLeft[c] =
                 simCity::ToInteger(double(state->threshold)) - simCity::ToInteger(std::floor(double(state->counter)));
-        panel.m_Satisfaction[c] = std::clamp(simGetMeanSatisfaction(c), 0.0f, 100.0f);
+        panel.m_Satisfaction[c] = std::clamp(satisfaction[c], 0.0f, 100.0f);
     }
     // The widgets of the population panel take these figures once the panel exists.
     if (simScoringModule* scoring = simScoringModule::Get())
