@@ -41,6 +41,7 @@
 #include "simMediaReportManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "uniShowInfo.h"
 #include "uniUnitHooks.h"
 
 #include <cstdio>
@@ -559,6 +560,9 @@ void gmoPannelManager::OnTab(int32_t index)
         CloseAllPanels();
         return;
     }
+    // The floating icons over the buildings go before another view opens.
+    if (uniShowInfo* labels = uniShowInfo::Get())
+        labels->ClearAll();
     CloseAllPanels();
     switch (index)
     {
