@@ -7,6 +7,7 @@
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
 #include "qoWidget.h"
+#include "simBuildingColor.h"
 #include "vhEngineGL.h"
 #include "vhTestPath.h"
 #include "vhTgaFile.h"
@@ -59,6 +60,10 @@ protected:
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        // The building colouring's display flags outlive the cases of the binary that ran before: back to their
+        // start, the alert toggle stands as the game starts it.
+        simBuildingColor::SetDisplayFlag(1, 0);
+        simBuildingColor::SetDisplayFlag(1, 1);
         ASSERT_TRUE(m_Ui.StartDrawn(VH_DATA_DIR));
     }
     void TearDown() override
