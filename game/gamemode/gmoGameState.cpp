@@ -18,6 +18,7 @@
 #include "gmoMainPanel.h"
 #include "gmoMainScreenModule.h"
 #include "gmoOptionsScreen.h"
+#include "gmoPannelManager.h"
 #include "gmoSandboxModule.h"
 #include "gmoStartScenarioScreenModule.h"
 #include "gmoTutorial.h"
@@ -78,10 +79,13 @@ void ApplyInGame()
 {
     gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get();
     if (inGame != nullptr)
-    {
         inGame->CloseStartGameBox();
-        inGame->HideMainInterface();
-        inGame->ShowMainInterface();
+    // The in-game editor and the lower interface go, then the construction panel and the lower interface come.
+    if (gmoMainPanel* panel = gmoMainPanel::Get())
+    {
+        panel->HideEditorPanel();
+        panel->GetPannelManager()->HideLowInterface();
+        panel->ShowConstructionPanel();
     }
     if (qoWidgetButton* toggle = dynamic_cast<qoWidgetButton*>(gmoFindWidget("BUT_NP_TOGGLEMAININTERFACE", "")))
         toggle->SetButtonState(1);
@@ -100,16 +104,17 @@ void ApplyInGame()
 
 void ApplyCutscene()
 {
-    gmoInGameScreenModule* inGame = gmoInGameScreenModule::Get();
-    if (inGame != nullptr)
+    // The construction panel and the lower interface go, then the in-game editor and the lower interface.
+    if (gmoMainPanel* panel = gmoMainPanel::Get())
     {
-        inGame->HideMainInterface();
-        inGame->HideMainInterface();
+        panel->HideConstructionPanel();
+        panel->HideEditorPanel();
+        panel->GetPannelManager()->HideLowInterface();
     }
     SetWidgetShown("LOW_INFORMATIONS", false);
     HideIfVisible(gmoMainScreenModule::Get());
     SetWidgetShown("BUT_NP_TOGGLEMAININTERFACE", false);
-    ShowScreen(inGame);
+    ShowScreen(gmoInGameScreenModule::Get());
 }
 
 } // namespace

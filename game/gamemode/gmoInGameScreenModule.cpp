@@ -15,6 +15,7 @@
 #include "gmoGameModeController.h"
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "gmoIntroBriefScreen.h"
 #include "gmoLoadingPicture.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
@@ -727,15 +728,27 @@ void gmoInGameScreenModule::RestartConfirmed()
     if (world == nullptr || world->GetSituationName().GetLength() == 0)
         return;
     IgsPutAwayPauseMessage();
+    // The map being played outlives the load, which reads the situation's own: the briefing and the city keep it.
+    gmoIntroBriefScreen* brief = gmoIntroBriefScreen::Get();
+    const uint32_t map = brief != nullptr ? brief->GetSelectedMap() : gmoIntroBriefScreen::NO_MAP;
+    const bool fromGame = brief != nullptr && brief->IsFromGame();
     const qkString path = qkToNarrow(world->GetSituationName());
     ShowLoadingScreen();
     fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+    if (brief != nullptr)
+        brief->SetMap(map, fromGame);
+    if (simCity* city = simCity::Get())
+        city->m_MapScreenIndex = map;
     SetGameState(s_IgsStateInGame);
     gmoSetSpeed(1, true);
 }
 
 void gmoInGameScreenModule::ShowObjectives()
 {
+    // The briefing of the map being played, opened from the game: its buttons lead back here.
+    const simCity* city = simCity::Get();
+    if (gmoIntroBriefScreen* brief = gmoIntroBriefScreen::Get(); brief != nullptr && city != nullptr)
+        brief->SetMap(city->m_MapScreenIndex, true);
     SetGameState(15);
 }
 
@@ -768,15 +781,19 @@ void gmoInGameScreenModule::ShowMainInterface()
         }
         second->Show();
     }
+    // The floating labels over the buildings come back with the interface.
+    if (uniShowInfo* labels = uniShowInfo::Get())
+        labels->SetLabelsVisible(true);
     gmoSetSpeed(gmoGetSpeedMode(), true);
 }
 
 void gmoInGameScreenModule::CloseStartGameBox()
 {
+    // Closed or not, the box's close gives back the lower-interface widgets its opening hid (a cut-scene hid
+    // "LOW_INFORMATIONS" too).
     if (m_MainPanel != nullptr && m_MainPanel->GetStartGameBox() != nullptr)
     {
-        if (m_MainPanel->GetStartGameBox()->IsOpen())
-            m_MainPanel->GetStartGameBox()->Close();
+        m_MainPanel->GetStartGameBox()->Close();
         return;
     }
     if (qoWidget* box = IgsFind("BOX_START_GAME"); box != nullptr && box->IsVisible())

@@ -167,16 +167,17 @@ bool gmoMainPanel::Init()
 {
     if (m_StartGameBox == nullptr)
     {
+        // The sub-panels in their order: construction (the world editor has it too: its building palette starts
+        // its placements), in-game editor, start-game box, profiler, citizen.
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoConstructionPanel));
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoEditorPanel));
         m_StartGameBox = qkNEW(qkMEM_CAT_DEFAULT, gmoStartGameBox);
         AddSubPanel(m_StartGameBox);
-        // The world editor has the panel too: its building palette starts its placements.
-        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoConstructionPanel));
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoProfilerPanel));
+        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoCitizenPanel));
         if (!wdGetProgramHooks().m_IsWorldEditor())
             if (coDebugMenu* menu = coDebugMenu::Get())
                 menu->AddTopCommand("Activate Profiler", ToggleProfiler);
-        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoCitizenPanel));
-        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoEditorPanel));
-        AddSubPanel(qkNEW(qkMEM_CAT_DEFAULT, gmoProfilerPanel));
     }
     return gmoInterfacePanel::Init();
 }
@@ -312,6 +313,20 @@ void gmoMainPanel::ToggleInternalView()
         m_CameraScreen->Open();
     else
         m_CameraScreen->Close();
+}
+
+void gmoMainPanel::ShowConstructionPanel()
+{
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+        construction->Show();
+    m_Panels->ShowLowInterface();
+}
+
+void gmoMainPanel::HideConstructionPanel()
+{
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+        construction->Hide();
+    m_Panels->HideLowInterface();
 }
 
 void gmoMainPanel::HideEditorPanel()

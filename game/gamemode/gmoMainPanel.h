@@ -46,6 +46,9 @@ public:
     void ShowAlertButton(bool on);
     // The internal view switched, photo mode with it; nothing while the district labels are open.
     void ToggleInternalView();
+    // The construction panel shown and the lower interface with it, or both hidden (the game state's application).
+    void ShowConstructionPanel();
+    void HideConstructionPanel();
     // The in-game editor panel hidden (the game state's application and the in-game menu's quit).
     static void HideEditorPanel();
     // The flag, and the panel manager's lower interface hidden (true) or shown (false).

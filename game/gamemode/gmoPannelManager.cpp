@@ -12,6 +12,7 @@
 #include "genModuleChrono.h"
 #include "gmoCitizenHistoryPanel.h"
 #include "gmoCloneWidgetTree.h"
+#include "gmoConstructionPanel.h"
 #include "gmoDistrictLabelSet.h"
 #include "gmoFindWidget.h"
 #include "gmoFormatThousands.h"
@@ -40,6 +41,7 @@
 #include "simMediaReportManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "uniShowInfo.h"
 #include "uniUnitHooks.h"
 
 #include <cstdio>
@@ -173,6 +175,19 @@ bool OnMediaToggle(qoWidget* widget, int32_t, const qoMouseState*)
     SetShown(Find("MEDIAREPORT_BACK"), shown);
     if (!shown)
         CloseMediaReport();
+    return true;
+}
+
+// The construction toggle: pushed, the construction panel closes its open categories; released, it shows again.
+bool OnConstructionToggle(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+    {
+        if (IsPushed(widget))
+            construction->HideSubPanels();
+        else
+            construction->Show();
+    }
     return true;
 }
 
@@ -402,7 +417,7 @@ void gmoPannelManager::FindWidgets()
     m_MediaToggle = Find("BUT_CACHE_MEDIA");
     BindClick(m_MediaToggle, OnMediaToggle);
     m_ConstructionToggle = Find("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR");
-    BindClick(m_ConstructionToggle, Consumed);
+    BindClick(m_ConstructionToggle, OnConstructionToggle);
     for (int32_t i = 0; i < DAY_BUTTON_COUNT; ++i)
     {
         m_DayButtons[i] = Find(s_DayNames[i]);
@@ -545,6 +560,9 @@ void gmoPannelManager::OnTab(int32_t index)
         CloseAllPanels();
         return;
     }
+    // The floating icons over the buildings go before another view opens.
+    if (uniShowInfo* labels = uniShowInfo::Get())
+        labels->ClearAll();
     CloseAllPanels();
     switch (index)
     {
@@ -603,6 +621,9 @@ void gmoPannelManager::ShowLowInterface()
 {
     SetShown(Find("LOW_LIST_ADVISERS"), true);
     SetShown(Find("WID_NAVIGATION"), true);
+    if (IsPushed(m_ConstructionToggle))
+        if (gmoConstructionPanel* construction = gmoConstructionPanel::Get())
+            construction->HideSubPanels();
     if (!IsPushed(m_MediaToggle))
         SetShown(m_MediaBack, true);
     if (IsPushed(m_Tabs[2]))

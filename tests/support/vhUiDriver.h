@@ -8,24 +8,32 @@
 #include "gmoScreenModule.h"
 #include "lcDataHandlerL.h"
 #include "ovwYesNoBoxModule.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
 #include "qkString.h"
 #include "qkUniString.h"
+#include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
 #include "vhKeptHooks.h"
+#include "vhTempFolder.h"
 #include "wdControllerBase.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Loads the overlay's definitions into a widget manager of its own, ignites the real game-mode controller over
 // it and plays input by widget name: the pointer moves to the middle of the named widget, the frame runs, then
 // the button goes down and up, as the frame window hands them to the widget manager. The hints and the game
 // clock read the driver's clock, which only frames advance. Reads say what a player would see: a widget's
-// visibility with its parents, its text, a button's state, the screens shown.
+// visibility with its parents, its text, a button's state, the screens shown. Started drawn (StartDrawn, with the
+// engine's GL device running), the widgets' graphics and fonts are loaded as the game loads them and Shot reads the
+// overlay's picture back from the device.
 class vhUiDriver
 {
 public:
@@ -36,17 +44,74 @@ public:
 
     // The overlay folder holds overlay.ini (and what it includes) and texts/overlay_uk.loc; false when the
     // definitions cannot be read or the controller does not start.
-    bool Start(const std::string& overlayFolder)
+    bool Start(const std::string& overlayFolder) { return StartWith(overlayFolder, false); }
+
+    // The same over the sample data folder, drawn: the working folder becomes a program folder beside the data (the
+    // graphics file names its pictures "..\\Data\\Overlay\\..."), given back at Stop; the engine runs already.
+    bool StartDrawn(const std::string& dataFolder)
     {
         Stop();
+        if (qgEngineDx::Get() == nullptr || !m_Folder.Make("vhUiDriver"))
+            return false;
+        std::error_code failed;
+        std::filesystem::create_directories(m_Folder.Path() / "bin", failed);
+        std::filesystem::create_directory_symlink(dataFolder, m_Folder.Path() / "Data", failed);
+        if (failed)
+            return false;
+        m_KeptFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path() / "bin");
+        return StartWith(dataFolder + "/overlay", true);
+    }
+
+    // The overlay as the frame draws it over a black screen, 0xRRGGBB words from the top row; empty when the
+    // driver does not draw or the device gives no picture.
+    std::vector<uint32_t> Shot(uint32_t& width, uint32_t& height)
+    {
+        std::vector<uint32_t> pixels;
+        width = height = 0;
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (!m_Drawn || engine == nullptr)
+            return pixels;
+        engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        engine->BeginScene();
+        qoGraphicCtrl& graphics = m_Widgets->GetGraphicCtrl();
+        graphics.BeginFrame();
+        m_Widgets->Render();
+        graphics.EndFrame();
+        engine->EndScene();
+        if (!engine->ReadBackBuffer(pixels, width, height))
+            pixels.clear();
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFFu;
+        return pixels;
+    }
+
+private:
+    bool StartWith(const std::string& overlayFolder, bool drawn)
+    {
+        if (!drawn)
+            Stop();
         s_Now = 100000;
         m_Kept = std::make_unique<vhKeptHooks>();
         qoRegisterWidgetCreators();
         m_Widgets = std::make_unique<qoWidgetManager>();
+        if (drawn)
+        {
+            // The services of a drawn overlay (graphic controller, fonts), then its named graphics.
+            m_Widgets->Init(1024.0f, 768.0f);
+            m_Widgets->LoadGraphicFile(qkString((overlayFolder + "/overlay_graphics.ini").c_str()));
+        }
         m_Widgets->SetScreenSize(1024, 768, true);
+        // Drawn, the texts come first, as the game reads them: the definitions' texts are looked up as they load.
+        if (drawn)
+            m_Widgets->GetTextTable().LoadFile((overlayFolder + "/texts/overlay_uk.loc").c_str());
         if (!m_Widgets->LoadDefinitionFile(qkString((overlayFolder + "/overlay.ini").c_str())))
             return false;
-        m_Widgets->GetTextTable().LoadFile((overlayFolder + "/texts/overlay_uk.loc").c_str());
+        if (!drawn)
+            m_Widgets->GetTextTable().LoadFile((overlayFolder + "/texts/overlay_uk.loc").c_str());
+        if (drawn)
+            m_Widgets->BuildTexturePages();
+        m_Drawn = drawn;
         gmoPannelManager::SetClock(Clock);
         gmoGameModeController::WriteGameState(4);
         m_General = std::make_unique<wdControllerBase>();
@@ -63,6 +128,7 @@ public:
         return true;
     }
 
+public:
     void Stop()
     {
         if (m_YesNo != nullptr)
@@ -78,6 +144,14 @@ public:
         gmoGameModeController::WriteGameState(4);
         m_Kept.reset();
         m_Started = false;
+        m_Drawn = false;
+        if (!m_KeptFolder.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::current_path(m_KeptFolder, ignored);
+            m_KeptFolder.clear();
+        }
+        m_Folder.Remove();
     }
 
     // Frames of the widgets and the controller, each advancing the clock by the milliseconds given.
@@ -202,5 +276,8 @@ private:
     std::unique_ptr<gmoGameModeController> m_Controller;
     std::unique_ptr<ovwYesNoBoxModule> m_YesNo;
     bool m_Started = false;
+    bool m_Drawn = false;
+    vhTempFolder m_Folder;
+    std::filesystem::path m_KeptFolder;
     static inline int64_t s_Now = 0;
 };

@@ -4,6 +4,7 @@
 #include "appGameCommandsManager.h"
 #include "entBase.h"
 #include "gmoCameraScreen.h"
+#include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
@@ -519,4 +520,51 @@ TEST_F(gmoInGameMenuTest, QuittingPutsAwayThePausingMessageAndItsPause)
         m_Ui.Find("MENUINGAME_BLACK")->SetVisibleAndEnable(false);
     }
     gmoInGameScreenModule::s_GameLeft = previous;
+}
+
+// The construction toggle closes the panel's open categories when pushed and shows the panel again when released; a
+// pushed toggle keeps them closed when the lower interface comes back. A cut-scene takes the panel and the lower
+// interface away, and the game gives them back with "LOW_INFORMATIONS".
+TEST_F(gmoInGameMenuTest, TheConstructionToggleAndTheCutSceneHideAndShowTheConstructionPanel)
+{
+    gmoConstructionPanel* construction = gmoConstructionPanel::Get();
+    ASSERT_NE(construction, nullptr);
+    // The driver's world has no file table: the sample tree is read here, as the panel's load reads it.
+    qkINI tree;
+    ASSERT_TRUE(tree.Load(qkString((std::string(VH_DATA_DIR) + "/interface/tree_root.ini").c_str()), true, true));
+    construction->LoadTree(tree, nullptr);
+    construction->Show();
+    const qoWidget* column = construction->GetColumn();
+    ASSERT_NE(column, nullptr);
+    const auto columnShown = [column] { return column->IsVisibleInTree(); };
+    EXPECT_TRUE(columnShown()) << "the game shows the panel";
+    // The sample lower interface stacks its small buttons in a corner: this one is clicked where it lies alone.
+    m_Ui.Find("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR")->SetPositionAndUpdate(1000.0f, 700.0f);
+    ASSERT_TRUE(m_Ui.Click("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"));
+    ASSERT_EQ(m_Ui.ButtonState("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"), 2);
+    EXPECT_FALSE(columnShown()) << "pushed";
+    ASSERT_TRUE(m_Ui.Click("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"));
+    ASSERT_EQ(m_Ui.ButtonState("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"), 1);
+    EXPECT_TRUE(columnShown()) << "released";
+
+    ASSERT_TRUE(m_Ui.Click("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"));
+    m_Screen->GetPannelManager()->HideLowInterface();
+    construction->Show();
+    m_Screen->GetPannelManager()->ShowLowInterface();
+    EXPECT_FALSE(columnShown()) << "the lower interface back with the toggle pushed";
+    ASSERT_TRUE(m_Ui.Click("BUT_NAVIGATION_AFFICHER_CACHER_CONSTR"));
+    EXPECT_TRUE(columnShown());
+
+    m_Ui.SetGameState(10);
+    m_Ui.Frames(1);
+    EXPECT_FALSE(columnShown()) << "cut-scene";
+    for (const char* name : {"WID_NAVIGATION", "LOW_INFORMATIONS", "BUT_NP_TOGGLEMAININTERFACE", "BUT_CACHE_MEDIA"})
+        EXPECT_FALSE(m_Ui.IsVisible(name)) << "cut-scene: " << name;
+    EXPECT_TRUE(m_Ui.IsVisible("INGAMESCREEN"));
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    EXPECT_TRUE(columnShown()) << "back in game";
+    for (const char* name : {"WID_NAVIGATION", "LOW_INFORMATIONS", "BUT_NP_TOGGLEMAININTERFACE", "BUT_CACHE_MEDIA"})
+        EXPECT_TRUE(m_Ui.IsVisible(name)) << "back in game: " << name;
+    EXPECT_EQ(m_Ui.ButtonState("BUT_NP_TOGGLEMAININTERFACE"), 1);
 }

@@ -12,6 +12,8 @@
 #include "qoWidgetManager.h"
 #include "vhTempFolder.h"
 
+#include "uniShowInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -110,6 +112,25 @@ TEST_F(gmoPannelManagerTest, TheTabOfAnOpenPanelClosesEveryPanel)
         EXPECT_EQ(State(name), 1) << name;
     EXPECT_FALSE(m_Panels.IsRegionOpen());
     EXPECT_FALSE(m_Panels.IsBudgetOpen());
+}
+
+// Opening a view clears the floating icons over the buildings; closing the open one leaves them.
+TEST_F(gmoPannelManagerTest, OpeningAViewClearsTheFloatingIcons)
+{
+    uniShowInfo info(nullptr);
+    info.Ignite("");
+    ASSERT_EQ(uniShowInfo::Get(), &info);
+    const auto addIcon = [&info] { info.AddIcon(qkUniString(u"12"), P3f(1.0f, 2.0f, 3.0f), 0xFFFFFFFFu, 1, 2, 0); };
+    addIcon();
+    ASSERT_EQ(info.GetIcons().size(), 1u);
+    Click(kTabs[0]);
+    EXPECT_TRUE(m_Panels.IsBudgetOpen());
+    EXPECT_TRUE(info.GetIcons().empty()) << "a view opened";
+    addIcon();
+    Click(kTabs[0]);
+    EXPECT_FALSE(m_Panels.IsBudgetOpen());
+    EXPECT_EQ(info.GetIcons().size(), 1u) << "the open view closed";
+    info.Shutdown();
 }
 
 TEST_F(gmoPannelManagerTest, AHintShowsAfterItsDelayAndGoesAtTheFrameAfterTheMouseLeaves)

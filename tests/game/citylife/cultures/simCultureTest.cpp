@@ -189,6 +189,20 @@ TEST_F(simCultureTest, ThePanelsKeptFiguresFollowEveryChangeOfTheCitizens)
     expectFresh("a newcomer");
 }
 
+// The means of every culture in one pass are the one-culture means bit for bit, over a town of uneven
+// satisfactions where the order of the sums shows.
+TEST_F(simCultureTest, TheMeansOfAllCulturesInOnePassAreEachCulturesMean)
+{
+    simFakeBuilding& house = m_Town.AddHouse(0);
+    for (int32_t i = 0; i < 40; ++i)
+        Citizen(i % 5, &house)->SetSatisfaction(0.1f + 0.37f * float(i % 7) + 1e-3f * float(i));
+    float means[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    simGetMeanSatisfactions(means);
+    for (int32_t c = 0; c < 6; ++c)
+        EXPECT_EQ(means[c], simGetMeanSatisfaction(c)) << c;
+    EXPECT_EQ(means[5], 0.0f) << "no citizen of that culture";
+}
+
 TEST_F(simCultureTest, TheCultureLadder)
 {
     const struct

@@ -1,0 +1,198 @@
+// Tests of the game-mode screens' pictures on the GL device, drawn by the interface driver over the sample overlay,
+// headless through EGL and again in a window on Xvfb: the main screen, the in-game menu, the start-game box and the
+// loading screen each match their committed picture within 2 a channel (VH_RECORD_UI_SHOTS records them again),
+// and each shows what makes it itself: the menu darkens the view, the box and the loading bar stand where the
+// overlay puts them.
+#include "gmoInGameScreenModule.h"
+#include "gmoMainPanel.h"
+#include "gmoStartGameBox.h"
+#include "qoWidget.h"
+#include "simBuildingColor.h"
+#include "vhEngineGL.h"
+#include "vhTestPath.h"
+#include "vhTgaFile.h"
+#include "vhUiDriver.h"
+#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t s_Width = 1024;
+constexpr uint32_t s_Height = 768;
+
+// The number of pixels farther than 2 from the other picture in a channel, and where the first one lies.
+uint32_t CountDifferences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string& first)
+{
+    uint32_t count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    {
+        bool differs = false;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const int d = int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF);
+            differs |= d > 2 || d < -2;
+        }
+        if (differs && count++ == 0)
+            first = "at " + std::to_string(i % s_Width) + "," + std::to_string(i / s_Width);
+    }
+    return count;
+}
+
+uint32_t Brightness(uint32_t c)
+{
+    return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+}
+
+class gmoUiShotsGLTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const bool made = m_GL.Start(s_Width, s_Height);
+        if (!made && m_GL.Windowed())
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        // The building colouring's display flags outlive the cases of the binary that ran before: back to their
+        // start, the alert toggle stands as the game starts it.
+        simBuildingColor::SetDisplayFlag(1, 0);
+        simBuildingColor::SetDisplayFlag(1, 1);
+        ASSERT_TRUE(m_Ui.StartDrawn(VH_DATA_DIR));
+    }
+    void TearDown() override
+    {
+        m_Ui.Stop();
+        m_GL.Stop();
+    }
+    std::vector<uint32_t> Shot()
+    {
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> pixels = m_Ui.Shot(width, height);
+        EXPECT_EQ(width, s_Width);
+        EXPECT_EQ(height, s_Height);
+        return pixels;
+    }
+    // The picture matches its committed picture within 2 a channel, or is recorded as it.
+    void Compare(const std::vector<uint32_t>& pixels, const char* name)
+    {
+        ASSERT_EQ(pixels.size(), size_t(s_Width) * s_Height) << name;
+        const std::string path = std::string(VH_FIXTURES_DIR) + "/ui/" + name + ".tga";
+        uint32_t width = 0, height = 0;
+        if (std::getenv("VH_RECORD_UI_SHOTS") != nullptr && !vhXvfbRerun::IsChild())
+        {
+            ASSERT_TRUE(vhWriteTga24(path, s_Width, s_Height, pixels));
+            ASSERT_EQ(vhReadTga24(path, width, height), pixels) << "the recorded picture reads back as it was";
+            return;
+        }
+        const std::vector<uint32_t> expected = vhReadTga24(path, width, height);
+        ASSERT_EQ(width, s_Width) << path;
+        ASSERT_EQ(height, s_Height) << path;
+        std::string first;
+        EXPECT_EQ(CountDifferences(pixels, expected, first), 0u) << name << " " << first;
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, const qoWidget* widget, float dx = 0.5f, float dy = 0.5f) const
+    {
+        const uint32_t x = uint32_t(widget->GetX() + widget->GetWidth() * dx);
+        const uint32_t y = uint32_t(widget->GetY() + widget->GetHeight() * dy);
+        return pixels[size_t(y) * s_Width + x];
+    }
+    static size_t Colours(const std::vector<uint32_t>& pixels)
+    {
+        return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+    }
+
+    vhEngineGL m_GL;
+    vhUiDriver m_Ui;
+};
+
+} // namespace
+
+TEST_F(gmoUiShotsGLTest, TheMainScreen)
+{
+    ASSERT_TRUE(m_Ui.IsVisible("MAINSCREEN"));
+    const std::vector<uint32_t> pixels = Shot();
+    ASSERT_FALSE(pixels.empty());
+    // Buttons with their texts over the screen's backdrop: more than a handful of colours.
+    EXPECT_GT(Colours(pixels), 16u);
+    const qoWidget* button = m_Ui.Find("BUT_MAINSCREEN_CREATE_PROFIL");
+    ASSERT_NE(button, nullptr);
+    const qoWidget* screen = m_Ui.Find("MAINSCREEN");
+    EXPECT_NE(At(pixels, button, 0.05f, 0.5f), At(pixels, screen, 0.9f, 0.9f)) << "the button stands out";
+    Compare(pixels, "mainscreen");
+}
+
+TEST_F(gmoUiShotsGLTest, TheInGameMenuDarkensTheViewUnderIt)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    const std::vector<uint32_t> game = Shot();
+    gmoInGameScreenModule* screen = gmoInGameScreenModule::Get();
+    ASSERT_NE(screen, nullptr);
+    screen->ToggleMenu();
+    m_Ui.Frames(1, 0);
+    ASSERT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    const std::vector<uint32_t> menu = Shot();
+    ASSERT_FALSE(menu.empty());
+    std::string first;
+    EXPECT_GT(CountDifferences(game, menu, first), 10000u) << "the menu lies over the game";
+    const qoWidget* resume = m_Ui.Find("MENUINGAME_CONTINUER");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_GT(Colours(menu), 8u);
+    Compare(menu, "ingame_menu");
+    screen->ToggleMenu();
+    m_Ui.Frames(1, 0);
+    EXPECT_EQ(CountDifferences(game, Shot(), first), 0u) << "closed, the game as before: " << first;
+}
+
+TEST_F(gmoUiShotsGLTest, TheStartGameBoxOverTheGame)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    const std::vector<uint32_t> game = Shot();
+    gmoStartGameBox* box = gmoMainPanel::Get() != nullptr ? gmoMainPanel::Get()->GetStartGameBox() : nullptr;
+    ASSERT_NE(box, nullptr);
+    box->Open();
+    m_Ui.Frames(1, 0);
+    ASSERT_TRUE(m_Ui.IsVisible("BOX_START_GAME"));
+    const std::vector<uint32_t> shown = Shot();
+    ASSERT_FALSE(shown.empty());
+    const qoWidget* start = m_Ui.Find("BOX_START_GAME_START_BUTTON");
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(At(shown, start), At(game, start)) << "the start button is drawn where the box puts it";
+    Compare(shown, "start_game_box");
+}
+
+TEST_F(gmoUiShotsGLTest, TheLoadingScreenWithItsBar)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    gmoInGameScreenModule* screen = gmoInGameScreenModule::Get();
+    ASSERT_NE(screen, nullptr);
+    screen->ShowLoadingScreen();
+    screen->SetLoadProgress(40.0f);
+    m_Ui.Frames(1, 0);
+    ASSERT_TRUE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
+    const std::vector<uint32_t> pixels = Shot();
+    ASSERT_FALSE(pixels.empty());
+    const qoWidget* bar = m_Ui.Find("LOAD_SAVE_PROGRESSBAR");
+    ASSERT_NE(bar, nullptr);
+    // The filled part of the bar, at a fifth of its length, is brighter than its empty part at four fifths.
+    EXPECT_GT(Brightness(At(pixels, bar, 0.2f, 0.5f)), Brightness(At(pixels, bar, 0.8f, 0.5f)));
+    Compare(pixels, "loading_screen");
+}
+
+// The same pictures in a window on an X server, in a child process that takes the display and the windowed mode
+// from its settings.
+TEST(gmoUiShotsGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("gmoUiShotsGLTest.*", 4));
+}
