@@ -13,6 +13,9 @@
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
+#include "secGraphicVH.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
@@ -346,6 +349,30 @@ void gmoStartScenarioScreenModule::Hide()
     gmoScreenModule::Hide();
 }
 
+namespace {
+
+// The node and every graphic node below it switched on or off.
+void SwitchSubtree(sgNode& node, bool on, bool self)
+{
+    if (self || node.IsType(sgNode::Type_Graphic))
+    {
+        if (on)
+            node.Show();
+        else
+            node.Hide();
+    }
+    for (uint32_t i = 0; i < node.GetNbSons(); ++i)
+        if (sgNode* son = node.GetSon(i))
+            SwitchSubtree(*son, on, false);
+}
+
+} // namespace
+
+sgGraphEngine* gmoStartScenarioScreenModule::GetBoardScene()
+{
+    return s_BoardScene != nullptr ? s_BoardScene : secGraphicVH::GetGraphEngine();
+}
+
 void gmoStartScenarioScreenModule::SwitchNode(const qkString& name, bool on)
 {
     if (name.IsEmpty())
@@ -354,6 +381,9 @@ void gmoStartScenarioScreenModule::SwitchNode(const qkString& name, bool on)
         m_NodesOn.insert(name.c_str());
     else
         m_NodesOn.erase(name.c_str());
+    sgGraphEngine* scene = GetBoardScene();
+    if (sgNode* node = scene != nullptr ? scene->FindNode(name) : nullptr)
+        SwitchSubtree(*node, on, true);
 }
 
 qkString gmoStartScenarioScreenModule::GetGlowName(const Mission& mission) const

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+class sgGraphEngine;
+
 // The campaign board (game state 5, whose Show does nothing): the missions of campaign.ini with their story,
 // target, glow and paths, the click areas that point at and select them, the difficulty and catastrophe panels,
 // and the campaign's progression kept in proc.sec. Reading campaign.ini also gives the water its texture set and
 // colour. The screen's frame step runs whenever its panel is visible. The board's scene nodes are switched by
-// name; the names switched on are kept (GetNodesOn) and handed to the board's scene when it has the node.
+// name: the names switched on are kept (GetNodesOn), and the node of that name in the board's scene is shown or
+// hidden with every graphic node below it.
 class gmoStartScenarioScreenModule : public gmoScreenModule
 {
 public:
@@ -84,6 +87,10 @@ public:
     const int32_t* GetWaterColor() const { return m_WaterColor; }
     const std::set<std::string>& GetNodesOn() const { return m_NodesOn; }
     bool IsNodeOn(const char* name) const { return m_NodesOn.count(name) != 0; }
+    // The scene the board's nodes are found in: the world's scene graph, which the overlay's 3-D view draws, or
+    // the one given (tests; null: the world's again).
+    static sgGraphEngine* GetBoardScene();
+    static void SetBoardScene(sgGraphEngine* scene) { s_BoardScene = scene; }
 
 private:
     void SwitchNode(const qkString& name, bool on);
@@ -103,4 +110,5 @@ private:
     const Mission* m_Hovered = nullptr;
     std::set<std::string> m_NodesOn;
     static inline gmoStartScenarioScreenModule* s_Instance = nullptr;
+    static inline sgGraphEngine* s_BoardScene = nullptr;
 };
