@@ -16,6 +16,9 @@
 #include "secGraphicVH.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
+#include "tcTerrainController.h"
+#include "tcWaterModule.h"
+#include "tcWaterSurface.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
@@ -239,6 +242,12 @@ bool gmoStartScenarioScreenModule::ReadCampaign(const qkString& path)
         for (int32_t c = 0; c < 4; ++c)
             m_WaterColor[c] = uint32_t(order[c]) < colour.size() ? std::clamp(colour[order[c]], 0, 255) : 255;
     }
+    if (tcWaterSurface* water = GetWaterSurface())
+    {
+        water->SetTextureSetName(m_WaterTexture);
+        water->SetColour(uint32_t(m_WaterColor[0]) << 24 | uint32_t(m_WaterColor[1]) << 16 |
+                         uint32_t(m_WaterColor[2]) << 8 | uint32_t(m_WaterColor[3]));
+    }
     for (int32_t i = 0;; ++i)
     {
         std::snprintf(section, sizeof section, "MISSION%d", i);
@@ -367,6 +376,15 @@ void SwitchSubtree(sgNode& node, bool on, bool self)
 }
 
 } // namespace
+
+tcWaterSurface* gmoStartScenarioScreenModule::GetWaterSurface()
+{
+    if (s_WaterSurface != nullptr)
+        return s_WaterSurface;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    const tcWaterModule* water = terrain != nullptr ? terrain->GetWaterModule() : nullptr;
+    return water != nullptr ? water->GetSurface() : nullptr;
+}
 
 sgGraphEngine* gmoStartScenarioScreenModule::GetBoardScene()
 {

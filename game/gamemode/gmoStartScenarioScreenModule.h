@@ -11,6 +11,7 @@
 #include <vector>
 
 class sgGraphEngine;
+class tcWaterSurface;
 
 // The campaign board (game state 5, whose Show does nothing): the missions of campaign.ini with their story,
 // target, glow and paths, the click areas that point at and select them, the difficulty and catastrophe panels,
@@ -91,6 +92,10 @@ public:
     // the one given (tests; null: the world's again).
     static sgGraphEngine* GetBoardScene();
     static void SetBoardScene(sgGraphEngine* scene) { s_BoardScene = scene; }
+    // The water surface campaign.ini's texture set and colour are written to: the terrain's, or the one given
+    // (tests; null: the terrain's again); null without one.
+    static tcWaterSurface* GetWaterSurface();
+    static void SetWaterSurface(tcWaterSurface* surface) { s_WaterSurface = surface; }
 
 private:
     void SwitchNode(const qkString& name, bool on);
@@ -111,4 +116,5 @@ private:
     std::set<std::string> m_NodesOn;
     static inline gmoStartScenarioScreenModule* s_Instance = nullptr;
     static inline sgGraphEngine* s_BoardScene = nullptr;
+    static inline tcWaterSurface* s_WaterSurface = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "simProfileMedal.h"
 #include "simScoringModule.h"
 #include "simScoringVictory.h"
+#include "tcWaterSurface.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 #include "wdTestWorld.h"
@@ -386,12 +387,30 @@ TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStor
                           "[MISSION0]\nid = 0\nmap = m0\nglow = g0\nHistory = CAMPAIGN_ROCK_LAKE_HISTORY\n"
                           "Title = WID_TEM_ROCK_LAKE_TITLE\n[MISSION1]\nid = 1\nmap = m1\nglow = g1\n"
                           "[MISSION2]\nid = 2\nmap = m2\nglow = g2\n[MISSION3]\nid = 3\nmap = m3\nglow = g3\n");
+    tcWaterSurface surface;
+    gmoStartScenarioScreenModule::SetWaterSurface(&surface);
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky04");
     ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
+    gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
     const int32_t* water = board->GetWaterColor();
     EXPECT_EQ(water[0], 255) << "alpha, absent";
     EXPECT_EQ(water[1], 255) << "300 clamps to 255";
     EXPECT_EQ(water[2], 0) << "-4 clamps to 0";
     EXPECT_EQ(water[3], 20);
+    EXPECT_EQ(surface.GetColour(), 0xFFFF0014u) << "the water surface takes the clamped colour";
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky04") << "no texture key: the default set";
+    Write("campaign.ini", "[WATER]\nTexture = Set_Sky07\n");
+    gmoStartScenarioScreenModule::SetWaterSurface(&surface);
+    ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
+    gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky07");
+    EXPECT_EQ(surface.GetColour(), 0xC89B9B9Bu) << "no colour key: alpha 200, grey 155";
+    Write("campaign.ini", "[WATER]\nColor = 300 -4 20\n[PROGRESSION0]\nMissionID = 1\n[PROGRESSION1]\n"
+                          "MissionID = 2\n[PROGRESSION2]\nMissionID = 4\n"
+                          "[MISSION0]\nid = 0\nmap = m0\nglow = g0\nHistory = CAMPAIGN_ROCK_LAKE_HISTORY\n"
+                          "Title = WID_TEM_ROCK_LAKE_TITLE\n[MISSION1]\nid = 1\nmap = m1\nglow = g1\n"
+                          "[MISSION2]\nid = 2\nmap = m2\nglow = g2\n[MISSION3]\nid = 3\nmap = m3\nglow = g3\n");
+    ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
     board->GetProgress().Init(board->GetProgressionList());
     ASSERT_EQ(board->GetMissions().size(), 4u);
 
