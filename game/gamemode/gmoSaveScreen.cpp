@@ -8,6 +8,7 @@
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
 #include "gmoLoadingPicture.h"
+#include "gmoStartScenarioScreenModule.h"
 #include "ovwLightmessageModule.h"
 #include "pfDiskPath.h"
 #include "pfFile.h"
@@ -333,6 +334,7 @@ void gmoSaveScreen::FillSaveList(const qkUniString& folder)
     ListFolder(folder, m_Lines);
     m_Selected = -1;
     ClearPreview();
+    ReleaseBoardPicture();
     FillListWidget();
 }
 
@@ -460,6 +462,7 @@ void gmoSaveScreen::Exit()
     m_Question = Question::NONE;
     m_Pending = qkUniString();
     ClearPreview();
+    ReleaseBoardPicture();
     ShowQuestionWidgets();
     CloseScreenWidgets();
 }
@@ -555,6 +558,8 @@ bool gmoSaveScreen::SaveNow()
     // The files the world's modules keep in the work folder (those a loaded situation carried) go with it.
     const bool saved = world != nullptr && fvSaveSituationFile(*world, target.c_str(), wdWorkFolder::Get());
     m_Saving = false;
+    ClearPreview();
+    ReleaseBoardPicture();
     if (!saved)
     {
         if (instance != nullptr)
@@ -598,6 +603,12 @@ void gmoSaveScreen::FinishNetworkLoad()
     AfterNetworkLoadWidgets();
     gmoLoadingPicture::Free();
     ClearPreview();
+}
+
+void gmoSaveScreen::ReleaseBoardPicture()
+{
+    if (gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get())
+        board->ReleasePicture();
 }
 
 void gmoSaveScreen::SilenceGameSounds()

@@ -182,6 +182,8 @@ private:
     static void StopTimedScriptCalls();
     // One frame of the loading screen drawn by the world.
     static void DrawLoadingFrame();
+    // The campaign board's mission picture released from the texture manager.
+    static void ReleaseBoardPicture();
     // The preview picture emptied; its texture goes with it.
     void ClearPreview();
     void ReleasePreviewTexture();

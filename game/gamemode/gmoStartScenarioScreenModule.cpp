@@ -6,9 +6,15 @@
 #include "gmoGameState.h"
 #include "gmoInterfacePanel.h"
 #include "lcDataHandlerL.h"
+#include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkINI.h"
 #include "qkPath.h"
 #include "qkReportError.h"
+#include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
@@ -80,6 +86,14 @@ bool SsmOnBack(qoWidget*, int32_t button, const qoMouseState*)
     if (button == 0)
         SetGameState(s_SsmStateMain);
     return true;
+}
+
+// The mission picture over its widget.
+void SsmOnPictureDraw(qoWidget* widget)
+{
+    if (gmoStartScenarioScreenModule* screen = gmoStartScenarioScreenModule::Get();
+        screen != nullptr && widget != nullptr)
+        screen->DrawPicture(*widget);
 }
 
 bool SsmOnPlay(qoWidget*, int32_t button, const qoMouseState*)
@@ -296,6 +310,8 @@ bool gmoStartScenarioScreenModule::InitScreen()
     FindRoot("PANEL_SELECTION_MISSION");
     SsmBind("PANEL_SELECTION_MISSION_BUTTON_BACK", SsmOnBack);
     SsmBind("PANEL_SELECTION_MISSION_BUTTON_PLAY", SsmOnPlay);
+    if (qoWidget* picture = SsmFind("PANEL_SELECTION_MISSION_MAP_PICTURE"))
+        picture->CreateCallbackTable()->m_OnDraw = SsmOnPictureDraw;
     for (const char* name : {"PANEL_SELECTION_MISSION_BUTTON_EASY", "PANEL_SELECTION_MISSION_BUTTON_MIDDLE",
                              "PANEL_SELECTION_MISSION_BUTTON_HARD", "PANEL_SELECTION_MISSION_BUTTON_CUSTOM"})
         if (qoWidget* button = SsmFind(name))
@@ -376,6 +392,39 @@ void SwitchSubtree(sgNode& node, bool on, bool self)
 }
 
 } // namespace
+
+void gmoStartScenarioScreenModule::SetPicture(const boost::shared_ptr<qgTextureDx>& picture)
+{
+    m_Picture.Set(picture);
+}
+
+bool gmoStartScenarioScreenModule::HasPicture() const
+{
+    return m_Picture.Get() != nullptr;
+}
+
+void gmoStartScenarioScreenModule::ReleasePicture()
+{
+    if (m_Picture.Get() == nullptr)
+        return;
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetTextureCtrl().Unregister(m_Picture.Get());
+    m_Picture.Set(boost::shared_ptr<qgTextureDx>());
+}
+
+void gmoStartScenarioScreenModule::DrawPicture(qoWidget& widget)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgTextureDx* picture = m_Picture.Get().get();
+    if (m_Selected == nullptr || picture == nullptr || engine == nullptr || !engine->IsDeviceReady())
+        return;
+    const qoGraphicObject* look = widget.GetTextureState(0);
+    const uint32_t colour = look != nullptr ? look->GetBackColor() : 0xFFFFFFFFu;
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    engine->GetQuadRenderer().DrawTexturedRectWH(
+        qgScreenRect{widget.GetX(), widget.GetY(), widget.GetWidth(), widget.GetHeight()}, widget.GetZPriority(),
+        *picture, false, colours);
+}
 
 tcWaterSurface* gmoStartScenarioScreenModule::GetWaterSurface()
 {

@@ -3,6 +3,7 @@
 
 #include "gmoCampaignProgress.h"
 #include "gmoScreenModule.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class qgTextureDx;
+class qoWidget;
 class sgGraphEngine;
 class tcWaterSurface;
 
@@ -92,6 +95,13 @@ public:
     // the one given (tests; null: the world's again).
     static sgGraphEngine* GetBoardScene();
     static void SetBoardScene(sgGraphEngine* scene) { s_BoardScene = scene; }
+    // The mission picture drawn over "PANEL_SELECTION_MISSION_MAP_PICTURE" in the widget's colour while a
+    // mission is selected. Nothing of the game gives one yet (SetPicture); the save screen releases it from the
+    // texture manager when it lists saves, closes or saves.
+    void SetPicture(const boost::shared_ptr<qgTextureDx>& picture);
+    bool HasPicture() const;
+    void ReleasePicture();
+    void DrawPicture(qoWidget& widget);
     // The water surface campaign.ini's texture set and colour are written to: the terrain's, or the one given
     // (tests; null: the terrain's again); null without one.
     static tcWaterSurface* GetWaterSurface();
@@ -114,7 +124,10 @@ private:
     const Mission* m_Selected = nullptr;
     const Mission* m_Hovered = nullptr;
     std::set<std::string> m_NodesOn;
+    qkSharedSlot<qgTextureDx> m_Picture;
     static inline gmoStartScenarioScreenModule* s_Instance = nullptr;
     static inline sgGraphEngine* s_BoardScene = nullptr;
     static inline tcWaterSurface* s_WaterSurface = nullptr;
 };
+
+extern template class qkSharedSlot<qgTextureDx>;

@@ -8,6 +8,10 @@
 #include "gmoLoadingPicture.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartScenarioScreenModule.h"
+#include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkINI.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
@@ -416,4 +420,41 @@ TEST_F(gmoSaveScreenUiTest, ANetworkLoadEndsWhenTheFrameEntersTheGame)
     EXPECT_FALSE(gmoIsLoadingScreenShown());
     EXPECT_EQ(gmoLoadingPicture::Get(), nullptr);
     EXPECT_TRUE(m_Screen->GetPreview().IsEmpty());
+}
+
+// The campaign board's mission picture leaves the texture manager when the save screen lists its saves, closes
+// or writes a save.
+TEST_F(gmoSaveScreenUiTest, TheBoardsMissionPictureIsReleasedWhenTheScreenListsClosesOrSaves)
+{
+    gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    ASSERT_NE(board, nullptr);
+    const bool made = qgEngineDx::Get() == nullptr;
+    if (made)
+        qgEngineDx::Create();
+    qgTextureCtrl& textures = qgEngineDx::Get()->GetTextureCtrl();
+    auto give = [&](const char* name) {
+        const boost::shared_ptr<qgTextureDx> picture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, name);
+        textures.SetTexture(qkString(name), picture);
+        board->SetPicture(picture);
+        ASSERT_TRUE(board->HasPicture());
+    };
+    auto released = [&](const char* name) { return !board->HasPicture() && textures.Find(qkString(name)) == nullptr; };
+
+    give("mission_list");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    EXPECT_TRUE(released("mission_list")) << "the list was filled";
+    give("mission_exit");
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    EXPECT_TRUE(released("mission_exit"));
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    give("mission_save");
+    m_Screen->SetTypedName(qkUniString());
+    TypeName("Berlin");
+    m_Ui.Type(13);
+    m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    ASSERT_EQ(Files(), std::vector<std::string>{s_BerlinFile});
+    EXPECT_TRUE(released("mission_save"));
+    if (made)
+        qgEngineDx::Destroy();
 }
