@@ -19,6 +19,7 @@
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qoDelayedScriptCalls.h"
+#include "qoGraphicObject.h"
 #include "qoMouseState.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
@@ -241,10 +242,15 @@ void fvEditorFrameWnd::Update()
     }
     s_World->DrawLoadingPicture();
     // While the loading screen stands, each frame shows it again; the message lines go over the picture in
-    // every frame.
+    // every frame. A screen over the opaque loading backdrop (the save screen) is a modal screen, not a load: it
+    // hides the world itself and the picture would hide it.
     if (engine != nullptr)
     {
-        const bool loading = wdGetGameModeHooks().m_IsLoadingScreenShown();
+        qoWidget* backdrop = wdGetGameModeHooks().m_GetLoadingWidget();
+        const qoGraphicObject* look = backdrop != nullptr ? backdrop->GetTextureState(0) : nullptr;
+        const bool modal =
+            backdrop != nullptr && backdrop->IsVisible() && look != nullptr && (look->GetBackColor() >> 24) == 0xFFu;
+        const bool loading = !modal && wdGetGameModeHooks().m_IsLoadingScreenShown();
         qgScreenMessages* messages = qgScreenMessages::Get();
         if (loading || messages != nullptr)
         {

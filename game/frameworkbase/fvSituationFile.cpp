@@ -8,6 +8,7 @@
 #include "qkFileZipDir.h"
 #include "qkReportError.h"
 #include "wdMessageCodes.h"
+#include "wdWorkFolder.h"
 #include "wdWorldInstanceBase.h"
 
 #include <cctype>
@@ -94,7 +95,7 @@ bool ReadWhole(const std::string& diskPath, std::vector<char>& data)
 
 } // namespace
 
-bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
+bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path, wdWorkFolder* workFiles)
 {
     const std::string target = path != nullptr ? path : "";
     if (!target.empty())
@@ -116,6 +117,8 @@ bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
         if (archive.OpenZip(temporary.c_str(), "wb"))
         {
             ok = world.m_bSaveSituation(archive);
+            if (ok && workFiles != nullptr)
+                workFiles->AddAllFiles(archive);
             ok = archive.Close() && ok;
         }
     }

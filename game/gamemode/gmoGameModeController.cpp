@@ -22,6 +22,7 @@
 #include "gmoOptionsScreen.h"
 #include "gmoPannelManager.h"
 #include "gmoSandboxModule.h"
+#include "gmoSaveScreen.h"
 #include "gmoStartScenarioScreenModule.h"
 #include "gmoTerritoryShading.h"
 #include "gmoTutorial.h"
@@ -121,10 +122,14 @@ void StartGameModeInterface()
     g_GameStateChanged = true;
 }
 
-// Entering the game from the loading screen (state 2) shows the game.
+// Entering the game from the loading screen (state 2), once a network game's load is synchronised: the save
+// screen ends the load and shows the game.
 void EnterGame()
 {
-    SetGameState(13);
+    if (gmoSaveScreen* saves = gmoSaveScreen::Get())
+        saves->FinishNetworkLoad();
+    else
+        SetGameState(13);
 }
 
 // In state 2 only the video screen runs.

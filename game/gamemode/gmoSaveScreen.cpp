@@ -7,6 +7,8 @@
 #include "fvWorldInstance.h"
 #include "gmoGameSpeed.h"
 #include "gmoGameState.h"
+#include "gmoLoadingPicture.h"
+#include "gmoStartScenarioScreenModule.h"
 #include "ovwLightmessageModule.h"
 #include "pfDiskPath.h"
 #include "pfFile.h"
@@ -22,6 +24,8 @@
 #include "simTerritoryHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
+#include "wdSoundHooks.h"
+#include "wdWorkFolder.h"
 #include "wdWorldInstanceBase.h"
 
 #include <algorithm>
@@ -330,6 +334,7 @@ void gmoSaveScreen::FillSaveList(const qkUniString& folder)
     ListFolder(folder, m_Lines);
     m_Selected = -1;
     ClearPreview();
+    ReleaseBoardPicture();
     FillListWidget();
 }
 
@@ -457,6 +462,7 @@ void gmoSaveScreen::Exit()
     m_Question = Question::NONE;
     m_Pending = qkUniString();
     ClearPreview();
+    ReleaseBoardPicture();
     ShowQuestionWidgets();
     CloseScreenWidgets();
 }
@@ -472,6 +478,14 @@ void gmoSaveScreen::StartLoadOrSave(bool forceLoad)
         // Another screen's request comes from that screen; the load screen's caller was kept at its opening.
         if (forceLoad || m_CallerState < 0)
             m_CallerState = g_GameState;
+        EnableMapScreenButtons();
+        // The load runs outside the game, on the screen a player leaving the game would see; a state already
+        // up is not shown a second time.
+        const simPlayerManager* players = simPlayerManager::Get();
+        const int32_t outside = players != nullptr && players->m_Sandbox ? STATE_SANDBOX : STATE_REGIONS;
+        if (g_GameState != outside)
+            SetGameState(outside);
+        SilenceGameSounds();
         LoadPendingSituation();
     }
     else if (gmoIsNetworkGame() && appGameCommandsManager::Get() != nullptr)
@@ -490,6 +504,8 @@ void gmoSaveScreen::StartLoadOrSave(bool forceLoad)
     CloseAfterRequestWidgets();
     ResetEditBox();
     gmoSetSpeed(1, true);
+    gmoLoadingPicture::Free();
+    DrawLoadingFrame();
 }
 
 bool gmoSaveScreen::LoadPendingSituation()
@@ -502,6 +518,7 @@ bool gmoSaveScreen::LoadPendingSituation()
     m_CallerState = -1;
     if (fvWorldInstance* instance = dynamic_cast<fvWorldInstance*>(world))
         instance->SetSituationName(m_Pending);
+    StopTimedScriptCalls();
     ShowLoadingWidgets();
     const bool loaded = world != nullptr && fvLoadSituationFile(*world, path.c_str());
     m_Pending = qkUniString();
@@ -519,6 +536,7 @@ bool gmoSaveScreen::LoadPendingSituation()
     m_Message = qkString();
     SetGameState(STATE_IN_GAME);
     AfterLoadWidgets();
+    FillObjectivesWidgets();
     return true;
 }
 
@@ -537,8 +555,11 @@ bool gmoSaveScreen::SaveNow()
     if (instance != nullptr)
         instance->SetSituationName(path);
     m_Saving = true;
-    const bool saved = world != nullptr && fvSaveSituationFile(*world, target.c_str());
+    // The files the world's modules keep in the work folder (those a loaded situation carried) go with it.
+    const bool saved = world != nullptr && fvSaveSituationFile(*world, target.c_str(), wdWorkFolder::Get());
     m_Saving = false;
+    ClearPreview();
+    ReleaseBoardPicture();
     if (!saved)
     {
         if (instance != nullptr)
@@ -567,6 +588,46 @@ bool gmoSaveScreen::SaveUnder(const qkUniString& name)
     SetTypedName(name);
     m_Replace = qkString();
     return SaveNow();
+}
+
+void gmoSaveScreen::FinishNetworkLoad()
+{
+    DrawLoadingFrame();
+    ResetEditBox();
+    gmoSetSpeed(1, true);
+    SetGameState(STATE_IN_GAME);
+    gmoSetSpeed(1, true);
+    m_Open = false;
+    m_CallerState = -1;
+    m_Pending = qkUniString();
+    AfterNetworkLoadWidgets();
+    gmoLoadingPicture::Free();
+    ClearPreview();
+}
+
+void gmoSaveScreen::ReleaseBoardPicture()
+{
+    if (gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get())
+        board->ReleasePicture();
+}
+
+void gmoSaveScreen::SilenceGameSounds()
+{
+    wdSoundHooks& sound = wdGetSoundHooks();
+    sound.m_FadeAllSounds(100, 1.0f, false);
+    sound.m_StopAllSounds();
+}
+
+void gmoSaveScreen::StopTimedScriptCalls()
+{
+    if (s_StopTimedCalls != nullptr)
+        s_StopTimedCalls();
+}
+
+void gmoSaveScreen::DrawLoadingFrame()
+{
+    if (wdWorldInstanceBase* world = wdWorldInstanceBase::GetCurrent())
+        world->DrawLoadingStep();
 }
 
 void gmoSaveScreen::ProcessCountdown(int32_t gameState)

@@ -28,6 +28,8 @@ public:
     // The game states this screen returns to: in game, and the map and sandbox screens a load starts from.
     static constexpr int32_t STATE_IN_GAME = 13;
     static constexpr int32_t STATE_MAIN_SCREEN = 4;
+    static constexpr int32_t STATE_REGIONS = 16;
+    static constexpr int32_t STATE_SANDBOX = 23;
 
     enum class Mode
     {
@@ -104,7 +106,8 @@ public:
     void AskDelete();
     // "SAUVEGARDE_EXIT": the screen closed, the pending path forgotten.
     void Exit();
-    // Loads the pending path (load mode or forced) or requests the deferred save.
+    // Loads the pending path (load mode or forced) or requests the deferred save. A load leaves the game first
+    // for the region screen (the sandbox screen in sandbox mode) and silences the game's sounds.
     void StartLoadOrSave(bool forceLoad);
     // Loads the pending situation into the current world and goes to the game; a failed load shows
     // "LOAD_FAILED" and goes back to the screen that asked (the main screen when the game itself asked, its
@@ -115,6 +118,9 @@ public:
     bool SaveNow();
     // Game command 9: saves at once under the name, deleting no other save.
     bool SaveUnder(const qkUniString& name);
+    // A network game's load is synchronised on every machine: the loading screen goes and the game starts at
+    // speed 1.
+    void FinishNetworkLoad();
     // The frame's step in the game states 13 and 11: the save countdown, and the save when it runs out.
     void ProcessCountdown(int32_t gameState);
 
@@ -144,6 +150,11 @@ public:
     // start.
     static bool IsEditMapButtonShown();
 
+    // The script module, which this library cannot reach, fills these at its start: its timed calls stopped,
+    // and whether it holds an objective text (its first).
+    static inline void (*s_StopTimedCalls)() = nullptr;
+    static inline bool (*s_HasObjectiveText)() = nullptr;
+
 private:
     // The widget steps of the operations: the screen shown in its mode, the list written, the marker placed,
     // the questions shown, the name box reset (its editing ended, its focus taken, hidden), the screen closed
@@ -159,6 +170,20 @@ private:
     void EndLoadingWidgets();
     void AfterSaveWidgets();
     void CloseAfterRequestWidgets();
+    void AfterNetworkLoadWidgets();
+    // The region and sandbox screens' buttons, which their load buttons disabled, usable again.
+    static void EnableMapScreenButtons();
+    // After a load: the objectives box emptied, then given the current campaign mission's title and story when
+    // the scripts hold an objective.
+    void FillObjectivesWidgets();
+    // Before a load: every channel ramped back to full volume over a second, the game's sounds stopped and its
+    // 3-D sound sources released; no timed script call survives into the loaded game.
+    static void SilenceGameSounds();
+    static void StopTimedScriptCalls();
+    // One frame of the loading screen drawn by the world.
+    static void DrawLoadingFrame();
+    // The campaign board's mission picture released from the texture manager.
+    static void ReleaseBoardPicture();
     // The preview picture emptied; its texture goes with it.
     void ClearPreview();
     void ReleasePreviewTexture();

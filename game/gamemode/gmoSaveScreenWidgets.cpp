@@ -11,6 +11,7 @@
 #include "gmoSandboxModule.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
+#include "gmoStartScenarioScreenModule.h"
 #include "lcDataHandlerL.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
@@ -402,6 +403,54 @@ void gmoSaveScreen::AfterLoadWidgets()
             qoWidgetManager::Get() != nullptr ? qoWidgetManager::Get()->FindWidget("SAUVEGARDE_VALID") : nullptr)
         valid->SetInfoString(qoWidgetManager::Get()->GetTextTable().GetText("BOX_MAIN_BUTTON_VALID_FILE"));
     gmoSetSpeed(1, true);
+}
+
+void gmoSaveScreen::AfterNetworkLoadWidgets()
+{
+    SaveShow("SAUVEGARDE_ECRAN_BLACK", false);
+    SaveShow("LIST_SAUVEGARDE_SELECTION", false);
+    if (qoWidget* bar =
+            qoWidgetManager::Get() != nullptr ? qoWidgetManager::Get()->FindWidget("LOAD_SAVE_PROGRESSBAR") : nullptr)
+    {
+        bar->SetVisibleAndEnable(false);
+        if (qoWidgetProgressBar* progress = dynamic_cast<qoWidgetProgressBar*>(bar))
+            progress->SetMinMax(100.0f, 0.0f, 100.0f);
+    }
+    if (qoWidget* backdrop = SaveFind("SAUVEGARDE_ECRAN_BLACK"))
+        backdrop->SetColor(0, 0, 0, 0);
+    if (gmoInGameScreenModule* inGame = SswInGame())
+        inGame->SetLoading(false);
+}
+
+void gmoSaveScreen::EnableMapScreenButtons()
+{
+    if (gmoChoiceRegionModule* regions = gmoChoiceRegionModule::Get())
+        regions->SetButtonsEnabled(true);
+    if (gmoSandboxModule* sandbox = gmoSandboxModule::Get())
+        sandbox->SetButtonsEnabled(true);
+}
+
+void gmoSaveScreen::FillObjectivesWidgets()
+{
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (widgets == nullptr)
+        return;
+    SaveShow("WID_LOADING_INPROGRESS_TITLE", false);
+    qoWidget* name = widgets->FindWidget("BOX_OBJECTIVES_TEXT_NAME");
+    qoWidgetListBox* list = dynamic_cast<qoWidgetListBox*>(widgets->FindWidget("OBJECTIVES_LISTBOX1"));
+    if (name != nullptr)
+        name->SetText(qkUniString());
+    if (list != nullptr)
+        list->Reset();
+    const gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    const gmoStartScenarioScreenModule::Mission* mission = board != nullptr ? board->GetSelectedMission() : nullptr;
+    if (s_HasObjectiveText == nullptr || !s_HasObjectiveText() || mission == nullptr)
+        return;
+    if (name != nullptr)
+        name->SetText(widgets->GetTextTable().GetText(mission->m_Title.c_str()));
+    if (list != nullptr)
+        if (qoWidgetListBoxLine* row = list->AddLine())
+            row->SetCellText(0, widgets->GetTextTable().GetText(mission->m_History.c_str()));
 }
 
 void gmoSaveScreen::CloseAfterRequestWidgets()

@@ -6,13 +6,25 @@
 #include "gmoGameState.h"
 #include "gmoInterfacePanel.h"
 #include "lcDataHandlerL.h"
+#include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkINI.h"
 #include "qkPath.h"
 #include "qkReportError.h"
+#include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
+#include "secGraphicVH.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
+#include "tcTerrainController.h"
+#include "tcWaterModule.h"
+#include "tcWaterSurface.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
@@ -74,6 +86,14 @@ bool SsmOnBack(qoWidget*, int32_t button, const qoMouseState*)
     if (button == 0)
         SetGameState(s_SsmStateMain);
     return true;
+}
+
+// The mission picture over its widget.
+void SsmOnPictureDraw(qoWidget* widget)
+{
+    if (gmoStartScenarioScreenModule* screen = gmoStartScenarioScreenModule::Get();
+        screen != nullptr && widget != nullptr)
+        screen->DrawPicture(*widget);
 }
 
 bool SsmOnPlay(qoWidget*, int32_t button, const qoMouseState*)
@@ -236,6 +256,12 @@ bool gmoStartScenarioScreenModule::ReadCampaign(const qkString& path)
         for (int32_t c = 0; c < 4; ++c)
             m_WaterColor[c] = uint32_t(order[c]) < colour.size() ? std::clamp(colour[order[c]], 0, 255) : 255;
     }
+    if (tcWaterSurface* water = GetWaterSurface())
+    {
+        water->SetTextureSetName(m_WaterTexture);
+        water->SetColour(uint32_t(m_WaterColor[0]) << 24 | uint32_t(m_WaterColor[1]) << 16 |
+                         uint32_t(m_WaterColor[2]) << 8 | uint32_t(m_WaterColor[3]));
+    }
     for (int32_t i = 0;; ++i)
     {
         std::snprintf(section, sizeof section, "MISSION%d", i);
@@ -284,6 +310,8 @@ bool gmoStartScenarioScreenModule::InitScreen()
     FindRoot("PANEL_SELECTION_MISSION");
     SsmBind("PANEL_SELECTION_MISSION_BUTTON_BACK", SsmOnBack);
     SsmBind("PANEL_SELECTION_MISSION_BUTTON_PLAY", SsmOnPlay);
+    if (qoWidget* picture = SsmFind("PANEL_SELECTION_MISSION_MAP_PICTURE"))
+        picture->CreateCallbackTable()->m_OnDraw = SsmOnPictureDraw;
     for (const char* name : {"PANEL_SELECTION_MISSION_BUTTON_EASY", "PANEL_SELECTION_MISSION_BUTTON_MIDDLE",
                              "PANEL_SELECTION_MISSION_BUTTON_HARD", "PANEL_SELECTION_MISSION_BUTTON_CUSTOM"})
         if (qoWidget* button = SsmFind(name))
@@ -346,6 +374,72 @@ void gmoStartScenarioScreenModule::Hide()
     gmoScreenModule::Hide();
 }
 
+namespace {
+
+// The node and every graphic node below it switched on or off.
+void SwitchSubtree(sgNode& node, bool on, bool self)
+{
+    if (self || node.IsType(sgNode::Type_Graphic))
+    {
+        if (on)
+            node.Show();
+        else
+            node.Hide();
+    }
+    for (uint32_t i = 0; i < node.GetNbSons(); ++i)
+        if (sgNode* son = node.GetSon(i))
+            SwitchSubtree(*son, on, false);
+}
+
+} // namespace
+
+void gmoStartScenarioScreenModule::SetPicture(const boost::shared_ptr<qgTextureDx>& picture)
+{
+    m_Picture.Set(picture);
+}
+
+bool gmoStartScenarioScreenModule::HasPicture() const
+{
+    return m_Picture.Get() != nullptr;
+}
+
+void gmoStartScenarioScreenModule::ReleasePicture()
+{
+    if (m_Picture.Get() == nullptr)
+        return;
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetTextureCtrl().Unregister(m_Picture.Get());
+    m_Picture.Set(boost::shared_ptr<qgTextureDx>());
+}
+
+void gmoStartScenarioScreenModule::DrawPicture(qoWidget& widget)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgTextureDx* picture = m_Picture.Get().get();
+    if (m_Selected == nullptr || picture == nullptr || engine == nullptr || !engine->IsDeviceReady())
+        return;
+    const qoGraphicObject* look = widget.GetTextureState(0);
+    const uint32_t colour = look != nullptr ? look->GetBackColor() : 0xFFFFFFFFu;
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    engine->GetQuadRenderer().DrawTexturedRectWH(
+        qgScreenRect{widget.GetX(), widget.GetY(), widget.GetWidth(), widget.GetHeight()}, widget.GetZPriority(),
+        *picture, false, colours);
+}
+
+tcWaterSurface* gmoStartScenarioScreenModule::GetWaterSurface()
+{
+    if (s_WaterSurface != nullptr)
+        return s_WaterSurface;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    const tcWaterModule* water = terrain != nullptr ? terrain->GetWaterModule() : nullptr;
+    return water != nullptr ? water->GetSurface() : nullptr;
+}
+
+sgGraphEngine* gmoStartScenarioScreenModule::GetBoardScene()
+{
+    return s_BoardScene != nullptr ? s_BoardScene : secGraphicVH::GetGraphEngine();
+}
+
 void gmoStartScenarioScreenModule::SwitchNode(const qkString& name, bool on)
 {
     if (name.IsEmpty())
@@ -354,6 +448,9 @@ void gmoStartScenarioScreenModule::SwitchNode(const qkString& name, bool on)
         m_NodesOn.insert(name.c_str());
     else
         m_NodesOn.erase(name.c_str());
+    sgGraphEngine* scene = GetBoardScene();
+    if (sgNode* node = scene != nullptr ? scene->FindNode(name) : nullptr)
+        SwitchSubtree(*node, on, true);
 }
 
 qkString gmoStartScenarioScreenModule::GetGlowName(const Mission& mission) const

@@ -3,6 +3,7 @@
 
 #include "gmoCampaignProgress.h"
 #include "gmoScreenModule.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -10,11 +11,17 @@
 #include <string>
 #include <vector>
 
+class qgTextureDx;
+class qoWidget;
+class sgGraphEngine;
+class tcWaterSurface;
+
 // The campaign board (game state 5, whose Show does nothing): the missions of campaign.ini with their story,
 // target, glow and paths, the click areas that point at and select them, the difficulty and catastrophe panels,
 // and the campaign's progression kept in proc.sec. Reading campaign.ini also gives the water its texture set and
 // colour. The screen's frame step runs whenever its panel is visible. The board's scene nodes are switched by
-// name; the names switched on are kept (GetNodesOn) and handed to the board's scene when it has the node.
+// name: the names switched on are kept (GetNodesOn), and the node of that name in the board's scene is shown or
+// hidden with every graphic node below it.
 class gmoStartScenarioScreenModule : public gmoScreenModule
 {
 public:
@@ -84,6 +91,21 @@ public:
     const int32_t* GetWaterColor() const { return m_WaterColor; }
     const std::set<std::string>& GetNodesOn() const { return m_NodesOn; }
     bool IsNodeOn(const char* name) const { return m_NodesOn.count(name) != 0; }
+    // The scene the board's nodes are found in: the world's scene graph, which the overlay's 3-D view draws, or
+    // the one given (tests; null: the world's again).
+    static sgGraphEngine* GetBoardScene();
+    static void SetBoardScene(sgGraphEngine* scene) { s_BoardScene = scene; }
+    // The mission picture drawn over "PANEL_SELECTION_MISSION_MAP_PICTURE" in the widget's colour while a
+    // mission is selected. Nothing of the game gives one yet (SetPicture); the save screen releases it from the
+    // texture manager when it lists saves, closes or saves.
+    void SetPicture(const boost::shared_ptr<qgTextureDx>& picture);
+    bool HasPicture() const;
+    void ReleasePicture();
+    void DrawPicture(qoWidget& widget);
+    // The water surface campaign.ini's texture set and colour are written to: the terrain's, or the one given
+    // (tests; null: the terrain's again); null without one.
+    static tcWaterSurface* GetWaterSurface();
+    static void SetWaterSurface(tcWaterSurface* surface) { s_WaterSurface = surface; }
 
 private:
     void SwitchNode(const qkString& name, bool on);
@@ -102,5 +124,10 @@ private:
     const Mission* m_Selected = nullptr;
     const Mission* m_Hovered = nullptr;
     std::set<std::string> m_NodesOn;
+    qkSharedSlot<qgTextureDx> m_Picture;
     static inline gmoStartScenarioScreenModule* s_Instance = nullptr;
+    static inline sgGraphEngine* s_BoardScene = nullptr;
+    static inline tcWaterSurface* s_WaterSurface = nullptr;
 };
+
+extern template class qkSharedSlot<qgTextureDx>;

@@ -63,6 +63,12 @@ public:
     float GetClipBias() const { return m_ClipBias; }
     void SetClipBias(float bias) { m_ClipBias = bias; }
     const qmMatrix& GetTransform() const { return m_Transform; }
+    // The texture set name and the colour (ARGB) that the campaign description gives the water; the campaign
+    // board writes them at its start. The reflection pass does not draw with them.
+    const qkString& GetTextureSetName() const { return m_TextureSet; }
+    void SetTextureSetName(const qkString& name) { m_TextureSet = name; }
+    uint32_t GetColour() const { return m_Colour; }
+    void SetColour(uint32_t argb) { m_Colour = argb; }
 
     const std::vector<Vertex>& GetVertices() const { return m_Vertices; }
     uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
@@ -81,6 +87,8 @@ private:
     qpP2u32 m_Subdivision;
     float m_ClipBias = 0.0f;
     float m_ZFactor = 1.0f;
+    qkString m_TextureSet{"Set_Sky04"};
+    uint32_t m_Colour = 0xC89B9B9Bu;
     std::vector<Vertex> m_Vertices;
     qkSharedSlot<qgVBDx> m_VertexBuffer;
     shdQKWaterReflection* m_Shader = nullptr;

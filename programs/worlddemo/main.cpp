@@ -594,8 +594,8 @@ const qkProgramUsage s_Usage(
 int main(int argc, char** argv)
 {
     int frames = 100;
-    int shotFrame = -1;
-    const char* shot = nullptr;
+    // The frames to shoot and their files; --screenshot may be given once a frame.
+    std::vector<std::pair<int, std::string>> shots;
     const char* save = nullptr;
     const char* load = nullptr;
     const char* map = nullptr;
@@ -650,8 +650,8 @@ int main(int argc, char** argv)
             load = argv[++i];
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc)
         {
-            shotFrame = std::atoi(argv[++i]);
-            shot = argv[++i];
+            const int shotFrame = std::atoi(argv[++i]);
+            shots.emplace_back(shotFrame, argv[++i]);
         }
         else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
             map = argv[++i];
@@ -748,7 +748,8 @@ int main(int argc, char** argv)
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
-    const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
+    for (auto& [frame, file] : shots)
+        file = Absolute(start, file.c_str());
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
     const std::string impostorPath = impostorBase != nullptr ? Absolute(start, impostorBase) : std::string();
     const std::string packPath = packArchive != nullptr ? Absolute(start, packArchive) : std::string();
@@ -980,9 +981,10 @@ int main(int argc, char** argv)
             if (qoWin32Manager::DispatchMessages(exitCode))
                 fwkFrameWnd::SetQuitRequested(true);
             // The one-frame screenshot is taken at the end of that frame's scene.
-            if (i == shotFrame && !shotPath.empty())
-                if (qgEngineDx* engine = qgEngineDx::Get())
-                    engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
+            for (const auto& [frame, file] : shots)
+                if (i == frame)
+                    if (qgEngineDx* engine = qgEngineDx::Get())
+                        engine->RequestScreenshot(file.c_str(), nullptr, 1);
             if (s_View)
                 fvPlaceViewCamera();
             if (s_View && s_GroundCamera)
@@ -1119,11 +1121,12 @@ int main(int argc, char** argv)
         {
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
             std::printf("worlddemo: drawn on the %s device\n", engine->GetRenderSystemName());
-            if (!shotPath.empty() && (engine->IsScreenShotPending() || shotFrame < 0 || shotFrame >= s_FramesRun))
-            {
-                std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", shotPath.c_str());
-                result = 1;
-            }
+            for (const auto& [frame, file] : shots)
+                if (engine->IsScreenShotPending() || frame < 0 || frame >= s_FramesRun)
+                {
+                    std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", file.c_str());
+                    result = 1;
+                }
         }
         if (censusFrame >= s_FramesRun)
         {

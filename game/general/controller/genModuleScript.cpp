@@ -8,6 +8,7 @@
 #include "genModuleSound.h"
 #include "gmoConstructionPanel.h"
 #include "gmoInGameScreenModule.h"
+#include "gmoSaveScreen.h"
 #include "lcDataHandlerL.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
@@ -112,6 +113,14 @@ bool genModuleScript::Ignite(const char* name)
     gmoInGameScreenModule::s_GameLeft = [] {
         if (genModuleScript* module = GetInstance())
             module->ClearTimedCalls();
+    };
+    gmoSaveScreen::s_StopTimedCalls = [] {
+        if (genModuleScript* module = GetInstance())
+            module->StopAllFunctions();
+    };
+    gmoSaveScreen::s_HasObjectiveText = [] {
+        const genModuleScript* module = GetInstance();
+        return module != nullptr && !module->GetObjectiveText(0).IsEmpty();
     };
     simGetCityHooks().m_StepScripts = [](int64_t) {
         if (genModuleScript* module = GetInstance())
@@ -223,6 +232,8 @@ bool genModuleScript::Shutdown()
     simGetCityHooks().m_StepScripts = nullptr;
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
     gmoInGameScreenModule::s_GameLeft = nullptr;
+    gmoSaveScreen::s_StopTimedCalls = nullptr;
+    gmoSaveScreen::s_HasObjectiveText = nullptr;
     gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)

@@ -23,6 +23,10 @@ void genModuleSound::FillHooks()
         if (genModuleSound* module = Get())
             module->RemoveAllEmitters();
     };
+    world.m_FadeAllSounds = [](int percent, float seconds, bool stop) {
+        if (genModuleSound* module = Get())
+            module->FadeAllSounds(percent, seconds, stop);
+    };
     entSoundHooks& entities = entGetSoundHooks();
     entities.m_AddEntityEmitters = [](const entBase* entity) {
         if (genModuleSound* module = Get())
@@ -48,6 +52,7 @@ void genModuleSound::EmptyHooks()
     world.m_SelectSoundTrack = nullptr;
     world.m_SetSoundPlay = nullptr;
     world.m_StopAllSounds = nullptr;
+    world.m_FadeAllSounds = nullptr;
     entSoundHooks& entities = entGetSoundHooks();
     entities.m_AddEntityEmitters = nullptr;
     entities.m_RemoveEntityEmitters = nullptr;

@@ -13,11 +13,15 @@
 #include "qoGraphicObject.h"
 #include "qoWidgetListBox.h"
 #include "qpPropertyManager.h"
+#include "sgGraphEngine.h"
+#include "sgGraphic.h"
+#include "sgNode.h"
 #include "simCity.h"
 #include "simPlayerManager.h"
 #include "simProfileMedal.h"
 #include "simScoringModule.h"
 #include "simScoringVictory.h"
+#include "tcWaterSurface.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 #include "wdTestWorld.h"
@@ -383,12 +387,30 @@ TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStor
                           "[MISSION0]\nid = 0\nmap = m0\nglow = g0\nHistory = CAMPAIGN_ROCK_LAKE_HISTORY\n"
                           "Title = WID_TEM_ROCK_LAKE_TITLE\n[MISSION1]\nid = 1\nmap = m1\nglow = g1\n"
                           "[MISSION2]\nid = 2\nmap = m2\nglow = g2\n[MISSION3]\nid = 3\nmap = m3\nglow = g3\n");
+    tcWaterSurface surface;
+    gmoStartScenarioScreenModule::SetWaterSurface(&surface);
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky04");
     ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
+    gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
     const int32_t* water = board->GetWaterColor();
     EXPECT_EQ(water[0], 255) << "alpha, absent";
     EXPECT_EQ(water[1], 255) << "300 clamps to 255";
     EXPECT_EQ(water[2], 0) << "-4 clamps to 0";
     EXPECT_EQ(water[3], 20);
+    EXPECT_EQ(surface.GetColour(), 0xFFFF0014u) << "the water surface takes the clamped colour";
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky04") << "no texture key: the default set";
+    Write("campaign.ini", "[WATER]\nTexture = Set_Sky07\n");
+    gmoStartScenarioScreenModule::SetWaterSurface(&surface);
+    ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
+    gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky07");
+    EXPECT_EQ(surface.GetColour(), 0xC89B9B9Bu) << "no colour key: alpha 200, grey 155";
+    Write("campaign.ini", "[WATER]\nColor = 300 -4 20\n[PROGRESSION0]\nMissionID = 1\n[PROGRESSION1]\n"
+                          "MissionID = 2\n[PROGRESSION2]\nMissionID = 4\n"
+                          "[MISSION0]\nid = 0\nmap = m0\nglow = g0\nHistory = CAMPAIGN_ROCK_LAKE_HISTORY\n"
+                          "Title = WID_TEM_ROCK_LAKE_TITLE\n[MISSION1]\nid = 1\nmap = m1\nglow = g1\n"
+                          "[MISSION2]\nid = 2\nmap = m2\nglow = g2\n[MISSION3]\nid = 3\nmap = m3\nglow = g3\n");
+    ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
     board->GetProgress().Init(board->GetProgressionList());
     ASSERT_EQ(board->GetMissions().size(), 4u);
 
@@ -419,3 +441,49 @@ TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStor
 }
 
 } // namespace
+
+// The board's nodes are switched in its scene: the named node with every graphic node below it, other nodes below
+// it left as they are; a name the scene lacks only changes the kept list.
+TEST_F(gmoCampaignUiTest, TheBoardSwitchesItsNodesInItsSceneWithTheGraphicNodesBelowThem)
+{
+    gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    ASSERT_NE(board, nullptr);
+    Write("campaign.ini", "[PROGRESSION0]\nMissionID = 1\n[PROGRESSION1]\nMissionID = 2\n"
+                          "[MISSION0]\nid = 0\nmap = m0\nglow = g0\npath1 = p0\n"
+                          "[MISSION1]\nid = 1\nmap = m1\nglow = g1\n[ARROW0]\nname = a0\n");
+    ASSERT_TRUE(board->ReadCampaign(qkString("../campaign.ini")));
+    board->GetProgress().Init(board->GetProgressionList());
+    sgGraphEngine scene;
+    auto add = [](sgNode* father, sgNode* node, const char* name) {
+        node->SetName(qkString(name));
+        node->SetFather(father);
+        node->Hide();
+        return node;
+    };
+    sgNode* map0 = add(scene.GetRoot(), qkNEW(sgNode::s_MemCategory, sgNode), "m0");
+    sgNode* shape = add(map0, qkNEW(sgNode::s_MemCategory, sgGraphic), "m0_shape");
+    sgNode* plain = add(map0, qkNEW(sgNode::s_MemCategory, sgNode), "m0_group");
+    sgNode* deep = add(plain, qkNEW(sgNode::s_MemCategory, sgGraphic), "m0_deep");
+    sgNode* glow0 = add(scene.GetRoot(), qkNEW(sgNode::s_MemCategory, sgGraphic), "G0");
+    sgNode* map1 = add(scene.GetRoot(), qkNEW(sgNode::s_MemCategory, sgNode), "m1");
+    gmoStartScenarioScreenModule::SetBoardScene(&scene);
+
+    ASSERT_TRUE(board->ClickArea(1));
+    EXPECT_FALSE(map0->IsHidden());
+    EXPECT_FALSE(shape->IsHidden());
+    EXPECT_TRUE(plain->IsHidden()) << "a node below that is no graphic stays as it was";
+    EXPECT_FALSE(deep->IsHidden()) << "a graphic below it, however deep";
+    EXPECT_FALSE(glow0->IsHidden()) << "names are found without regard to case";
+    EXPECT_TRUE(map1->IsHidden());
+    EXPECT_TRUE(board->IsNodeOn("g0"));
+
+    board->HoverArea(2);
+    EXPECT_FALSE(map1->IsHidden()) << "the hovered mission's map shows";
+    ASSERT_TRUE(board->ClickArea(2));
+    EXPECT_TRUE(map0->IsHidden());
+    EXPECT_TRUE(shape->IsHidden());
+    EXPECT_TRUE(deep->IsHidden());
+    EXPECT_TRUE(glow0->IsHidden());
+    EXPECT_FALSE(map1->IsHidden());
+    gmoStartScenarioScreenModule::SetBoardScene(nullptr);
+}

@@ -13,6 +13,7 @@
 #include "qkStreamBin.h"
 #include "simPlayerManager.h"
 #include "wdTestWorld.h"
+#include "wdWorkFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -406,3 +407,32 @@ TEST_F(gmoSaveScreenTest, TheSnapshotComesFromTheArchiveOrBesideItWithinTheLimit
 }
 
 } // namespace
+
+// The files the world's modules keep in the situation work folder go into the save after the blocks; the
+// plain file writer adds none.
+TEST_F(gmoSaveScreenTest, TheWorkFolderFilesGoIntoTheSave)
+{
+    const bool made = wdWorkFolder::Get() == nullptr;
+    wdWorkFolder* work = wdWorkFolder::Create();
+    fs::create_directories(work->GetPath().c_str());
+    std::ofstream(fs::path(work->GetPath().c_str()) / "notes.txt", std::ios::binary) << "kept beside the city";
+    ASSERT_TRUE(SaveAs(u"Paris"));
+    qkFileZipDir archive;
+    ASSERT_TRUE(archive.OpenZip((SaveFolder() + "_Paris_00500061007200690073.vhs").c_str(), "rb"));
+    qkStreamBin notes;
+    ASSERT_TRUE(archive.OpenEntry("notes.txt", notes));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(notes.GetBuffer()), notes.GetLength()), "kept beside the city");
+    archive.Close();
+
+    const std::string plain = SaveFolder() + "plain.vhs";
+    ASSERT_TRUE(fvSaveSituationFile(m_World.m_World, plain.c_str()));
+    qkFileZipDir without;
+    ASSERT_TRUE(without.OpenZip(plain.c_str(), "rb"));
+    qkStreamBin none;
+    EXPECT_FALSE(without.OpenEntry("notes.txt", none));
+    without.Close();
+    if (made)
+        wdWorkFolder::Destroy();
+    else
+        work->Empty();
+}

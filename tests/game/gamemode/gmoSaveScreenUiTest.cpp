@@ -7,16 +7,23 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoLoadingPicture.h"
 #include "gmoSaveScreen.h"
+#include "gmoStartScenarioScreenModule.h"
+#include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkBoost.h"
 #include "qkINI.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "simMediaReportHooks.h"
 #include "simPlayerManager.h"
 #include "simScoringHooks.h"
+#include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
+#include "wdSoundHooks.h"
 #include "wdTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +122,7 @@ protected:
     gmoSaveScreen* m_Screen = nullptr;
     static inline bool s_LoadingSeen = false;
     static inline bool s_PictureSeen = false;
+    static inline std::string s_Trace;
 };
 
 } // namespace
@@ -304,4 +312,149 @@ TEST_F(gmoSaveScreenUiTest, TheLoadingPictureIsReadForTheLoadAndFreedAfterIt)
     EXPECT_FALSE(gmoLoadingPicture::Show(qkString((m_Folder / "missing.bmp").string().c_str())));
     EXPECT_EQ(gmoLoadingPicture::Get(), nullptr);
     fwkSetGlobalSettings(kept);
+}
+
+// A load leaves the game for the region screen (the sandbox screen in sandbox mode) while it runs, ramps the
+// channels back up and stops the game's sounds, and stops the scripts' timed calls before the loading screen.
+TEST_F(gmoSaveScreenUiTest, ALoadRunsOutsideTheGameWithTheSoundsAndTimedCallsStopped)
+{
+    vhKeptHooks kept;
+    struct Case
+    {
+        bool m_Sandbox;
+        int32_t m_Outside;
+    };
+    for (const Case& row : {Case{false, 16}, Case{true, 23}})
+    {
+        SCOPED_TRACE(row.m_Sandbox ? "sandbox" : "campaign");
+        m_Players.m_Sandbox = row.m_Sandbox;
+        // Each mode has its own save folder (the sandbox screen makes the profile's).
+        fs::create_directories(m_Folder / "root" / "Sandbox" / "Anna");
+        SaveFromMenu("Berlin");
+        s_Trace.clear();
+        wdGetSoundHooks().m_FadeAllSounds = [](int percent, float seconds, bool stop) {
+            s_Trace +=
+                "fade " + std::to_string(percent) + " " + std::to_string(int(seconds * 1000)) + (stop ? " stop;" : ";");
+        };
+        wdGetSoundHooks().m_StopAllSounds = [] { s_Trace += "stop sounds;"; };
+        gmoSaveScreen::s_StopTimedCalls = [] {
+            s_Trace += "timed calls " + std::string(gmoInGameScreenModule::Get()->IsLoading() ? "late;" : "stopped;");
+        };
+        wdGetGameModeHooks().m_ShowLoadingProgress = [](float) {
+            if (s_Trace.find("state") == std::string::npos)
+                s_Trace += "state " + std::to_string(g_GameState) + ";";
+        };
+        OpenMenu();
+        ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+        PressLine(0);
+        ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+        EXPECT_EQ(s_Trace,
+                  "fade 100 1000;stop sounds;timed calls stopped;state " + std::to_string(row.m_Outside) + ";");
+        EXPECT_EQ(g_GameState, 13);
+        EXPECT_EQ(m_Players.m_Sandbox, row.m_Sandbox) << "the outside state keeps the mode";
+    }
+    gmoSaveScreen::s_StopTimedCalls = nullptr;
+}
+
+// After a load the objectives box shows the campaign mission being played when the scripts set an objective;
+// without one it stays empty.
+TEST_F(gmoSaveScreenUiTest, TheObjectivesBoxShowsTheCurrentMissionWhenTheScriptsHoldAnObjective)
+{
+    gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->ReadCampaign(qkString((std::string(VH_DATA_DIR) + "/Levels/campaign.ini").c_str())));
+    ASSERT_TRUE(board->ClickArea(1));
+    SaveFromMenu("Berlin");
+    auto textOf = [this](const char* name) {
+        const qoWidget* widget = m_Ui.Find(name);
+        return widget != nullptr ? std::string(qkToNarrow(widget->GetText()).c_str()) : std::string("<none>");
+    };
+    auto loadBack = [this] {
+        OpenMenu();
+        ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+        PressLine(0);
+        ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    };
+    const std::string title = qkToNarrow(m_Ui.GetWidgets()->GetTextTable().GetText("WID_TEM_ROCK_LAKE_TITLE")).c_str();
+    const std::string story =
+        qkToNarrow(m_Ui.GetWidgets()->GetTextTable().GetText("CAMPAIGN_ROCK_LAKE_HISTORY")).c_str();
+    ASSERT_FALSE(title.empty());
+
+    gmoSaveScreen::s_HasObjectiveText = [] { return true; };
+    loadBack();
+    EXPECT_EQ(textOf("BOX_OBJECTIVES_TEXT_NAME"), title);
+    const qoWidgetListBox* list = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("OBJECTIVES_LISTBOX1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetLine(0), nullptr);
+    EXPECT_EQ(std::string(qkToNarrow(list->GetLine(0)->GetCell(0)->GetText()).c_str()), story);
+    EXPECT_EQ(list->GetLine(1), nullptr);
+    EXPECT_FALSE(m_Ui.IsVisible("WID_LOADING_INPROGRESS_TITLE"));
+
+    gmoSaveScreen::s_HasObjectiveText = [] { return false; };
+    loadBack();
+    EXPECT_EQ(textOf("BOX_OBJECTIVES_TEXT_NAME"), "");
+    EXPECT_EQ(list->GetLine(0), nullptr);
+    gmoSaveScreen::s_HasObjectiveText = nullptr;
+}
+
+// The frame enters the game once a network game's load is synchronised: the save screen ends the load.
+TEST_F(gmoSaveScreenUiTest, ANetworkLoadEndsWhenTheFrameEntersTheGame)
+{
+    SaveFromMenu("Berlin");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    PressLine(0);
+    ASSERT_FALSE(m_Screen->GetPendingPath().IsEmpty());
+    gmoInGameScreenModule::Get()->SetLoading(true);
+    m_Ui.GetClock()->SetSpeed(0, true);
+    m_Ui.SetGameState(2);
+    wdGetGameModeHooks().m_EnterGame();
+    EXPECT_EQ(g_GameState, 13);
+    EXPECT_EQ(m_Ui.GetClock()->GetSpeedMode(), 1);
+    EXPECT_TRUE(m_Screen->GetPendingPath().IsEmpty());
+    EXPECT_FALSE(m_Screen->IsOpen());
+    EXPECT_FALSE(m_Ui.IsVisible("SAUVEGARDE_ECRAN_BLACK"));
+    EXPECT_FALSE(m_Ui.IsVisible("LIST_SAUVEGARDE_SELECTION"));
+    EXPECT_FALSE(m_Ui.IsVisible("LOAD_SAVE_PROGRESSBAR"));
+    EXPECT_FALSE(m_Ui.IsVisible("EDIT_SAUVEGARDE"));
+    EXPECT_FALSE(gmoIsLoadingScreenShown());
+    EXPECT_EQ(gmoLoadingPicture::Get(), nullptr);
+    EXPECT_TRUE(m_Screen->GetPreview().IsEmpty());
+}
+
+// The campaign board's mission picture leaves the texture manager when the save screen lists its saves, closes
+// or writes a save.
+TEST_F(gmoSaveScreenUiTest, TheBoardsMissionPictureIsReleasedWhenTheScreenListsClosesOrSaves)
+{
+    gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    ASSERT_NE(board, nullptr);
+    const bool made = qgEngineDx::Get() == nullptr;
+    if (made)
+        qgEngineDx::Create();
+    qgTextureCtrl& textures = qgEngineDx::Get()->GetTextureCtrl();
+    auto give = [&](const char* name) {
+        const boost::shared_ptr<qgTextureDx> picture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, name);
+        textures.SetTexture(qkString(name), picture);
+        board->SetPicture(picture);
+        ASSERT_TRUE(board->HasPicture());
+    };
+    auto released = [&](const char* name) { return !board->HasPicture() && textures.Find(qkString(name)) == nullptr; };
+
+    give("mission_list");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    EXPECT_TRUE(released("mission_list")) << "the list was filled";
+    give("mission_exit");
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    EXPECT_TRUE(released("mission_exit"));
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    give("mission_save");
+    m_Screen->SetTypedName(qkUniString());
+    TypeName("Berlin");
+    m_Ui.Type(13);
+    m_Ui.Frames(gmoSaveScreen::SAVE_DELAY_FRAMES);
+    ASSERT_EQ(Files(), std::vector<std::string>{s_BerlinFile});
+    EXPECT_TRUE(released("mission_save"));
+    if (made)
+        qgEngineDx::Destroy();
 }
