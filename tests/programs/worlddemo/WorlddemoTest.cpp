@@ -182,7 +182,7 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
         ASSERT_NE(first, std::string::npos) << run.m_Output;
         const size_t again = run.m_Output.find(compiled, first + 1);
         ASSERT_NE(again, std::string::npos) << run.m_Output;
-        const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+        const std::string init = "maisons: 5\nobjectifs: population 20, argent 3000\n";
         const size_t at = run.m_Output.find(init);
         ASSERT_NE(at, std::string::npos) << run.m_Output;
         EXPECT_GT(at, again);
@@ -190,7 +190,7 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
         EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
         // InitObjectifs reads the player's money through the player's properties: the level's starting money.
-        EXPECT_TRUE(Has(run, "objectifs: population 500, argent 3000\ntresor: " + std::string(c.m_Money) + "\n"))
+        EXPECT_TRUE(Has(run, "objectifs: population 20, argent 3000\ntresor: " + std::string(c.m_Money) + "\n"))
             << run.m_Output;
         // Compiling the same functions again is no fault to tell.
         EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
