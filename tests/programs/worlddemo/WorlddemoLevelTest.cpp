@@ -126,9 +126,9 @@ TEST_F(WorlddemoLevel, RockLakesScenarioRunsFromInitGameToPlayerVictoryOnATownTh
 }
 
 // What a level asks of the sample scenario through its saved globals: the treasury set, the mission stored, the
-// city hall forced (its placement is the construction panel's, tested with the script functions), a cut-scene after the start box (game state 10, back
-// to 13 by its own timed calls), the welcome after it, and a tutorial step a second after the welcome that ends
-// ten seconds later.
+// city hall forced (its placement is the construction panel's, tested with the script functions), a cut-scene after the
+// start box (game state 10, back to 13 by its own timed calls), the welcome after it, and a tutorial step a second
+// after the welcome that ends ten seconds later.
 TEST_F(WorlddemoLevel, TheScenariosLevelGlobalsSetTheTreasuryTheMissionTheCityHallACutsceneAndATutorialStep)
 {
     {
