@@ -236,13 +236,6 @@ void simCitoyenSelection::SelectSomeoneAsACitoyen(simCitoyen* citizen)
     if (id == -1)
         if (simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance())
             id = identities->SelectSomeoneAsACitoyen(citizen, -1, true);
-    // No figure to follow (a run without the street's pedestrians): the panel opens on the citizen alone.
-    if (id == -1)
-    {
-        FollowWithoutFigure(citizen);
-        simGetSelectionHooks().m_ClearEntitySelection();
-        return;
-    }
     if (simTrafficManager* traffic = simTrafficManager::Get())
         traffic->GetBank().SetPickedId(TrafficObjectId(id));
     simGetSelectionHooks().m_ClearEntitySelection();
@@ -254,6 +247,10 @@ void simCitoyenSelection::FollowWithoutFigure(simCitoyen* citizen)
     simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance();
     if (citizen == nullptr || identities == nullptr)
         return;
+    // No figure is followed any more: the next synchronisation finds nothing picked and keeps the panel.
+    s_Followed = -1;
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        traffic->GetBank().SetPickedId(TrafficObjectId(-1));
     // The slot that holds the citizen already, else a free or the least recently used one.
     m_Current = nullptr;
     for (Slot& slot : m_Slots)

@@ -257,5 +257,5 @@ TEST(ovwBookmarkChooserGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture test itself";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("ovwBookmarkChooserGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("ovwBookmarkChooserGLTest.*", 2));
 }

@@ -316,8 +316,8 @@ TEST_F(simCitizenIdentitySearchTest, FollowingAnUncachedCitizenPicksAPedestrianF
 }
 
 // Following a citizen no pedestrian stands for (a street without figures, as in a run without a display): the
-// panel opens at once on an identity of the citizen with pedestrian -1, the picked pedestrian stays none, and
-// following the citizen again opens the same slot's identity.
+// panel opens at once on an identity of the citizen with pedestrian -1, nothing is picked or left pending, the
+// frame's synchronisation without a pick keeps it, and following the citizen again opens the same slot.
 TEST_F(simCitizenIdentitySearchTest, FollowingACitizenWithoutAFigureOpensThePanelOnItsIdentity)
 {
     simCitoyen* citizen = Citizen(2, &House(6000.0f, -800.0f));
@@ -331,7 +331,7 @@ TEST_F(simCitizenIdentitySearchTest, FollowingACitizenWithoutAFigureOpensThePane
     };
     simCitoyenSelection selection;
     m_Traffic.GetBank().SetPickedId(TRAFFIC_NONE);
-    selection.SelectSomeoneAsACitoyen(citizen);
+    selection.FollowWithoutFigure(citizen);
     EXPECT_EQ(m_Traffic.GetBank().GetPickedId(), TRAFFIC_NONE);
     ASSERT_NE(selection.GetCurrent(), nullptr);
     EXPECT_EQ(s_Opens, 1);
@@ -339,12 +339,15 @@ TEST_F(simCitizenIdentitySearchTest, FollowingACitizenWithoutAFigureOpensThePane
     EXPECT_EQ(s_Opened->m_Citizen, citizen);
     EXPECT_EQ(s_Opened->m_PedestrianId, -1);
     EXPECT_EQ(selection.GetPending(), nullptr);
-    // The frame's synchronisation with no pedestrian picked keeps the panel.
     selection.Update(-1);
+    ASSERT_NE(selection.GetCurrent(), nullptr);
     EXPECT_EQ(selection.GetCurrent()->m_Identity.get(), s_Opened);
     const simCitizenIdentity* first = s_Opened;
-    selection.SelectSomeoneAsACitoyen(citizen);
+    selection.FollowWithoutFigure(citizen);
     EXPECT_EQ(s_Opens, 2);
     EXPECT_EQ(s_Opened, first);
+    // Nobody to follow: nothing opens.
+    selection.FollowWithoutFigure(nullptr);
+    EXPECT_EQ(s_Opens, 2);
     simGetSelectionHooks().m_OpenCitizenPanel = nullptr;
 }
