@@ -222,15 +222,11 @@ void LowInterfaceDomain_CitizenHistory::SetCitizen(simCitizenIdentity* identity)
         return;
     }
     m_Citizen = identity;
-    // The history is the bookmark's record: the slot's identity, or the one of the same pedestrian (the bookmark
-    // window bookmarks a copy of the citizen panel's identity).
+    // The history is the bookmark's record: the slot's identity, or the one of the same pedestrian or, without a
+    // figure, of the same citizen (the bookmark window bookmarks a copy of the citizen panel's identity).
     if (const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
     {
-        for (uint32_t i = 0; i < simBookmarkCitoyenManager::SLOT_COUNT && m_Held == nullptr; ++i)
-            if (simCitizenIdentityRef slot = bookmarks->GetBookmark(i); slot.get() == identity)
-                m_Held = slot;
-        if (m_Held == nullptr && identity->m_PedestrianId >= 0)
-            m_Held = bookmarks->FindByPedestrianId(identity->m_PedestrianId);
+        m_Held = bookmarks->FindBookmarkOf(identity);
         if (m_Held != nullptr)
             m_Citizen = m_Held.get();
         identity = m_Citizen;

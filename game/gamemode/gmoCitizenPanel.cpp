@@ -96,11 +96,9 @@ void gmoCitizenPanel::Update()
     if (!IsShown())
         return;
     const simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get();
-    // The bookmark holds its own record of the citizen (the bookmark window saves a copy): the pedestrian tells.
-    const bool bookmarked =
-        m_Citizen != nullptr && bookmarks != nullptr &&
-        (bookmarks->IsBookmarked(m_Citizen) ||
-         (m_Citizen->m_PedestrianId >= 0 && bookmarks->FindByPedestrianId(m_Citizen->m_PedestrianId) != nullptr));
+    // The bookmark holds its own record of the citizen (the bookmark window saves a copy): the pedestrian, or
+    // without a figure the citizen, tells.
+    const bool bookmarked = bookmarks != nullptr && bookmarks->FindBookmarkOf(m_Citizen) != nullptr;
     if (m_AddBookmark != nullptr)
         m_AddBookmark->SetVisibleAndEnable(!bookmarked);
     if (m_RemoveBookmark != nullptr)

@@ -1,13 +1,16 @@
-// gmoPictureFile: shows a picture file of the disk (a portrait, a snapshot) in a widget of the game's interface.
+// gmoPictureFile: the game modes' name for showing a picture file of the disk in a widget (the overlay's).
 #pragma once
+
+#include "ovwPictureFile.h"
 
 #include <cstdint>
 #include <string>
 
 class qoWidget;
 
-// Finds the file on the disk in any case and with either slash, refuses a picture wider or taller than
-// maxSide, registers it with the widget manager's graphics the first time and sets it as the widget's texture.
-// False, the widget's texture left as it was, when the file is missing, unreadable or too large. Without a
-// widget manager with its services (a test without a device) the file is only checked.
-bool gmoShowPictureFile(qoWidget* widget, const char* path, uint32_t maxSide, std::string* diskPath = nullptr);
+// The overlay's ovwShowPictureFile: the file found in any case, at most maxSide a side, registered once under
+// its upper-case name and set as the widget's texture; false, the texture left, when it cannot be shown.
+inline bool gmoShowPictureFile(qoWidget* widget, const char* path, uint32_t maxSide, std::string* diskPath = nullptr)
+{
+    return ovwShowPictureFile(widget, path, maxSide, diskPath);
+}

@@ -6,6 +6,7 @@
 #include "genCameraModule.h"
 #include "lcDataHandlerL.h"
 #include "ovwBookmarkHooks.h"
+#include "ovwPictureFile.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgQuadRenderer.h"
@@ -371,8 +372,9 @@ void ovwBookmarkCitizensModule::ShowPortrait(qoWidget* widget, const simCitizenI
         return;
     qkString path;
     identities->GetPortraitPath(path, record.m_Portrait);
+    // Registered under its upper-case name first: a texture set by a path of the disk alone names no graphic.
     if (!path.IsEmpty())
-        widget->SetTexture(path, 0);
+        ovwShowPictureFile(widget, path.c_str(), MAX_PORTRAIT_SIDE);
 }
 
 void ovwBookmarkCitizensModule::Reset()
@@ -882,12 +884,10 @@ bool ovwBookmarkCitizensModule::OnRemove(qoWidget*, int32_t, const qoMouseState*
     const simCitizenIdentity* shown = simGetSelectionHooks().m_GetCitizenPanelIdentity();
     if (self == nullptr || shown == nullptr)
         return true;
-    // The slot holds its own copy of the record: the one of the same pedestrian goes.
+    // The slot holds its own copy of the record: the one of the same pedestrian (or citizen) goes.
     if (simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
     {
-        const simCitizenIdentityRef kept = shown->m_PedestrianId >= 0 && !bookmarks->IsBookmarked(shown)
-                                               ? bookmarks->FindByPedestrianId(shown->m_PedestrianId)
-                                               : simCitizenIdentityRef();
+        const simCitizenIdentityRef kept = bookmarks->FindBookmarkOf(shown);
         bookmarks->RemoveBookmark(kept != nullptr ? kept.get() : shown);
     }
     self->RefreshBookmarkList();

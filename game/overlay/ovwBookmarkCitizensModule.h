@@ -28,6 +28,8 @@ public:
     static constexpr int32_t CULTURE_COUNT = 6;
     // The culture filter meaning every culture.
     static constexpr int32_t ANY_CULTURE = 6;
+    // The largest portrait shown (as the citizen panel's), wider or taller ones are left out.
+    static constexpr uint32_t MAX_PORTRAIT_SIDE = 512;
     static constexpr const char* NAME_TAG_TEXTURE = "TEMP_BOOKM_LIST_NAME_REGISTER.PNG";
 
     explicit ovwBookmarkCitizensModule(wdControllerBase* controller);
@@ -80,6 +82,7 @@ public:
     qoWidgetButton* GetSlotButton(int32_t index) const { return m_SlotButtons[index]; }
     qoWidgetButton* GetSexButton(int32_t index) const { return m_SexButtons[index]; }
     qoWidgetButton* GetCultureButton(int32_t index) const { return m_CultureButtons[index]; }
+    qoWidget* GetCandidateHead(int32_t index) const { return m_CandidateHeads[index]; }
     qoWidget* GetCandidateBadge(int32_t culture, int32_t index) const
     {
         return m_CandidateBadges[culture * CANDIDATE_COUNT + index];

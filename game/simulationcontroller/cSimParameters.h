@@ -184,6 +184,7 @@ struct cSimNoDefault
     X(float, DelayBeetweenAttack, "GangLord/DelayBeetweenAttack", cSimNoDefault{}, "In Year")                          \
     X(float, AttackTimeLength, "GangLord/AttackTimeLength", cSimNoDefault{}, "In Year")                                \
     X(float, DistanceOfAttack, "GangLord/DistanceOfAttack", cSimNoDefault{}, nullptr)                                  \
+    X(float, SatisfactionCapFactor, "SIM/SatisfactionCapFactor", 1.0f, nullptr)                                        \
     G(Text)                                                                                                            \
     G(FireMap)
 

@@ -16,6 +16,9 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
@@ -35,7 +38,7 @@ namespace {
 const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
                                "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
                                "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot",
-                               "script"};
+                               "script",      "follow"};
 
 bool IsVerb(const std::string& verb)
 {
@@ -186,6 +189,28 @@ bool DemoUi::Play(int frame)
             std::printf("worlddemo: ui frame %d: script %s %s\n", frame, command.m_Name.c_str(),
                         known ? "ok" : "unknown");
             ok = ok && known;
+            continue;
+        }
+        if (command.m_Verb == "follow")
+        {
+            // The citizen of that place in the city's list, followed without a figure: a run without a display
+            // draws no pedestrians for the follow to bind, so its panel opens on the citizen alone.
+            const simCitoyenManager* citizens = simCitoyenManager::Get();
+            const long index = std::atol(command.m_Name.c_str());
+            simCitoyen* citizen = citizens != nullptr && index >= 0 && size_t(index) < citizens->GetCitizenList().size()
+                                      ? citizens->GetCitizenList()[size_t(index)]
+                                      : nullptr;
+            simCitoyenSelection* selection = simCitoyenSelection::GetInstance();
+            if (citizen != nullptr && selection != nullptr)
+                selection->FollowWithoutFigure(citizen);
+            const bool followed = citizen != nullptr && selection != nullptr && selection->GetCurrent() != nullptr;
+            const char* why = citizen == nullptr     ? " (no such citizen)"
+                              : selection == nullptr ? " (no citizen selection)"
+                              : followed             ? ""
+                                                     : " (no identity)";
+            std::printf("worlddemo: ui frame %d: follow %s %s%s\n", frame, command.m_Name.c_str(),
+                        followed ? "ok" : "failed", why);
+            ok = ok && followed;
             continue;
         }
         if (command.m_Verb == "look-at")

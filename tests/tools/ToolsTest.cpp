@@ -51,7 +51,7 @@ TEST_F(ScriptrunTool, RunsTheBaseScriptsAndTheSampleProjectsInitGameAndItsProces
     const vhRunResult run = Run(VH_SCRIPTRUN, {"General/Script/Sample.spj"}, m_Root / "DATA");
     EXPECT_EQ(run.m_Exit, 0) << run.m_Errors;
     EXPECT_TRUE(Has(run.m_Output, "cultures: 6\n")) << run.m_Output;
-    EXPECT_TRUE(Has(run.m_Output, "objectifs: population 500, argent 3000\n")) << run.m_Output;
+    EXPECT_TRUE(Has(run.m_Output, "objectifs: population 20, argent 3000\n")) << run.m_Output;
     // The latent process takes one frame wait per year and ends after the fifth.
     EXPECT_TRUE(Has(run.m_Output, "annee 1: population 43\n")) << run.m_Output;
     EXPECT_TRUE(Has(run.m_Output, "annee 5: population 55\n")) << run.m_Output;

@@ -148,6 +148,22 @@ bool simBookmarkCitoyenManager::IsBookmarked(const simCitizenIdentity* identity)
     return false;
 }
 
+simCitizenIdentityRef simBookmarkCitoyenManager::FindBookmarkOf(const simCitizenIdentity* identity) const
+{
+    if (identity == nullptr)
+        return simCitizenIdentityRef();
+    for (const simCitizenIdentityRef& slot : m_Slots)
+        if (slot.get() == identity)
+            return slot;
+    if (identity->m_PedestrianId >= 0)
+        if (simCitizenIdentityRef same = FindByPedestrianId(identity->m_PedestrianId))
+            return same;
+    if (identity->m_Citizen == nullptr)
+        return simCitizenIdentityRef();
+    const int32_t slot = FindCitizenSlot(identity->m_Citizen);
+    return slot >= 0 ? m_Slots[uint32_t(slot)] : simCitizenIdentityRef();
+}
+
 int32_t simBookmarkCitoyenManager::FindCitizenSlot(const simCitoyen* citizen) const
 {
     for (uint32_t i = 0; i < SLOT_COUNT; ++i)

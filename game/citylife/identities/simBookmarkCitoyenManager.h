@@ -40,6 +40,10 @@ public:
     bool IsBookmarked(const simCitizenIdentity* identity) const;
     bool IsCitizenBookmarked(const simCitoyen* citizen) const;
     simCitizenIdentityRef FindByPedestrianId(int32_t id) const;
+    // The bookmark that records the identity's citizen: the identity's own slot, else the slot of the same
+    // pedestrian, else the slot of the same citizen (an identity without a figure, or followed through another
+    // figure); none otherwise. The bookmark window bookmarks a copy of the citizen panel's identity.
+    simCitizenIdentityRef FindBookmarkOf(const simCitizenIdentity* identity) const;
     // The first empty slot takes the identity and its two snapshots; nothing for none, an identity already
     // bookmarked, or ten bookmarks.
     void AddBookmark(const simCitizenIdentityRef& identity);

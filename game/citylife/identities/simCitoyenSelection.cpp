@@ -241,6 +241,32 @@ void simCitoyenSelection::SelectSomeoneAsACitoyen(simCitoyen* citizen)
     simGetSelectionHooks().m_ClearEntitySelection();
 }
 
+void simCitoyenSelection::FollowWithoutFigure(simCitoyen* citizen)
+{
+    m_Pending = nullptr;
+    simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance();
+    if (citizen == nullptr || identities == nullptr)
+        return;
+    // No figure is followed any more: the next synchronisation finds nothing picked and keeps the panel.
+    s_Followed = -1;
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        traffic->GetBank().SetPickedId(TrafficObjectId(-1));
+    // The slot that holds the citizen already, else a free or the least recently used one.
+    m_Current = nullptr;
+    for (Slot& slot : m_Slots)
+        if (slot.m_Identity && slot.m_Identity->m_Citizen == citizen)
+            m_Current = &slot;
+    if (m_Current == nullptr)
+    {
+        m_Current = TakeSlot();
+        m_Current->m_Identity->Reset();
+    }
+    identities->SetIdentity(*m_Current->m_Identity, -1, citizen);
+    const genModuleChrono* chrono = genModuleChrono::Get();
+    m_Current->m_LastUse = m_Clock != nullptr ? m_Clock() : chrono != nullptr ? chrono->GetGameModeTime() : 0;
+    simGetSelectionHooks().m_OpenCitizenPanel(m_Current->m_Identity.get());
+}
+
 float simCitoyenSelection::HourOfDay(float years)
 {
     const float shifted = years + 0.078125f;

@@ -37,6 +37,10 @@ public:
     void Update(int32_t pedestrianId);
     // Asks to follow a citizen: the next synchronisation binds the picked pedestrian to it.
     void SelectSomeoneAsACitoyen(simCitoyen* citizen);
+    // The follow of a citizen no figure stands for (no pedestrians in the street, as in a run without a
+    // display): its identity is built in a slot (the one of the same citizen, else a new or the least recently
+    // used one), pedestrian -1, and the citizen panel opens on it at once; nothing waits for a picked pedestrian.
+    void FollowWithoutFigure(simCitoyen* citizen);
     // The phase of the citizen's working day (0 home before work, 1 to work, 2 at work, 3 homeward, 4 home after
     // work) at the hour of the city's time, with the trip's fraction when asked.
     static int32_t WhatIsHeDoing(const simCitoyen* citizen, float* fraction);

@@ -388,9 +388,17 @@ void genGetCultureAttractivityNative(qscStackEntry* P)
         P, maps != nullptr ? maps->GetAttractiveness(maps->GetQueryX(), maps->GetQueryY(), culture, parameter) : 0.0f);
 }
 
+float genGetSatisfactionCapFactor()
+{
+    const cSimParameters* parameters = cSimParameters::Get();
+    return parameters != nullptr ? parameters->GetFloat("SIM/SatisfactionCapFactor", 1.0f) : 1.0f;
+}
+
 void genFillFormulaHooks()
 {
-    simGetCultureFormulaHooks().m_GetRelationTerm = RelationTerm;
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    hooks.m_GetRelationTerm = RelationTerm;
+    hooks.m_GetCapFactor = genGetSatisfactionCapFactor;
 }
 
 void genClearFormulaHooks()
@@ -398,4 +406,6 @@ void genClearFormulaHooks()
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
     if (hooks.m_GetRelationTerm.Get() == RelationTerm)
         hooks.m_GetRelationTerm = nullptr;
+    if (hooks.m_GetCapFactor.Get() == genGetSatisfactionCapFactor)
+        hooks.m_GetCapFactor = nullptr;
 }

@@ -49,8 +49,11 @@ void genGetDistrictInfluentCultureHereNative(qscStackEntry* P);
 // GetCultureAttractivity(c, parameter): the map manager's attractiveness of the query point for c with that
 // parameter (the activity, 0 to 4); 0 for c outside 0 to 5.
 void genGetCultureAttractivityNative(qscStackEntry* P);
-// The formula hooks the natives answer (the relation term), filled at the script module's Ignite and emptied,
-// when still theirs, at its Shutdown.
+// The satisfaction cap factor of the simulation parameters ("SIM/SatisfactionCapFactor", 1 by default and
+// without parameters): an attractiveness never exceeds this factor times the satisfaction it started from.
+float genGetSatisfactionCapFactor();
+// The formula hooks the natives answer (the relation term and the cap factor), filled at the script module's
+// Ignite and emptied, when still theirs, at its Shutdown.
 void genFillFormulaHooks();
 void genClearFormulaHooks();
 

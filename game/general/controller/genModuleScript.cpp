@@ -31,6 +31,7 @@
 #include "simCultureCodePure.h"
 #include "simEventScript.h"
 #include "simObjectifManager.h"
+#include "wdGameModeHooks.h"
 #include "wdOverlayHooks.h"
 
 #include <cstdio>
@@ -199,7 +200,11 @@ void genModuleScript::Process()
     ShowNextPauseMessage();
     if (!compile && (m_PauseBox == nullptr || !m_PauseBox->IsVisible()) && m_PauseQueue.empty())
         HandPendingPrototype();
-    if (genModuleChrono* chrono = genModuleChrono::Get())
+    genModuleChrono* chrono = genModuleChrono::Get();
+    // A cut-scene stops the city's steps but not the timed calls that run it.
+    if (!compile && chrono != nullptr && wdGetGameModeHooks().m_GetGameState() == 10)
+        PassCutsceneTime(chrono->GetGameFrameTime());
+    if (chrono != nullptr)
         m_Time += chrono->GetRealFrameTime();
     UpdateTutorialBlink();
 }
@@ -225,7 +230,10 @@ bool genModuleScript::Shutdown()
         qscShutdown();
         m_Runtime = nullptr;
     }
-    StopTutorialBlink();
+    // The overlay's widgets may be gone already: the blinking is forgotten without touching its target.
+    m_BlinkLastToggle = 0;
+    m_BlinkPhase = true;
+    m_BlinkTarget = nullptr;
     StopAllFunctions();
     genClearFormulaHooks();
     wdGetOverlayHooks().m_CheckWidgetScript = nullptr;

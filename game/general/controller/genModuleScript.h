@@ -159,12 +159,17 @@ public:
     void StopFunction(const qkString& function);
     // One pass over the timed calls, in order: the calls appended during the pass are reached in it, a stopped
     // call is removed, a call due runs by name (a repeating one from its old due time on), and a table cleared
-    // by a run ends the pass; a frame-counted call counts passes.
-    void ProcessTimedCalls();
+    // by a run ends the pass; a frame-counted call counts passes. The pass's time is the game time, or the floor
+    // when that is greater.
+    void ProcessTimedCalls(int64_t floor = 0);
     // The pass of a city step, at its end (the city's step hook, filled at Ignite): every machine of a network
     // game runs the calls between the same two steps, at every speed. None while the compile after a load is
     // pending or in the frame it ran, nor while a pausing message waits or shows.
-    void StepTimedCalls();
+    void StepTimedCalls(int64_t floor = 0);
+    // The pass of a frame in cut-scene mode (game state 10), in which the city makes no step: the game clock
+    // goes on, so every timed call's due time comes nearer by the frame's game time, then a pass runs as at a
+    // step. Called by Process in that state only.
+    void PassCutsceneTime(int64_t elapsed);
     // The game time the timed calls count on, in milliseconds: the city's step clock (the same step on every
     // machine of a network game), or the clock a test gives (null: the step clock again).
     using ClockSource = int64_t (*)();

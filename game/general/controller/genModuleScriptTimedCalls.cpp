@@ -8,6 +8,7 @@
 #include "qoWidget.h"
 #include "simCity.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -81,18 +82,29 @@ void genModuleScript::StopFunction(const qkString& function)
     }
 }
 
-void genModuleScript::StepTimedCalls()
+void genModuleScript::StepTimedCalls(int64_t floor)
 {
     if (m_Runtime == nullptr || m_CompilePending || m_PassHeld)
         return;
     if ((m_PauseBox != nullptr && m_PauseBox->IsVisible()) || !m_PauseQueue.empty())
         return;
-    ProcessTimedCalls();
+    ProcessTimedCalls(floor);
 }
 
-void genModuleScript::ProcessTimedCalls()
+void genModuleScript::PassCutsceneTime(int64_t elapsed)
 {
-    const int64_t now = GetGameTime();
+    if (elapsed > 0)
+        for (genScriptTimedCall& call : m_TimedCalls)
+            // A finished entry (0 or less) stays finished; a held one does not count.
+            if (call.m_FramePeriod <= 0 && call.m_DueTime > 0 && call.m_Counting != 0)
+                call.m_DueTime = std::max<int64_t>(call.m_DueTime - elapsed, 1);
+    // Before the city's first step its clock reads 0, which no due time (above 0) reaches.
+    StepTimedCalls(1);
+}
+
+void genModuleScript::ProcessTimedCalls(int64_t floor)
+{
+    const int64_t now = std::max(GetGameTime(), floor);
     const int64_t frameTime = m_LastPassTime >= 0 && now > m_LastPassTime ? now - m_LastPassTime : 0;
     m_LastPassTime = now;
     // The walk goes by index: a run may append entries (reached in this pass), stop some (removed when reached)

@@ -8,11 +8,14 @@
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetManager.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simCitizenIdentity.h"
+#include "simCitizenIdentityManager.h"
 #include "simCitizenTestSupport.h"
 #include "vhEngineGL.h"
 #include "vhKeptHooks.h"
@@ -23,10 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,6 +187,68 @@ TEST_F(ovwBookmarkChooserGLTest, TheChooserShowsTwentyCandidatesWithTheirCulture
     EXPECT_EQ(At(Frame(), panel[0], panel[1]), s_ChooserClear & 0xFFFFFFu) << "nothing once the chooser closes";
 }
 
+// Whether the picture file holds the colour near (u, v), fractions of its width and height: a pixel within three
+// of that place, so that the scaling's rounding and filtering do not matter.
+bool PortraitHasNear(const std::string& file, float u, float v, uint32_t colour, uint32_t tolerance)
+{
+    qgImageClass image, argb;
+    if (!image.Load(file.c_str()) || !argb.ConvertToARGB(image))
+        return false;
+    const int32_t cx = int32_t(u * float(argb.GetWidth())), cy = int32_t(v * float(argb.GetHeight()));
+    for (int32_t y = std::max(cy - 3, 0); y <= std::min(cy + 3, int32_t(argb.GetHeight()) - 1); ++y)
+        for (int32_t x = std::max(cx - 3, 0); x <= std::min(cx + 3, int32_t(argb.GetWidth()) - 1); ++x)
+        {
+            const uint8_t* p = argb.GetRow(uint32_t(y)) + x * 4;
+            if (ChooserDistance(colour, uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+// Each candidate's head shows the portrait of its identity: the bundled portrait file's colours inside the head's
+// frame (the portraits are registered under their upper-case names, as the graphics are looked up).
+TEST_F(ovwBookmarkChooserGLTest, EveryCandidatesHeadShowsItsPortrait)
+{
+    for (int32_t i = 0; i < 30; ++i)
+        Citizen(i % ovwBookmarkCitizensModule::CULTURE_COUNT);
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(VH_DATA_DIR));
+    ASSERT_TRUE(m_Manager.Init());
+    cVirtualTable::Destroy();
+    m_Module->ShowBookmarkList(true);
+    m_Module->OpenChoosePanel(true);
+    const std::vector<uint32_t> open = Frame();
+    ASSERT_EQ(open.size(), size_t(s_ChooserWidth) * s_ChooserHeight);
+    const std::filesystem::path folder =
+        std::filesystem::path(VH_DATA_DIR) / "interface" / "overlay_graph" / "interf_flottantes";
+    const simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance();
+    ASSERT_NE(identities, nullptr);
+    int32_t checked = 0;
+    for (int32_t i = 0; i < ovwBookmarkCitizensModule::CANDIDATE_COUNT; ++i)
+    {
+        const qoWidget* head = m_Module->GetCandidateHead(i);
+        const qoWidgetButton* button = m_Module->GetCandidateButton(i);
+        const simCitizenIdentity* record =
+            button != nullptr ? button->GetUserPointer<const simCitizenIdentity>() : nullptr;
+        if (head == nullptr || !head->IsVisible() || record == nullptr || record->m_Portrait < 0)
+            continue;
+        SCOPED_TRACE("candidate " + std::to_string(i));
+        ++checked;
+        const std::string file =
+            (folder / (std::string(identities->GetPortraitNames()[uint32_t(record->m_Portrait)].c_str()) + ".PNG"))
+                .string();
+        // Points in plain parts of the face and the background, away from the frame's border.
+        int32_t matched = 0;
+        for (const auto& [u, v] : {std::pair{0.5f, 0.42f}, std::pair{0.5f, 0.05f}, std::pair{0.6f, 0.7f}})
+        {
+            const uint32_t pixel = At(open, head->GetX() + u * head->GetWidth(), head->GetY() + v * head->GetHeight());
+            matched += PortraitHasNear(file, u, v, pixel, 16) ? 1 : 0;
+        }
+        EXPECT_EQ(matched, 3) << file;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // The same pictures in the engine's window on an X server, in a child process that takes the display and the
 // windowed mode from its settings.
 TEST(ovwBookmarkChooserGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
@@ -190,5 +257,5 @@ TEST(ovwBookmarkChooserGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture test itself";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("ovwBookmarkChooserGLTest.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("ovwBookmarkChooserGLTest.*", 2));
 }

@@ -66,7 +66,20 @@ protected:
                     {"ShowStartGame", {"qkString"}},
                     {"ShowWidget", {"qkString"}},
                     {"HideWidget", {"qkString"}},
-                    {"AddForbiddenProto", {"qkString"}}};
+                    {"AddForbiddenProto", {"qkString"}},
+                    {"SetTreasure", {"s32"}},
+                    {"SetMissionID", {"s32", "s32"}},
+                    {"ForceCityHallConstruction", {"s32"}},
+                    {"ExecInFewSec", {"qkString", "s32"}},
+                    {"SetCutsceneMode", {"s32"}},
+                    {"SetCutsceneBlackBorders", {"s32"}},
+                    {"SetCutsceneBlackFade", {"s32"}},
+                    {"SetCutsceneScreenText", {"qkString", "f32"}},
+                    {"SetPosWidgetTarget", {"qkString", "qkString", "s32"}},
+                    {"BlocAllInterfaceExceptWidget", {"qkString"}},
+                    {"StopBlocAllInterface", {}},
+                    {"GetPopulation", {}},
+                    {"PlayerVictory", {"qkString", "s32"}}};
         for (const auto& function : game)
             ASSERT_GE(m_Runtime->m_Functions.DeclareFunction(function.m_Name, "s32", function.m_Arguments, 0, -1), 0);
         ASSERT_GE(

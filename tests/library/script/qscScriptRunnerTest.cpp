@@ -361,7 +361,20 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
                    {"ShowWidget", {"qkString"}, "s32"},
                    {"HideWidget", {"qkString"}, "s32"},
                    {"AddForbiddenProto", {"qkString"}, "s32"},
-                   {"GetPropertyPlayerF32", {"qkString", "s32"}, "f32"}};
+                   {"GetPropertyPlayerF32", {"qkString", "s32"}, "f32"},
+                   {"SetTreasure", {"s32"}, "s32"},
+                   {"SetMissionID", {"s32", "s32"}, "s32"},
+                   {"ForceCityHallConstruction", {"s32"}, "s32"},
+                   {"ExecInFewSec", {"qkString", "s32"}, "s32"},
+                   {"SetCutsceneMode", {"s32"}, "s32"},
+                   {"SetCutsceneBlackBorders", {"s32"}, "s32"},
+                   {"SetCutsceneBlackFade", {"s32"}, "s32"},
+                   {"SetCutsceneScreenText", {"qkString", "f32"}, "s32"},
+                   {"SetPosWidgetTarget", {"qkString", "qkString", "s32"}, "s32"},
+                   {"BlocAllInterfaceExceptWidget", {"qkString"}, "s32"},
+                   {"StopBlocAllInterface", {}, "s32"},
+                   {"GetPopulation", {}, "s32"},
+                   {"PlayerVictory", {"qkString", "s32"}, "s32"}};
     for (const auto& native : natives)
     {
         const int32_t index =

@@ -39,7 +39,6 @@ const struct
     {"simMapHooks.SetLandAlphaTexture", "terrain"},
     {"simCultureFormulaHooks.GetBuildingLandValue", "game script functions"},
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
-    {"simCultureFormulaHooks.GetCapFactor", "game script functions"},
     {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
     {"entPosingHooks.ResetBuildingColouring", "render"},
     {"simCitizenHooks.DrawDebugText", "render"},

@@ -182,7 +182,7 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
         ASSERT_NE(first, std::string::npos) << run.m_Output;
         const size_t again = run.m_Output.find(compiled, first + 1);
         ASSERT_NE(again, std::string::npos) << run.m_Output;
-        const std::string init = "maisons: 5\nobjectifs: population 500, argent 3000\n";
+        const std::string init = "maisons: 5\nobjectifs: population 20, argent 3000\n";
         const size_t at = run.m_Output.find(init);
         ASSERT_NE(at, std::string::npos) << run.m_Output;
         EXPECT_GT(at, again);
@@ -190,7 +190,7 @@ TEST_F(WorlddemoScripts, ASituationNamingTheSampleProjectCompilesItTheFrameAfter
         EXPECT_TRUE(Has(run, "annee 5: population 55\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
         // InitObjectifs reads the player's money through the player's properties: the level's starting money.
-        EXPECT_TRUE(Has(run, "objectifs: population 500, argent 3000\ntresor: " + std::string(c.m_Money) + "\n"))
+        EXPECT_TRUE(Has(run, "objectifs: population 20, argent 3000\ntresor: " + std::string(c.m_Money) + "\n"))
             << run.m_Output;
         // Compiling the same functions again is no fault to tell.
         EXPECT_EQ(run.m_Output.find("deja declaree"), std::string::npos) << run.m_Output;
@@ -206,12 +206,12 @@ TEST_F(WorlddemoScripts, RockLakeOpensOnItsStartBoxThenPausesOnItsWelcome)
 {
     std::ofstream(m_Root / "rocklake.txt") << "1 expect-visible BOX_START_GAME\n"
                                               "1 expect-text BOX_START_GAME_OBJECTIF "
-                                              "Grow the sample town to 500 inhabitants.\n"
+                                              "Grow the sample town to 20 inhabitants.\n"
                                               "1 expect-hidden BOX_USERMESSAGE_PAUSE_BLACK\n"
                                               "3 click BOX_START_GAME_START_BUTTON\n"
                                               "4 expect-hidden BOX_START_GAME\n"
                                               "5 expect-visible BOX_USERMESSAGE_PAUSE_BLACK\n"
-                                              "5 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+                                              "5 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 20 inhabitants\n";
     const vhRunResult run =
         Worlddemo({"--frames", "7", "--game-state", "13", "--map",
                    "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--ui",
@@ -228,7 +228,7 @@ TEST_F(WorlddemoScripts, RockLakeOpensOnItsStartBoxThenPausesOnItsWelcome)
 
     std::ofstream(m_Root / "sample.txt") << "2 expect-hidden BOX_START_GAME\n"
                                             "2 expect-hidden BUT_TIME_PLAY_3\n"
-                                            "2 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 500 inhabitants\n";
+                                            "2 expect-text BOX_OBJECTIVES_TEXT_IMPACT1 Reach 20 inhabitants\n";
     const vhRunResult sample =
         Worlddemo({"--frames", "3", "--game-state", "13", "--map", "DATA/maps/sample.vhs", "--ui", "sample.txt"});
     EXPECT_EQ(sample.m_Exit, 0) << sample.m_Output << sample.m_Errors;

@@ -169,6 +169,37 @@ TEST_F(simBookmarkCitoyenManagerTest, TenSlotsAndTheEleventhChangesNothing)
     EXPECT_EQ(m_Module.GetBookmark(3)->m_PedestrianId, 77);
 }
 
+// The bookmark of an identity that is a copy of the bookmarked one (the bookmark window saves a copy): found by
+// its own slot, by the same pedestrian, else by the same citizen (a copy without a figure, or followed through
+// another figure).
+TEST_F(simBookmarkCitoyenManagerTest, TheBookmarkOfACopyIsFoundByItsPedestrianElseByItsCitizen)
+{
+    simCitoyen* walker = AddCitizen(nullptr, nullptr);
+    simCitoyen* alone = AddCitizen(nullptr, nullptr);
+    simCitoyen* other = AddCitizen(nullptr, nullptr);
+    const simCitizenIdentityRef walking = Identity(walker, 12);
+    const simCitizenIdentityRef unseen = Identity(alone, -1);
+    m_Module.AddBookmark(walking);
+    m_Module.AddBookmark(unseen);
+    const struct
+    {
+        const char* m_Name;
+        simCitizenIdentityRef m_Asked;
+        simCitizenIdentityRef m_Found;
+    } rows[] = {
+        {"the slot's own identity", walking, walking},
+        {"a copy of the same pedestrian", Identity(walker, 12), walking},
+        {"another pedestrian of the same citizen", Identity(walker, 13), walking},
+        {"the bookmarked pedestrian for another citizen", Identity(other, 12), walking},
+        {"a copy without a figure", Identity(alone, -1), unseen},
+        {"another citizen without a figure", Identity(other, -1), nullptr},
+        {"no citizen and no figure", Identity(nullptr, -1), nullptr},
+        {"none", nullptr, nullptr},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(m_Module.FindBookmarkOf(row.m_Asked.get()), row.m_Found) << row.m_Name;
+}
+
 TEST_F(simBookmarkCitoyenManagerTest, SnapshotsLookAtTheBuildingFromItsDoorSide)
 {
     FakeBuilding onDoor{300.0f, 400.0f, 300.0f, 400.0f};

@@ -314,3 +314,40 @@ TEST_F(simCitizenIdentitySearchTest, FollowingAnUncachedCitizenPicksAPedestrianF
     selection.SelectSomeoneAsACitoyen(citizen);
     EXPECT_EQ(m_Traffic.GetBank().GetPickedId(), passing);
 }
+
+// Following a citizen no pedestrian stands for (a street without figures, as in a run without a display): the
+// panel opens at once on an identity of the citizen with pedestrian -1, nothing is picked or left pending, the
+// frame's synchronisation without a pick keeps it, and following the citizen again opens the same slot.
+TEST_F(simCitizenIdentitySearchTest, FollowingACitizenWithoutAFigureOpensThePanelOnItsIdentity)
+{
+    simCitoyen* citizen = Citizen(2, &House(6000.0f, -800.0f));
+    static const simCitizenIdentity* s_Opened = nullptr;
+    static int s_Opens = 0;
+    s_Opened = nullptr;
+    s_Opens = 0;
+    simGetSelectionHooks().m_OpenCitizenPanel = [](simCitizenIdentity* identity) {
+        s_Opened = identity;
+        ++s_Opens;
+    };
+    simCitoyenSelection selection;
+    m_Traffic.GetBank().SetPickedId(TRAFFIC_NONE);
+    selection.FollowWithoutFigure(citizen);
+    EXPECT_EQ(m_Traffic.GetBank().GetPickedId(), TRAFFIC_NONE);
+    ASSERT_NE(selection.GetCurrent(), nullptr);
+    EXPECT_EQ(s_Opens, 1);
+    EXPECT_EQ(s_Opened, selection.GetCurrent()->m_Identity.get());
+    EXPECT_EQ(s_Opened->m_Citizen, citizen);
+    EXPECT_EQ(s_Opened->m_PedestrianId, -1);
+    EXPECT_EQ(selection.GetPending(), nullptr);
+    selection.Update(-1);
+    ASSERT_NE(selection.GetCurrent(), nullptr);
+    EXPECT_EQ(selection.GetCurrent()->m_Identity.get(), s_Opened);
+    const simCitizenIdentity* first = s_Opened;
+    selection.FollowWithoutFigure(citizen);
+    EXPECT_EQ(s_Opens, 2);
+    EXPECT_EQ(s_Opened, first);
+    // Nobody to follow: nothing opens.
+    selection.FollowWithoutFigure(nullptr);
+    EXPECT_EQ(s_Opens, 2);
+    simGetSelectionHooks().m_OpenCitizenPanel = nullptr;
+}

@@ -411,3 +411,26 @@ TEST_F(genFuncScriptFormulasTest, TheCultureAttractivityIsTheDoorsRoadValueAtThe
         EXPECT_FLOAT_EQ(maps.GetAttractiveness(100.0f, 0.0f, row.m_Culture, row.m_Parameter), row.m_Value) << call;
     }
 }
+
+// The cap factor the native formulas read is the simulation parameters' "SIM/SatisfactionCapFactor": 1 without
+// parameters and by default (the bundled city.xml does not name it), else the value set by path; the script
+// module's shutdown empties the entry it filled.
+TEST_F(genFuncScriptFormulasTest, TheCapFactorIsTheSimulationParametersSatisfactionCapFactor)
+{
+    vhKeptHooks hooks;
+    genFillFormulaHooks();
+    ASSERT_TRUE(simGetCultureFormulaHooks().m_GetCapFactor.IsFilled());
+    EXPECT_EQ(simGetCultureFormulaHooks().m_GetCapFactor(), 1.0f) << "no parameters";
+    {
+        cSimParameters parameters;
+        EXPECT_EQ(simGetCultureFormulaHooks().m_GetCapFactor(), 1.0f) << "the default";
+        for (float factor : {0.5f, 0.0f, 2.25f})
+        {
+            ASSERT_TRUE(parameters.SetFloat("SIM/SatisfactionCapFactor", factor));
+            EXPECT_EQ(simGetCultureFormulaHooks().m_GetCapFactor(), factor);
+        }
+    }
+    EXPECT_EQ(simGetCultureFormulaHooks().m_GetCapFactor(), 1.0f) << "the parameters gone";
+    genClearFormulaHooks();
+    EXPECT_FALSE(simGetCultureFormulaHooks().m_GetCapFactor.IsFilled());
+}

@@ -83,7 +83,8 @@ protected:
     {
         qscShutdown();
         m_Script.StopTutorialBlink();
-        m_Controller->Shutdown();
+        if (m_Controller != nullptr)
+            m_Controller->Shutdown();
         m_Controller.reset();
         ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
         qgEngineDx::Destroy();
@@ -241,6 +242,22 @@ TEST_F(genFuncScriptInterfaceTest, AButtonBlinksEvery300MillisecondsOfRealTimeAl
     m_Clock->m_Now = 3000;
     m_Script.UpdateTutorialBlink();
     EXPECT_EQ(m_Button->GetButtonState(), E_QO_BUTTON_STATE_UNCHECKED);
+}
+
+// The game's end takes the overlay's widgets down before the script module: its shutdown forgets a blinking
+// target without touching it (a freed widget), and nothing blinks afterwards.
+TEST_F(genFuncScriptInterfaceTest, TheModulesShutdownForgetsABlinkingTargetWhoseWidgetIsGone)
+{
+    Run("SetPosWidgetTarget(\"FINGER_TUTO_1\", \"BUTTON_B\", 0);");
+    ASSERT_EQ(m_Script.GetTutorialBlinkTarget(), m_Button);
+    m_Controller->Shutdown();
+    m_Controller.reset();
+    m_Button = nullptr;
+    m_Script.Shutdown();
+    EXPECT_EQ(m_Script.GetTutorialBlinkTarget(), nullptr);
+    m_Clock->m_Now = 5000;
+    m_Script.UpdateTutorialBlink();
+    EXPECT_EQ(m_Script.GetTutorialBlinkTarget(), nullptr);
 }
 
 TEST_F(genFuncScriptInterfaceTest, AnotherWidgetBlinksUnderTheBlinkFrameAndShowingAMarkerRestartsTheClock)

@@ -329,3 +329,29 @@ TEST_F(genModuleScriptStepPassTest, NoCallRunsWhileAPausingMessageWaits)
 }
 
 } // namespace
+
+// In a cut-scene the city makes no step, so the clock the calls count on stands still (here before any step, at
+// 0), yet the frames' game time brings every counting call nearer: a call three seconds ahead runs after three
+// seconds of 40 ms frames, once; a held call keeps its own count; no time, or time going back, runs nothing.
+TEST_F(genModuleScriptStepPassTest, ACutscenesFramesBringTheCallsNearerWhileTheStepClockStandsStill)
+{
+    Run("ExecInFewSec(\"Due\", 3);");
+    genScriptTimedCall held;
+    held.m_FunctionName = qkString("Due");
+    held.m_DueTime = 500;
+    held.m_Counting = 0;
+    m_Script.AddTimedCall(held);
+    int32_t frames = 0;
+    while (Global("g_Runs") == 0 && frames < 200)
+    {
+        m_Script.PassCutsceneTime(40);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 75);
+    EXPECT_EQ(Global("g_Runs"), 1);
+    for (int64_t elapsed : {int64_t(0), int64_t(-1000), int64_t(40)})
+        m_Script.PassCutsceneTime(elapsed);
+    EXPECT_EQ(Global("g_Runs"), 1);
+    ASSERT_EQ(m_Script.GetTimedCalls().size(), 1u);
+    EXPECT_EQ(m_Script.GetTimedCalls()[0].m_Counting, 0);
+}

@@ -1,5 +1,5 @@
-// gmoPictureFile: a picture file of the disk registered as a graphic of the widget manager and shown in a widget.
-#include "gmoPictureFile.h"
+// ovwPictureFile: a picture file of the disk registered as a graphic of the widget manager and shown in a widget.
+#include "ovwPictureFile.h"
 #include "pfDiskPath.h"
 #include "qgUtils.h"
 #include "qkString.h"
@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-bool gmoShowPictureFile(qoWidget* widget, const char* path, uint32_t maxSide, std::string* diskPath)
+bool ovwShowPictureFile(qoWidget* widget, const char* path, uint32_t maxSide, std::string* diskPath)
 {
     std::string disk;
     qgImageInfo info;
