@@ -35,10 +35,10 @@
 
 namespace {
 
-const char* const s_Verbs[] = {"state",       "hover",   "click",    "key",     "expect-visible", "expect-hidden",
-                               "expect-text", "type",    "char",     "move-at", "click-at",       "expect-count",
-                               "right-click", "look-at", "key-down", "key-up",  "city",           "screenshot",
-                               "script",      "follow"};
+const char* const s_Verbs[] = {"state",         "hover",        "click",       "key",     "expect-visible",
+                               "expect-hidden", "expect-text",  "type",        "char",    "move-at",
+                               "click-at",      "expect-count", "right-click", "look-at", "key-down",
+                               "key-up",        "city",         "screenshot",  "script",  "follow"};
 
 bool IsVerb(const std::string& verb)
 {
