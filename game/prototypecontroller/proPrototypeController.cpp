@@ -767,7 +767,8 @@ void proPrototypeController::LoadForestSet(qkStreamIO& stream)
         return;
     qkSerializeTag tag(stream, 100);
     int32_t set = 0;
-    if (stream.Serialize32(&set) == 1)
+    // A situation saved before any set was chosen holds -1, which names no set: the current one stays.
+    if (stream.Serialize32(&set) == 1 && set >= 0)
         SetForestSet(set);
 }
 

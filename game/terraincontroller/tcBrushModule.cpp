@@ -243,6 +243,9 @@ void tcBrushModule::ReloadForestSets()
     if (m_ForestSetIni == nullptr)
         m_ForestSetIni = new qkINI;
     LoadForestSet(global != nullptr ? *global : empty, m_ForestSet, m_ForestSetFile, *m_ForestSetIni);
+    // The prototype controller learns the set read at start here, once the prototypes exist: until a reload or a
+    // situation names one, its trees would have no composite map.
+    tcGetBrushHooks().m_SetForestSet(m_ForestSet);
     for (int32_t id = 27; id <= 50; ++id)
     {
         tcForestBrush* brush = static_cast<tcForestBrush*>(m_Brushes[size_t(id)]);

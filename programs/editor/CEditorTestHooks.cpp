@@ -15,6 +15,7 @@
 #include "pfDesktopTreeCtrl.h"
 #include "pfHeadless.h"
 #include "qkClock.h"
+#include "qkRandom.h"
 #include "qkReportError.h"
 #include "wdMessageCodes.h"
 
@@ -131,6 +132,23 @@ bool CEditorTestHooks::ReadControls(const char* setting)
         return true;
     qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_CONTROL is not pass,template,control[,text];...: %s", setting);
     return false;
+}
+
+bool CEditorTestHooks::ReadSeed(const char* setting)
+{
+    m_Seeded = false;
+    if (setting == nullptr || *setting == 0)
+        return true;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(setting, &end, 10);
+    if (end == setting || *end != 0 || *setting == '-' || seed > 0xFFFFFFFFul)
+    {
+        qkREPORT(wdMSG_WARNING, "[VarnholmEditor] VH_EDITOR_SEED is not a whole number: %s", setting);
+        return false;
+    }
+    m_Seeded = true;
+    m_Seed = uint32_t(seed);
+    return true;
 }
 
 bool CEditorTestHooks::ReadMouse(const char* setting)
@@ -267,6 +285,13 @@ bool CEditorTestHooks::ActOnControl(pfDesktopWindow& root, int32_t control, cons
 
 void CEditorTestHooks::Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* renderWindow) const
 {
+    if (m_Seeded && pass != 0)
+        for (const Control& control : m_Controls)
+            if (control.m_Pass == pass)
+            {
+                qkGetRandom().Seed(m_Seed);
+                break;
+            }
     for (const Control& control : m_Controls)
         if (control.m_Pass == pass && pass != 0 && frame != nullptr &&
             !ActOn(*frame, control.m_Template, control.m_Control, control.m_Text))

@@ -55,6 +55,10 @@ public:
     // frame's number times that step, so that what plays on the clock (a camera ride) reaches the same point at
     // the same frame on every machine. False, nothing changed, for another text or without the clock.
     static bool UseFrameClock(const char* setting);
+    // VH_EDITOR_SEED: a whole number: the process-wide random stream restarts from it before the controls of each
+    // world frame that has some, so that what they draw (a customization trial) is the same at every run. False,
+    // nothing kept, for another text.
+    bool ReadSeed(const char* setting);
     // The entries of that world frame, in their order: the controls, then the mouse.
     void Run(uint32_t pass, CMainFrame* frame, pfWindowHandle_* renderWindow) const;
     // One control of a palette or dialog, as a person acts on it; false when there is no such member or control.
@@ -67,4 +71,6 @@ public:
 private:
     std::vector<Control> m_Controls;
     std::vector<Mouse> m_Mouse;
+    bool m_Seeded = false;
+    uint32_t m_Seed = 0;
 };

@@ -687,6 +687,7 @@ bool CVarnholmEditorApp::InitInstance(int argc, char** argv)
     ReadTestCommands(std::getenv("VH_EDITOR_COMMAND"));
     m_TestHooks.ReadControls(std::getenv("VH_EDITOR_CONTROL"));
     m_TestHooks.ReadMouse(std::getenv("VH_EDITOR_MOUSE"));
+    m_TestHooks.ReadSeed(std::getenv("VH_EDITOR_SEED"));
     if (std::getenv("VH_EDITOR_FRAME_MS") != nullptr)
         CEditorTestHooks::UseFrameClock(std::getenv("VH_EDITOR_FRAME_MS"));
     if (const char* capture = std::getenv("VH_EDITOR_CAPTURE"))

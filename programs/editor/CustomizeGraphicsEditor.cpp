@@ -658,6 +658,7 @@ void CustomizeGraphicsEditor::TakeUnit(const std::string& name, const std::vecto
     m_Template = nullptr;
     CustomizeGraphicsSuperClass* graphics = Graphics();
     m_Instance = qkNEW(qkMEM_CAT_DEFAULT, CustomizeInstance);
+    m_InstanceOwner = graphics;
     if (graphics != nullptr)
         graphics->RegisterInstance(m_Instance);
     const CustomizeRepro* stored = graphics != nullptr ? graphics->FindGraphic(qkString(Lower(name).c_str())) : nullptr;
@@ -681,11 +682,20 @@ void CustomizeGraphicsEditor::DeleteInstance()
 {
     if (m_Instance == nullptr)
         return;
-    if (CustomizeGraphicsSuperClass* graphics = Graphics(); graphics != nullptr && graphics->HasInstance(m_Instance))
+    CustomizeGraphicsSuperClass* graphics = Graphics();
+    // Registered with customizable graphics that are gone (the world shut down first): they deleted it.
+    if (m_InstanceOwner != nullptr && (graphics != m_InstanceOwner || !graphics->HasInstance(m_Instance)))
+    {
+        m_Instance = nullptr;
+        m_InstanceOwner = nullptr;
+        return;
+    }
+    if (graphics != nullptr && graphics->HasInstance(m_Instance))
         graphics->UnregisterInstance(m_Instance);
     m_Instance->Clear();
     qkDELETE(m_Instance);
     m_Instance = nullptr;
+    m_InstanceOwner = nullptr;
 }
 
 void CustomizeGraphicsEditor::ClearPreview()
@@ -723,8 +733,9 @@ void CustomizeGraphicsEditor::Test()
     if (m_Instance == nullptr)
     {
         m_Instance = qkNEW(qkMEM_CAT_DEFAULT, CustomizeInstance);
-        if (CustomizeGraphicsSuperClass* graphics = Graphics())
-            graphics->RegisterInstance(m_Instance);
+        m_InstanceOwner = Graphics();
+        if (m_InstanceOwner != nullptr)
+            m_InstanceOwner->RegisterInstance(m_Instance);
     }
     TryTemplate();
 }

@@ -192,6 +192,8 @@ private:
 
     CustomizeRepro* m_Template = nullptr;
     CustomizeInstance* m_Instance = nullptr;
+    // The customizable graphics it was registered with, which delete their instances when they go.
+    CustomizeGraphicsSuperClass* m_InstanceOwner = nullptr;
     std::vector<std::string> m_Slots;
     std::string m_UnitName;
     int32_t m_Page = 0;

@@ -670,6 +670,28 @@ TEST_F(proController, TheForestSetOfASituationIsReadFromVersion35On)
     wdSetLoadedVersion(38);
 }
 
+TEST_F(proController, ASituationSavedWithoutAForestSetKeepsTheCurrentOne)
+{
+    Write("bin/RUREzuvu.ini", "[BRUSH_FOREST_SETS]\nSet0 = f.ini\n");
+    Write("bin/f.ini", "[COMPOSITE_MAP]\nName = city.tga\n[DEFAULT_TREE]\nDefault0 = cedar\n");
+    m_Controller.SetForestSet(0);
+    qkStreamBin data;
+    data.SetMode(qkSTREAM_MODE_WRITE);
+    {
+        qkSerializeTag tag(data, 100);
+        int32_t set = -1;
+        data.Serialize32(&set);
+    }
+    data.Seek(0, qkSEEK_SET);
+    data.SetMode(qkSTREAM_MODE_READ);
+    wdSetLoadedVersion(38);
+    m_Controller.LoadForestSet(data);
+    EXPECT_EQ(data.Tell(), data.GetLength());
+    EXPECT_EQ(m_Controller.GetForestSet(), 0);
+    EXPECT_STREQ(m_Controller.GetTreeController()->GetCompositeName().c_str(), "city.tga");
+    EXPECT_STREQ(m_Controller.GetDefaultTreeName(0).c_str(), "cedar");
+}
+
 TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
 {
     ASSERT_TRUE(m_Controller.Ignite(""));

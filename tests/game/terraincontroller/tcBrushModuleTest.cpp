@@ -184,7 +184,12 @@ TEST_F(tcBrushModuleTest, AMissingForestSetIsReportedAndItsBrushesHaveNoTrees)
     EXPECT_EQ(Brushes().GetForestSet(), 1);
     EXPECT_STREQ(Brushes().GetForestSetFile().c_str(), "NoSuchForest.ini");
     EXPECT_STREQ(Brushes().GetBrush(0)->GetName().c_str(), "Up");
+    // The step after the prototypes are loaded tells the prototype controller the set read at start.
+    static int32_t s_Told;
+    s_Told = -5;
+    tcGetBrushHooks().m_SetForestSet = [](int32_t set) { s_Told = set; };
     Brushes().ReloadForestSets();
+    EXPECT_EQ(s_Told, 1);
     for (int32_t id = 27; id <= 50; ++id)
         EXPECT_TRUE(static_cast<tcForestBrush*>(Brushes().GetBrush(id))->GetPrototypes().empty());
     // The height brushes are found by name in their group only.

@@ -13,6 +13,7 @@
 #include "pfMessage.h"
 #include "pfWindow.h"
 #include "qkErrorManager.h"
+#include "qkRandom.h"
 #include "qkReportError.h"
 #include "vhTempFolder.h"
 
@@ -60,6 +61,28 @@ TEST(CEditorTestHooksTest, TheSettingsTakeTheirFormsAndRefuseOthersWhole)
         EXPECT_FALSE(hooks.ReadMouse(bad));
         EXPECT_TRUE(hooks.GetMouse().empty());
     }
+    qkErrorManager::Get()->SetDefaultHandler(kept);
+}
+
+// The seed setting restarts the process-wide stream before the controls of a frame that has some, and only then.
+TEST(CEditorTestHooksTest, TheSeedRestartsTheStreamBeforeAFramesControls)
+{
+    const qkErrorHandler kept = qkErrorManager::Get()->SetDefaultHandler([](const qkErrorInfo&) { return false; });
+    CEditorTestHooks hooks;
+    for (const char* bad : {"x", "12x", "-3", "99999999999"})
+    {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(hooks.ReadSeed(bad));
+    }
+    ASSERT_TRUE(hooks.ReadSeed("7"));
+    ASSERT_TRUE(hooks.ReadControls("20,999,1"));
+    qkGetRandom().Seed(123);
+    hooks.Run(20, nullptr, nullptr);
+    EXPECT_EQ(qkGetRandom().GetState(), 7u);
+    // A frame without controls leaves the stream where it is.
+    qkGetRandom().Seed(123);
+    hooks.Run(21, nullptr, nullptr);
+    EXPECT_EQ(qkGetRandom().GetState(), 123u);
     qkErrorManager::Get()->SetDefaultHandler(kept);
 }
 

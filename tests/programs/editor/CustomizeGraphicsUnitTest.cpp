@@ -143,4 +143,18 @@ TEST_F(CustomizeGraphicsUnitTest, TheSampleHousesPlainModelGivesItsTenSlots)
     EXPECT_GT(m_Editor->GetGraphEngine()->GetRoot()->GetNbSons(), 0u);
 }
 
+// The editor closes after the world, as the program ends: the customizable graphics deleted the preview's
+// instance with the other instances they held, and the editor lets it go without touching it.
+TEST_F(CustomizeGraphicsUnitTest, AUnitsInstanceDeletedWithTheWorldIsNotDeletedAgain)
+{
+    const qkString* composite = cVirtualTable::Get()->Find(qkString("Composite_city_tree.tga"));
+    ASSERT_NE(composite, nullptr);
+    m_Controller->GetTreeController()->SetCompositeTexture(qkString("..\\Data\\Trees"), *composite);
+    m_Editor->LoadUnit("house01");
+    ASSERT_NE(m_Editor->GetInstance(), nullptr);
+    m_Controller->Shutdown();
+    m_Controller.reset();
+    m_Editor.reset();
+}
+
 } // namespace

@@ -102,8 +102,8 @@ TEST_F(VarnholmEditorSpecial, TheCarpetPatternEditorAddsAnElementAndSavesTheMoti
     ASSERT_NE(added, std::string::npos) << after;
     EXPECT_LT(added, after.find("</plaza>"));
     EXPECT_NE(after.find("Orientation=\"30\"", added), std::string::npos) << after;
-    // The sample map loads no forest set, so the tree controller is not ready and Test Motif only warns.
-    EXPECT_NE(run.m_Errors.find("SpeedTree controller not ready."), std::string::npos) << run.m_Errors;
+    // The sample map loaded, the tree controller holds the forest set's composite and Test Motif runs.
+    EXPECT_EQ(run.m_Errors.find("SpeedTree controller not ready."), std::string::npos) << run.m_Errors;
 }
 
 TEST_F(VarnholmEditorSpecial, TheCustomizationEditorAddsACategoryAndSavesTheCatalogue)
@@ -116,6 +116,23 @@ TEST_F(VarnholmEditorSpecial, TheCustomizationEditorAddsACategoryAndSavesTheCata
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_EQ(run.m_Errors.find("no control"), std::string::npos) << run.m_Errors;
     EXPECT_NE(Read(catalogue).find("LANTERNS"), std::string::npos);
+}
+
+// With the sample map loaded the tree controller is ready: the sample house chosen in the unit list is loaded with
+// its ten slots, and Save Unit writes its template alone into the unit template file.
+TEST_F(VarnholmEditorSpecial, TheCustomizationEditorLoadsTheSampleHouseAndSavesItsTemplate)
+{
+    const fs::path templates = m_Root / "DATA" / "unitTemplate.cg";
+    ASSERT_EQ(Read(templates).find("house01"), std::string::npos);
+    // The unit list: Buildings, Annexes, Mairie, Parc, houses, house01.
+    setenv("VH_QUIT_AFTER", "30", 1);
+    setenv("VH_EDITOR_CONTROL", "10,152,1064,5;12,152,1023", 1);
+    const vhRunResult run = Editor();
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_EQ(run.m_Errors.find("no control"), std::string::npos) << run.m_Errors;
+    EXPECT_EQ(run.m_Errors.find("SpeedTree controller not ready."), std::string::npos) << run.m_Errors;
+    const std::string written = Read(templates);
+    EXPECT_NE(written.find("house01"), std::string::npos) << written.size();
 }
 
 // On a virtual display the carpet pattern editor draws the sample motif "plaza" with its texture, spheres, links
