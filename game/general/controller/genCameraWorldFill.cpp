@@ -172,6 +172,12 @@ void genFillCameraWorldHooks()
         frontiers->ClampToCameraBand(centre);
         return true;
     };
+    // The mapped view's placement writes its bands whether or not the map's heights are in yet.
+    world.m_SetPanningLimits = [](float north, float east, float south, float west) {
+        tcTerrainController* terrain = tcTerrainController::Get();
+        if (GameFrontiersModule* frontiers = terrain != nullptr ? terrain->GetFrontiersModule() : nullptr)
+            frontiers->SetPanningLimits(north, east, south, west);
+    };
     world.m_GetViewport = ViewportSize;
     world.m_GetCursorPosition = [](int32_t& x, int32_t& y) {
         const genModuleEvent* event = genModuleEvent::Get();

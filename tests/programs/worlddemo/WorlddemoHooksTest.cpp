@@ -22,12 +22,6 @@ const struct
     {"wdEntityHooks.ConvertOldEntities", "entities"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
-    {"genCameraWorldHooks.SetPanningLimits", "frontier"},
-    // The weather's table is made once the environment controller runs; these entries of it were there before,
-    // unseen.
-    {"envWeatherHooks.IsTiledRendering", "graphics options"},
-    {"envWeatherHooks.GetTiledShot", "graphics options"},
-    {"envWeatherHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simCityHooks.ShowScreenMessage", "render"},

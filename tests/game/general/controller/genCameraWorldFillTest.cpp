@@ -1,6 +1,7 @@
 // Tests of what the other subsystems read of the current camera through their tables: the render camera, the
 // reflections, tree distance and shadow records of its set, and the roads' decal depth bias across a blend.
 #include "../genCameraTestWorld.h"
+#include "GameFrontiersModule.h"
 #include "genCameraCommands.h"
 #include "genCameraFootprintDraw.h"
 #include "pfRenderDevice.h"
@@ -14,6 +15,7 @@
 #include "secGeneralHooks.h"
 #include "sgNode.h"
 #include "srdRoadHooks.h"
+#include "tcTerrainController.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
 #include "wdGeneralHooks.h"
@@ -74,6 +76,29 @@ TEST_F(genCameraWorldFillTest, TheDecalsBiasFollowsTheBlendFromThePreviousSet)
     ASSERT_TRUE(srdGetRoadHooks().m_GetDecalDepthBias(bias));
     EXPECT_FLOAT_EQ(bias.m_PreviousNear, 0.5f);
     EXPECT_FLOAT_EQ(bias.m_Transition, 1.0f);
+}
+
+TEST_F(genCameraWorldFillTest, TheMapViewWritesTheFrontiersBandsAndKeepsItsCentreInsideThem)
+{
+    tcTerrainController terrain;
+    ASSERT_TRUE(terrain.Ignite(""));
+    GameFrontiersModule* frontiers = terrain.GetFrontiersModule();
+    ASSERT_NE(frontiers, nullptr);
+    // The test world's map is 64000 a side on a screen of 1024 x 768.
+    Arrive(GCM_CAMERA_MAPPY);
+    const float across = 64000.0f / (1024.0f / 768.0f) * (0.5f - 220.0f / 768.0f) * 0.8f;
+    const float along = (0.5f - 270.0f / 1024.0f) * 0.8f * 64000.0f;
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[0], across);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[1], along);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[2], across);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[3], along);
+    // The mapped view's band is those sizes: a corner point moves in by them.
+    m_Module.SetCurrentCameraType(GCM_CAMERA_MAPPY);
+    P3f corner(0.0f, 0.0f, 0.0f);
+    frontiers->ClampToCameraBand(corner);
+    EXPECT_FLOAT_EQ(corner.x, along);
+    EXPECT_FLOAT_EQ(corner.y, across);
+    terrain.Shutdown();
 }
 
 TEST_F(genCameraWorldFillTest, TheRenderCameraReflectionsAndTreeDistanceAreTheCurrentSets)
