@@ -48,7 +48,6 @@ const struct
     {"simTrafficHooks.SoundSegment", "none: the traffic makes no sound"},
     {"simTrafficHooks.SoundCar", "none: the traffic makes no sound"},
     {"simTrafficHooks.SoundPedestrian", "none: the traffic makes no sound"},
-    {"qoWidgetHooks.PlaySound", "sound"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
