@@ -6,16 +6,19 @@
 #include "entBuilding.h"
 #include "entCityHallModule.h"
 #include "entManager.h"
+#include "entPosingHooks.h"
 #include "entStanding.h"
 #include "proPrototype.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
 #include "secGraphicVH.h"
+#include "simBuildingColor.h"
 #include "simBuildingColorHooks.h"
 #include "simCulture.h"
 #include "simTransmitter.h"
 #include "srdRoadManager.h"
+#include "uniUnitHooks.h"
 
 namespace {
 
@@ -167,6 +170,30 @@ void SetRoadColorMode(int32_t mode)
         roads->SetRoadColorMode(mode);
 }
 
+// The overlay's two enable bytes: 0 the selection and placement switch off while they show a view of their own, 1
+// the placement's reset switches off.
+bool GetColouringEnable(int32_t index)
+{
+    return index >= 0 && simBuildingColor::GetDisplayFlag(uint32_t(index)) != 0;
+}
+
+void SetColouringEnable(int32_t index, bool on)
+{
+    if (index >= 0)
+        simBuildingColor::SetDisplayFlag(on ? 1 : 0, uint32_t(index));
+}
+
+// While a service building is placed: the buildings that emit its kind, and how well each house is served by it.
+void ColourByKind(int32_t kind)
+{
+    simBuildingColor::ShowServiceKind(kind, true);
+}
+
+void ResetColouring()
+{
+    simBuildingColor::SetDisplayFlag(0, 1);
+}
+
 } // namespace
 
 void entBuildingColorLink::Fill()
@@ -197,4 +224,9 @@ void entBuildingColorLink::Link(bool fill)
     entLinkHook(hooks.m_ListCarpets, ListCarpets, fill);
     entLinkHook(hooks.m_SetCarpetColour, SetCarpetColour, fill);
     entLinkHook(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
+    uniUnitHooks& units = uniGetUnitHooks();
+    entLinkHook(units.m_GetBuildingColouringEnable, GetColouringEnable, fill);
+    entLinkHook(units.m_SetBuildingColouringEnable, SetColouringEnable, fill);
+    entLinkHook(units.m_ColourBuildingsByKind, ColourByKind, fill);
+    entLinkHook(entGetPosingHooks().m_ResetBuildingColouring, ResetColouring, fill);
 }
