@@ -24,8 +24,6 @@ const struct
     {"genCameraWorldHooks.TellViewMoves", "saynetes"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
-    {"simCityHooks.ShowScreenMessage", "render"},
-    {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
@@ -35,8 +33,6 @@ const struct
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
     {"simCultureFormulaHooks.GetCapFactor", "game script functions"},
     {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
-    {"simCitizenHooks.DrawDebugText", "render"},
-    {"simCitizenHooks.DrawLabelAtBuilding", "render"},
     {"simCitizenHooks.MarkUtilityBalance", "scoring"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
