@@ -21,9 +21,6 @@ const struct
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
-    {"genCameraWorldHooks.TellViewMoves", "saynetes"},
-    // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
-    // there before, unseen.
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},

@@ -15,6 +15,8 @@
 #include "qkFileSystem.h"
 #include "qmMatrix.h"
 #include "qmRay.h"
+#include "sayCarpetManager.h"
+#include "saySayneteController.h"
 #include "secGeneralHooks.h"
 #include "sgNode.h"
 #include "simCitizenHooks.h"
@@ -106,6 +108,23 @@ TEST_F(genCameraWorldFillTest, TheMapViewWritesTheFrontiersBandsAndKeepsItsCentr
     EXPECT_FLOAT_EQ(corner.x, along);
     EXPECT_FLOAT_EQ(corner.y, across);
     terrain.Shutdown();
+}
+
+TEST_F(genCameraWorldFillTest, AClampOfTheViewTellsTheCarpetScenesWhichLookAgainUnderTheUpCamera)
+{
+    saySayneteController saynetes;
+    saynetes.Init(nullptr, qkString(m_FolderText.c_str()));
+    sayCarpetManager* carpets = saynetes.GetCarpetManager();
+    ASSERT_NE(carpets, nullptr);
+    // Arriving at the up camera clamps the view: over a parameter list whose street entry is another camera,
+    // the carpets ask for a refresh.
+    ASSERT_NE(m_Module.GetParamType(3), GCM_CAMERA_UP);
+    EXPECT_FALSE(carpets->IsRefreshPending());
+    Arrive(GCM_CAMERA_UP);
+    EXPECT_TRUE(carpets->IsRefreshPending()) << "the clamp told the carpets the view moves";
+    // Under another camera the next clamp asks for nothing.
+    Arrive(GCM_CAMERA_GAME);
+    EXPECT_FALSE(carpets->IsRefreshPending());
 }
 
 TEST_F(genCameraWorldFillTest, TheRenderCameraReflectionsAndTreeDistanceAreTheCurrentSets)
