@@ -12,6 +12,7 @@
 #include "pfFile.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSimulationHooks.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qkReportError.h"
@@ -121,6 +122,11 @@ bool genModuleScript::Ignite(const char* name)
         const genModuleScript* module = GetInstance();
         return module != nullptr && module->IsPrototypeForbidden(prototype);
     };
+    // A prototype the scripts forbid is locked: the construction panel does not offer it.
+    proGetSimulationHooks().m_IsPrototypeBlocked = [](const qkString& name) {
+        const genModuleScript* module = GetInstance();
+        return module != nullptr && module->IsPrototypeForbidden(name);
+    };
     genFillFormulaHooks();
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
@@ -224,6 +230,7 @@ bool genModuleScript::Shutdown()
     gmoInGameScreenModule::s_FreePlayerValidated = nullptr;
     gmoInGameScreenModule::s_GameLeft = nullptr;
     gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
+    proGetSimulationHooks().m_IsPrototypeBlocked = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();
