@@ -29,7 +29,6 @@ const struct
     {"simCultureFormulaHooks.GetBuildingLandValue", "game script functions"},
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
     {"simCultureFormulaHooks.GetCapFactor", "game script functions"},
-    {"simCitizenHooks.MarkUtilityBalance", "scoring"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
     {"simTrafficHooks.SoundTick", "none: the traffic makes no sound"},
