@@ -12,10 +12,12 @@
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
 #include "secGraphicVH.h"
+#include "simBuildingColor.h"
 #include "simBuildingColorHooks.h"
 #include "simCulture.h"
 #include "simTransmitter.h"
 #include "srdRoadManager.h"
+#include "uniUnitHooks.h"
 
 namespace {
 
@@ -167,6 +169,20 @@ void SetRoadColorMode(int32_t mode)
         roads->SetRoadColorMode(mode);
 }
 
+// The overlay's two enable bytes: 0 the selection and placement switch off while they show a view of their own, 1
+// the placement's reset switches off. Only the reading is linked: switching the bytes turns the alarm overlay on
+// in every world that starts, which the stored pictures do not show yet.
+bool GetColouringEnable(int32_t index)
+{
+    return index >= 0 && simBuildingColor::GetDisplayFlag(uint32_t(index)) != 0;
+}
+
+// While a service building is placed: the buildings that emit its kind, and how well each house is served by it.
+void ColourByKind(int32_t kind)
+{
+    simBuildingColor::ShowServiceKind(kind, true);
+}
+
 } // namespace
 
 void entBuildingColorLink::Fill()
@@ -197,4 +213,7 @@ void entBuildingColorLink::Link(bool fill)
     entLinkHook(hooks.m_ListCarpets, ListCarpets, fill);
     entLinkHook(hooks.m_SetCarpetColour, SetCarpetColour, fill);
     entLinkHook(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
+    uniUnitHooks& units = uniGetUnitHooks();
+    entLinkHook(units.m_GetBuildingColouringEnable, GetColouringEnable, fill);
+    entLinkHook(units.m_ColourBuildingsByKind, ColourByKind, fill);
 }

@@ -25,10 +25,11 @@ struct genCameraWorldHooks
     qkHook<bool(float x, float y, float& height)> m_GetCarpetHeight{TABLE, "GetCarpetHeight", false};
     qkHook<bool(float x, float y, float& height)> m_GetRoadHeight{TABLE, "GetRoadHeight", false};
     // The running saynetes are told that the view moves; the frontier moves a ground point into the area the
-    // camera may look at (false: unchanged); the frontier's four panning limits.
+    // camera may look at (false: unchanged); the frontier's four panning limits, the band the mapped view keeps
+    // from each edge.
     qkHook<void()> m_TellViewMoves{TABLE, "TellViewMoves"};
     qkHook<bool(P3f& centre)> m_ClampToFrontier{TABLE, "ClampToFrontier", false};
-    qkHook<void(float left, float right, float bottom, float top)> m_SetPanningLimits{TABLE, "SetPanningLimits"};
+    qkHook<void(float north, float east, float south, float west)> m_SetPanningLimits{TABLE, "SetPanningLimits"};
     // The engine's viewport in pixels (false: none).
     qkHook<bool(int32_t& width, int32_t& height)> m_GetViewport{TABLE, "GetViewport", false};
     // Whether the widget under the cursor is one of the two 3-D view widgets, the cursor's position as the

@@ -20,7 +20,8 @@ struct proSimulationHooks
 {
     static constexpr const char* TABLE = "proSimulationHooks";
 
-    // The game script module: whether its set of blocked prototypes holds the name (lower case).
+    // The game script module, which fills this entry at its Ignite: whether its set of blocked prototypes holds
+    // the name (lower case).
     qkHook<bool(const qkString& name)> m_IsPrototypeBlocked{TABLE, "IsPrototypeBlocked", false};
     // Whether the free-technology cheat is on.
     qkHook<bool()> m_IsFreeTechnologyOn{TABLE, "IsFreeTechnologyOn", false};

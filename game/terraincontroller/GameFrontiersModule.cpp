@@ -101,6 +101,14 @@ bool GameFrontiersModule::IsInside(const P3f& point) const
            point.y <= sizeY - sizes[NORTH];
 }
 
+void GameFrontiersModule::SetPanningLimits(float north, float east, float south, float west)
+{
+    m_MappedViewSizes[0] = north;
+    m_MappedViewSizes[1] = east;
+    m_MappedViewSizes[2] = south;
+    m_MappedViewSizes[3] = west;
+}
+
 void GameFrontiersModule::UpdateCameraBand(int32_t type)
 {
     if (type < 0 || type >= CAMERA_TYPES)

@@ -55,6 +55,8 @@ public:
 
     // The band of a camera type from the current camera's view direction (the mapped view's sizes for Mappy).
     void UpdateCameraBand(int32_t type);
+    // The mapped view's four sizes, written when the camera places the whole map in view.
+    void SetPanningLimits(float north, float east, float south, float west);
 
     uint8_t m_GlobalBandFlag = 0;
     uint8_t m_CameraBandFlag = 0;

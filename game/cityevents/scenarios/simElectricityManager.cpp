@@ -3,6 +3,7 @@
 
 #include "cSimParameters.h"
 #include "qkStreamIO.h"
+#include "simCitizenHooks.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simRuleHooks.h"
@@ -21,6 +22,13 @@ void Drop(qkVector<entBase*>& list, entBase* entity)
     list.erase(std::remove(list.begin(), list.end(), entity), list.end());
 }
 
+// A workplace that gains or loses workers changes what the producers and treaters give and cost.
+void MarkBalances()
+{
+    if (simElectricityManager* manager = simElectricityManager::Get())
+        manager->m_Dirty = true;
+}
+
 } // namespace
 
 simElectricityManager::simElectricityManager(wdControllerBase* controller) : wdModuleBase(controller)
@@ -37,6 +45,19 @@ simElectricityManager::~simElectricityManager()
 simElectricityManager* simElectricityManager::Get()
 {
     return s_ElectricityManager;
+}
+
+bool simElectricityManager::Ignite(const char* name)
+{
+    simGetCitizenHooks().m_MarkUtilityBalance = MarkBalances;
+    return wdModuleBase::Ignite(name);
+}
+
+bool simElectricityManager::Shutdown()
+{
+    if (simGetCitizenHooks().m_MarkUtilityBalance.Get() == &MarkBalances)
+        simGetCitizenHooks().m_MarkUtilityBalance = nullptr;
+    return wdModuleBase::Shutdown();
 }
 
 void simElectricityManager::Reset()

@@ -35,6 +35,9 @@ public:
     static simElectricityManager* Get();
 
     const char* GetName() override { return "simElectricityManager"; }
+    // Fills and empties the citizens' entry that marks the balances for recomputation when workers change.
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
     void Reset() override;
     void Process() override;
     bool Serialize(qkStreamIO& stream) override;

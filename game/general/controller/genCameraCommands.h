@@ -50,3 +50,8 @@ bool IsCameraInputBlockedByWidget();
 // filled at the general controller's Ignite and emptied at its Shutdown.
 void genFillCameraWorldHooks();
 void genEmptyCameraWorldHooks();
+
+// The simulation's on-screen message lines and debug drawings (spheres, texts, labels at buildings), drawn by
+// the render engine, filled and emptied with the camera's.
+void genFillRenderDebugHooks();
+void genEmptyRenderDebugHooks();

@@ -13,6 +13,8 @@
 #include "qmRay.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
+#include "sayCarpetManager.h"
+#include "saySayneteController.h"
 #include "scaCarpetManager.h"
 #include "secGeneralHooks.h"
 #include "sgNode.h"
@@ -171,6 +173,23 @@ void genFillCameraWorldHooks()
             return false;
         frontiers->ClampToCameraBand(centre);
         return true;
+    };
+    // Every clamp of the view tells the saynetes' common managers (the roofs' and the ground carpets') that the
+    // view moves; the carpets' manager looks for the carpets in view again.
+    world.m_TellViewMoves = [] {
+        saySayneteController* saynetes = saySayneteController::Get();
+        if (saynetes == nullptr)
+            return;
+        if (sayCommonManager* roof = saynetes->GetRoofManager())
+            roof->OnViewChanged();
+        if (sayCarpetManager* carpets = saynetes->GetCarpetManager())
+            carpets->OnViewChanged();
+    };
+    // The mapped view's placement writes its bands whether or not the map's heights are in yet.
+    world.m_SetPanningLimits = [](float north, float east, float south, float west) {
+        tcTerrainController* terrain = tcTerrainController::Get();
+        if (GameFrontiersModule* frontiers = terrain != nullptr ? terrain->GetFrontiersModule() : nullptr)
+            frontiers->SetPanningLimits(north, east, south, west);
     };
     world.m_GetViewport = ViewportSize;
     world.m_GetCursorPosition = [](int32_t& x, int32_t& y) {

@@ -114,6 +114,7 @@ bool genGeneralController::Ignite(const char* name)
         s_Modules[i] = m_Table[i];
     // The camera module's Ignite places its camera over the terrain and declares the camera actions.
     genFillCameraWorldHooks();
+    genFillRenderDebugHooks();
     genCameraModule::SetCommandsInit(InitCameraModule);
     for (wdModuleBase* module : m_Table)
         if (module != nullptr)
@@ -425,5 +426,6 @@ void genGeneralController::EmptyHooks()
     genModuleEvent::SetToolEnd(nullptr);
     genModuleEvent::SetScriptKeyFlag(nullptr);
     genEmptyCameraWorldHooks();
+    genEmptyRenderDebugHooks();
     genCameraModule::SetCommandsInit(nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include "cVirtualTable.h"
 #include "coDebugMenu.h"
+#include "envLensFlareCtrl.h"
+#include "envWeatherHooks.h"
 #include "genCameraOptionGraph.h"
 #include "genCameraParams.h"
 #include "genModuleEvent.h"
@@ -16,6 +18,7 @@
 #include "proGeneralHooks.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
+#include "qgScreenshooter.h"
 #include "qgStats.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
@@ -410,6 +413,24 @@ void genFillOptionGraphHooks()
     srdGetRoadHooks().m_GetTextureQuality = []() -> int32_t {
         return Options() != nullptr ? Options()->GetTextureQuality() : 0;
     };
+    // The weather's lens flare draws its part of the tile while a tiled screenshot runs; the sky box, the day
+    // effects and the impostors load their textures by the texture quality.
+    envWeatherHooks& weather = envGetWeatherHooks();
+    weather.m_IsTiledRendering = [] {
+        const genModuleOptionGraph* options = Options();
+        return options != nullptr && options->GetScreenshooter()->IsActive();
+    };
+    weather.m_GetTiledShot = [](envTiledShot& shot) {
+        const genModuleOptionGraph* options = Options();
+        const qgScreenshooter* shooter = options != nullptr ? options->GetScreenshooter() : nullptr;
+        shot.m_Running = shooter != nullptr && shooter->IsActive();
+        if (!shot.m_Running)
+            return;
+        shot.m_Tile = int32_t(shooter->GetTileIndex());
+        shot.m_Tiles = int32_t(shooter->GetTilesPerSide());
+        shot.m_Projection = shooter->GetTileProjection().GetElements();
+    };
+    weather.m_GetTextureQuality = []() -> int32_t { return Options() != nullptr ? Options()->GetTextureQuality() : 0; };
     qmGetOverlayDrawHooks().m_GetCameraFrustum = []() -> const qmFrustum* {
         const genModuleOptionGraph* options = Options();
         return options != nullptr && options->HasCullingVolume() ? &options->GetCullingVolume() : nullptr;
@@ -456,6 +477,10 @@ void genEmptyOptionGraphHooks()
     tcGetTerrainShaderHooks().m_GetDetailLevel = nullptr;
     simGetTrafficHooks().m_GetDetailLevel = nullptr;
     srdGetRoadHooks().m_GetTextureQuality = nullptr;
+    envWeatherHooks& weather = envGetWeatherHooks();
+    weather.m_IsTiledRendering = nullptr;
+    weather.m_GetTiledShot = nullptr;
+    weather.m_GetTextureQuality = nullptr;
     qmGetOverlayDrawHooks().m_GetCameraFrustum = nullptr;
     scaGetCarpetHooks().m_InvalidateShadows = nullptr;
     EmptyOptionsScreenHooks();

@@ -13,6 +13,7 @@
 #include "pfFile.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSimulationHooks.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qkReportError.h"
@@ -131,6 +132,11 @@ bool genModuleScript::Ignite(const char* name)
         const genModuleScript* module = GetInstance();
         return module != nullptr && module->IsPrototypeForbidden(prototype);
     };
+    // A prototype the scripts forbid is locked: the construction panel does not offer it.
+    proGetSimulationHooks().m_IsPrototypeBlocked = [](const qkString& name) {
+        const genModuleScript* module = GetInstance();
+        return module != nullptr && module->IsPrototypeForbidden(name);
+    };
     genFillFormulaHooks();
     m_Runtime = &qscInit();
     m_PauseBox = nullptr;
@@ -243,6 +249,7 @@ bool genModuleScript::Shutdown()
     gmoSaveScreen::s_StopTimedCalls = nullptr;
     gmoSaveScreen::s_HasObjectiveText = nullptr;
     gmoConstructionPanel::s_IsPrototypeForbidden = nullptr;
+    proGetSimulationHooks().m_IsPrototypeBlocked = nullptr;
     m_WidgetScripts.clear();
     for (qkString& hook : m_CameraHooks)
         hook = qkString();

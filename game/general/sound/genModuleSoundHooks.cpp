@@ -1,7 +1,10 @@
-// genModuleSound: the hooks tables it fills at Ignite: the world's, the entities', the selection's, the profiles'.
+// genModuleSound: the hooks tables it fills at Ignite: the world's, the entities', the selection's, the profiles',
+// the widgets'.
 #include "genModuleSound.h"
 
 #include "entSoundHooks.h"
+#include "qoWidgetHooks.h"
+#include "qsSoundEngine.h"
 #include "simCitizenHooks.h"
 #include "uniUnitHooks.h"
 #include "wdSoundHooks.h"
@@ -40,6 +43,11 @@ void genModuleSound::FillHooks()
         if (genModuleSound* module = Get(); module != nullptr && category <= 0x7FFFFFFFu)
             module->PlayCategory(int32_t(category));
     };
+    // A widget's sound plays through the engine whatever the music switch says; without an engine nothing plays.
+    qoGetWidgetHooks().m_PlaySound = [](const qkString& name) {
+        if (genModuleSound* module = Get(); module != nullptr && module->GetEngine() != nullptr)
+            module->GetEngine()->PlaySound(name);
+    };
     simGetCitizenHooks().m_SetProfileMusic = [](const qkUniString& profile) {
         if (genModuleSound* module = Get())
             module->LoadPlaylist(profile);
@@ -58,4 +66,5 @@ void genModuleSound::EmptyHooks()
     entities.m_RemoveEntityEmitters = nullptr;
     uniGetUnitHooks().m_PlaySoundCategory = nullptr;
     simGetCitizenHooks().m_SetProfileMusic = nullptr;
+    qoGetWidgetHooks().m_PlaySound = nullptr;
 }

@@ -21,17 +21,6 @@ const struct
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
-    {"genCameraWorldHooks.TellViewMoves", "saynetes"},
-    {"genCameraWorldHooks.SetPanningLimits", "frontier"},
-    // The weather's table is made once the environment controller runs; these entries of it were there before,
-    // unseen.
-    {"envWeatherHooks.IsTiledRendering", "graphics options"},
-    {"envWeatherHooks.GetTiledShot", "graphics options"},
-    {"envWeatherHooks.GetTextureQuality", "graphics options"},
-    // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
-    // there before, unseen.
-    {"simCityHooks.ShowScreenMessage", "render"},
-    {"simRuleHooks.DrawDebugSphere", "render"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
@@ -39,21 +28,16 @@ const struct
     {"simMapHooks.SetLandAlphaTexture", "terrain"},
     {"simCultureFormulaHooks.GetBuildingLandValue", "game script functions"},
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
-    {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
-    {"entPosingHooks.ResetBuildingColouring", "render"},
-    {"simCitizenHooks.DrawDebugText", "render"},
-    {"simCitizenHooks.DrawLabelAtBuilding", "render"},
-    {"simCitizenHooks.MarkUtilityBalance", "scoring"},
-    {"uniUnitHooks.GetBuildingColouringEnable", "overlay widget"},
+    // Switching the building colouring's bytes turns its alarm overlay on in every world that starts: the stored
+    // pictures are remade first.
     {"uniUnitHooks.SetBuildingColouringEnable", "overlay widget"},
-    {"uniUnitHooks.ColourBuildingsByKind", "overlay widget"},
+    {"entPosingHooks.ResetBuildingColouring", "render"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
     {"simTrafficHooks.SoundTick", "none: the traffic makes no sound"},
     {"simTrafficHooks.SoundSegment", "none: the traffic makes no sound"},
     {"simTrafficHooks.SoundCar", "none: the traffic makes no sound"},
     {"simTrafficHooks.SoundPedestrian", "none: the traffic makes no sound"},
-    {"qoWidgetHooks.PlaySound", "sound"},
 };
 
 using WorlddemoHooks = WorlddemoTest;

@@ -91,6 +91,29 @@ TEST_F(simElectricityManagerTest, ABuildingJoinsTheListsOfItsValuesAndTheTotalsF
     EXPECT_FLOAT_EQ(m_Manager.m_ElectricityUsed, 12.0f);
 }
 
+TEST_F(simElectricityManagerTest, AChangeOfWorkersMarksTheTotalsWhichFollowAtTheNextProcess)
+{
+    ASSERT_TRUE(m_Manager.Ignite(""));
+    simElectricityFigures plant;
+    plant.m_ProduceByWorker = 10.0f;
+    plant.m_UpkeepByWorker = 2.0f;
+    plant.m_Workers = 5;
+    m_Manager.Register(Entity(plant));
+    m_Manager.Process();
+    EXPECT_FLOAT_EQ(m_Manager.m_ElectricityProduced, 50.0f);
+    // Two workers hired: the job component marks the balances, and the next Process sums them again.
+    plant.m_Workers = 7;
+    m_Manager.Process();
+    EXPECT_FLOAT_EQ(m_Manager.m_ElectricityProduced, 50.0f) << "nothing marked, nothing summed";
+    simGetCitizenHooks().m_MarkUtilityBalance();
+    EXPECT_TRUE(m_Manager.IsDirty());
+    m_Manager.Process();
+    EXPECT_FLOAT_EQ(m_Manager.m_ElectricityProduced, 70.0f);
+    EXPECT_FLOAT_EQ(m_Manager.m_ElectricityUpkeep, 14.0f);
+    m_Manager.Shutdown();
+    EXPECT_FALSE(simGetCitizenHooks().m_MarkUtilityBalance.IsFilled());
+}
+
 TEST_F(simElectricityManagerTest, ASurplusIsSoldAtAFallingPriceAndADeficitCostsUpToItsLimit)
 {
     const simElectricityManager::Conversion defaults;

@@ -1,6 +1,8 @@
 // Tests of what the other subsystems read of the current camera through their tables: the render camera, the
 // reflections, tree distance and shadow records of its set, and the roads' decal depth bias across a blend.
 #include "../genCameraTestWorld.h"
+#include "GameFrontiersModule.h"
+#include "entBase.h"
 #include "genCameraCommands.h"
 #include "genCameraFootprintDraw.h"
 #include "pfRenderDevice.h"
@@ -8,13 +10,22 @@
 #include "proGeneralHooks.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qgScreenMessages.h"
 #include "qkFileSystem.h"
 #include "qmMatrix.h"
 #include "qmRay.h"
+#include "sayCarpetManager.h"
+#include "saySayneteController.h"
 #include "secGeneralHooks.h"
 #include "sgNode.h"
+#include "simCitizenHooks.h"
+#include "simCityHooks.h"
+#include "simRuleHooks.h"
 #include "srdRoadHooks.h"
+#include "tcTerrainController.h"
 #include "uniUnitHooks.h"
+#include "vhFontFile.h"
 #include "vhTestPath.h"
 #include "wdGeneralHooks.h"
 
@@ -74,6 +85,46 @@ TEST_F(genCameraWorldFillTest, TheDecalsBiasFollowsTheBlendFromThePreviousSet)
     ASSERT_TRUE(srdGetRoadHooks().m_GetDecalDepthBias(bias));
     EXPECT_FLOAT_EQ(bias.m_PreviousNear, 0.5f);
     EXPECT_FLOAT_EQ(bias.m_Transition, 1.0f);
+}
+
+TEST_F(genCameraWorldFillTest, TheMapViewWritesTheFrontiersBandsAndKeepsItsCentreInsideThem)
+{
+    tcTerrainController terrain;
+    ASSERT_TRUE(terrain.Ignite(""));
+    GameFrontiersModule* frontiers = terrain.GetFrontiersModule();
+    ASSERT_NE(frontiers, nullptr);
+    // The test world's map is 64000 a side on a screen of 1024 x 768.
+    Arrive(GCM_CAMERA_MAPPY);
+    const float across = 64000.0f / (1024.0f / 768.0f) * (0.5f - 220.0f / 768.0f) * 0.8f;
+    const float along = (0.5f - 270.0f / 1024.0f) * 0.8f * 64000.0f;
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[0], across);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[1], along);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[2], across);
+    EXPECT_FLOAT_EQ(frontiers->m_MappedViewSizes[3], along);
+    // The mapped view's band is those sizes: a corner point moves in by them.
+    m_Module.SetCurrentCameraType(GCM_CAMERA_MAPPY);
+    P3f corner(0.0f, 0.0f, 0.0f);
+    frontiers->ClampToCameraBand(corner);
+    EXPECT_FLOAT_EQ(corner.x, along);
+    EXPECT_FLOAT_EQ(corner.y, across);
+    terrain.Shutdown();
+}
+
+TEST_F(genCameraWorldFillTest, AClampOfTheViewTellsTheCarpetScenesWhichLookAgainUnderTheUpCamera)
+{
+    saySayneteController saynetes;
+    saynetes.Init(nullptr, qkString(m_FolderText.c_str()));
+    sayCarpetManager* carpets = saynetes.GetCarpetManager();
+    ASSERT_NE(carpets, nullptr);
+    // Arriving at the up camera clamps the view: over a parameter list whose street entry is another camera,
+    // the carpets ask for a refresh.
+    ASSERT_NE(m_Module.GetParamType(3), GCM_CAMERA_UP);
+    EXPECT_FALSE(carpets->IsRefreshPending());
+    Arrive(GCM_CAMERA_UP);
+    EXPECT_TRUE(carpets->IsRefreshPending()) << "the clamp told the carpets the view moves";
+    // Under another camera the next clamp asks for nothing.
+    Arrive(GCM_CAMERA_GAME);
+    EXPECT_FALSE(carpets->IsRefreshPending());
 }
 
 TEST_F(genCameraWorldFillTest, TheRenderCameraReflectionsAndTreeDistanceAreTheCurrentSets)
@@ -295,3 +346,69 @@ TEST_F(genCameraWorldDrawTest, TheElasticZoomsPickIsTheObjectTheSelectionWouldPi
 }
 
 } // namespace
+
+TEST_F(genCameraWorldDrawTest, TheSimulationsMessagesAndDebugDrawingsReachTheEngine)
+{
+    const std::string fontPath = m_FolderText + "debug.fnt";
+    ASSERT_TRUE(vhFontFile::TwoLetters().Write(fontPath));
+    qgFontDx* font = qgFontDx::Create(fontPath.c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    m_Engine->SetDebugFont(font);
+    genFillRenderDebugHooks();
+
+    // The scheduler's trace line goes into the engine's message lines for its two seconds.
+    qgScreenMessages* messages = qgScreenMessages::Get();
+    ASSERT_NE(messages, nullptr);
+    simGetCityHooks().m_ShowScreenMessage("Func:Test Count:1 FrameID:7", 2000);
+    const uint32_t slot =
+        (messages->GetWriteIndex() + qgScreenMessages::s_LineCount - 1) % qgScreenMessages::s_LineCount;
+    EXPECT_STREQ(messages->GetLine(slot).c_str(), "Func:Test Count:1 FrameID:7");
+    const int64_t left = messages->GetExpiry(slot) - messages->Now();
+    EXPECT_GT(left, 1000);
+    EXPECT_LE(left, 2000);
+
+    // The residence builder's debug point: a flat sphere of its radius and colour.
+    m_Engine->ClearDrawList();
+    simGetRuleHooks().m_DrawDebugSphere(100.0f, 200.0f, 300.0f, 100.0f, 0xFFFFFF00u);
+    std::vector<const qgDrawRecord*> spheres = Drawn(qgDrawRecord::Kind_Mesh, "sphere");
+    ASSERT_EQ(spheres.size(), 1u);
+    EXPECT_EQ(spheres[0]->m_Colour, 0xFFFFFF00u);
+    EXPECT_FALSE(spheres[0]->m_Filled);
+    ASSERT_EQ(spheres[0]->m_Points.size(), 1u);
+    EXPECT_EQ(spheres[0]->m_Points[0], P3f(100.0f, 200.0f, 300.0f));
+
+    // The blocked-citizens notice in the debug font at its screen place.
+    simGetCitizenHooks().m_DrawDebugText(150, 150, "AB", 0xFFFFFF00u);
+    std::vector<const qgDrawRecord*> texts = Drawn(qgDrawRecord::Kind_Text, "AB");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FLOAT_EQ(texts[0]->m_X, 150.0f);
+    EXPECT_FLOAT_EQ(texts[0]->m_Y, 150.0f);
+    EXPECT_EQ(texts[0]->m_Colour, 0xFFFFFF00u);
+    EXPECT_EQ(texts[0]->m_Font, font);
+
+    // A path's label stands over its building's screen point, raised by the pixels asked; none behind the eye.
+    const P3f eye(500.0f, -800.0f, 1000.0f), target(500.0f, 200.0f, 0.0f);
+    qmMatrix view(true);
+    view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
+    qmMatrix projection(true);
+    projection.PerspectiveFovRH(1.0f, 1024.0f / 768.0f, 10.0f, 10000.0f);
+    m_Module.SetView(view, projection);
+    entBase building;
+    building.SetPosition(500.0f, 200.0f, 0.0f);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(m_Module.ProjectToScreen(building.GetPosition(), 1024.0f, 768.0f, x, y));
+    m_Engine->ClearDrawList();
+    simGetCitizenHooks().m_DrawLabelAtBuilding(&building, "BA", 120);
+    texts = Drawn(qgDrawRecord::Kind_Text, "BA");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FLOAT_EQ(texts[0]->m_X, x);
+    EXPECT_FLOAT_EQ(texts[0]->m_Y, y - 120.0f);
+    building.SetPosition(500.0f, -5000.0f, 0.0f);
+    m_Engine->ClearDrawList();
+    simGetCitizenHooks().m_DrawLabelAtBuilding(&building, "BA", 120);
+    EXPECT_TRUE(Drawn(qgDrawRecord::Kind_Text, "BA").empty());
+
+    genEmptyRenderDebugHooks();
+    EXPECT_FALSE(simGetCityHooks().m_ShowScreenMessage.IsFilled());
+    EXPECT_FALSE(simGetCitizenHooks().m_DrawLabelAtBuilding.IsFilled());
+}

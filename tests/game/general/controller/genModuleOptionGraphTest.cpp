@@ -2,10 +2,14 @@
 // settings file, the texture quality stack and cache folders, the shadow refresh, the resolutions, the safe
 // screenshot folder and the large buildings' keys.
 #include "genModuleOptionGraph.h"
+#include "envLensFlareCtrl.h"
+#include "envWeatherHooks.h"
 #include "genCameraModule.h"
 #include "genQualitySettings.h"
 #include "pfRenderSystem.h"
+#include "qgCameraMdl.h"
 #include "qgEngineDx.h"
+#include "qgScreenshooter.h"
 #include "qgShadowMapCtrl.h"
 #include "qgTextureCtrl.h"
 #include "qkBenchmark.h"
@@ -454,4 +458,56 @@ TEST_F(genModuleOptionGraphTest, TheOptionsReachTheWorldsControllersAndTheHooksA
     EXPECT_FALSE(wdGetGeneralHooks().m_TakeHighResolutionRequest()) << "taken once";
     program.m_IsWorldEditor = keptEditor;
     world.Shutdown();
+}
+
+TEST_F(genModuleOptionGraphTest, TheWeatherSeesTheTiledShotTileByTileAndTheTextureQuality)
+{
+    StartEngine(pfDefaultNullMachine());
+    Ignite();
+    envWeatherHooks& weather = envGetWeatherHooks();
+    EXPECT_FALSE(weather.m_IsTiledRendering()) << "no shot before one starts";
+
+    qgScreenshooter& shooter = *m_Options->GetScreenshooter();
+    qgCameraMdl camera;
+    camera.m_Fov = 1.2f;
+    camera.m_Aspect = 4.0f / 3.0f;
+    camera.m_Near = 1.0f;
+    camera.m_Far = 500.0f;
+    ASSERT_TRUE(shooter.Start(m_FolderText.c_str(), "Varnholm", 2));
+    for (int32_t tile = 0; tile < 4; ++tile)
+    {
+        SCOPED_TRACE(tile);
+        shooter.SetTileProjection(camera, true);
+        ASSERT_TRUE(weather.m_IsTiledRendering());
+        envTiledShot shot;
+        weather.m_GetTiledShot(shot);
+        EXPECT_TRUE(shot.m_Running);
+        EXPECT_EQ(shot.m_Tile, tile);
+        EXPECT_EQ(shot.m_Tiles, 2);
+        ASSERT_NE(shot.m_Projection, nullptr);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(shot.m_Projection[i], shooter.GetTileProjection().GetElements()[i]) << i;
+        shooter.CaptureTile();
+    }
+    // The last tile in, the picture is written and the weather draws whole frames again.
+    EXPECT_FALSE(weather.m_IsTiledRendering());
+    envTiledShot after;
+    weather.m_GetTiledShot(after);
+    EXPECT_FALSE(after.m_Running);
+
+    const struct
+    {
+        genEQuality m_Level;
+        int32_t m_Word;
+    } qualities[] = {{genEQuality_HIGH, 0}, {genEQuality_MEDIUM, 1}, {genEQuality_LOW, 2}};
+    for (const auto& quality : qualities)
+    {
+        SCOPED_TRACE(quality.m_Word);
+        m_Options->GetSettings().m_Texture = quality.m_Level;
+        EXPECT_EQ(weather.m_GetTextureQuality(), quality.m_Word);
+    }
+    // Once the options stop, the weather falls back to its defaults.
+    m_Options.reset();
+    EXPECT_FALSE(weather.m_IsTiledRendering.Get());
+    EXPECT_FALSE(weather.m_GetTextureQuality.Get());
 }

@@ -5,6 +5,7 @@
 #include "genScriptTimedCall.h"
 #include "pfDesktopFileDialog.h"
 #include "pfFile.h"
+#include "proPrototype.h"
 #include "qkCString.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
@@ -471,6 +472,24 @@ TEST_F(genModuleScriptLoadTest, TheInitScriptsWaitWhileTheMapIsEdited)
     EXPECT_EQ(Global<int32_t>("InitCount"), 0);
     EXPECT_EQ(Global<int32_t>("Step"), 12);
     EXPECT_TRUE(m_Script.IsRunInitScripts());
+}
+
+TEST(genModuleScriptForbidTest, APrototypeTheScriptsForbidIsLockedAndNotAvailableWhileTheModuleRuns)
+{
+    proPrototype stadium;
+    stadium.SetName(qkString("STADIUM"));
+    proPrototype farm;
+    farm.SetName(qkString("Farm"));
+    {
+        genModuleScript script(nullptr);
+        ASSERT_TRUE(script.Ignite("genModuleScript"));
+        script.AddForbiddenPrototype(qkString("Stadium"));
+        EXPECT_TRUE(stadium.IsLocked()) << "the name is compared in lower case";
+        EXPECT_FALSE(stadium.IsAvailable());
+        EXPECT_FALSE(farm.IsLocked());
+        script.Shutdown();
+    }
+    EXPECT_FALSE(stadium.IsLocked()) << "without the module nothing is forbidden";
 }
 
 TEST(genModuleScriptProjectTest, AProjectLineIsAPathInsideTheScriptFolder)

@@ -10,10 +10,14 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
+#include "qoMouseState.h"
+#include "qoWidget.h"
+#include "qoWidgetHooks.h"
 #include "qpPropertyManager.h"
 #include "qsSoundDatabase.h"
 #include "qsSoundDatabaseElement.h"
 #include "qsSoundWave.h"
+#include "vhSoundSignals.h"
 #include "vhTempFolder.h"
 #include "wdSoundHooks.h"
 
@@ -442,6 +446,42 @@ TEST(genModuleSoundHooks, TheWorldsLoadAndResetReachTheModuleThroughItsHooks)
         EXPECT_FALSE(module.SelectMusicTitle(qkString("MENU_A")));
         world.AddEntity(P3f(100.0f, 0.0f, 0.0f), "AMB_LOOP");
         EXPECT_EQ(module.GetEmitterCount(), 0u);
+    }
+    fwkSetGlobalSettings(before);
+}
+
+TEST(genModuleSoundHooks, AWidgetsButtonSoundIsHeardOnceTheModuleStartsAndSilentWithoutAnEngine)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("genModuleSoundWidget"));
+    const std::string ini = (temp.Path() / "DefaultGlobal.INI").string();
+    std::ofstream(ini) << "[SOUND]\nuse_sound = 1\n";
+    qkINI settings;
+    ASSERT_TRUE(settings.Load(qkString(ini.c_str()), true, false));
+    qkINI* before = fwkGetGlobalSettings();
+    fwkSetGlobalSettings(&settings);
+    {
+        genSoundTestWorld world(pfSoundMode::Loopback);
+        genModuleSound& module = world.Module();
+        ASSERT_TRUE(module.Ignite(""));
+        ASSERT_TRUE(qoGetWidgetHooks().m_PlaySound.IsFilled());
+        qoWidget button;
+        button.SetEnable(true);
+        button.SetSoundName(qoWidget::Sound_Down, qkString("SHORT"));
+        const qoMouseState mouse{};
+        EXPECT_EQ(vhChannelRms(world.World().Listen(100.0f), 0), 0.0) << "silence before the click";
+        button.OnMouseButtonDown(0, mouse);
+        EXPECT_GT(vhChannelRms(world.World().Listen(100.0f), 0), 0.01) << "the button's sound plays";
+        // The button's release names no sound: nothing more is heard once the click has played out.
+        world.World().Run(200.0f);
+        button.OnMouseButtonUp(0, mouse);
+        EXPECT_EQ(vhChannelRms(world.World().Listen(100.0f), 0), 0.0);
+        // Without an engine the widget's sound goes nowhere.
+        module.SetEngine(nullptr);
+        button.OnMouseButtonDown(0, mouse);
+        EXPECT_EQ(vhChannelRms(world.World().Listen(100.0f), 0), 0.0);
+        module.Shutdown();
+        EXPECT_FALSE(qoGetWidgetHooks().m_PlaySound.IsFilled());
     }
     fwkSetGlobalSettings(before);
 }
