@@ -75,7 +75,14 @@ void gmoBindConstructionServices(gmoConstructionServices& s)
     };
     s.m_FindPrototype = [](const qkString& name) -> proPrototype* {
         const proPrototypeController* prototypes = proPrototypeController::Get();
-        return prototypes != nullptr ? prototypes->FindPrototype(name) : nullptr;
+        if (prototypes == nullptr)
+            return nullptr;
+        // The design table's prototype first: the one a placement lays and a save names. An older INI design of
+        // the same name (the clinic's) has no entity class and no place in the table.
+        for (proPrototype* prototype : prototypes->GetPrototypes())
+            if (prototype->m_Name.IsEqual(name.c_str()))
+                return prototype;
+        return prototypes->FindPrototype(name);
     };
     s.m_StartPosing = [](int32_t mode, bool free) {
         if (entPosing* posing = entPosing::Get())

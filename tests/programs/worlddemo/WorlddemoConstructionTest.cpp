@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +166,43 @@ TEST_F(WorlddemoConstruction, EveryBuildingButtonOfTheHousesStartsItsPlacement)
             << button << "\n"
             << run.m_Output;
         frame += 4;
+    }
+}
+
+// Every service of the tree (the clinic under health, the two schools under education, the police station
+// under safety) starts its placement. The entries are bound to the design table's prototypes, the ones a
+// placement lays and a save names; before, the clinic and the police station were bound to their older INI
+// designs of the same names, which have no entity class, and their presses started no placement.
+TEST_F(WorlddemoConstruction, EveryServiceButtonStartsItsPlacement)
+{
+    const std::pair<const char*, const char*> buttons[] = {{"HEALTH", "CLINIC"},
+                                                           {"EDUCATION", "SCHOOL_SUITS"},
+                                                           {"EDUCATION", "SCHOOL_BOBOS"},
+                                                           {"SAFETY", "POLICE_STATION"}};
+    std::ofstream ui(m_Root / "ui.txt");
+    int frame = 2;
+    for (const auto& [category, building] : buttons)
+    {
+        // Another root ends the last placement and closes the services, which the next press opens.
+        ui << frame << " click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+           << frame + 1 << " expect-count placement -1\n"
+           << frame + 1 << " click CONSTRUCTION_BUTTON_SERVICES_WIDGET\n"
+           << frame + 2 << " click CONSTRUCTION_BUTTON_" << category << "\n"
+           << frame + 3 << " click CONSTRUCTION_BUTTON_" << building << "\n"
+           << frame + 4 << " expect-count placement 0\n";
+        frame += 5;
+    }
+    ui.close();
+    const vhRunResult run = Worlddemo({"--frames", std::to_string(frame + 1), "--map", "DATA/maps/sample.vhs",
+                                       "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    frame = 2;
+    for (const auto& [category, building] : buttons)
+    {
+        EXPECT_TRUE(Has(run, "worlddemo: ui frame " + std::to_string(frame + 4) + ": expect-count placement 0: 0 ok"))
+            << building << "\n"
+            << run.m_Output;
+        frame += 5;
     }
 }
 
