@@ -121,6 +121,10 @@ void gmoFillConstructionPanelHooks()
             panel->OnDefaultBindingsRestored();
     });
     simGetCityHooks().m_UpdateConstructionAvailability = Refresh;
+    simGetCityHooks().m_ShowGameInterface = [](bool shown) {
+        if (gmoInGameScreenModule* screen = gmoInGameScreenModule::Get())
+            shown ? screen->ShowMainInterface() : screen->HideMainInterface();
+    };
     simGetCitizenHooks().m_RefreshConstructionPanel = Refresh;
     simGetTerritoryHooks().m_IsFreePrice = [] { return Panel() != nullptr && Panel()->IsFreePrice(); };
     entInterfaceHooks& interface = entGetInterfaceHooks();
@@ -151,6 +155,7 @@ void gmoEmptyConstructionPanelHooks()
     posing.m_ShowConstructionText = nullptr;
     genModuleEvent::SetBindingsRestored(nullptr);
     simGetCityHooks().m_UpdateConstructionAvailability = nullptr;
+    simGetCityHooks().m_ShowGameInterface = nullptr;
     simGetCitizenHooks().m_RefreshConstructionPanel = nullptr;
     simGetTerritoryHooks().m_IsFreePrice = nullptr;
     entInterfaceHooks& interface = entGetInterfaceHooks();

@@ -11,6 +11,7 @@
 #include "gmoChoiceMapTemperateModule.h"
 #include "gmoChoiceMapTropicalModule.h"
 #include "gmoChoiceRegionModule.h"
+#include "gmoCityInfo.h"
 #include "gmoCreditsScreen.h"
 #include "gmoFindWidget.h"
 #include "gmoGameState.h"
@@ -19,6 +20,7 @@
 #include "gmoKeyShortcutModule.h"
 #include "gmoMainPanel.h"
 #include "gmoMainScreenModule.h"
+#include "gmoNewCityPanel.h"
 #include "gmoOptionsScreen.h"
 #include "gmoPannelManager.h"
 #include "gmoSandboxModule.h"
@@ -450,6 +452,11 @@ void gmoGameModeController::Reset()
 bool gmoGameModeController::m_bLoadSituation(qkFileZipDir& archive)
 {
     qkProbase::StartSample("GMO_load");
+    // The city hall's picture is of the old city: it is taken again at the panel's next refresh.
+    if (gmoPannelManager* panels = gmoPannelManager::Get())
+        if (gmoNewCityPanel* city = panels->GetCityPanel())
+            if (gmoCityInfo* info = city->FindCityInfo())
+                info->ReleasePicture();
     if (gmoCameraScreen* photo = gmoCameraScreen::Get())
         photo->m_RefreshPending = true;
     const bool result = LoadModulesSituation(archive);

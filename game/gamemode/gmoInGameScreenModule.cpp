@@ -28,6 +28,7 @@
 #include "ovwOverlayWidgetController.h"
 #include "ovwYesNoBoxModule.h"
 #include "qgColor.h"
+#include "qgEngineDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkRandom.h"
@@ -46,6 +47,7 @@
 #include "simSimulationController.h"
 #include "uniSelectionModule.h"
 #include "uniShowInfo.h"
+#include "wdSoundHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -703,12 +705,24 @@ void gmoInGameScreenModule::QuitConfirmed()
     gmoMainPanel::HideEditorPanel();
     if (genModuleEvent* bindings = genModuleEvent::Get())
         bindings->RestoreDefaultBindings();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr)
+        engine->SetBackgroundColor(0xFF000000u);
     const simPlayerManager* players = simPlayerManager::Get();
     SetGameState(players != nullptr && players->m_Sandbox ? 23 : 16);
     if (m_MainPanel != nullptr)
         m_MainPanel->SetLowerInterfaceHidden(true);
+    // No timed script call outlives the game; its sounds stop and the menu's music starts at full volume.
+    if (gmoSaveScreen::s_StopTimedCalls != nullptr)
+        gmoSaveScreen::s_StopTimedCalls();
+    wdSoundHooks& sound = wdGetSoundHooks();
+    sound.m_StopAllSounds();
+    sound.m_SelectSoundTrack(1001);
+    sound.m_FadeAllSounds(100, 1.0f, false);
     if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
         world->Reset();
+    if (engine != nullptr)
+        engine->FlushAllBank();
     if (uniShowInfo* labels = uniShowInfo::Get())
         labels->ClearAll();
     if (s_GameLeft != nullptr)
@@ -782,6 +796,7 @@ void gmoInGameScreenModule::ShowMainInterface()
         second->Show();
     }
     // The floating labels over the buildings come back with the interface.
+    simSimulationController::ClearGameInterfaceHidden();
     if (uniShowInfo* labels = uniShowInfo::Get())
         labels->SetLabelsVisible(true);
     gmoSetSpeed(gmoGetSpeedMode(), true);

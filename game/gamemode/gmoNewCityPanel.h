@@ -48,6 +48,8 @@ public:
     void RequestRefresh() { m_Elapsed = REFRESH_MS + 1; }
     int32_t GetCurrentNeeds() const { return m_CurrentNeeds; }
     gmoCityInfo& GetInfo() const { return *m_Info; }
+    // The information window, or null before Init made it.
+    gmoCityInfo* FindCityInfo() const { return m_Info; }
 
 private:
     // The needs reset: the selection ended, the map hidden, the utilities buttons up; with the current button

@@ -87,6 +87,7 @@ public:
 
     gmoGraphColors* GetGraphColors() const { return m_GraphColors; }
     LowInterfaceDomain_NewBudget* GetBudgetPanel() const { return m_Budget; }
+    gmoNewCityPanel* GetCityPanel() const { return m_City; }
     gmoDistrictLabelSet* GetDistrictLabels() const { return m_DistrictLabels; }
     // The real time the hints are timed by (the game clock's real time; a test may set its own).
     static void SetClock(int64_t (*clock)()) { s_Clock = clock; }

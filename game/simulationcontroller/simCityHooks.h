@@ -48,6 +48,9 @@ struct simCityHooks
     qkHook<void()> m_UpdateDistrictCulture{TABLE, "UpdateDistrictCulture"};
     // Game-mode interface: the construction panel's availability refresh after a money change.
     qkHook<void()> m_UpdateConstructionAvailability{TABLE, "UpdateConstructionAvailability"};
+    // Game-mode interface: the in-game panels and "LOW_INFORMATIONS" hidden for a snapshot of the view (false),
+    // shown again with the game speed re-applied (true).
+    qkHook<void(bool shown)> m_ShowGameInterface{TABLE, "ShowGameInterface"};
     // Entities: the emitters of a layer grouped by prototype (in the service map's order of prototypes), the
     // buildings of the entity manager, and a building's transmitter and culture transmitter (null when its
     // prototype has none).

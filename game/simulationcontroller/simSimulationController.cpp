@@ -1114,12 +1114,18 @@ void simSimulationController::LinkAllEntities()
 
 void simSimulationController::HideGameInterface()
 {
-    // The unit overlays, the construction panel and the game-mode widget are hidden with the game-mode
-    // interface's panels when they come.
+    // The flag hides the units' labels and stops new floating texts; the game mode hides its panels.
     s_InterfaceHidden = true;
+    simGetCityHooks().m_ShowGameInterface(false);
 }
 
 void simSimulationController::ShowGameInterface()
+{
+    s_InterfaceHidden = false;
+    simGetCityHooks().m_ShowGameInterface(true);
+}
+
+void simSimulationController::ClearGameInterfaceHidden()
 {
     s_InterfaceHidden = false;
 }

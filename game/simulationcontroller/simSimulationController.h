@@ -66,6 +66,8 @@ public:
     static void HideGameInterface();
     static void ShowGameInterface();
     static bool IsGameInterfaceHidden();
+    // The flag alone, cleared when the game mode shows its interface again by itself.
+    static void ClearGameInterfaceHidden();
 
     // The debug menu's traffic factors: choices 0 to 3 change GfxFactor, 4 to 7 SimFactorDay, 8 to 11
     // SimFactorNight, each in the order "++", "+", "-", "--".

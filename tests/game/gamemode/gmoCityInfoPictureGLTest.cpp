@@ -1,11 +1,16 @@
 // Tests of the city hall's picture of the city information window on the GL device, headless through EGL: the
 // snapshot hook is asked once for a 256 x 256 picture seen from above the door, the picture file is read and
 // removed and the widget shown; a refused snapshot is asked again at the next refresh; the device's loss
-// releases the picture, which is taken again afterwards; the widget's draw puts the picture over its rectangle.
+// releases the picture, which is taken again afterwards, and so does a load of a situation; the widget's draw puts
+// the picture over its rectangle.
 #include "entTestSupport.h"
 #include "gmoCityInfo.h"
+#include "gmoGameModeController.h"
+#include "gmoNewCityPanel.h"
+#include "gmoPannelManager.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
+#include "qkFileZipDir.h"
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
@@ -151,6 +156,31 @@ TEST_F(gmoCityInfoPictureGLTest, TheDevicesLossReleasesThePictureAndItIsTakenAga
     EXPECT_TRUE(PictureShown());
     // Listed once with the engine, however often the picture is taken.
     EXPECT_EQ(m_Engine->GetDeviceListenerCount(), listeners + 1);
+}
+
+TEST_F(gmoCityInfoPictureGLTest, LoadingASituationReleasesTheCityPanelsPictureUntilItsNextRefresh)
+{
+    gmoGameModeController controller;
+    qkFileZipDir archive;
+    // Before the panels exist the load has no picture to release.
+    EXPECT_TRUE(controller.m_bLoadSituation(archive));
+    gmoPannelManager panels;
+    panels.Init();
+    EXPECT_TRUE(controller.m_bLoadSituation(archive));
+    panels.InitPanels();
+    gmoCityInfo* info = panels.GetCityPanel()->FindCityInfo();
+    ASSERT_NE(info, nullptr);
+    info->Refresh();
+    ASSERT_TRUE(info->IsPictureTaken());
+    ASSERT_TRUE(PictureShown());
+    EXPECT_TRUE(controller.m_bLoadSituation(archive));
+    EXPECT_FALSE(info->IsPictureTaken());
+    EXPECT_FALSE(PictureShown());
+    info->Refresh();
+    EXPECT_EQ(s_Snapshots.size(), 2u);
+    EXPECT_TRUE(info->IsPictureTaken());
+    EXPECT_TRUE(PictureShown());
+    info->ReleasePicture();
 }
 
 TEST_F(gmoCityInfoPictureGLTest, TheWidgetsDrawPutsThePictureOverItsRectangle)

@@ -8,10 +8,12 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoPannelManager.h"
+#include "gmoSaveScreen.h"
 #include "gmoStartGameBox.h"
 #include "netNetworkModule.h"
 #include "ovw2ndViewportModule.h"
 #include "ovwOverlayWidgetController.h"
+#include "qgEngineDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
@@ -24,9 +26,12 @@
 #include "simMediaReport.h"
 #include "simMediaReportManager.h"
 #include "simPlayerManager.h"
+#include "simSimulationController.h"
 #include "uniSelectionModule.h"
+#include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
+#include "wdSoundHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -567,4 +572,59 @@ TEST_F(gmoInGameMenuTest, TheConstructionToggleAndTheCutSceneHideAndShowTheConst
     for (const char* name : {"WID_NAVIGATION", "LOW_INFORMATIONS", "BUT_NP_TOGGLEMAININTERFACE", "BUT_CACHE_MEDIA"})
         EXPECT_TRUE(m_Ui.IsVisible(name)) << "back in game: " << name;
     EXPECT_EQ(m_Ui.ButtonState("BUT_NP_TOGGLEMAININTERFACE"), 1);
+}
+
+// A snapshot of the view hides the game's interface and shows it again with the speed it had; the interface
+// shown again by the game mode itself clears the interface-hidden flag too.
+TEST_F(gmoInGameMenuTest, TheSnapshotsHideAndShowTheGameInterfaceAndTheFlagFollows)
+{
+    m_Ui.GetClock()->SetSpeed(2, true);
+    ASSERT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    simSimulationController::HideGameInterface();
+    EXPECT_TRUE(simSimulationController::IsGameInterfaceHidden());
+    EXPECT_FALSE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    EXPECT_TRUE(m_Screen->GetMainPanel()->IsLowerInterfaceHidden());
+    simSimulationController::ShowGameInterface();
+    EXPECT_FALSE(simSimulationController::IsGameInterfaceHidden());
+    EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    EXPECT_FALSE(m_Screen->GetMainPanel()->IsLowerInterfaceHidden());
+    EXPECT_EQ(Speed(), 2);
+    simSimulationController::HideGameInterface();
+    m_Screen->ShowMainInterface();
+    EXPECT_FALSE(simSimulationController::IsGameInterfaceHidden());
+    EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+}
+
+// Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, clears
+// to black and empties the render engine's banks.
+TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMusic)
+{
+    vhKeptHooks kept;
+    std::vector<std::string> calls;
+    static std::vector<std::string>* s_Calls = nullptr;
+    s_Calls = &calls;
+    wdSoundHooks& sound = wdGetSoundHooks();
+    sound.m_StopAllSounds = [] { s_Calls->push_back("stop"); };
+    sound.m_SelectSoundTrack = [](int track) { s_Calls->push_back("track " + std::to_string(track)); };
+    sound.m_FadeAllSounds = [](int percent, float seconds, bool stop) {
+        s_Calls->push_back("fade " + std::to_string(percent) + " " + std::to_string(int(seconds * 1000.0f)) +
+                           (stop ? " stop" : ""));
+    };
+    void (*const stopTimed)() = gmoSaveScreen::s_StopTimedCalls;
+    gmoSaveScreen::s_StopTimedCalls = [] { s_Calls->push_back("timed calls"); };
+    const bool made = qgEngineDx::Get() == nullptr;
+    qgEngineDx* engine = made ? qgEngineDx::Create() : qgEngineDx::Get();
+    ASSERT_NE(engine, nullptr);
+    engine->SetBackgroundColor(0xFF336699u);
+    const uint32_t flushes = engine->GetBankFlushCount();
+    m_Screen->ToggleMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
+    ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_YES"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"timed calls", "stop", "track 1001", "fade 100 1000"}));
+    EXPECT_EQ(engine->GetBackgroundColor(), 0xFF000000u);
+    EXPECT_EQ(engine->GetBankFlushCount(), flushes + 1);
+    gmoSaveScreen::s_StopTimedCalls = stopTimed;
+    s_Calls = nullptr;
+    if (made)
+        qgEngineDx::Destroy();
 }
