@@ -52,6 +52,12 @@ protected:
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         ASSERT_TRUE(m_Folder.Make("gmoCitizenHistoryGL"));
+        // The overlay's fonts and frames are read as the game reads them, from a program folder whose ../DATA is
+        // the data, whatever folder the test runs in (the committed pictures hold them).
+        std::filesystem::create_directories(m_Folder.Path() / "bin");
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(VH_DATA_DIR), m_Folder.Path() / "DATA");
+        m_Start = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path() / "bin");
         // The bundled window under the in-game screen's root.
         std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "overlay" / "history.ini",
                                    m_Folder.Path() / "history.ini");
@@ -87,6 +93,8 @@ protected:
             ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
         }
         m_GL.Stop();
+        if (!m_Start.empty())
+            std::filesystem::current_path(m_Start);
     }
     std::vector<uint32_t> Frame()
     {
@@ -115,6 +123,7 @@ protected:
     qgEngineDx* m_Engine = nullptr;
     vhEngineGL m_GL;
     vhTempFolder m_Folder;
+    std::filesystem::path m_Start;
     std::string m_FolderText;
     simCity m_City;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;
