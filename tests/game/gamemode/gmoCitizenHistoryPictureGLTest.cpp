@@ -1,7 +1,8 @@
 // Tests of the citizen history window of the bundled history.ini drawn by the overlay's frame on the GL device,
 // headless through EGL and again in a window on Xvfb: a bookmarked citizen's culture band along the scale, in
 // the colour of each culture held, the first piece from the scale's left end, the last to today; the bundled
-// portrait and the sample snapshots (texmake photos) drawn in the identity and photo frames.
+// portrait and the sample snapshots (texmake photos) drawn in the identity and photo frames; each window drawn
+// matches the committed picture of its block means (VH_RECORD_UI_SHOTS records them again from the headless run).
 #include "gmoCitizenHistoryPanel.h"
 #include "ovwOverlayWidgetController.h"
 #include "ovwOverlayWidgetManager.h"
@@ -17,6 +18,7 @@
 #include "simCity.h"
 #include "vhEngineGL.h"
 #include "vhKeptHooks.h"
+#include "vhStoredPicture.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "vhXvfbRerun.h"
@@ -50,6 +52,12 @@ protected:
         if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         ASSERT_TRUE(m_Folder.Make("gmoCitizenHistoryGL"));
+        // The overlay's fonts and frames are read as the game reads them, from a program folder whose ../DATA is
+        // the data, whatever folder the test runs in (the committed pictures hold them).
+        std::filesystem::create_directories(m_Folder.Path() / "bin");
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(VH_DATA_DIR), m_Folder.Path() / "DATA");
+        m_Start = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path() / "bin");
         // The bundled window under the in-game screen's root.
         std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "overlay" / "history.ini",
                                    m_Folder.Path() / "history.ini");
@@ -85,6 +93,8 @@ protected:
             ovwOverlayWidgetController::SetOverlayFolder(ovwOverlayWidgetController::s_OverlayFolder);
         }
         m_GL.Stop();
+        if (!m_Start.empty())
+            std::filesystem::current_path(m_Start);
     }
     std::vector<uint32_t> Frame()
     {
@@ -96,6 +106,15 @@ protected:
         EXPECT_EQ(width, s_HistWidth);
         return pixels;
     }
+    // The frame compared, block by block, with the committed picture of that name.
+    static void MatchesStoredPicture(const std::vector<uint32_t>& pixels, const char* name)
+    {
+        const std::string path = std::string(VH_FIXTURES_DIR) + "/ui/" + name;
+        EXPECT_EQ(vhCompareWithStoredPicture(pixels, s_HistWidth, 0, 0, s_HistWidth, s_HistHeight, path, 3,
+                                             vhRecordingStoredPictures() && !vhXvfbRerun::IsChild()),
+                  "")
+            << path;
+    }
     static uint32_t At(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y)
     {
         return pixels[size_t(y) * s_HistWidth + x] & 0xFFFFFFu;
@@ -104,6 +123,7 @@ protected:
     qgEngineDx* m_Engine = nullptr;
     vhEngineGL m_GL;
     vhTempFolder m_Folder;
+    std::filesystem::path m_Start;
     std::string m_FolderText;
     simCity m_City;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;
@@ -136,6 +156,7 @@ TEST_F(gmoCitizenHistoryPictureGLTest, TheBandShowsEachCultureHeldOverTheLastTen
     EXPECT_EQ(At(pixels, right - 40, y), 0x5AC86Eu) << std::hex << At(pixels, right - 40, y);
     // Left of the scale, inside the window: not the band.
     EXPECT_NE(At(pixels, left - 20, y), 0xC8503Cu);
+    MatchesStoredPicture(pixels, "history_band.tga");
 
     m_History->HideWindow();
     pixels = Frame();
@@ -201,6 +222,7 @@ TEST_F(gmoCitizenHistoryPictureGLTest, ThePortraitAndTheSnapshotsOfTheHomeAndThe
     std::filesystem::current_path(start);
     const std::vector<uint32_t> pixels = Frame();
     ASSERT_EQ(pixels.size(), size_t(s_HistWidth) * s_HistHeight);
+    MatchesStoredPicture(pixels, "history_photos.tga");
 
     const std::string portraitFile =
         (std::filesystem::path(VH_DATA_DIR) / "interface" / "overlay_graph" / "interf_flottantes" /

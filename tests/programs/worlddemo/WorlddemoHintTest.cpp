@@ -1,9 +1,11 @@
 // The construction hint in a game on the campaign level ROCK_LAKE, played through worlddemo's --ui: headless with
 // the frame clock (40 ms of real time a frame), the pointer resting on the house button grows the hint level by
 // level, the identity at 2 s, the income detail at 4 s and the domain with the residence icon at 10 s; in a
-// window on Xvfb, a right click shows the whole hint at once, its columns drawn over the ground.
+// window on Xvfb, a right click shows the whole hint at once, its columns drawn over the ground, the hint's part of
+// the shot matching the committed picture of its block means (VH_RECORD_UI_SHOTS records it again).
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
+#include "vhStoredPicture.h"
 #include "vhXvfb.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +110,7 @@ TEST_F(WorlddemoHint, ARightClickShowsTheWholeHintInAWindowOnXvfb)
     const vhRunResult run = vhRunProgram(
         {(m_Root / "bin" / "worlddemo").string(), "--frames", "7", "--map",
          "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--game-state", "13",
-         "--view", "--hide", "MEDIAREPORT_BACK", "--ui", "ui.txt", "--screenshot", "6", "shot.bmp"},
+         "--view", "--hide", "MEDIAREPORT_BACK", "--frame-clock", "--ui", "ui.txt", "--screenshot", "6", "shot.bmp"},
         m_Root, m_Root);
     if (run.m_Output.find("drawn on the null device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Output << run.m_Errors;
@@ -129,4 +131,10 @@ TEST_F(WorlddemoHint, ARightClickShowsTheWholeHintInAWindowOnXvfb)
     EXPECT_GT((icon >> 16) & 0xFF, 180u) << std::hex << icon;
     EXPECT_LT(icon & 0xFF, 110u) << std::hex << icon;
     EXPECT_FALSE(IsHintBlue(at(150, 300))) << std::hex << at(150, 300);
+    // The hint's columns (category, identity, rents, details, domain), block by block, as committed; the frame
+    // clock keeps the ground under them the same from run to run.
+    EXPECT_EQ(vhCompareWithStoredPicture(shot, width, 112, 72, 416, 176,
+                                         std::string(VH_FIXTURES_DIR) + "/ui/worlddemo_hint.tga", 4,
+                                         vhRecordingStoredPictures()),
+              "");
 }

@@ -1,6 +1,7 @@
 // Picture test of a cut-scene started by a script on the GL device, headless through EGL and again in a window on
 // Xvfb: the script's game state, bars and subtitle (a text key without a text shows the key) drawn once the bars
-// have slid in: black bars, the picture between them, and the subtitle's line in the lower bar only.
+// have slid in: black bars, the picture between them, and the subtitle's line in the lower bar only; the frame
+// matches the committed picture of its block means (VH_RECORD_UI_SHOTS records it again from the headless run).
 #include "genFunctionsScript.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
@@ -12,6 +13,7 @@
 #include "secCutsceneFX.h"
 #include "vhKeptHooks.h"
 #include "vhKeptSetting.h"
+#include "vhStoredPicture.h"
 #include "vhTestPath.h"
 #include "vhXvfb.h"
 #include "vhXvfbRerun.h"
@@ -124,6 +126,11 @@ TEST_F(genFuncScriptCutsceneGLTest, TheScriptsBarsAndSubtitleAreDrawnOnceTheBars
         }
     EXPECT_GT(lower, 20u);
     EXPECT_EQ(elsewhere, 0u);
+    const std::string stored = std::string(VH_FIXTURES_DIR) + "/ui/cutscene_subtitle.tga";
+    EXPECT_EQ(vhCompareWithStoredPicture(pixels, width, 0, 0, width, height, stored, 3,
+                                         vhRecordingStoredPictures() && !vhXvfbRerun::IsChild()),
+              "")
+        << stored;
     // Back in game, the subtitle is no longer drawn.
     Run("SetCutsceneMode(0);");
     EXPECT_EQ(s_CutState, secCutsceneFX::GAME_STATE_IN_GAME);

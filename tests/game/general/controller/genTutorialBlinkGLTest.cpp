@@ -1,6 +1,7 @@
 // Picture test of the tutorial's blinking button on the GL device, headless through EGL and again in a window on
 // Xvfb: every 300 ms of real time, also with the game paused, the button shows its pushed frame and its normal frame
-// of the sample button picture in turn, one texel a pixel; stopped, it stays normal.
+// of the sample button picture in turn, one texel a pixel, the screen as committed for each look (pictures of
+// block means; VH_RECORD_UI_SHOTS records them again from the headless run); stopped, it stays normal.
 #include "genModuleChrono.h"
 #include "genModuleScript.h"
 #include "pfRenderDevice.h"
@@ -14,6 +15,7 @@
 #include "qoWidgetManager.h"
 #include "vhKeptHooks.h"
 #include "vhKeptSetting.h"
+#include "vhStoredPicture.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "vhXvfb.h"
@@ -152,6 +154,13 @@ TEST_F(genTutorialBlinkGLTest, TheButtonShowsItsPushedAndItsNormalFrameInTurnEve
         Frame(frame.m_Now);
         EXPECT_EQ(MissesOfFrame(frame.m_Frame), 0u);
         EXPECT_NE(MissesOfFrame(frame.m_Frame == 4 ? 6 : 4), 0u) << "the two looks differ";
+        // The whole screen as committed for that look.
+        const std::string stored =
+            std::string(VH_FIXTURES_DIR) + "/ui/tutorial_blink_" + (frame.m_Frame == 4 ? "up" : "down") + ".tga";
+        EXPECT_EQ(vhCompareWithStoredPicture(m_Pixels, m_Width, 0, 0, 320, 240, stored, 3,
+                                             vhRecordingStoredPictures() && !vhXvfbRerun::IsChild()),
+                  "")
+            << stored;
     }
     // Stopped, the button stays up whatever the time.
     m_Script.StopTutorialBlink();
