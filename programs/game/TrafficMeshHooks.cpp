@@ -1,6 +1,7 @@
 // TrafficMeshHooks: the traffic's car meshes through the engine's mesh bank, each mesh's cars in one draw.
 #include "TrafficMeshHooks.h"
 
+#include "cVirtualTable.h"
 #include "mshBank.h"
 #include "mshMesh.h"
 #include "qgRenderContext.h"
@@ -9,6 +10,7 @@
 #include "qmMatrix.h"
 #include "simTrafficHooks.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -22,11 +24,15 @@ const void* LoadCarMesh(const char* file, int32_t option)
     mshBank* bank = mshBank::GetEngineBank();
     if (bank == nullptr || file == nullptr || *file == '\0')
         return nullptr;
+    // The traffic names its meshes after the car shop's scene graphs, bare ("Veh_Hea_Van01_L1.mesh"): such a
+    // name is looked for through the virtual file table, which knows the folder it lies in; a name with a
+    // folder is opened as it is given.
+    const qkString path = std::strpbrk(file, "/\\") == nullptr ? cVirtualTable::PathOrName(file) : qkString(file);
     mshLoadParams params;
-    qkGetFileTitle(params.m_Name, qkString(file));
-    params.m_Path = file;
+    qkGetFileTitle(params.m_Name, path);
+    params.m_Path = path;
     params.m_InstanceCount = option > 1 ? uint32_t(option) : 1u;
-    mshBank::Ref mesh = bank->GetMesh(file, params);
+    mshBank::Ref mesh = bank->GetMesh(path.c_str(), params);
     // A missing tri-mesh loads as a mesh without sub-meshes: nothing to draw, so the traffic only records it.
     if (!mesh || mesh->GetShaders().empty())
         return nullptr;

@@ -1,14 +1,18 @@
 // Tests of the traffic's car mesh hooks on the null device: the sample car loads once through the engine's mesh
 // bank as an instanced mesh, a batch of cars draws with as many copies a call as the load option gives, and a
-// pointer the hook did not give, or one the bank has dropped since, draws nothing.
+// pointer the hook did not give, or one the bank has dropped since, draws nothing; a car's bare mesh names are
+// found through the virtual file table from any working folder.
 #include "TrafficMeshHooks.h"
 
+#include "cVirtualTable.h"
 #include "mshBank.h"
 #include "mshMesh.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkBoost.h"
+#include "qkErrorInfo.h"
+#include "qkErrorManager.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
@@ -17,12 +21,14 @@
 #include "shdQKLoader.h"
 #include "simTrafficCarBatchList.h"
 #include "simTrafficHooks.h"
+#include "vhTempFolder.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +142,65 @@ TEST_F(TrafficMeshHooksTest, APointerTheHookDidNotGiveDrawsNothing)
     simTrafficCarBatchList cars;
     AddCars(cars, mesh, 3);
     EXPECT_EQ(DrawCalls(cars), 2u);
+}
+
+std::vector<std::string> s_Reports;
+
+bool KeepReport(const qkErrorInfo& info)
+{
+    s_Reports.push_back(info.m_Message);
+    return false;
+}
+
+// The car shop names a van's scene graph bare ("Veh_Hea_Van01.sg") and the traffic asks for its level meshes
+// by the same bare names: a data folder of its own holds them (their tri-mesh data and shaders beside them),
+// listed in the virtual file table, and the program runs from another folder.
+TEST_F(TrafficMeshHooksTest, AVansBareLevelMeshesAreFoundThroughTheVirtualFileTable)
+{
+    namespace fs = std::filesystem;
+    vhTempFolder data;
+    vhTempFolder elsewhere;
+    ASSERT_TRUE(data.Make("trafficvans") && elsewhere.Make("trafficvanscwd"));
+    const fs::path samples = fs::path(VH_DATA_DIR) / "Mesh" / "Samples";
+    const fs::path vans = data.Path() / "Mesh" / "Vans";
+    fs::create_directories(vans);
+    for (const char* file : {"Veh_Hea_Van01_L1.mesh", "Veh_Hea_Van01_L2.mesh", "box_200x450x150.trdt"})
+        fs::copy_file(samples / file, vans / file);
+    fs::copy(samples / "Shaders", vans / "Shaders", fs::copy_options::recursive);
+    fs::create_directories(vans / "Textures");
+    fs::copy_file(samples / "Textures" / "plaster.tga", vans / "Textures" / "plaster.tga");
+
+    // The working folder, the report handler and the table are given back however the test ends.
+    struct Restore
+    {
+        fs::path m_Folder = fs::current_path();
+        qkErrorHandler m_Handler = qkErrorManager::Get()->SetDefaultHandler(KeepReport);
+        ~Restore()
+        {
+            cVirtualTable::Destroy();
+            qkErrorManager::Get()->SetDefaultHandler(m_Handler);
+            fs::current_path(m_Folder);
+        }
+    } restore;
+    fs::current_path(elsewhere.Path());
+    s_Reports.clear();
+    simTrafficHooks& traffic = simGetTrafficHooks();
+    // Without a table the bare name is all there is, and it is not in the working folder.
+    EXPECT_EQ(traffic.m_LoadCarMesh("Veh_Hea_Van01_L3.mesh", 10), nullptr);
+    EXPECT_FALSE(s_Reports.empty()) << "the file that cannot be opened is told";
+
+    s_Reports.clear();
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(data.Path().string().c_str()));
+    const void* detailed = traffic.m_LoadCarMesh("Veh_Hea_Van01_L1.mesh", 10);
+    const void* simple = traffic.m_LoadCarMesh("veh_hea_van01_l2.mesh", 10);
+    EXPECT_NE(detailed, nullptr);
+    EXPECT_NE(simple, nullptr);
+    EXPECT_NE(detailed, simple);
+    const qkString* path = table->Find("Veh_Hea_Van01_L1.mesh");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(traffic.m_LoadCarMesh(path->c_str(), 10), detailed) << "the bank keeps the mesh under the path found";
+    EXPECT_EQ(s_Reports, std::vector<std::string>()) << "every level opened";
 }
 
 } // namespace
