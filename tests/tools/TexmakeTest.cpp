@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -441,6 +442,37 @@ TEST_F(TexmakeTool, OverlayWritesTheSampleGraphicsAndTheNameTag)
     EXPECT_EQ(alpha(24, 12), 255u);
     EXPECT_EQ(alpha(12, 12), 160u);
     EXPECT_EQ(alpha(60, 12), 210u);
+}
+
+// Every button draws its text over one frame of the button strip: inside its one-pixel rim each of the eight
+// frames is one plain colour, so no mark shows through a button's text, and the eight frames still differ.
+TEST_F(TexmakeTool, OverlayButtonFramesArePlainInsideTheirRim)
+{
+    const vhRunResult run = Run({"overlay", "overlay"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    qgImageClass strip;
+    ASSERT_TRUE(strip.Load((m_Root / "overlay" / "graphics" / "buttons.tga").string().c_str()));
+    ASSERT_EQ(strip.GetWidth(), 8u * 48u);
+    ASSERT_EQ(strip.GetHeight(), 20u);
+    auto texel = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = strip.GetRow(y) + size_t(x) * 4;
+        return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> frames;
+    for (uint32_t frame = 0; frame < 8; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const uint32_t inside = texel(frame * 48 + 1, 1);
+        uint32_t marked = 0;
+        for (uint32_t y = 1; y < 19; ++y)
+            for (uint32_t x = 1; x < 47; ++x)
+                marked += texel(frame * 48 + x, y) != inside ? 1u : 0u;
+        EXPECT_EQ(marked, 0u);
+        frames.emplace_back(inside, texel(frame * 48, 0));
+    }
+    for (uint32_t a = 0; a < 8; ++a)
+        for (uint32_t b = a + 1; b < 8; ++b)
+            EXPECT_NE(frames[a], frames[b]) << "frames " << a << " and " << b;
 }
 
 // The sample snapshots of a bookmarked citizen: two 256 x 256 pictures in the snapshots' names, sky above the

@@ -73,15 +73,14 @@ Colour HintPixel(uint32_t x, uint32_t y)
 }
 
 // The eight behaviour states of a button, one 48 x 20 frame each in one row: disabled (greys) then enabled
-// (blues), up then down, each plain then highlighted; the frame's number is written in its middle.
+// (blues), up then down, each plain then highlighted. The inside is one plain colour: the button's own text is
+// drawn over it, so a mark there would show through every button's text.
 Colour ButtonPixel(uint32_t x, uint32_t y)
 {
     const uint32_t frame = x / 48, fx = x % 48;
     const bool enabled = frame >= 4, down = (frame & 2) != 0, highlight = (frame & 1) != 0;
     if (fx == 0 || y == 0 || fx == 47 || y == 19)
         return down ? Colour{40, 40, 40, 255} : Colour{230, 230, 230, 255};
-    if (DigitInk(frame, 21, 5, int32_t(fx), int32_t(y)))
-        return {255, 255, 255, 255};
     uint8_t level = uint8_t(down ? 90 : 140);
     if (highlight)
         level = uint8_t(level + 50);

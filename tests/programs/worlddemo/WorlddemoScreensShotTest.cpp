@@ -26,7 +26,8 @@ struct ShotPoint
 };
 
 // The sample overlay's colours: buttons 0x2346C8, panels 0x475162, the save screen's backdrop black, the locks
-// 0x0D194B, a locked map's picture 0x5F697B, and texmake's medal pictures.
+// 0x0D194B, a locked map's picture 0x4A5876 (the plain grey frame of the button strip), and texmake's medal
+// pictures.
 const ShotPoint s_Points[] = {
     {"main", 4, 250, 350, 0x2346C8u, "a main menu button"},
     {"main", 4, 840, 600, 0x475162u, "the profile box"},
@@ -41,7 +42,7 @@ const ShotPoint s_Points[] = {
     {"save", 8, 560, 250, 0x475162u, "the save list"},
     {"save", 8, 620, 547, 0x2346C8u, "the screen's button"},
     {"mapchoice", 11, 80, 300, 0x2346C8u, "the first map's picture"},
-    {"mapchoice", 11, 510, 240, 0x5F697Bu, "the locked map"},
+    {"mapchoice", 11, 510, 240, 0x4A5876u, "the locked map"},
     {"mapchoice", 11, 960, 250, 0x2346C8u, "the last map's picture"},
     {"brief", 13, 704, 406, 0xBE6E32u, "the bronze medal"},
     {"brief", 13, 820, 406, 0xC8C8C8u, "the silver medal"},
