@@ -104,6 +104,18 @@ protected:
         if (at != std::string::npos)
             text.replace(at, key.size(), "Port=" + std::to_string(m_Port));
         std::ofstream(settings, std::ios::binary) << text;
+        // The sample scenario wins the town at 20 inhabitants, which ends the network game before its 300 ticks:
+        // this copy's goal is out of reach.
+        const fs::path script = root / "DATA" / "General" / "Script" / "Sample" / "Sample.scp";
+        std::ifstream scriptIn(script, std::ios::binary);
+        std::string source((std::istreambuf_iterator<char>(scriptIn)), std::istreambuf_iterator<char>());
+        scriptIn.close();
+        const std::string goal = "g_GoalPopulation = 20;";
+        const size_t goalAt = source.find(goal);
+        EXPECT_NE(goalAt, std::string::npos) << "the sample scenario sets no population goal";
+        if (goalAt != std::string::npos)
+            source.replace(goalAt, goal.size(), "g_GoalPopulation = 1000000;");
+        std::ofstream(script, std::ios::binary) << source;
         return root;
     }
 
