@@ -15,6 +15,7 @@
 #include "gmoCreditsScreen.h"
 #include "gmoFindWidget.h"
 #include "gmoGameState.h"
+#include "gmoHintValues.h"
 #include "gmoInGameScreenModule.h"
 #include "gmoIntroBriefScreen.h"
 #include "gmoKeyShortcutModule.h"
@@ -178,18 +179,7 @@ bool CheckTechnology(const proPrototype& prototype)
     simArbreTechnoModule* tree = simArbreTechnoModule::Get();
     if (tree == nullptr)
         return true;
-    simConstructionConditions conditions;
-    conditions.m_Name = prototype.m_Name;
-    conditions.m_NbCitizen = prototype.m_NbCitizen;
-    for (int32_t culture = 0; culture < 6; ++culture)
-        conditions.m_Percent[culture] = prototype.m_CulturePercent[culture];
-    conditions.m_Money = prototype.m_Money;
-    conditions.m_MonthIncome = prototype.m_MonthIncome;
-    conditions.m_Building1 = prototype.m_Building1;
-    conditions.m_NbBuilding1 = prototype.m_NbBuilding1;
-    conditions.m_Building2 = prototype.m_Building2;
-    conditions.m_NbBuilding2 = prototype.m_NbBuilding2;
-    return tree->CheckTechnology(conditions);
+    return tree->CheckTechnology(gmoHint::Conditions(prototype));
 }
 
 // The name a player sees for the prototype of that name.
