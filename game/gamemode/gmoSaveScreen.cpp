@@ -310,6 +310,7 @@ void gmoSaveScreen::OpenLoadScreen()
     m_Question = Question::NONE;
     m_CallerState = g_GameState;
     FillSaveList(GetSaveFolder());
+    m_NameProposed = false;
     if (wasLoad && !m_Lines.empty())
         OnSaveListPress(0);
     ShowScreenWidgets();
@@ -327,6 +328,7 @@ void gmoSaveScreen::OpenSaveScreen()
         m_Typed = qkDecodeSaveFileName(title);
     ShowScreenWidgets();
     SetTypedName(m_Typed);
+    m_NameProposed = true;
 }
 
 void gmoSaveScreen::FillSaveList(const qkUniString& folder)
@@ -351,6 +353,7 @@ void gmoSaveScreen::OnSaveListPress(int32_t line)
     {
         SelectSave(name);
         SetTypedName(name);
+        m_NameProposed = true;
     }
 }
 
@@ -419,7 +422,8 @@ void gmoSaveScreen::TypeCharacter(char16_t c)
 {
     if (c > 31 && !qkIsFileNameChar(c))
         return;
-    std::u16string text = GetTypedName().c_str();
+    std::u16string text = m_NameProposed && c > 31 ? std::u16string() : std::u16string(GetTypedName().c_str());
+    m_NameProposed = false;
     text += c;
     SetTypedName(qkUniString(text.c_str()));
 }

@@ -94,8 +94,14 @@ public:
     bool Validate();
     // "SAUVEGARDE_EDIT": Validate, then the edit-map flag set (the deferred save reads it).
     bool ValidateEdit();
-    // A character typed into the name: one a file name refuses (above 31) is taken out again.
+    // A character typed into the name: one a file name refuses (above 31) is taken out again. The first one
+    // typed over a proposed name replaces it.
     void TypeCharacter(char16_t c);
+    // Whether the name box holds a name the screen proposed (the title of the situation being played, or the
+    // name of the list line pressed) that no key has touched yet: the first character typed replaces it whole,
+    // the first other key (Backspace, a cursor key) keeps it for editing.
+    bool IsNameProposed() const { return m_NameProposed; }
+    void SetNameProposed(bool on) { m_NameProposed = on; }
     // The typed name is the name box's text when the overlay has the box.
     void SetTypedName(const qkUniString& name);
     const qkUniString& GetTypedName() const;
@@ -205,6 +211,7 @@ private:
     bool m_EditMap = false;
     bool m_Open = false;
     bool m_Saving = false;
+    bool m_NameProposed = false;
     // True while the screen itself ends the name box's editing: its Enter validates nothing then.
     bool m_ResettingEdit = false;
     static inline gmoSaveScreen* s_Instance = nullptr;

@@ -138,7 +138,8 @@ bool SswOnConsumed(qoWidget*, int32_t, const qoMouseState*)
 }
 
 // The name box's characters: Enter validates (unless the screen itself ends the editing); a character a file
-// name refuses is taken out again.
+// name refuses is taken out again; the first character typed into a proposed name replaces it, the first other
+// key keeps it for editing.
 void SswOnNameKey(qoWidget* widget, int32_t kind, intptr_t a, intptr_t, intptr_t, intptr_t)
 {
     gmoSaveScreen* screen = SswScreen();
@@ -150,8 +151,25 @@ void SswOnNameKey(qoWidget* widget, int32_t kind, intptr_t a, intptr_t, intptr_t
         screen->ValidateFromEnter();
         return;
     }
-    if (code <= 31 || code > 0xFFFFu || qkIsFileNameChar(static_cast<char16_t>(code)))
+    if (code <= 31 || code > 0xFFFFu)
+    {
+        screen->SetNameProposed(false);
         return;
+    }
+    if (qkIsFileNameChar(static_cast<char16_t>(code)))
+    {
+        // The box has put the character at its caret while it edits; over a proposed name it stands alone.
+        if (screen->IsNameProposed() && widget->IsEditMode())
+        {
+            const char16_t typed[2] = {static_cast<char16_t>(code), u'\0'};
+            widget->SetText(qkUniString(typed));
+            if (qoWidgetEditText* edit = dynamic_cast<qoWidgetEditText*>(widget))
+                edit->SetCaret(1);
+        }
+        if (widget->IsEditMode())
+            screen->SetNameProposed(false);
+        return;
+    }
     std::u16string text = widget->GetText().c_str();
     const size_t at = text.rfind(static_cast<char16_t>(code));
     if (at == std::u16string::npos)

@@ -13,6 +13,7 @@
 #include "qgTextureDx.h"
 #include "qkBoost.h"
 #include "qkINI.h"
+#include "qoWidgetEditText.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "simMediaReportHooks.h"
@@ -215,6 +216,63 @@ TEST_F(gmoSaveScreenUiTest, TheOverwriteAndDeleteQuestionsShowAndAnswerOnTheirBu
     EXPECT_FALSE(m_Ui.IsVisible("DELETE_SCREEN_PAUSE_BLACK"));
     EXPECT_TRUE(Files().empty());
     EXPECT_EQ(Cell(0, 0), "") << "the list is filled again";
+}
+
+// The name the screen proposes (the title of the situation played, a list line's name) is replaced by a name
+// typed over it, not lengthened ("BerlinParis"); a Backspace or a cursor key first keeps it for editing.
+TEST_F(gmoSaveScreenUiTest, ANameTypedOverTheProposedNameReplacesItAndAnEditingKeyKeepsIt)
+{
+    SaveFromMenu("Berlin");
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_CHARGER_JEU"));
+    PressLine(0);
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_VALID"));
+    ASSERT_EQ(g_GameState, 13);
+
+    OpenMenu();
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Berlin") << "the loaded game's name is proposed";
+    EXPECT_TRUE(m_Screen->IsNameProposed());
+    TypeName("Paris");
+    EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Paris");
+    EXPECT_FALSE(m_Screen->IsNameProposed());
+    ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+
+    const struct
+    {
+        const char* m_Case;
+        int32_t m_Key; // typed before the name, 0 for none; below 0 a key pressed (a cursor key)
+        const char* m_Typed;
+        const char* m_Shown;
+    } cases[] = {
+        {"typed over", 0, "Rome", "Rome"},
+        {"after a Backspace", 8, "n2", "Berlin2"},
+        {"after End", -int32_t(qoWidgetEditText::Key_End), "3", "Berlin3"},
+        {"a refused character first", '?', "Oslo", "Oslo"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+        ASSERT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Berlin");
+        ASSERT_TRUE(m_Ui.Click("EDIT_SAUVEGARDE"));
+        if (c.m_Key < 0)
+            m_Ui.Key(-c.m_Key);
+        else if (c.m_Key != 0)
+            m_Ui.Type(uint16_t(c.m_Key));
+        TypeName(c.m_Typed);
+        EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), c.m_Shown);
+        ASSERT_TRUE(m_Ui.Click("SAUVEGARDE_EXIT"));
+    }
+
+    // A list line's name is proposed in its turn.
+    ASSERT_TRUE(m_Ui.Click("MENUINGAME_SAUVEGARDER"));
+    ASSERT_TRUE(m_Ui.Click("EDIT_SAUVEGARDE"));
+    m_Ui.Type(8);
+    PressLine(0);
+    EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Berlin");
+    TypeName("Wien");
+    EXPECT_EQ(m_Ui.Text("EDIT_SAUVEGARDE"), "Wien");
 }
 
 TEST_F(gmoSaveScreenUiTest, ExitGoesBackToTheMenuAndTheEditorOffersTheEditMapButton)
