@@ -10,10 +10,13 @@
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkGlobalSettings.h"
+#include "genGeneralController.h"
+#include "genModuleChrono.h"
 #include "gmoGameModeController.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
+#include "qkClock.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
 #include "secGraphicVH.h"
@@ -81,6 +84,20 @@ bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int
     return builder.BuildHierarchy(cVirtualTable::PathOrName(file.c_str()), parent, engine, &options);
 }
 
+// The game clock's application time with game frames: the play time of the frame being run.
+int64_t s_PlayTime = 0;
+
+class PlayClock : public qkClock
+{
+public:
+    uint64_t GetTime() override { return uint64_t(s_PlayTime); }
+};
+
+std::unique_ptr<qkClock> MakePlayClock()
+{
+    return std::make_unique<PlayClock>();
+}
+
 } // namespace
 
 simRunWorld::simRunWorld() = default;
@@ -141,6 +158,12 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     gmoGameModeController::Register();
     simSimulationController::Register();
     entController::Register();
+    if (m_GameFrames)
+    {
+        s_PlayTime = 0;
+        genGeneralController::Register();
+        genGeneralController::SetClockMaker(MakePlayClock);
+    }
     // The weather gives the fires their wind, the same at the same step on every machine.
     envEnvironmentController::Register();
     // The sample map's world is the game's with its ground carpets: the sector controller's carpet manager lays
@@ -210,6 +233,8 @@ void simRunWorld::Stop()
             entManager::Get()->DeleteAll();
         m_World->Shutdown();
         m_World.reset();
+        if (m_GameFrames)
+            genGeneralController::SetClockMaker(nullptr);
         if (m_SetBuilder)
             secGraphicVH::SetHierarchyBuilder(nullptr);
         m_SetBuilder = false;
@@ -241,9 +266,26 @@ void simRunWorld::Frame(int64_t playTime, float speed)
 {
     if (m_World == nullptr)
         return;
+    if (m_GameFrames)
+    {
+        SetPlayTime(playTime, speed);
+        m_World->Process();
+        return;
+    }
     m_World->Process();
     if (simCity* city = GetCity())
         city->Update(playTime, speed, false);
+}
+
+void simRunWorld::SetPlayTime(int64_t playTime, float speed)
+{
+    genModuleChrono* chrono = m_GameFrames ? genModuleChrono::Get() : nullptr;
+    if (chrono == nullptr)
+        return;
+    s_PlayTime = playTime;
+    // A paused game (its speed 0, or a message holding it) stays paused and keeps its factor for the resume.
+    if (!chrono->IsPaused())
+        chrono->SetTimeFactor(speed);
 }
 
 bool simRunWorld::Save(const std::string& path)

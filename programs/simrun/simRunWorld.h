@@ -31,14 +31,24 @@ public:
         Sample,
     };
 
+    // Before Start: the world gets the game's general controller too (the game clock, the script module and the
+    // rest of its table), so that its frames are the game's: the game mode's in-game screen steps the city on the
+    // game clock, whose application time is the frames' play time, and the scripts run their processes and timed
+    // calls. Off, the world has no script module and Frame steps the city itself.
+    void SetGameFrames(bool on) { m_GameFrames = on; }
+
     // Copies the sample data (its designs aside) to <work>/DATA, writes the designs chosen there and starts the
     // world in <work>/bin; false, with a line on stderr, when something is missing.
     bool Start(const std::filesystem::path& sampleData, const std::filesystem::path& work,
                Designs designs = Designs::Generator);
     void Stop();
 
-    // One frame of the world at that play time: the controllers' frame, then the city's update from the clock.
+    // One frame of the world at that play time: the controllers' frame, then the city's update from the clock (with
+    // game frames, the game clock runs at that speed and the game mode steps the city inside the frame).
     void Frame(int64_t playTime, float speed);
+    // With game frames, the game clock's application time set to that play time and, unless the game is paused
+    // (speed 0, or a message holding it), its time factor to that speed; for a frame its caller runs itself.
+    void SetPlayTime(int64_t playTime, float speed);
     // A situation saved or loaded through the game's archive.
     bool Save(const std::string& path);
     bool Load(const std::string& path);
@@ -62,4 +72,5 @@ private:
     bool m_SetBuilder = false;
     bool (*m_GroundExtentBefore)(uint32_t&, uint32_t&, float&) = nullptr;
     bool m_SetGroundExtent = false;
+    bool m_GameFrames = false;
 };
