@@ -219,6 +219,21 @@ void SswSetToggle(int32_t state)
     gmoInterfacePanel::SetButtonState(SaveFind("BUT_NP_TOGGLEMAININTERFACE"), state);
 }
 
+// After a load, local or of a network game: the screen's backdrop and selection marker hidden, the loading bar
+// hidden and set back to its whole range at its end.
+void SswEndLoadWidgets()
+{
+    SaveShow("SAUVEGARDE_ECRAN_BLACK", false);
+    SaveShow("LIST_SAUVEGARDE_SELECTION", false);
+    if (qoWidget* bar =
+            qoWidgetManager::Get() != nullptr ? qoWidgetManager::Get()->FindWidget("LOAD_SAVE_PROGRESSBAR") : nullptr)
+    {
+        bar->SetVisibleAndEnable(false);
+        if (qoWidgetProgressBar* progress = dynamic_cast<qoWidgetProgressBar*>(bar))
+            progress->SetMinMax(100.0f, 0.0f, 100.0f);
+    }
+}
+
 } // namespace
 
 bool gmoSaveScreen::IsEditMapButtonShown()
@@ -402,15 +417,7 @@ void gmoSaveScreen::EndLoadingWidgets()
 
 void gmoSaveScreen::AfterLoadWidgets()
 {
-    SaveShow("SAUVEGARDE_ECRAN_BLACK", false);
-    SaveShow("LIST_SAUVEGARDE_SELECTION", false);
-    if (qoWidget* bar =
-            qoWidgetManager::Get() != nullptr ? qoWidgetManager::Get()->FindWidget("LOAD_SAVE_PROGRESSBAR") : nullptr)
-    {
-        bar->SetVisibleAndEnable(false);
-        if (qoWidgetProgressBar* progress = dynamic_cast<qoWidgetProgressBar*>(bar))
-            progress->SetMinMax(100.0f, 0.0f, 100.0f);
-    }
+    SswEndLoadWidgets();
     if (g_GameState == s_SaveStateInGame)
     {
         SswSetToggle(1);
@@ -425,15 +432,7 @@ void gmoSaveScreen::AfterLoadWidgets()
 
 void gmoSaveScreen::AfterNetworkLoadWidgets()
 {
-    SaveShow("SAUVEGARDE_ECRAN_BLACK", false);
-    SaveShow("LIST_SAUVEGARDE_SELECTION", false);
-    if (qoWidget* bar =
-            qoWidgetManager::Get() != nullptr ? qoWidgetManager::Get()->FindWidget("LOAD_SAVE_PROGRESSBAR") : nullptr)
-    {
-        bar->SetVisibleAndEnable(false);
-        if (qoWidgetProgressBar* progress = dynamic_cast<qoWidgetProgressBar*>(bar))
-            progress->SetMinMax(100.0f, 0.0f, 100.0f);
-    }
+    SswEndLoadWidgets();
     if (qoWidget* backdrop = SaveFind("SAUVEGARDE_ECRAN_BLACK"))
         backdrop->SetColor(0, 0, 0, 0);
     if (gmoInGameScreenModule* inGame = SswInGame())
