@@ -802,6 +802,26 @@ void gmoInGameScreenModule::ShowMainInterface()
     gmoSetSpeed(gmoGetSpeedMode(), true);
 }
 
+void gmoInGameScreenModule::ShowGameInterface(bool shown)
+{
+    qoWidget* toggle = IgsFind("BUT_NP_TOGGLEMAININTERFACE");
+    if (!shown)
+    {
+        if (uniShowInfo* labels = uniShowInfo::Get())
+            labels->SetLabelsVisible(false);
+        HideMainInterface();
+        m_ToggleHiddenForShot = toggle != nullptr && toggle->IsVisible();
+        if (m_ToggleHiddenForShot)
+            toggle->SetVisibleAndEnable(false);
+        return;
+    }
+    // The main interface's show gives the labels back as well.
+    ShowMainInterface();
+    if (m_ToggleHiddenForShot && toggle != nullptr)
+        toggle->SetVisibleAndEnable(true);
+    m_ToggleHiddenForShot = false;
+}
+
 void gmoInGameScreenModule::CloseStartGameBox()
 {
     // Closed or not, the box's close gives back the lower-interface widgets its opening hid (a cut-scene hid

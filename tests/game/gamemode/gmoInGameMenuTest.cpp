@@ -595,6 +595,22 @@ TEST_F(gmoInGameMenuTest, TheSnapshotsHideAndShowTheGameInterfaceAndTheFlagFollo
     EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
 }
 
+// The interface's toggle button leaves the snapshot with the rest of the interface and comes back after it.
+TEST_F(gmoInGameMenuTest, TheSnapshotsTakeTheInterfaceToggleAwayAndGiveItBack)
+{
+    for (int32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        simSimulationController::HideGameInterface();
+        EXPECT_FALSE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        EXPECT_FALSE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+        simSimulationController::ShowGameInterface();
+        EXPECT_TRUE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    }
+}
+
 // Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, clears
 // to black and empties the render engine's banks.
 TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMusic)
