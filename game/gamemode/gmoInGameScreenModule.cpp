@@ -719,6 +719,9 @@ void gmoInGameScreenModule::QuitConfirmed()
     sound.m_StopAllSounds();
     sound.m_SelectSoundTrack(1001);
     sound.m_FadeAllSounds(100, 1.0f, false);
+    // Then the game's sounds once more and its 3-D sources freed; the menu's music plays on.
+    sound.m_StopAllSounds();
+    sound.m_Release3DSounds();
     if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
         world->Reset();
     if (engine != nullptr)

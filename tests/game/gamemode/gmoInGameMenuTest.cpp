@@ -611,8 +611,8 @@ TEST_F(gmoInGameMenuTest, TheSnapshotsTakeTheInterfaceToggleAwayAndGiveItBack)
     }
 }
 
-// Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, clears
-// to black and empties the render engine's banks.
+// Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, stops the
+// game's sounds again and frees its 3-D sources, clears to black and empties the render engine's banks.
 TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMusic)
 {
     vhKeptHooks kept;
@@ -621,6 +621,7 @@ TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMu
     s_Calls = &calls;
     wdSoundHooks& sound = wdGetSoundHooks();
     sound.m_StopAllSounds = [] { s_Calls->push_back("stop"); };
+    sound.m_Release3DSounds = [] { s_Calls->push_back("release 3-D"); };
     sound.m_SelectSoundTrack = [](int track) { s_Calls->push_back("track " + std::to_string(track)); };
     sound.m_FadeAllSounds = [](int percent, float seconds, bool stop) {
         s_Calls->push_back("fade " + std::to_string(percent) + " " + std::to_string(int(seconds * 1000.0f)) +
@@ -636,7 +637,8 @@ TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMu
     m_Screen->ToggleMenu();
     ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
     ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_YES"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"timed calls", "stop", "track 1001", "fade 100 1000"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"timed calls", "stop", "track 1001", "fade 100 1000", "stop", "release 3-D"}));
     EXPECT_EQ(engine->GetBackgroundColor(), 0xFF000000u);
     EXPECT_EQ(engine->GetBankFlushCount(), flushes + 1);
     gmoSaveScreen::s_StopTimedCalls = stopTimed;
