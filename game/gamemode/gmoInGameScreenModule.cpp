@@ -607,7 +607,10 @@ void gmoInGameScreenModule::ToggleMenu()
         }
         return;
     }
-    gmoSetSpeed(m_SpeedBeforeMenu, true);
+    // Only a game the menu paused gets its speed back here; a network game kept its speed (the main interface
+    // applies it again below, once).
+    if (!gmoIsNetworkGame())
+        gmoSetSpeed(m_SpeedBeforeMenu, true);
     if (m_CameraScreenHidden)
     {
         m_CameraScreenHidden = false;

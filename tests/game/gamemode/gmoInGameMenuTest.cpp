@@ -126,14 +126,22 @@ TEST_F(gmoInGameMenuTest, ANetworkGameIsNotPausedByTheMenu)
     EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
     EXPECT_EQ(Speed(), 1);
     EXPECT_EQ(s_Sent, 0u);
-    // Closing gives back the speed it found and the main interface applies it again, both as game commands.
+    // Closing sends the speed once, as a game command: the main interface applies it again.
     Escape();
-    EXPECT_EQ(s_Sent, 2u);
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_EQ(s_Sent, 1u);
     // The speed buttons send their mode as a command; the mode already current sends nothing.
     m_Screen->GetMainPanel()->PressSpeed(1);
-    EXPECT_EQ(s_Sent, 2u);
+    EXPECT_EQ(s_Sent, 1u);
     m_Screen->GetMainPanel()->PressSpeed(2);
-    EXPECT_EQ(s_Sent, 3u);
+    EXPECT_EQ(s_Sent, 2u);
+    // Outside the game proper (a cut-scene's state 11 form) the menu's close sends no pause.
+    m_Ui.SetGameState(11);
+    const uint32_t sent = s_Sent;
+    m_Screen->ToggleMenu();
+    ASSERT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    m_Screen->ToggleMenu();
+    EXPECT_EQ(s_Sent, sent);
     commands.SetRecording(false);
 }
 
