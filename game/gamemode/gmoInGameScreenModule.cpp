@@ -752,15 +752,24 @@ void gmoInGameScreenModule::RestartConfirmed()
     gmoIntroBriefScreen* brief = gmoIntroBriefScreen::Get();
     const uint32_t map = brief != nullptr ? brief->GetSelectedMap() : gmoIntroBriefScreen::NO_MAP;
     const bool fromGame = brief != nullptr && brief->IsFromGame();
-    const qkString path = qkToNarrow(world->GetSituationName());
-    ShowLoadingScreen();
-    fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+    // The save screen's forced load: the loading screen up, the situation read, the loading screen down again and
+    // the game shown, at speed 1.
+    if (gmoSaveScreen* save = gmoSaveScreen::Get())
+    {
+        save->SetPendingPath(world->GetSituationName());
+        save->StartLoadOrSave(true);
+    }
+    else
+    {
+        const qkString path = qkToNarrow(world->GetSituationName());
+        fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+        SetGameState(s_IgsStateInGame);
+        gmoSetSpeed(1, true);
+    }
     if (brief != nullptr)
         brief->SetMap(map, fromGame);
     if (simCity* city = simCity::Get())
         city->m_MapScreenIndex = map;
-    SetGameState(s_IgsStateInGame);
-    gmoSetSpeed(1, true);
 }
 
 void gmoInGameScreenModule::ShowObjectives()
