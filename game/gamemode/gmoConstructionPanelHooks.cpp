@@ -123,7 +123,7 @@ void gmoFillConstructionPanelHooks()
     simGetCityHooks().m_UpdateConstructionAvailability = Refresh;
     simGetCityHooks().m_ShowGameInterface = [](bool shown) {
         if (gmoInGameScreenModule* screen = gmoInGameScreenModule::Get())
-            shown ? screen->ShowMainInterface() : screen->HideMainInterface();
+            screen->ShowGameInterface(shown);
     };
     simGetCitizenHooks().m_RefreshConstructionPanel = Refresh;
     simGetTerritoryHooks().m_IsFreePrice = [] { return Panel() != nullptr && Panel()->IsFreePrice(); };

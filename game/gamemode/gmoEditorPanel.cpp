@@ -288,6 +288,9 @@ void gmoEditorPanel::Show()
     for (const char* set : s_EdpTextureSets)
         EdpSetShown(EdpFind(set), true);
     m_TextureChoice.ShowMarks();
+    // While the editor is open the terrain is in its editing mode: the texture-set buttons act.
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->SetEditingMode(true);
 }
 
 void gmoEditorPanel::Hide()
@@ -296,6 +299,8 @@ void gmoEditorPanel::Hide()
     EdpSetShown(EdpFind("EDIT_INFO_GOLD"), false);
     for (const char* set : s_EdpTextureSets)
         EdpSetShown(EdpFind(set), false);
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->SetEditingMode(false);
 }
 
 void gmoEditorPanel::HideSubPanels()

@@ -607,7 +607,10 @@ void gmoInGameScreenModule::ToggleMenu()
         }
         return;
     }
-    gmoSetSpeed(m_SpeedBeforeMenu, true);
+    // Only a game the menu paused gets its speed back here; a network game kept its speed (the main interface
+    // applies it again below, once).
+    if (!gmoIsNetworkGame())
+        gmoSetSpeed(m_SpeedBeforeMenu, true);
     if (m_CameraScreenHidden)
     {
         m_CameraScreenHidden = false;
@@ -719,6 +722,9 @@ void gmoInGameScreenModule::QuitConfirmed()
     sound.m_StopAllSounds();
     sound.m_SelectSoundTrack(1001);
     sound.m_FadeAllSounds(100, 1.0f, false);
+    // Then the game's sounds once more and its 3-D sources freed; the menu's music plays on.
+    sound.m_StopAllSounds();
+    sound.m_Release3DSounds();
     if (fvWorldInstance* world = fvEditorFrameWnd::GetWorld())
         world->Reset();
     if (engine != nullptr)
@@ -746,15 +752,24 @@ void gmoInGameScreenModule::RestartConfirmed()
     gmoIntroBriefScreen* brief = gmoIntroBriefScreen::Get();
     const uint32_t map = brief != nullptr ? brief->GetSelectedMap() : gmoIntroBriefScreen::NO_MAP;
     const bool fromGame = brief != nullptr && brief->IsFromGame();
-    const qkString path = qkToNarrow(world->GetSituationName());
-    ShowLoadingScreen();
-    fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+    // The save screen's forced load: the loading screen up, the situation read, the loading screen down again and
+    // the game shown, at speed 1.
+    if (gmoSaveScreen* save = gmoSaveScreen::Get())
+    {
+        save->SetPendingPath(world->GetSituationName());
+        save->StartLoadOrSave(true);
+    }
+    else
+    {
+        const qkString path = qkToNarrow(world->GetSituationName());
+        fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), path.c_str());
+        SetGameState(s_IgsStateInGame);
+        gmoSetSpeed(1, true);
+    }
     if (brief != nullptr)
         brief->SetMap(map, fromGame);
     if (simCity* city = simCity::Get())
         city->m_MapScreenIndex = map;
-    SetGameState(s_IgsStateInGame);
-    gmoSetSpeed(1, true);
 }
 
 void gmoInGameScreenModule::ShowObjectives()
@@ -800,6 +815,26 @@ void gmoInGameScreenModule::ShowMainInterface()
     if (uniShowInfo* labels = uniShowInfo::Get())
         labels->SetLabelsVisible(true);
     gmoSetSpeed(gmoGetSpeedMode(), true);
+}
+
+void gmoInGameScreenModule::ShowGameInterface(bool shown)
+{
+    qoWidget* toggle = IgsFind("BUT_NP_TOGGLEMAININTERFACE");
+    if (!shown)
+    {
+        if (uniShowInfo* labels = uniShowInfo::Get())
+            labels->SetLabelsVisible(false);
+        HideMainInterface();
+        m_ToggleHiddenForShot = toggle != nullptr && toggle->IsVisible();
+        if (m_ToggleHiddenForShot)
+            toggle->SetVisibleAndEnable(false);
+        return;
+    }
+    // The main interface's show gives the labels back as well.
+    ShowMainInterface();
+    if (m_ToggleHiddenForShot && toggle != nullptr)
+        toggle->SetVisibleAndEnable(true);
+    m_ToggleHiddenForShot = false;
 }
 
 void gmoInGameScreenModule::CloseStartGameBox()

@@ -66,6 +66,10 @@ public:
     // The main panel, the lower interface and the floating labels hidden or shown.
     void HideMainInterface();
     void ShowMainInterface();
+    // The game interface around a snapshot (the simulation's HideGameInterface and ShowGameInterface): hidden,
+    // the units' labels go, then the main interface, then the interface's toggle button "BUT_NP_TOGGLEMAININTERFACE";
+    // shown, the same come back in the same order (the toggle only when the hide took it away).
+    void ShowGameInterface(bool shown);
     // "BOX_START_GAME" closed (the start-game box's close).
     void CloseStartGameBox();
     // The in-game menu "MENUINGAME_BLACK" closed when it is open.
@@ -134,6 +138,7 @@ private:
     // The lower interface's four panel states when the menu opened.
     bool m_PanelStates[4] = {};
     bool m_CameraScreenHidden = false;
+    bool m_ToggleHiddenForShot = false;
     float m_NoticeMs = 0.0f;
     int32_t m_SpeedBeforeMenu = 0;
     int32_t m_SaveCountdown = -1;

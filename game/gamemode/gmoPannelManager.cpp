@@ -40,7 +40,9 @@
 #include "simMapManagerModule.h"
 #include "simMediaReportManager.h"
 #include "simPlayer.h"
+#include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
+#include "tcTerrainController.h"
 #include "uniShowInfo.h"
 #include "uniUnitHooks.h"
 
@@ -202,6 +204,11 @@ bool Consumed(qoWidget*, int32_t, const qoMouseState*)
     return true;
 }
 
+bool OnTextureSetClick(qoWidget* widget, int32_t, const qoMouseState*)
+{
+    return gmoPannelManager::OnTextureSet(widget);
+}
+
 bool PassedOn(qoWidget*, int32_t, const qoMouseState*)
 {
     return false;
@@ -343,7 +350,7 @@ void gmoPannelManager::Init()
         std::snprintf(name, sizeof(name), "TEXTURE_SET%d", i);
         qoWidget* set = Find(name);
         gmoUserValue::SetNumber(set, i);
-        BindClick(set, Consumed);
+        BindClick(set, OnTextureSetClick);
         SetShown(set, false);
     }
     for (int32_t month = 1; month <= 12; ++month)
@@ -650,6 +657,25 @@ void gmoPannelManager::HideLowInterface()
     CloseAllPanels();
 }
 
+bool gmoPannelManager::OnTextureSet(const qoWidget* button)
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    int32_t set = -1;
+    if (terrain != nullptr && terrain->IsEditingMode() && gmoUserValue::GetNumber(button, set))
+        terrain->SelectTextureSet(set);
+    return true;
+}
+
+bool gmoPannelManager::IsMoneyFalling(const simPlayer* player)
+{
+    if (player == nullptr)
+        return false;
+    if (player->GetMoney() < 0)
+        return true;
+    const simPlayerHistoric* history = player->GetHistoric();
+    return history != nullptr && history->m_CounterCLastCopy < history->m_CounterBLastCopy;
+}
+
 void gmoPannelManager::UpdateInfoBar()
 {
     simPlayerManager* players = simPlayerManager::Get();
@@ -658,7 +684,7 @@ void gmoPannelManager::UpdateInfoBar()
     if (m_Treasure != nullptr)
     {
         m_Treasure->SetText(gmoFormatThousands(money));
-        m_Treasure->SetInfoString(money < 0 ? qkUniString() : m_TreasureText);
+        m_Treasure->SetInfoString(IsMoneyFalling(player) ? qkUniString() : m_TreasureText);
     }
     simCity* city = simCity::Get();
     if (city != nullptr && m_Date != nullptr)

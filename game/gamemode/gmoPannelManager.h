@@ -15,6 +15,7 @@ class gmoRegionPanel;
 class gmoScoringPanel;
 class gmoSelectionManager;
 class qoWidget;
+class simPlayer;
 
 // The one panel manager. It finds the widgets of the lower interface (the information bar with its five tab
 // buttons, date, day-time gauge and hint details), owns the information panels and the graph colours, and
@@ -69,6 +70,12 @@ public:
     void SyncDayTimeButtons();
     void ShowConstructionToggleButton(bool on);
     bool TogglePopulationInfo();
+    // A "TEXTURE_SET" button's click: only while the terrain is in its editing mode, its user value (0 to 2)
+    // selects that terrain texture set. Answers true.
+    static bool OnTextureSet(const qoWidget* button);
+    // Whether the treasury's hint goes: the money below 0, or the player's statistics saying that the money is
+    // falling (last month's second counter C below last month's second counter B).
+    static bool IsMoneyFalling(const simPlayer* player);
 
     // The hint delay in milliseconds (tree_root.ini, else 1500).
     int64_t GetHintDelay() const { return m_HintDelay; }

@@ -84,7 +84,11 @@ void SsmOnAreaMove(qoWidget* widget, const qoMouseState*)
 bool SsmOnBack(qoWidget*, int32_t button, const qoMouseState*)
 {
     if (button == 0)
+    {
         SetGameState(s_SsmStateMain);
+        if (tcWaterSurface* water = gmoStartScenarioScreenModule::GetWaterSurface())
+            water->Reset();
+    }
     return true;
 }
 
@@ -426,6 +430,14 @@ void gmoStartScenarioScreenModule::DrawPicture(qoWidget& widget)
         *picture, false, colours);
 }
 
+tcWaterModule* gmoStartScenarioScreenModule::GetWaterModule()
+{
+    if (s_WaterModule != nullptr)
+        return s_WaterModule;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetWaterModule() : nullptr;
+}
+
 tcWaterSurface* gmoStartScenarioScreenModule::GetWaterSurface()
 {
     if (s_WaterSurface != nullptr)
@@ -542,6 +554,9 @@ void gmoStartScenarioScreenModule::Process()
     const qoWidget* panel = GetRoot();
     if (panel == nullptr || !panel->IsVisible())
         return;
+    // The board's water: a module not yet set up is set up now, and its surface takes the module's placement.
+    if (tcWaterModule* water = GetWaterModule(); water != nullptr && !water->IsSetUp())
+        water->SetUp();
     for (const Mission& mission : m_Missions)
     {
         if (&mission != m_Hovered)

@@ -14,6 +14,7 @@
 class qgTextureDx;
 class qoWidget;
 class sgGraphEngine;
+class tcWaterModule;
 class tcWaterSurface;
 
 // The campaign board (game state 5, whose Show does nothing): the missions of campaign.ini with their story,
@@ -106,6 +107,9 @@ public:
     // (tests; null: the terrain's again); null without one.
     static tcWaterSurface* GetWaterSurface();
     static void SetWaterSurface(tcWaterSurface* surface) { s_WaterSurface = surface; }
+    // The water module the frame step sets up when it is not: the terrain's, or the one given (tests).
+    static tcWaterModule* GetWaterModule();
+    static void SetWaterModule(tcWaterModule* module) { s_WaterModule = module; }
 
 private:
     void SwitchNode(const qkString& name, bool on);
@@ -128,6 +132,7 @@ private:
     static inline gmoStartScenarioScreenModule* s_Instance = nullptr;
     static inline sgGraphEngine* s_BoardScene = nullptr;
     static inline tcWaterSurface* s_WaterSurface = nullptr;
+    static inline tcWaterModule* s_WaterModule = nullptr;
 };
 
 extern template class qkSharedSlot<qgTextureDx>;

@@ -671,6 +671,14 @@ void tcTerrainController::GetCellTriangles(float x0, float y0, float x1, float y
         }
 }
 
+bool tcTerrainController::SelectTextureSet(int32_t set)
+{
+    if (!m_EditingMode || set < 0 || set > 2 || m_ShaderModule == nullptr)
+        return false;
+    m_ShaderModule->SetTerrainSet(set);
+    return true;
+}
+
 bool tcTerrainController::IsHeightDisplayOn() const
 {
     return m_ShaderModule != nullptr && m_ShaderModule->IsHeightDisplayOn();

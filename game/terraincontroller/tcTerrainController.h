@@ -91,6 +91,14 @@ public:
     void GetCellTriangles(float x0, float y0, float x1, float y1, std::vector<P3f>& triangles) const;
     bool IsHeightDisplayOn() const;
     void SetHeightDisplay(bool on);
+    // The editing mode: on while the game's terrain editor is open. Only then do the interface's three texture-set
+    // commands act.
+    bool IsEditingMode() const { return m_EditingMode; }
+    void SetEditingMode(bool on) { m_EditingMode = on; }
+    // While in the editing mode, terrain set 0, 1 or 2 becomes the one in use and the ground is rebuilt with it
+    // (the shader module's SetTerrainSet). False, and nothing changes, outside the mode, for another set or
+    // before Init.
+    bool SelectTextureSet(int32_t set);
 
     // The ground of the sample rectangle (indices, corners inclusive) changed.
     void OnHeightsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool retype);
@@ -134,6 +142,7 @@ private:
     uint32_t m_Reserved[2] = {0, 0};
     bool m_TerrainRender = true;
     bool m_FoamUpdate = false;
+    bool m_EditingMode = false;
     bool m_FirstFrame = true;
     tcTerrainModule* m_TerrainModule = nullptr;
     // The terrain module's height field, kept for the queries.

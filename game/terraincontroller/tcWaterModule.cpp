@@ -101,9 +101,15 @@ bool tcWaterModule::IsWaterQualityHigh() const
 bool tcWaterModule::Ignite(const char* name)
 {
     const bool ok = wdModuleBase::Ignite(name);
+    SetUp();
+    return ok;
+}
+
+bool tcWaterModule::SetUp()
+{
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
-        return ok;
+        return false;
     if (m_Effect == nullptr)
     {
         cVirtualTable* files = cVirtualTable::Get();
@@ -114,13 +120,13 @@ bool tcWaterModule::Ignite(const char* name)
     if (m_Surface == nullptr && engine->GetPixelShaderVersion() >= s_PixelShader20 && engine->HasTextureFormat(33))
     {
         m_Surface = qkNEW(7, tcWaterSurface);
-        m_Surface->Build(qpP2f{{250000.0f, 250000.0f}}, qpP2u32{{32, 32}});
-        m_Surface->SetTranslation(qpP3f{{0.0f, 0.0f, 5500.0f}});
+        m_Surface->Reset();
     }
     if (tcGetTerrainShaderHooks().m_GetDetailLevel() != s_LowestDetail)
         CreateFoam();
     RebuildGeometry();
-    return ok;
+    m_SetUp = true;
+    return true;
 }
 
 void tcWaterModule::CreateFoam()
@@ -147,6 +153,7 @@ bool tcWaterModule::Shutdown()
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->GetVBCtrl().Destroy(m_PlaneBuffer.Get());
     m_PlaneBuffer.Set(boost::shared_ptr<qgVBDx>());
+    m_SetUp = false;
     return IsRegistered() ? wdModuleBase::Shutdown() : true;
 }
 

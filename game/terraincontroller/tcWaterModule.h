@@ -55,6 +55,13 @@ public:
     // settings' "Water", whose animation time then becomes the real time in seconds.
     static void UpdateWaterSettings(uint32_t realMilliseconds);
     bool IsWaterQualityHigh() const;
+    // Whether the module has made its drawing on a running engine: the effect, and the reflecting surface on a
+    // device that offers one. An Ignite without an engine leaves it not set up.
+    bool IsSetUp() const { return m_SetUp; }
+    // Makes what is missing of that drawing (the effect, the surface, the foam) and rebuilds the geometry, which
+    // gives the surface the map's size and the water level: the plane it reflects the scene in. False, and
+    // nothing made, without an engine.
+    bool SetUp();
 
     // The plane and the surface follow the map's size and the water level.
     void RebuildGeometry();
@@ -95,6 +102,7 @@ private:
     qkSharedSlot<qgVBDx> m_PlaneBuffer;
     std::vector<PlaneVertex> m_PlaneVertices;
     uint32_t m_LastClock = 0;
+    bool m_SetUp = false;
 };
 
 extern template class qkSharedSlot<qgVBDx>;

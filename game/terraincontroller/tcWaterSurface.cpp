@@ -164,6 +164,14 @@ void tcWaterSurface::Draw()
     m_Shader->End();
 }
 
+void tcWaterSurface::Reset()
+{
+    m_ClipBias = 0.0f;
+    m_Transform = qmMatrix();
+    Build(qpP2f{{DEFAULT_EXTENT, DEFAULT_EXTENT}}, qpP2u32{{DEFAULT_SUBDIVISION, DEFAULT_SUBDIVISION}});
+    SetTranslation(qpP3f{{0.0f, 0.0f, DEFAULT_HEIGHT}});
+}
+
 void tcWaterSurface::GetReflectionPlane(qmPlane& out) const
 {
     qmPlane::Transform(out, m_Transform, qmPlane(0.0f, 0.0f, 1.0f, 0.0f));

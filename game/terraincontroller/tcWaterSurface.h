@@ -36,6 +36,11 @@ public:
     static constexpr const char* WAVE_TEXTURE_NAME = "wavesbump.dds";
     static qkString WaveTexturePath();
     static constexpr const char* SHADER_FILE = "QKWaterReflection.fx";
+    // The surface as the water module makes it, before its first geometry rebuild: 32 by 32 quads over
+    // 250000 by 250000 units at height 5500.
+    static constexpr float DEFAULT_EXTENT = 250000.0f;
+    static constexpr uint32_t DEFAULT_SUBDIVISION = 32;
+    static constexpr float DEFAULT_HEIGHT = 5500.0f;
 
     tcWaterSurface();
     ~tcWaterSurface();
@@ -52,6 +57,10 @@ public:
     static qmMatrix MakeReflectionTextureMatrix();
     // The surface's plane z = 0 in its placement.
     void GetReflectionPlane(qmPlane& out) const;
+    // The campaign board's back button: the surface gives back what it took from its module (the map's size and
+    // the water level) and its clip bias, and stands as the module makes it; the campaign's texture set and
+    // colour stay. The next geometry rebuild of the module (every world reset and load) places it again.
+    void Reset();
 
     qpP2f GetWidthDepth() const { return m_WidthDepth; }
     void SetWidthDepth(const qpP2f& widthDepth) { Build(widthDepth, m_Subdivision); }

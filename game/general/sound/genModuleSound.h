@@ -105,6 +105,10 @@ public:
     void AddEntityEmitters(const entBase* entity);
     void RemoveEntityEmitters(const entBase* entity);
     void RemoveAllEmitters();
+    // Leaving a game: the emitters go (RemoveAllEmitters), then every 3-D sound left in the engine's slots (those
+    // the game played directly: selections, saynetes) is stopped and freed. 2-D sounds and streams, the menu's
+    // music among them, stay. The number of 3-D sounds freed.
+    int32_t Release3DSounds();
 
     // The steps of Process, reachable for tests and the benchmark.
     void ScheduleEmitters(const P3f& listener);

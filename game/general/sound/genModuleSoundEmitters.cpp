@@ -130,6 +130,23 @@ void genModuleSound::RemoveAllEmitters()
     m_EmittersByEntity.clear();
 }
 
+int32_t genModuleSound::Release3DSounds()
+{
+    RemoveAllEmitters();
+    qsSoundDatabase* database = m_Engine != nullptr ? m_Engine->GetDatabase() : nullptr;
+    if (database == nullptr)
+        return 0;
+    int32_t freed = 0;
+    for (int32_t i = 0; i < qsSoundDatabase::SLOT_COUNT; ++i)
+        if (qsSoundWave* sound = database->GetSlot(i); sound != nullptr && sound->Is3D())
+        {
+            sound->Stop();
+            m_Engine->ReleaseSound(sound->GetHandle());
+            ++freed;
+        }
+    return freed;
+}
+
 void genModuleSound::UpdateDue(genSoundEmitter& emitter)
 {
     if (emitter.m_Loop != 0 || (emitter.m_SilenceMin == 0 && emitter.m_SilenceMax == 0))

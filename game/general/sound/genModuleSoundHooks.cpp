@@ -26,6 +26,10 @@ void genModuleSound::FillHooks()
         if (genModuleSound* module = Get())
             module->RemoveAllEmitters();
     };
+    world.m_Release3DSounds = [] {
+        if (genModuleSound* module = Get())
+            module->Release3DSounds();
+    };
     world.m_FadeAllSounds = [](int percent, float seconds, bool stop) {
         if (genModuleSound* module = Get())
             module->FadeAllSounds(percent, seconds, stop);
@@ -60,6 +64,7 @@ void genModuleSound::EmptyHooks()
     world.m_SelectSoundTrack = nullptr;
     world.m_SetSoundPlay = nullptr;
     world.m_StopAllSounds = nullptr;
+    world.m_Release3DSounds = nullptr;
     world.m_FadeAllSounds = nullptr;
     entSoundHooks& entities = entGetSoundHooks();
     entities.m_AddEntityEmitters = nullptr;

@@ -10,7 +10,10 @@
 #include "gmoSandboxModule.h"
 #include "gmoSaveScreen.h"
 #include "gmoStartScenarioScreenModule.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
 #include "qoGraphicObject.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
 #include "qpPropertyManager.h"
 #include "sgGraphEngine.h"
@@ -21,6 +24,7 @@
 #include "simProfileMedal.h"
 #include "simScoringModule.h"
 #include "simScoringVictory.h"
+#include "tcWaterModule.h"
 #include "tcWaterSurface.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
@@ -444,6 +448,56 @@ TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStor
 
 // The board's nodes are switched in its scene: the named node with every graphic node below it, other nodes below
 // it left as they are; a name the scene lacks only changes the kept list.
+// While the board shows, its frame sets up a water module that is not set up; its back button goes to the main
+// screen and resets the water surface, which keeps the campaign's texture set and colour.
+TEST_F(gmoCampaignUiTest, TheBoardSetsTheWaterUpWhileItShowsAndItsBackButtonResetsTheSurface)
+{
+    gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();
+    ASSERT_NE(board, nullptr);
+    qoWidget* panel = m_Ui.Find("PANEL_SELECTION_MISSION");
+    ASSERT_NE(panel, nullptr);
+    const bool made = qgEngineDx::Get() == nullptr;
+    qgEngineDx* engine = made ? qgEngineDx::Create() : qgEngineDx::Get();
+    if (made)
+    {
+        engine->UseNullMachine(pfDefaultNullMachine());
+        ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    }
+    {
+        tcWaterModule water(nullptr);
+        gmoStartScenarioScreenModule::SetWaterModule(&water);
+        panel->SetVisibleAndEnable(false);
+        board->Process();
+        EXPECT_FALSE(water.IsSetUp()) << "the board is hidden";
+        panel->SetVisibleAndEnable(true);
+        board->Process();
+        EXPECT_TRUE(water.IsSetUp());
+        EXPECT_NE(water.GetEffect(), nullptr);
+        gmoStartScenarioScreenModule::SetWaterModule(nullptr);
+        water.Shutdown();
+    }
+    tcWaterSurface surface;
+    surface.Build(qpP2f{{1600.0f, 800.0f}}, qpP2u32{{16, 8}});
+    surface.SetTranslation(qpP3f{{0.0f, 0.0f, 3750.0f}});
+    surface.SetColour(0xFFFF0014u);
+    gmoStartScenarioScreenModule::SetWaterSurface(&surface);
+    m_Ui.SetGameState(16);
+    qoWidget* back = m_Ui.Find("PANEL_SELECTION_MISSION_BUTTON_BACK");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetCallbackTable(), nullptr);
+    EXPECT_TRUE(back->GetCallbackTable()->m_OnButtonUp(back, 0, nullptr));
+    gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
+    EXPECT_EQ(g_GameState, 4);
+    EXPECT_EQ(surface.GetVertexCount(), 6144u);
+    EXPECT_FLOAT_EQ(surface.GetTranslation()[2], 5500.0f);
+    EXPECT_EQ(surface.GetColour(), 0xFFFF0014u);
+    if (made)
+    {
+        engine->End3D();
+        qgEngineDx::Destroy();
+    }
+}
+
 TEST_F(gmoCampaignUiTest, TheBoardSwitchesItsNodesInItsSceneWithTheGraphicNodesBelowThem)
 {
     gmoStartScenarioScreenModule* board = gmoStartScenarioScreenModule::Get();

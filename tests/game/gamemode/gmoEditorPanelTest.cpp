@@ -25,6 +25,7 @@
 #include "tcBrushModule.h"
 #include "tcGroundBrushes.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
@@ -425,3 +426,17 @@ TEST(gmoEditorPanelData, TheBundledOverlayListsBothPanels)
 }
 
 } // namespace
+
+// The open editor puts the terrain in its editing mode, in which the texture-set buttons act; closing it ends it.
+TEST_F(gmoEditorPanelTest, TheOpenEditorPutsTheTerrainInItsEditingMode)
+{
+    EXPECT_TRUE(m_Terrain->IsEditingMode());
+    EXPECT_TRUE(Shown("TEXTURE_SET1"));
+    m_Panel.Hide();
+    EXPECT_FALSE(m_Terrain->IsEditingMode());
+    EXPECT_FALSE(Shown("TEXTURE_SET1"));
+    EXPECT_FALSE(m_Terrain->SelectTextureSet(1));
+    m_Panel.Show();
+    EXPECT_TRUE(m_Terrain->SelectTextureSet(1));
+    EXPECT_EQ(m_Terrain->GetShaderModule()->GetTerrainSet(), 1);
+}

@@ -126,14 +126,22 @@ TEST_F(gmoInGameMenuTest, ANetworkGameIsNotPausedByTheMenu)
     EXPECT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
     EXPECT_EQ(Speed(), 1);
     EXPECT_EQ(s_Sent, 0u);
-    // Closing gives back the speed it found and the main interface applies it again, both as game commands.
+    // Closing sends the speed once, as a game command: the main interface applies it again.
     Escape();
-    EXPECT_EQ(s_Sent, 2u);
+    EXPECT_FALSE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    EXPECT_EQ(s_Sent, 1u);
     // The speed buttons send their mode as a command; the mode already current sends nothing.
     m_Screen->GetMainPanel()->PressSpeed(1);
-    EXPECT_EQ(s_Sent, 2u);
+    EXPECT_EQ(s_Sent, 1u);
     m_Screen->GetMainPanel()->PressSpeed(2);
-    EXPECT_EQ(s_Sent, 3u);
+    EXPECT_EQ(s_Sent, 2u);
+    // Outside the game proper (a cut-scene's state 11 form) the menu's close sends no pause.
+    m_Ui.SetGameState(11);
+    const uint32_t sent = s_Sent;
+    m_Screen->ToggleMenu();
+    ASSERT_TRUE(m_Ui.IsVisible("MENUINGAME_BLACK"));
+    m_Screen->ToggleMenu();
+    EXPECT_EQ(s_Sent, sent);
     commands.SetRecording(false);
 }
 
@@ -595,8 +603,24 @@ TEST_F(gmoInGameMenuTest, TheSnapshotsHideAndShowTheGameInterfaceAndTheFlagFollo
     EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
 }
 
-// Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, clears
-// to black and empties the render engine's banks.
+// The interface's toggle button leaves the snapshot with the rest of the interface and comes back after it.
+TEST_F(gmoInGameMenuTest, TheSnapshotsTakeTheInterfaceToggleAwayAndGiveItBack)
+{
+    for (int32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        simSimulationController::HideGameInterface();
+        EXPECT_FALSE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        EXPECT_FALSE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+        simSimulationController::ShowGameInterface();
+        EXPECT_TRUE(m_Ui.IsVisible("BUT_NP_TOGGLEMAININTERFACE"));
+        EXPECT_TRUE(m_Ui.IsVisible("LOW_INFORMATIONS"));
+    }
+}
+
+// Leaving the game stops its timed script calls and its sounds, starts the menu's music at full volume, stops the
+// game's sounds again and frees its 3-D sources, clears to black and empties the render engine's banks.
 TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMusic)
 {
     vhKeptHooks kept;
@@ -605,6 +629,7 @@ TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMu
     s_Calls = &calls;
     wdSoundHooks& sound = wdGetSoundHooks();
     sound.m_StopAllSounds = [] { s_Calls->push_back("stop"); };
+    sound.m_Release3DSounds = [] { s_Calls->push_back("release 3-D"); };
     sound.m_SelectSoundTrack = [](int track) { s_Calls->push_back("track " + std::to_string(track)); };
     sound.m_FadeAllSounds = [](int percent, float seconds, bool stop) {
         s_Calls->push_back("fade " + std::to_string(percent) + " " + std::to_string(int(seconds * 1000.0f)) +
@@ -620,7 +645,8 @@ TEST_F(gmoInGameMenuTest, QuitStopsTheGamesSoundsAndTimedCallsAndStartsTheMenuMu
     m_Screen->ToggleMenu();
     ASSERT_TRUE(m_Ui.Click("MENUINGAME_ABANDONNER"));
     ASSERT_TRUE(m_Ui.Click("MS_BOXYESNO_BUTTON_YES"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"timed calls", "stop", "track 1001", "fade 100 1000"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"timed calls", "stop", "track 1001", "fade 100 1000", "stop", "release 3-D"}));
     EXPECT_EQ(engine->GetBackgroundColor(), 0xFF000000u);
     EXPECT_EQ(engine->GetBankFlushCount(), flushes + 1);
     gmoSaveScreen::s_StopTimedCalls = stopTimed;

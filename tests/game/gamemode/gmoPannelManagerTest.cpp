@@ -4,12 +4,19 @@
 #include "LowInterfaceDomain_NewBudget.h"
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
+#include "qkErrorManager.h"
 #include "qkMem.h"
+#include "qkReportError.h"
 #include "qoWidget.h"
 #include "qoWidgetButton.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
+#include "simPlayer.h"
+#include "simPlayerHistoric.h"
+#include "simPlayerManager.h"
+#include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "vhTempFolder.h"
 
 #include "uniShowInfo.h"
@@ -46,6 +53,8 @@ protected:
         Add<qoWidget>("LOW_INFO_TREASURE_TEXT");
         Add<qoWidget>("WID_LOW_INFO_TREASURE_HINTDETAIL");
         Add<qoWidget>("LOW_INFO_STANDING_TEXT_FRINGE");
+        for (const char* name : {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"})
+            Add<qoWidgetButton>(name);
         m_Frame = Add<qoWidget>("WID_LOW_INFO_CULTURE_HINTDETAIL");
         m_Frame->SetPositionAndUpdate(100, 400);
         Add<qoWidget>("WID_LOW_INFO_CULTURE_TITLE_HINTDETAIL", m_Frame);
@@ -228,4 +237,100 @@ TEST_F(gmoPannelManagerTest, TheDayTimeButtonsFollowThePushedOne)
     static_cast<qoWidgetButton*>(Find("BUT_NAVIGATION_CYCLE"))->SetButtonState(1);
     Click("BUT_NAVIGATION_CYCLE");
     EXPECT_EQ(m_Panels.GetDayTimeButton(), 5) << "a released button leaves none pushed";
+}
+
+// The three texture-set buttons start hidden; a click selects its terrain set only while the terrain is in its
+// editing mode, and answers true either way.
+TEST_F(gmoPannelManagerTest, ATextureSetButtonSelectsItsTerrainSetOnlyInTheEditingMode)
+{
+    const auto quiet = [](const qkErrorInfo&) { return false; };
+    const qkErrorHandler previous = qkErrorManager::Get()->SetDefaultHandler(quiet);
+    const qkErrorHandler previousFailed = qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", quiet});
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcTerrainShaderModule* shader = terrain.GetShaderModule();
+    ASSERT_NE(shader, nullptr);
+    const int32_t start = shader->GetTerrainSet();
+    struct Case
+    {
+        const char* m_Button;
+        bool m_Editing;
+        int32_t m_Expected;
+    };
+    const Case cases[] = {
+        {"TEXTURE_SET2", false, start}, {"TEXTURE_SET1", true, 1}, {"TEXTURE_SET2", true, 2},
+        {"TEXTURE_SET0", false, 2},     {"TEXTURE_SET0", true, 0},
+    };
+    for (const char* name : {"TEXTURE_SET0", "TEXTURE_SET1", "TEXTURE_SET2"})
+        EXPECT_FALSE(Find(name)->IsVisible()) << name;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Button);
+        terrain.SetEditingMode(test.m_Editing);
+        qoWidget* button = Find(test.m_Button);
+        ASSERT_NE(button->GetCallbackTable(), nullptr);
+        EXPECT_TRUE(button->GetCallbackTable()->m_OnButtonUp(button, 0, nullptr));
+        EXPECT_EQ(shader->GetTerrainSet(), test.m_Expected) << test.m_Editing;
+    }
+    // Another number than 0 to 2 selects nothing, even in the editing mode.
+    terrain.SetEditingMode(true);
+    EXPECT_FALSE(terrain.SelectTextureSet(3));
+    EXPECT_FALSE(terrain.SelectTextureSet(-1));
+    EXPECT_EQ(shader->GetTerrainSet(), 0);
+    terrain.Shutdown();
+    EXPECT_TRUE(gmoPannelManager::OnTextureSet(Find("TEXTURE_SET1"))) << "no terrain";
+    qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", previousFailed});
+    qkErrorManager::Get()->SetDefaultHandler(previous);
+}
+
+// The treasury's hint goes while the money is below 0 or while the player's statistics say that it falls: last
+// month's second copy of counter C below that of counter B; otherwise it is the treasury's text.
+TEST_F(gmoPannelManagerTest, TheTreasuryHintGoesWhileTheMoneyIsNegativeOrItsStatisticsSayItFalls)
+{
+    // The treasury's text, read by the manager's Init.
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("gmotreasuryhint"));
+    const std::u16string text = u"\xFEFF#FILE_VERSION 3\r\n#FIELD_ID TEXT_TREASURE_CITY\r\nTreasury\r\n";
+    const std::string path = (folder.Path() / "treasury.loc").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size() * 2));
+    m_Widgets.GetTextTable().Clear();
+    ASSERT_TRUE(m_Widgets.GetTextTable().LoadFile(path.c_str()));
+    gmoPannelManager panels;
+    panels.Init();
+    simPlayerManager players(nullptr);
+    players.CreatePlayers(2);
+    players.SetCurrentPlayer(1);
+    simPlayer* player = players.GetCurrentPlayerRecord();
+    ASSERT_NE(player, nullptr);
+    if (player->GetHistoric() == nullptr)
+        player->CreateHistoric();
+    simPlayerHistoric* history = player->GetHistoric();
+    ASSERT_NE(history, nullptr);
+    struct Case
+    {
+        float m_Money;
+        uint32_t m_CounterB;
+        uint32_t m_CounterC;
+        bool m_HintGone;
+    };
+    const Case cases[] = {
+        {1000.0f, 0, 0, false}, {-1.0f, 0, 0, true},    {1000.0f, 5, 4, true},
+        {1000.0f, 4, 5, false}, {1000.0f, 5, 5, false}, {0.0f, 0, 0, false},
+    };
+    qoWidget* treasure = Find("LOW_INFO_TREASURE_TEXT");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.m_Money << " " << test.m_CounterB << " " << test.m_CounterC);
+        player->SetMoney(test.m_Money);
+        // The monthly roll-over writes both copies; the status panel reads the second.
+        history->m_CounterB = test.m_CounterB;
+        history->m_CounterC = test.m_CounterC;
+        history->RollCounterB();
+        history->RollCounterC();
+        EXPECT_EQ(gmoPannelManager::IsMoneyFalling(player), test.m_HintGone);
+        panels.UpdateInfoBar();
+        EXPECT_EQ(treasure->GetHint().IsEmpty(), test.m_HintGone);
+    }
+    EXPECT_FALSE(gmoPannelManager::IsMoneyFalling(nullptr));
 }

@@ -240,6 +240,9 @@ TEST_F(tcWaterModuleTest, ThePlaneCoversTheMapAtTheWaterLevelAndRepeatsEvery8Sam
     }
     qmPlane plane;
     EXPECT_FALSE(m_Water->GetReflectionPlane(plane)) << "no surface without a capable device";
+    EXPECT_FALSE(m_Water->IsSetUp()) << "ignited without an engine";
+    EXPECT_FALSE(m_Water->SetUp());
+    EXPECT_FALSE(m_Water->IsSetUp());
 }
 
 namespace {
@@ -342,4 +345,31 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityTheWaveMapIsBlittedSummedAndTurned
     EXPECT_EQ(m_Water->GetWaveTextureSide(), 256u);
     ASSERT_NE(m_Water->GetWaveNormalMap(), nullptr);
     EXPECT_EQ(m_Water->GetEffect()->GetNormalMap(), m_Water->GetWaveNormalMap());
+}
+
+// A module not set up (made, not ignited on the engine) is set up later: the effect, the surface and the foam are
+// made and the surface takes the map's size and the water level.
+TEST_F(tcWaterModuleDrawTest, AModuleNotSetUpIsSetUpLaterAndItsSurfaceTakesTheMapAndTheWaterLevel)
+{
+    EXPECT_TRUE(m_Water->IsSetUp()) << "ignited on the engine";
+    tcWaterModule water(m_Terrain);
+    EXPECT_FALSE(water.IsSetUp());
+    EXPECT_EQ(water.GetSurface(), nullptr);
+    water.SetWaterLevel(4000);
+    ASSERT_TRUE(water.SetUp());
+    EXPECT_TRUE(water.IsSetUp());
+    ASSERT_NE(water.GetEffect(), nullptr);
+    ASSERT_NE(water.GetSurface(), nullptr);
+    EXPECT_NE(water.GetFoam(), nullptr);
+    EXPECT_FLOAT_EQ(water.GetSurface()->GetWidthDepth()[0], m_Terrain->GetWorldSizeX());
+    EXPECT_FLOAT_EQ(water.GetSurface()->GetTranslation()[2], 4000.0f);
+    qmPlane plane;
+    ASSERT_TRUE(water.GetReflectionPlane(plane));
+    EXPECT_FLOAT_EQ(plane.w, -4000.0f);
+    // Set up again, nothing is made twice.
+    const tcWaterSurface* surface = water.GetSurface();
+    ASSERT_TRUE(water.SetUp());
+    EXPECT_EQ(water.GetSurface(), surface);
+    water.Shutdown();
+    EXPECT_FALSE(water.IsSetUp());
 }

@@ -96,6 +96,32 @@ TEST_F(tcWaterSurfaceTest, ThePropertiesRebuildTheGridAndPlaceTheSurface)
     EXPECT_FLOAT_EQ(surface.GetClipBias(), 50.0f);
 }
 
+// The campaign board's back button: the surface stands again as the module makes it, its campaign texture set and
+// colour kept.
+TEST_F(tcWaterSurfaceTest, AResetGivesTheModulesDefaultsBackAndKeepsTheCampaignsSetAndColour)
+{
+    tcWaterSurface surface;
+    surface.Reset();
+    EXPECT_EQ(surface.GetVertexCount(), 6144u);
+    EXPECT_FLOAT_EQ(surface.GetTranslation()[2], 5500.0f);
+    surface.Build(qpP2f{{1600.0f, 800.0f}}, qpP2u32{{16, 8}});
+    surface.SetTranslation(qpP3f{{10.0f, 20.0f, 3750.0f}});
+    surface.SetClipBias(50.0f);
+    surface.SetTextureSetName(qkString("Set_Sky07"));
+    surface.SetColour(0xFFFF0014u);
+    surface.Reset();
+    EXPECT_EQ(surface.GetVertexCount(), 6144u);
+    EXPECT_FLOAT_EQ(surface.GetWidthDepth()[0], 250000.0f);
+    EXPECT_FLOAT_EQ(surface.GetWidthDepth()[1], 250000.0f);
+    EXPECT_EQ(surface.GetSubdivision()[1], 32u);
+    EXPECT_FLOAT_EQ(surface.GetTranslation()[0], 0.0f);
+    EXPECT_FLOAT_EQ(surface.GetTranslation()[1], 0.0f);
+    EXPECT_FLOAT_EQ(surface.GetTranslation()[2], 5500.0f);
+    EXPECT_FLOAT_EQ(surface.GetClipBias(), 0.0f);
+    EXPECT_STREQ(surface.GetTextureSetName().c_str(), "Set_Sky07");
+    EXPECT_EQ(surface.GetColour(), 0xFFFF0014u);
+}
+
 TEST_F(tcWaterSurfaceTest, TheReflectionPlaneIsTheSurfacesPlaneAndTheBiasMovesItsDistance)
 {
     tcWaterSurface surface;

@@ -112,6 +112,47 @@ TEST_F(WorlddemoUi, AProfileGoesFromTheMainScreenThroughRockLakesBriefingIntoThe
         EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
 }
 
+// Restarting the mission from the game menu loads the level being played again through the frame window's world
+// and keeps the map being played: the level starts over on its start box under the menu, which the load leaves
+// open, and the menu's objectives open ROCK_LAKE's briefing.
+TEST_F(WorlddemoUi, RestartingTheMissionLoadsTheLevelAgainAndKeepsItsMap)
+{
+    std::filesystem::create_directories(m_Root / "SAVE" / "Anna");
+    const std::string profile("\xFF\xFE"
+                              "A\0n\0n\0a\0",
+                              10);
+    for (const char* folder : {"", "bin"})
+        std::ofstream(m_Root / folder / "curprofile.txt", std::ios::binary) << profile;
+    std::ofstream(m_Root / "ui.txt") << "2 click BUT_MAINSCREEN_LAUNCH_CURRENT_PROFIL\n"
+                                        "3 click BUT_REGIONSCREEN_TEMPERATE\n"
+                                        "4 click BUT_REGIONSCREEN_TEM_ROCK_LAKE\n"
+                                        "5 click BUT_MAPSCREEN_DETAIL_OK\n"
+                                        "8 click BOX_START_GAME_START_BUTTON\n"
+                                        "9 expect-visible BOX_USERMESSAGE_PAUSE_BLACK\n"
+                                        "10 click BOX_USERMESSAGE_PAUSE_CLOSE_BUTTON\n"
+                                        "11 expect-hidden BOX_START_GAME\n"
+                                        "11 move-at 400 300\n"
+                                        "14 expect-visible MENUINGAME_BLACK\n"
+                                        "14 click MENUINGAME_RECOMMENCER_MISSION\n"
+                                        "15 expect-visible MS_BOXYESNO_BUTTON_YES\n"
+                                        "15 click MS_BOXYESNO_BUTTON_YES\n"
+                                        "17 expect-hidden SAUVEGARDE_ECRAN_LOADING\n"
+                                        "17 expect-hidden SAUVEGARDE_ECRAN_BLACK\n"
+                                        "17 expect-visible MENUINGAME_BLACK\n"
+                                        "17 expect-visible BOX_START_GAME\n"
+                                        "17 click MENUINGAME_OBJECTIVES\n"
+                                        "18 expect-visible MAPSCREEN_DETAIL\n"
+                                        "18 expect-text MAPSCREEN_DETAIL_TITLE Rock Lake\n";
+    const vhRunResult run = Worlddemo({"--frames", "19", "--key", "12", "ESCAPE", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 14: click MENUINGAME_RECOMMENCER_MISSION ok",
+                             "worlddemo: ui frame 15: click MS_BOXYESNO_BUTTON_YES ok",
+                             "worlddemo: ui frame 17: expect-visible BOX_START_GAME ok",
+                             "worlddemo: ui frame 18: expect-visible MAPSCREEN_DETAIL ok",
+                             "worlddemo: ui frame 18: expect-text MAPSCREEN_DETAIL_TITLE ok"})
+        EXPECT_TRUE(UiSaid(run, line)) << line << "\n" << run.m_Output;
+}
+
 // In game Ctrl+Alt+C, held on the keyboard as a person holds it, opens the console; a typed instruction line and
 // Enter run it (the money it gives, and the line in the history), and Ctrl+Alt+C closes the console again.
 TEST_F(WorlddemoUi, ControlAltCOpensTheConsoleWhichRunsATypedLine)

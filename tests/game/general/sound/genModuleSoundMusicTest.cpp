@@ -450,6 +450,54 @@ TEST(genModuleSoundHooks, TheWorldsLoadAndResetReachTheModuleThroughItsHooks)
     fwkSetGlobalSettings(before);
 }
 
+// Leaving a game frees every 3-D sound: the emitters' and one the game played itself. The menu's music and an
+// interface sound stay in the engine's slots.
+TEST(genModuleSoundHooks, LeavingAGameFreesEveryThreeDSoundAndTheMenuMusicPlaysOn)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("genModuleSound3D"));
+    const std::string ini = (temp.Path() / "DefaultGlobal.INI").string();
+    std::ofstream(ini) << "[SOUND]\nuse_sound = 1\n";
+    qkINI settings;
+    ASSERT_TRUE(settings.Load(qkString(ini.c_str()), true, false));
+    qkINI* before = fwkGetGlobalSettings();
+    fwkSetGlobalSettings(&settings);
+    genSoundTestWorld world;
+    genModuleSound& module = world.Module();
+    ASSERT_TRUE(module.Ignite(""));
+    module.ReadCategories(qkString(world.World().Folder().c_str()));
+    world.AddEntity(P3f(100.0f, 0.0f, 0.0f), "AMB_LOOP");
+    world.AddEntity(P3f(0.0f, 100.0f, 0.0f), "AMB_A");
+    world.Frame();
+    ASSERT_EQ(world.Sounding(), 2);
+    const int32_t direct = module.PlaySound(qkString("AMB_NODIST"));
+    ASSERT_TRUE(module.IsSoundValid(direct));
+    ASSERT_TRUE(module.SelectMusicCategory(1001));
+    const int32_t music = module.GetCurrentMusic();
+    ASSERT_TRUE(module.IsSoundPlaying(music));
+    const auto count3D = [&world] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < qsSoundDatabase::SLOT_COUNT; ++i)
+            if (const qsSoundWave* sound = world.World().Engine().GetDatabase()->GetSlot(i))
+                count += sound->Is3D() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(count3D(), 3);
+    wdSoundHooks& hooks = wdGetSoundHooks();
+    hooks.m_StopAllSounds();
+    hooks.m_Release3DSounds();
+    EXPECT_EQ(module.GetEmitterCount(), 0u);
+    EXPECT_EQ(count3D(), 0);
+    EXPECT_FALSE(module.IsSoundValid(direct));
+    EXPECT_TRUE(module.IsSoundPlaying(music)) << "the menu's music";
+    EXPECT_EQ(module.Release3DSounds(), 0) << "nothing left";
+    module.Shutdown();
+    EXPECT_FALSE(hooks.m_Release3DSounds.IsFilled());
+    module.SetEngine(nullptr);
+    EXPECT_EQ(module.Release3DSounds(), 0) << "no engine";
+    fwkSetGlobalSettings(before);
+}
+
 TEST(genModuleSoundHooks, AWidgetsButtonSoundIsHeardOnceTheModuleStartsAndSilentWithoutAnEngine)
 {
     vhTempFolder temp;
