@@ -1,6 +1,6 @@
 // Tests of the building customization editor: pages and rows of a unit's slots, picks, percentages, the All
-// buttons, a stored template edited as a copy, unitTemplate.cg read back, the "Run" timer, and the preview's
-// camera: wheel steps, the left Ctrl, the Alt orbit and the centring.
+// buttons, a stored template edited as a copy, unitTemplate.cg read back, the "Run" timer, the overlay's states
+// given back at closing, and the preview's camera: wheel steps, the left Ctrl, the Alt orbit and the centring.
 #include "CustomizeGraphicsEditor.h"
 #include "CustomizeCategory.h"
 #include "CustomizeGraphicsSuperClass.h"
@@ -24,6 +24,9 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
+#include "qoInterpolationManager.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "sgNode.h"
 #include "vhTempFolder.h"
 
@@ -347,6 +350,48 @@ TEST_F(CustomizeGraphicsEditorTest, SlotsAreTheDumNodesOfTheUnitsGraphDepthFirst
     CustomizeGraphicsEditor::DiscoverSlots(unit, slots);
     EXPECT_EQ(slots, (std::vector<std::string>{"Dum_voit_01", "Dum_tree_01", "Dum_plant_01", "Dum_fumee_01"}));
     qkDELETE(unit);
+}
+
+// The first opening with an overlay remembers the states of its top level (the root and the widgets right under
+// it); the editor hides the game screen's three, and closing gives every remembered widget its state back.
+TEST_F(CustomizeGraphicsEditorTest, ClosingGivesTheOverlaysTopLevelTheStatesOfTheFirstOpening)
+{
+    m_Editor->Close();
+    qoWidgetManager overlay;
+    const auto add = [&overlay](const char* name, qoWidget* parent) {
+        qoWidget* widget = qkNEW(qoInterpolationManager::s_MemCategory, qoWidget);
+        widget->SetName(name);
+        overlay.AddWidget(widget, parent);
+        widget->SetVisibleAndEnable(true);
+        return widget;
+    };
+    qoWidget* viewport = add("VIEWPORT", nullptr);
+    qoWidget* screen = add("MAINSCREEN", nullptr);
+    qoWidget* hud = add("HUD", nullptr);
+    qoWidget* map = add("MAP", nullptr);
+    qoWidget* inner = add("INNER", screen);
+    map->SetEnable(false);
+    m_Editor->ShowWindow(true);
+    m_Editor->OnActivate();
+    for (const qoWidget* hidden : {overlay.GetRoot(), viewport, screen})
+    {
+        EXPECT_FALSE(hidden->IsVisible()) << hidden->GetName().c_str();
+        EXPECT_FALSE(hidden->IsEnabled()) << hidden->GetName().c_str();
+    }
+    EXPECT_TRUE(hud->IsVisible());
+    // While the editor is open the game's scripts change some states.
+    hud->SetStateFlag(false);
+    map->SetEnable(true);
+    inner->SetStateFlag(false);
+    m_Editor->Close();
+    for (const qoWidget* shown : {overlay.GetRoot(), viewport, screen, hud})
+    {
+        EXPECT_TRUE(shown->IsVisible()) << shown->GetName().c_str();
+        EXPECT_TRUE(shown->IsEnabled()) << shown->GetName().c_str();
+    }
+    EXPECT_FALSE(map->IsEnabled());
+    // A widget below the top level is not remembered.
+    EXPECT_FALSE(inner->IsVisible());
 }
 
 TEST_F(CustomizeGraphicsEditorTest, ClosingRestoresTheActiveFlag)
