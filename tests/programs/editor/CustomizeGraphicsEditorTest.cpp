@@ -464,6 +464,11 @@ TEST_F(CustomizeGraphicsEditorTest, ThePreviewDrawsItsFrameOnTheNullDeviceOnItsG
     m_Editor->Tick();
     EXPECT_EQ(engine->GetLastClearColor(), 0xFFC0C0C0u);
     EXPECT_EQ(engine->GetCounters().m_Presents, frames + 1);
+    // The depth sort measures from the camera's eye.
+    const P3f eye = m_Editor->GetCamera().m_Eye;
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.x, eye.x);
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.y, eye.y);
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.z, eye.z);
     qgEngineDx::Destroy();
 }
 
