@@ -132,9 +132,9 @@ void BM_CustomizationPreviewFrame(benchmark::State& state)
     const int longRun = 90;
     for (auto _ : state)
     {
-        const double frame = (RunSeconds("VarnholmEditor", longRun, controls) -
-                              RunSeconds("VarnholmEditor", shortRun, controls)) /
-                             (longRun - shortRun);
+        const double frame =
+            (RunSeconds("VarnholmEditor", longRun, controls) - RunSeconds("VarnholmEditor", shortRun, controls)) /
+            (longRun - shortRun);
         state.SetIterationTime(frame);
         state.counters["ms_per_frame"] = frame * 1000.0;
     }

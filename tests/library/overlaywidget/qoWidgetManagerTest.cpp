@@ -1,4 +1,5 @@
-// Tests of the widget manager (names, the top level's names, event widget, deletion) and of the delayed script calls it advances.
+// Tests of the widget manager (names, the top level's names, event widget, deletion) and of the delayed script
+// calls it advances.
 #include "qoWidgetManager.h"
 #include "qkMem.h"
 #include "qkVString.h"

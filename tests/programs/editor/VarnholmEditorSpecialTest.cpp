@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(vhCopyProgram(VH_VARNHOLM_EDITOR, m_Root / "bin"));
         fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
         for (const char* name : {"VH_WINDOW", "VH_DESKTOP", "VH_MESSAGEBOX", "VH_QUIT_AFTER", "VH_EDITOR_CONTROL",
-                                 "VH_EDITOR_MOUSE", "VH_EDITOR_SEED", "VH_SCREENSHOT", "VH_RENDER", "ASAN_OPTIONS", "DISPLAY",
-                                 "WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GSETTINGS_BACKEND"})
+                                 "VH_EDITOR_MOUSE", "VH_EDITOR_SEED", "VH_SCREENSHOT", "VH_RENDER", "ASAN_OPTIONS",
+                                 "DISPLAY", "WAYLAND_DISPLAY", "NO_AT_BRIDGE", "GSETTINGS_BACKEND"})
         {
             const char* value = std::getenv(name);
             m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
