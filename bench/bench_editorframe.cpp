@@ -1,6 +1,7 @@
 // The editor's frame on the sample map against the game's (both programs run through EGL on llvmpipe, a frame
-// timed as the difference of two runs of different lengths), and the editor's idle pass without a world against
-// the desktop's and window layer's own event pass.
+// timed as the difference of two runs of different lengths), the customization preview's frame of the sample house
+// with its car slots filled against the same game frame, and the editor's idle pass without a world against the
+// desktop's and window layer's own event pass.
 #include "CMainFrame.h"
 #include "CVarnholmEditorApp.h"
 #include "pfDesktopApp.h"
@@ -56,13 +57,19 @@ Install& GetInstall()
     return s_Install;
 }
 
-// Seconds that one run of the program on the sample map takes until it closes after that many frames.
-double RunSeconds(const char* program, int frames)
+// Seconds that one run of the program on the sample map takes until it closes after that many frames; the
+// editor's test controls, when given, act at their passes.
+double RunSeconds(const char* program, int frames, const char* controls = nullptr)
 {
     const std::string path = (GetInstall().m_Root / "bin" / program).string();
     const std::string quit = "VH_QUIT_AFTER=" + std::to_string(frames);
     std::vector<std::string> environment = {quit, "VH_WINDOW=headless", "VH_DESKTOP=headless", "VH_MESSAGEBOX=headless",
                                             "VH_RENDER=gl"};
+    if (controls != nullptr)
+    {
+        environment.push_back(std::string("VH_EDITOR_CONTROL=") + controls);
+        environment.push_back("VH_EDITOR_SEED=7");
+    }
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
         const std::string text = *entry;
@@ -114,6 +121,25 @@ BENCHMARK_CAPTURE(BM_SampleMapFrame, VarnholmEditor, "VarnholmEditor")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The customization preview's frame: the editor opens it at pass 10 on the sample house (the unit list's sixth
+// line), fills the two "voit" slots with the first category's first list and tries the template once; both runs
+// draw the preview from pass 15 on, so their difference is preview frames alone.
+void BM_CustomizationPreviewFrame(benchmark::State& state)
+{
+    const char* controls = "10,152,1064,5;12,152,1061,0;12,152,1049,0;12,152,1050,0;13,152,1060;14,152,1052";
+    const int shortRun = 30;
+    const int longRun = 90;
+    for (auto _ : state)
+    {
+        const double frame =
+            (RunSeconds("VarnholmEditor", longRun, controls) - RunSeconds("VarnholmEditor", shortRun, controls)) /
+            (longRun - shortRun);
+        state.SetIterationTime(frame);
+        state.counters["ms_per_frame"] = frame * 1000.0;
+    }
+}
+BENCHMARK(BM_CustomizationPreviewFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The idle pass without a world: the main frame's refresh of its members and the desktop's pending events, the
 // sleep left out.

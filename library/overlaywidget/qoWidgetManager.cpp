@@ -5,6 +5,7 @@
 #include "qkClock.h"
 #include "qkGlobals.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "qoDelayedScriptCalls.h"
 #include "qoGraphicCtrl.h"
 #include "qoInterpolationManager.h"
@@ -186,6 +187,18 @@ qoWidget* qoWidgetManager::FindWidget(const qkString& name, bool) const
 {
     const auto* node = m_Names.Find(name);
     return node != nullptr ? node->m_Value : nullptr;
+}
+
+void qoWidgetManager::GetTopLevelNames(qkVString& names) const
+{
+    names.clear();
+    if (m_Root == nullptr)
+        return;
+    if (!m_Root->GetName().IsEmpty())
+        names.push_back(m_Root->GetName());
+    for (const qoWidget* child : m_Root->GetChildren())
+        if (child != nullptr && !child->GetName().IsEmpty())
+            names.push_back(child->GetName());
 }
 
 void qoWidgetManager::SetNameEntry(qoWidget* widget, const qkString& oldName, const qkString& newName)

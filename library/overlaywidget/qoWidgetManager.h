@@ -13,6 +13,7 @@
 
 class lcDataHandlerL;
 class qkINI;
+class qkVString;
 class qgFontDx;
 class qkClock;
 class qoGraphicCtrl;
@@ -120,6 +121,9 @@ public:
     void ReplaceWidget(qoWidget* oldWidget, qoWidget* newWidget);
     // Exact lookup by name; the flag is not read.
     qoWidget* FindWidget(const qkString& name, bool flag = false) const;
+    // The names of the tree's top level: the root's, then those of the widgets directly under it, in their order
+    // (unnamed ones left out). Replaces what the list held.
+    void GetTopLevelNames(qkVString& names) const;
     // Called by qoWidget::SetName of a registered widget before its name changes.
     void SetNameEntry(qoWidget* widget, const qkString& oldName, const qkString& newName);
     // Called by every widget's destructor: no raw reference to it stays (hovered, previously hovered, drag

@@ -24,6 +24,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
+#include "qkVString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "sgNode.h"
@@ -214,11 +215,16 @@ int32_t CustomizeGraphicsEditor::OnActivate()
     CustomizeGraphicsSuperClass* graphics = Graphics();
     if (graphics != nullptr)
         graphics->m_Preview = 1;
+    // The first opening remembers the states of the overlay's top level, which closing gives back.
     if (m_Widgets.empty())
         if (qoWidgetManager* widgets = qoWidgetManager::Get())
-            for (const char* name : kHidden)
-                if (qoWidget* widget = widgets->FindWidget(qkString(name)))
+        {
+            qkVString names;
+            widgets->GetTopLevelNames(names);
+            for (const qkString& name : names)
+                if (qoWidget* widget = widgets->FindWidget(name))
                     m_Widgets.push_back({widget->IsVisible(), widget->IsEnabled(), widget});
+        }
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
         for (const char* name : kHidden)
             if (qoWidget* widget = widgets->FindWidget(qkString(name)))

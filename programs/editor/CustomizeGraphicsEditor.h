@@ -144,6 +144,8 @@ public:
     // One frame of the preview into the engine's device; false when the device is not there, not ready or lost.
     bool Frame();
     const sgPassList& GetPasses() const { return m_Passes; }
+    // The render context the frames draw with; it stands at the camera's eye from the first frame.
+    const qgRenderContext& GetContext() const { return m_Context; }
     // The clock the tick reads (milliseconds); the desktop's unless a test sets one.
     void SetClock(int64_t (*clock)()) { m_Clock = clock; }
 

@@ -117,6 +117,10 @@ void CustomizeGraphicsEditor::LoadUnit(const std::string& name)
     sgNode* graphic = secGraphicVH::LoadGraphicGroup(*prototype, 1, 0);
     if (graphic == nullptr)
         return;
+    // The preview shows whichever level of detail its distance chooses: the lower levels' meshes, hidden as the
+    // sectors load them, are shown.
+    secGraphicVH::ShowLevelMeshesL2(graphic, true);
+    secGraphicVH::ShowLevelMeshesL3(graphic, true);
     // The preview's instance goes before the scene its parts hang in.
     DeleteInstance();
     if (linkParticle* particles = linkParticle::Get())
@@ -267,6 +271,8 @@ bool CustomizeGraphicsEditor::Frame()
         m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
     m_Camera.Activate();
     CEditorUseLodCamera(m_Camera);
+    // The sorted pass draws from the farthest as seen from the camera's eye.
+    m_Context.m_Eye = m_Camera.m_Eye;
     if (m_Engine != nullptr)
         m_Engine->Draw(m_Context, m_Passes);
     // The trees the draw queued (the slots' tree graphics), lit by the environment's current day effect.

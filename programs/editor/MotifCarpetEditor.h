@@ -152,6 +152,8 @@ public:
     void SetDesignFolder(const std::string& path) { m_DesignPath = path; }
 
     qgCamera& GetCamera() { return m_Camera; }
+    // The render context the frames draw with; it stands at the camera's eye from the first frame.
+    const qgRenderContext& GetContext() const { return m_Context; }
     CRenderView::CarpetInput& GetInput() { return m_Input; }
     const P3f& GetGroundPoint() const { return m_Ground; }
     void SetGroundPoint(const P3f& point) { m_Ground = point; }

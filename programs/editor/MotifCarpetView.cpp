@@ -25,6 +25,7 @@
 #include "qkXML.h"
 #include "qmMatrix.h"
 #include "qmPolygonFunc.h"
+#include "secEnvironmentHooks.h"
 #include "secGraphEngine.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
@@ -262,9 +263,15 @@ bool MotifCarpetEditor::Frame()
         m_Camera.m_Aspect = float(engine->GetWidth()) / float(engine->GetHeight());
     m_Camera.Activate();
     CEditorUseLodCamera(m_Camera);
+    // The sorted pass draws from the farthest as seen from the camera's eye.
+    m_Context.m_Eye = m_Camera.m_Eye;
     DrawOverlay();
     if (m_Engine != nullptr)
         m_Engine->Draw(m_Context, m_Passes);
+    // The game shaders take the environment's day light, and the furniture the trial queued is drawn, as after
+    // the world's main pass.
+    if (secGetEnvironmentHooks().m_SetSceneLighting.IsFilled())
+        secGetEnvironmentHooks().m_SetSceneLighting(m_Context);
     // The trees the draw queued (the trial's tree prototypes), lit by the editor's day effect.
     CEditorDrawTrees(m_DayEffect.get(), CEditorClockMs());
     engine->EndScene();

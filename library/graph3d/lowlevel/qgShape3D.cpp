@@ -679,9 +679,9 @@ void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)
     qgEngineDx* engine = qgEngineDx::Get();
     if (!m_Buffers || engine == nullptr)
         return;
-    // The built sphere is lit by the device's lights in the solid material, with its own normals.
-    engine->GetDispDev().ApplyStateSet(GetSolidPass());
-    engine->SetMaterial(m_SolidMaterial.Values);
+    // A debug sphere shows the colour it is given, with or without the frame's lights: the lines' unlit pass
+    // takes the colour of its vertices.
+    ApplyPass(LINE_SHADER);
     SetIdentityWorld();
     StreamTriangles(m_Triangles.data(), m_TriangleNormals.data(), uint32_t(count), colour);
 }

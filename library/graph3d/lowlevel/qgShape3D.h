@@ -121,7 +121,8 @@ public:
     void DrawBox(const qmMatrix& base, const P3f& minimum, const P3f& maximum, uint32_t colour, bool lit);
     void DrawBox(const qmBox3f& box, uint32_t colour, bool lit);
     void DrawBox(const qmBox3f& box, uint32_t colour, bool lit, const qmMatrix& base);
-    // A solid sphere the same way; and the built form, lit in the solid material by the device's lights.
+    // A solid sphere the same way; and the debug sphere, built in world space and drawn flat in its colour
+    // whatever the device's lights.
     void DrawSphere(const qmMatrix& base, const P3f& centre, float radius, uint32_t colour, bool lit);
     void DrawSphere(const P3f& centre, float radius, uint32_t colour, bool lit);
     void DrawSphere(const qmSphere& sphere, uint32_t colour, bool lit);

@@ -1,6 +1,8 @@
-// Tests of the widget manager (names, event widget, deletion) and of the delayed script calls it advances.
+// Tests of the widget manager (names, the top level's names, event widget, deletion) and of the delayed script
+// calls it advances.
 #include "qoWidgetManager.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "qoDelayedScriptCalls.h"
 #include "qoInterpolationManager.h"
 #include "qoInterpolationMove.h"
@@ -111,4 +113,20 @@ TEST_F(qoDelayedScriptCallsTest, DropsNegativeEmptyUnknownAndArgumentTakingCalls
     m_Runtime.m_Runner.RunLatents(10);
     EXPECT_EQ(Global("started"), 1);
     EXPECT_EQ(Global("withArgs"), 0);
+}
+
+TEST(qoWidgetManager, TheTopLevelNamesAreTheRootsAndThoseOfItsDirectChildren)
+{
+    qoWidgetManager manager;
+    qkVString names;
+    names.push_back(qkString("stale"));
+    qoWidget* viewport = NewWidget(manager, "VIEWPORT");
+    NewWidget(manager, "");
+    NewWidget(manager, "INNER", viewport);
+    NewWidget(manager, "MAINSCREEN");
+    manager.GetTopLevelNames(names);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_STREQ(names[0].c_str(), "ROOT");
+    EXPECT_STREQ(names[1].c_str(), "VIEWPORT");
+    EXPECT_STREQ(names[2].c_str(), "MAINSCREEN");
 }

@@ -1,6 +1,6 @@
 // Tests of the building customization editor: pages and rows of a unit's slots, picks, percentages, the All
-// buttons, a stored template edited as a copy, unitTemplate.cg read back, the "Run" timer, and the preview's
-// camera: wheel steps, the left Ctrl, the Alt orbit and the centring.
+// buttons, a stored template edited as a copy, unitTemplate.cg read back, the "Run" timer, the overlay's states
+// given back at closing, and the preview's camera: wheel steps, the left Ctrl, the Alt orbit and the centring.
 #include "CustomizeGraphicsEditor.h"
 #include "CustomizeCategory.h"
 #include "CustomizeGraphicsSuperClass.h"
@@ -24,6 +24,9 @@
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
+#include "qoInterpolationManager.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "sgNode.h"
 #include "vhTempFolder.h"
 
@@ -349,6 +352,48 @@ TEST_F(CustomizeGraphicsEditorTest, SlotsAreTheDumNodesOfTheUnitsGraphDepthFirst
     qkDELETE(unit);
 }
 
+// The first opening with an overlay remembers the states of its top level (the root and the widgets right under
+// it); the editor hides the game screen's three, and closing gives every remembered widget its state back.
+TEST_F(CustomizeGraphicsEditorTest, ClosingGivesTheOverlaysTopLevelTheStatesOfTheFirstOpening)
+{
+    m_Editor->Close();
+    qoWidgetManager overlay;
+    const auto add = [&overlay](const char* name, qoWidget* parent) {
+        qoWidget* widget = qkNEW(qoInterpolationManager::s_MemCategory, qoWidget);
+        widget->SetName(name);
+        overlay.AddWidget(widget, parent);
+        widget->SetVisibleAndEnable(true);
+        return widget;
+    };
+    qoWidget* viewport = add("VIEWPORT", nullptr);
+    qoWidget* screen = add("MAINSCREEN", nullptr);
+    qoWidget* hud = add("HUD", nullptr);
+    qoWidget* map = add("MAP", nullptr);
+    qoWidget* inner = add("INNER", screen);
+    map->SetEnable(false);
+    m_Editor->ShowWindow(true);
+    m_Editor->OnActivate();
+    for (const qoWidget* hidden : {overlay.GetRoot(), viewport, screen})
+    {
+        EXPECT_FALSE(hidden->IsVisible()) << hidden->GetName().c_str();
+        EXPECT_FALSE(hidden->IsEnabled()) << hidden->GetName().c_str();
+    }
+    EXPECT_TRUE(hud->IsVisible());
+    // While the editor is open the game's scripts change some states.
+    hud->SetStateFlag(false);
+    map->SetEnable(true);
+    inner->SetStateFlag(false);
+    m_Editor->Close();
+    for (const qoWidget* shown : {overlay.GetRoot(), viewport, screen, hud})
+    {
+        EXPECT_TRUE(shown->IsVisible()) << shown->GetName().c_str();
+        EXPECT_TRUE(shown->IsEnabled()) << shown->GetName().c_str();
+    }
+    EXPECT_FALSE(map->IsEnabled());
+    // A widget below the top level is not remembered.
+    EXPECT_FALSE(inner->IsVisible());
+}
+
 TEST_F(CustomizeGraphicsEditorTest, ClosingRestoresTheActiveFlag)
 {
     EXPECT_TRUE(m_Editor->IsActive());
@@ -419,6 +464,11 @@ TEST_F(CustomizeGraphicsEditorTest, ThePreviewDrawsItsFrameOnTheNullDeviceOnItsG
     m_Editor->Tick();
     EXPECT_EQ(engine->GetLastClearColor(), 0xFFC0C0C0u);
     EXPECT_EQ(engine->GetCounters().m_Presents, frames + 1);
+    // The depth sort measures from the camera's eye.
+    const P3f eye = m_Editor->GetCamera().m_Eye;
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.x, eye.x);
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.y, eye.y);
+    EXPECT_EQ(m_Editor->GetContext().m_Eye.z, eye.z);
     qgEngineDx::Destroy();
 }
 

@@ -18,6 +18,7 @@
 #include "qkReportError.h"
 #include "qkXML.h"
 #include "scaMotifCarpetManager.h"
+#include "secEnvironmentHooks.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgDummy.h"
@@ -446,6 +447,21 @@ TEST_F(MotifCarpetEditorTest, TheViewDrawsItsFrameOnTheNullDeviceWithTheReferenc
     EXPECT_EQ(engine->GetLastClearColor(), 0xFF808080u);
     m_Editor.GetCheck(MotifCarpetEditor::ID_SEE_SQUARES).SetChecked(true);
     EXPECT_GT(drawn(), plain);
+    // The depth sort measures from the camera's eye.
+    const P3f eye = m_Editor.GetCamera().m_Eye;
+    EXPECT_EQ(m_Editor.GetContext().m_Eye.x, eye.x);
+    EXPECT_EQ(m_Editor.GetContext().m_Eye.y, eye.y);
+    EXPECT_EQ(m_Editor.GetContext().m_Eye.z, eye.z);
+    // After the scene's draw the game shaders take the day light with the view's context, once a frame.
+    static std::vector<const qgRenderContext*> s_Lit;
+    s_Lit.clear();
+    auto& lighting = secGetEnvironmentHooks().m_SetSceneLighting;
+    const auto kept = lighting.Get();
+    lighting = [](qgRenderContext& context) { s_Lit.push_back(&context); };
+    EXPECT_TRUE(m_Editor.Frame());
+    lighting = kept;
+    ASSERT_EQ(s_Lit.size(), 1u);
+    EXPECT_EQ(s_Lit[0], &m_Editor.GetContext());
     qgEngineDx::Destroy();
 }
 

@@ -169,33 +169,32 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
         EXPECT_TRUE(ShapeNear(Pixel(column, 2), 0xFF00FF00)) << column;
 }
 
-TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
+TEST_F(qgShape3DGLTest, ADebugSphereShowsItsColourWithAndWithoutTheDevicesLights)
 {
     qgShape3D& shapes = m_Engine->GetShape3D();
     const uint32_t cx = m_Width / 2, cy = m_Height / 2;
-    // A white light along the view (+z), no ambient: the sphere's face towards the eye takes the material's
-    // magenta whole, its rim darker in the same hue, whatever colour the call names.
-    lgtLightMdl light;
-    light.SetType(lgtLightMdl::Directional);
-    light.SetDiffuse(0xFFFFFFFF);
-    light.SetAmbient(0xFF000000);
-    light.SetDirection(0.0f, 0.0f, 1.0f);
-    m_Engine->GetDispDev().ResetLights(true);
-    m_Engine->GetDispDev().AddLight(&light, true);
     // Seen through identity matrices, both windings drawn and the nearer kept.
     m_Engine->GetDevice().SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
     m_Engine->GetDevice().SetRenderState(pfD3DRS_ZENABLE, 1);
     m_Engine->GetDevice().SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
     m_Engine->GetDevice().SetRenderState(pfD3DRS_ZFUNC, pfD3DCMP_LESSEQUAL);
+    // No light at all: the sphere is not black but green, at its middle and near its rim.
+    m_Engine->GetDispDev().ResetLights(true);
     Clear();
     shapes.DrawSphere(P3f(0.0f, 0.0f, 0.5f), 0.4f, 0xFF00FF00);
-    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFFFF00FF));
-    const uint32_t rim = Pixel(cx + uint32_t(0.36f * float(m_Width) / 2.0f), cy);
-    const uint32_t red = (rim >> 16) & 0xFF, green = (rim >> 8) & 0xFF, blue = rim & 0xFF;
-    EXPECT_EQ(green, 0u);
-    EXPECT_NEAR(double(red), double(blue), 2.0);
-    EXPECT_GT(red, 40u);
-    EXPECT_LT(red, 230u) << "the rim turns from the light";
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF00FF00));
+    EXPECT_TRUE(ShapeNear(Pixel(cx + uint32_t(0.36f * float(m_Width) / 2.0f), cy), 0xFF00FF00));
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
+    // A white light along the view changes nothing: the colour is the call's, not a material's.
+    lgtLightMdl light;
+    light.SetType(lgtLightMdl::Directional);
+    light.SetDiffuse(0xFFFFFFFF);
+    light.SetAmbient(0xFF000000);
+    light.SetDirection(0.0f, 0.0f, 1.0f);
+    m_Engine->GetDispDev().AddLight(&light, true);
+    Clear();
+    shapes.DrawSphere(P3f(0.0f, 0.0f, 0.5f), 0.4f, 0xFF2080C0);
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF2080C0));
     EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
     m_Engine->GetDispDev().ResetLights(true);
 }
