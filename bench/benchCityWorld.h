@@ -88,6 +88,9 @@ public:
         if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &m_Placed))
             return false;
         simCityGenerator::LinkToRoads(m_Placed);
+        // One frame before the first step: the road network, its traffic lanes, street furniture and draw
+        // batches are made at the world's first pass, and are the roads' memory, not the citizens'.
+        m_World.Frame(m_Time, m_Speed);
         const long built = ResidentKilobytes();
         m_BuildingKilobytes = built - before;
         const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,8 @@
 // Benchmark of the building colouring overlay's alarm refresh (the display cleared, every house's residents
 // counted and its satisfaction formula asked, its icon or label placed and its tint given) at 1,250 and 12,500
 // houses (aim: at most 16 ms), against its peer, one pass over the same houses reading their residents and asking
-// the same formula once each.
+// the same formula once each; and a simulation step in which 23 fires are lit (as at x30 in the M city), its
+// redraws held and drawn once at the step's end, against the same redraws made at each fire.
 #include "P3f.h"
 #include "qkUniString.h"
 #include "qkVector.h"
@@ -99,6 +100,29 @@ void BM_AlarmRefresh(benchmark::State& state)
     s_Town = nullptr;
 }
 
+// Args: houses, fires lit in the step, held (1) or redrawn at each fire (0).
+void BM_FiresInOneStep(benchmark::State& state)
+{
+    BenchTown town;
+    s_Town = &town;
+    MakeTown(town, int32_t(state.range(0)));
+    Hook();
+    simBuildingColor::Init(nullptr, false);
+    simBuildingColor::SetAlarmColouring(true);
+    simBuildingColor::SetAlarmFlag(true);
+    for (auto _ : state)
+    {
+        if (state.range(2) != 0)
+            simBuildingColor::HoldAlarms();
+        for (int64_t fire = 0; fire < state.range(1); ++fire)
+            simBuildingColor::RefreshIfActive();
+        if (state.range(2) != 0)
+            simBuildingColor::ReleaseAlarms();
+    }
+    state.counters["tints per step"] = double(town.m_Tints) / double(state.iterations());
+    s_Town = nullptr;
+}
+
 // The peer: the residents read and the formula asked once for every house.
 void BM_HousePass(benchmark::State& state)
 {
@@ -128,4 +152,5 @@ void BM_HousePass(benchmark::State& state)
 
 BENCHMARK(BM_AlarmRefresh)->Arg(1250)->Arg(12500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HousePass)->Arg(1250)->Arg(12500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiresInOneStep)->Args({12500, 23, 1})->Args({12500, 23, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "qscTypes.h"
 #include "simActivitySwitcher.h"
 #include "simAttractivity.h"
+#include "simBuildingColor.h"
 #include "simCitizenHooks.h"
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
@@ -708,6 +709,8 @@ void simCity::Step(int64_t elapsed)
     if (elapsed < 0)
         elapsed = 0;
     qkRandom* previous = qkSetCurrentRandom(&m_SimRandom);
+    // The alarm redraws that the step's fires and the alarm function ask for are drawn once, at its end.
+    simBuildingColorAlarmHold alarms;
     ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
@@ -774,6 +777,7 @@ void simCity::Step(int64_t elapsed)
     // The scripts' timed calls last, on the step's clock (a tool without the script module has none).
     if (simGetCityHooks().m_StepScripts.IsFilled())
         simGetCityHooks().m_StepScripts(m_StepClock);
+    alarms.End();
     qkSetCurrentRandom(previous);
 }
 

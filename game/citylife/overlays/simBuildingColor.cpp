@@ -39,6 +39,9 @@ simBuildingColorSettings s_Settings;
 simBuildingColorState s_ColorState;
 int32_t s_PopulationIcons[simBuildingColor::POPULATION_ICON_COUNT] = {};
 int32_t s_AlertIcons[simBuildingColor::ALERT_ICON_COUNT][2] = {};
+// The holds on the alarm redraws, and whether a redraw is held.
+int32_t s_AlarmHolds = 0;
+bool s_AlarmsHeld = false;
 
 const char* const s_CultureKeys[6] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
 const char* const s_ServiceKeys[6] = {"LAND", "SAFETY", "EDUCATION", "LUXURY", "HEALTH", "PROCUREMENT"};
@@ -387,6 +390,7 @@ void simBuildingColor::Init()
 
 void simBuildingColor::Init(qkINI* ini, bool registerMenu)
 {
+    DrawHeldAlarms();
     s_Settings = simBuildingColorSettings();
     if (ini != nullptr)
         ReadSettings(ini, s_Settings);
@@ -558,6 +562,7 @@ uint8_t simBuildingColor::GetDisplayFlag(uint32_t index)
 
 void simBuildingColor::SetDisplayFlag(uint8_t value, uint32_t index)
 {
+    DrawHeldAlarms();
     if (index >= 2)
         return;
     s_ColorState.m_DisplayFlags[index] = value;
@@ -579,8 +584,75 @@ void simBuildingColor::Refresh()
 
 void simBuildingColor::RefreshIfActive()
 {
-    if (s_ColorState.m_DisplayFlags[0] != 0 && s_ColorState.m_DisplayFlags[1] != 0 && s_ColorState.m_AlarmFlag)
+    if (s_ColorState.m_DisplayFlags[0] == 0 || s_ColorState.m_DisplayFlags[1] == 0 || !s_ColorState.m_AlarmFlag)
+        return;
+    if (s_AlarmHolds == 0)
+    {
         ShowAlarms();
+        return;
+    }
+    // The floating display is emptied now, as the redraw would, so that what others add to it after this call
+    // stays; the colours and the alarms wait for the hold's end.
+    simGetBuildingColorHooks().m_ClearDisplay();
+    s_AlarmsHeld = true;
+}
+
+void simBuildingColor::SetAlarmFlag(bool on)
+{
+    DrawHeldAlarms();
+    s_ColorState.m_AlarmFlag = on;
+}
+
+void simBuildingColor::SetAlarmColouring(bool on)
+{
+    DrawHeldAlarms();
+    s_ColorState.m_AlarmColouring = on;
+}
+
+void simBuildingColor::HoldAlarms()
+{
+    ++s_AlarmHolds;
+}
+
+void simBuildingColor::ReleaseAlarms()
+{
+    if (s_AlarmHolds > 0 && --s_AlarmHolds == 0)
+        DrawHeldAlarms();
+}
+
+bool simBuildingColor::AreAlarmsHeld()
+{
+    return s_AlarmsHeld;
+}
+
+void simBuildingColor::DrawHeldAlarms()
+{
+    if (!s_AlarmsHeld)
+        return;
+    s_AlarmsHeld = false;
+    // The rest of what Clear does (the display was emptied when the redraw was asked), then the alarms.
+    simBuildingColorHooks& hooks = simGetBuildingColorHooks();
+    for (entBase* building : Buildings())
+        hooks.m_ResetColour(building);
+    hooks.m_SetRoadColorMode(-1);
+    DrawAlarms();
+}
+
+simBuildingColorAlarmHold::simBuildingColorAlarmHold()
+{
+    simBuildingColor::HoldAlarms();
+}
+
+simBuildingColorAlarmHold::~simBuildingColorAlarmHold()
+{
+    End();
+}
+
+void simBuildingColorAlarmHold::End()
+{
+    if (m_Held)
+        simBuildingColor::ReleaseAlarms();
+    m_Held = false;
 }
 
 void simBuildingColor::ToggleAlarms()
@@ -594,6 +666,8 @@ void simBuildingColor::ToggleAlarms()
 
 void simBuildingColor::Clear()
 {
+    // A held redraw is undone by the clear: it is dropped.
+    s_AlarmsHeld = false;
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     hooks.m_ClearDisplay();
     for (entBase* building : Buildings())
@@ -604,6 +678,11 @@ void simBuildingColor::Clear()
 void simBuildingColor::ShowAlarms()
 {
     Clear();
+    DrawAlarms();
+}
+
+void simBuildingColor::DrawAlarms()
+{
     const simBuildingColorSettings& settings = s_Settings;
     const bool colouring = s_ColorState.m_AlarmColouring;
     for (entBase* house : Houses())
@@ -675,6 +754,7 @@ void simBuildingColor::ShowAlarms()
 
 void simBuildingColor::ShowCultureColours()
 {
+    DrawHeldAlarms();
     for (entBase* house : Houses())
     {
         const int32_t culture = house != nullptr ? HouseCulture(house) : -1;
@@ -707,6 +787,7 @@ int32_t simBuildingColor::FindRivalCulture(const entBase* house, int32_t culture
 
 int32_t simBuildingColor::ShowConflictIcon(entBase* house)
 {
+    DrawHeldAlarms();
     const int32_t culture = house != nullptr ? HouseCulture(house) : -1;
     if (culture < 0 || ResidentCount(house) < 1 || IsBurning(house))
         return -1;
@@ -721,6 +802,7 @@ int32_t simBuildingColor::ShowConflictIcon(entBase* house)
 
 void simBuildingColor::CheckCameraAlarm()
 {
+    DrawHeldAlarms();
     bool alarm = false;
     if (genCameraModule* camera = genCameraModule::Get())
         alarm = camera->GetCameraRecord(camera->GetParamType(7)).m_BuildingCulturalAlarm != 0;
@@ -746,6 +828,7 @@ int32_t simBuildingColor::NextCultureCycle()
 
 void simBuildingColor::ShowHousingOccupancy(int32_t culture)
 {
+    DrawHeldAlarms();
     for (entBase* house : Houses())
     {
         if (house == nullptr || IsBurning(house))
@@ -772,6 +855,7 @@ void simBuildingColor::ShowHousingOccupancy(int32_t culture)
 
 void simBuildingColor::ShowHousingVacancy(int32_t culture)
 {
+    DrawHeldAlarms();
     const simCity* city = simCity::Get();
     for (entBase* house : Houses())
     {
@@ -817,6 +901,7 @@ void simBuildingColor::ShowHousingVacancy(int32_t culture)
 
 void simBuildingColor::ShowAttractivity(int32_t culture)
 {
+    DrawHeldAlarms();
     for (entBase* house : Houses())
     {
         if (house == nullptr || IsBurning(house))
@@ -835,6 +920,7 @@ void simBuildingColor::ShowAttractivity(int32_t culture)
 
 void simBuildingColor::ShowSatisfaction(int32_t culture, bool services)
 {
+    DrawHeldAlarms();
     simCityHooks& city = simGetCityHooks();
     for (entBase* building : Buildings())
     {
@@ -877,6 +963,7 @@ void simBuildingColor::ShowSatisfaction(int32_t culture, bool services)
 
 void simBuildingColor::ShowJobOccupancy(int32_t culture)
 {
+    DrawHeldAlarms();
     simCitizenHooks& citizens = simGetCitizenHooks();
     for (entBase* workplace : Workplaces())
     {
@@ -896,6 +983,7 @@ void simBuildingColor::ShowJobOccupancy(int32_t culture)
 
 void simBuildingColor::ShowFreeJobs(int32_t culture)
 {
+    DrawHeldAlarms();
     simCitizenHooks& citizens = simGetCitizenHooks();
     for (entBase* workplace : Workplaces())
     {
@@ -916,6 +1004,7 @@ void simBuildingColor::ShowFreeJobs(int32_t culture)
 
 void simBuildingColor::ShowUnemployment(int32_t culture)
 {
+    DrawHeldAlarms();
     for (entBase* house : Houses())
     {
         if (house == nullptr || IsBurning(house))
@@ -934,6 +1023,7 @@ void simBuildingColor::ShowUnemployment(int32_t culture)
 
 void simBuildingColor::ShowConflictStages()
 {
+    DrawHeldAlarms();
     for (entBase* house : Houses())
     {
         if (house == nullptr)
@@ -953,6 +1043,7 @@ void simBuildingColor::ShowConflictStages()
 
 void simBuildingColor::ShowCultures(int32_t culture)
 {
+    DrawHeldAlarms();
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     for (entBase* house : Houses())
     {
@@ -987,6 +1078,7 @@ void simBuildingColor::ShowCultures(int32_t culture)
 
 void simBuildingColor::ShowPanelView(int32_t view, int32_t culture)
 {
+    DrawHeldAlarms();
     const int32_t k = culture >= 0 && culture < 6 ? culture : ALL_CULTURES;
     SetDisplayFlag(0, 0);
     simGetBuildingColorHooks().m_SetRoadColorMode(-1);

@@ -40,6 +40,20 @@ struct simBuildingColorState
     int32_t m_CultureCycle = 0;
 };
 
+// The simulation step's hold on the alarm redraws (simBuildingColor::HoldAlarms), released when it ends or at End.
+class simBuildingColorAlarmHold
+{
+public:
+    simBuildingColorAlarmHold();
+    ~simBuildingColorAlarmHold();
+    simBuildingColorAlarmHold(const simBuildingColorAlarmHold&) = delete;
+    simBuildingColorAlarmHold& operator=(const simBuildingColorAlarmHold&) = delete;
+    void End();
+
+private:
+    bool m_Held = true;
+};
+
 // The overlay has no object of its own: a set of operations over module-level state. It draws nothing itself:
 // tints go to the entities, icons and labels to the floating information display, the road colouring to the
 // road manager, all through simBuildingColorHooks. Views add to what is shown; Clear removes all of it.
@@ -107,10 +121,18 @@ public:
     static void Refresh();
     static void RefreshIfActive();
     static void ToggleAlarms();
-    static void SetAlarmFlag(bool on) { State().m_AlarmFlag = on; }
-    static void SetAlarmColouring(bool on) { State().m_AlarmColouring = on; }
+    static void SetAlarmFlag(bool on);
+    static void SetAlarmColouring(bool on);
     static float GetIconThresholdYellow() { return Settings().m_IconThresholdYellow; }
     static void ShowAlarms();
+    // While a hold lasts, the alarm redraws asked of RefreshIfActive empty the floating display at once and draw
+    // the houses and workplaces once, when the hold ends or before any other operation of the overlay: the
+    // simulation step holds them, so that the fires lit in one step redraw the alarms once. Holds nest.
+    static void HoldAlarms();
+    static void ReleaseAlarms();
+    // Draws the held alarms now, if any are held.
+    static void DrawHeldAlarms();
+    static bool AreAlarmsHeld();
     static void Clear();
     static void ShowCultureColours();
     // The conflict icon of a house; the rival culture, or -1.
@@ -173,4 +195,8 @@ public:
 
     static simBuildingColorSettings& Settings();
     static simBuildingColorState& State();
+
+private:
+    // The alarm pass over the houses and workplaces, on a cleared display.
+    static void DrawAlarms();
 };

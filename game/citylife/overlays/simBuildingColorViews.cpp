@@ -95,6 +95,7 @@ uint32_t GetMapColour(int32_t map, bool positive)
 
 void simBuildingColor::ShowServiceKind(int32_t kind, bool houses)
 {
+    DrawHeldAlarms();
     const bool mapped = kind == 15 || kind == 16;
     if (mapped)
         ColourByMap(kind);
@@ -130,6 +131,7 @@ void simBuildingColor::ShowServiceKind(int32_t kind, bool houses)
 
 void simBuildingColor::ShowCoverage(entBase* building)
 {
+    DrawHeldAlarms();
     if (building == nullptr)
         return;
     const simTransmitter* transmitter = simGetCityHooks().m_GetTransmitter(building);
@@ -166,6 +168,7 @@ void simBuildingColor::ShowCoverage(entBase* building)
 
 void simBuildingColor::ColourByMap(int32_t map)
 {
+    DrawHeldAlarms();
     const simMapManagerModule* maps = simMapManagerModule::Get();
     const simRawSimulationMap* layer = maps != nullptr ? maps->FindMapById(map) : nullptr;
     if (layer == nullptr)
@@ -184,6 +187,7 @@ void simBuildingColor::ColourByMap(int32_t map)
 
 void simBuildingColor::ShowProfit(int32_t culture)
 {
+    DrawHeldAlarms();
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     simCitizenHooks& citizens = simGetCitizenHooks();
     const bool all = culture == 6;
@@ -223,6 +227,7 @@ void simBuildingColor::ShowProfit(int32_t culture)
 
 void simBuildingColor::ShowLuxuryProfit(int32_t culture)
 {
+    DrawHeldAlarms();
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     for (entBase* building : Buildings())
     {
@@ -241,6 +246,7 @@ void simBuildingColor::ShowLuxuryProfit(int32_t culture)
 
 void simBuildingColor::ShowEmitters(int32_t kind)
 {
+    DrawHeldAlarms();
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     for (entBase* building : Buildings())
     {
@@ -257,6 +263,7 @@ void simBuildingColor::ShowEmitters(int32_t kind)
 
 void simBuildingColor::ShowCarpetProfit(bool showGain, bool showLoss)
 {
+    DrawHeldAlarms();
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
     qkVector<void*> carpets;
     qkVector<entBase*> entities;
@@ -277,6 +284,7 @@ void simBuildingColor::ShowCarpetProfit(bool showGain, bool showLoss)
 
 void simBuildingColor::ShowElectricityProducers()
 {
+    DrawHeldAlarms();
     if (simElectricityManager* electricity = simElectricityManager::Get())
         for (entBase* building : electricity->GetProducers())
         {
@@ -287,6 +295,7 @@ void simBuildingColor::ShowElectricityProducers()
 
 void simBuildingColor::ShowWasteTreatment()
 {
+    DrawHeldAlarms();
     if (simElectricityManager* electricity = simElectricityManager::Get())
         for (entBase* building : electricity->GetTreaters())
         {
@@ -297,6 +306,7 @@ void simBuildingColor::ShowWasteTreatment()
 
 void simBuildingColor::HighlightEntity(entBase* entity)
 {
+    DrawHeldAlarms();
     if (entity == nullptr)
         return;
     Tint(entity, s_SelectedBuilding, true);
@@ -306,6 +316,7 @@ void simBuildingColor::HighlightEntity(entBase* entity)
 
 void simBuildingColor::ShowConflictArea(entBase* house)
 {
+    DrawHeldAlarms();
     int32_t stage = 0;
     if (house == nullptr || IsBurning(house) || !HasConflict(house, stage))
         return;
@@ -329,6 +340,7 @@ void simBuildingColor::ShowConflictArea(entBase* house)
 
 void simBuildingColor::HighlightCarpet(void* carpet)
 {
+    DrawHeldAlarms();
     if (carpet != nullptr)
         simGetBuildingColorHooks().m_SetCarpetColour(carpet, s_SelectedCarpet);
 }

@@ -165,17 +165,18 @@ private:
     void WriteBlock(qkStreamIO& stream);
     void AddJobTraffic(int32_t delta);
 
+    // Laid out without holes: the two flags share the word after the identifier.
     int32_t m_Culture = -1;
     float m_Satisfaction = -1.0f;
     uint32_t m_Guid = 0;
     bool m_Leaving = false;
+    bool m_JobPathDirty = false;
     float m_PlaceValue[simSLOT_COUNT] = {};
     float m_PlaceCost[simSLOT_COUNT] = {};
     simPath m_Path[simSLOT_COUNT];
     entBase* m_Place[simSLOT_COUNT] = {};
     entBase* m_Home = nullptr;
     int64_t m_DepartureTimer = -1;
-    bool m_JobPathDirty = false;
     int32_t m_Activity = 0;
     float m_LastActivityChange = 0.0f;
 };

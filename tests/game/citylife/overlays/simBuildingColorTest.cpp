@@ -28,11 +28,13 @@
 
 #include <fstream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -583,6 +585,153 @@ TEST(simBuildingColorSettingsTest, BadStopsTakeTheirDefaultsWithAReport)
         EXPECT_EQ(settings.m_JobOccupied[0], 0.5f) << "the other groups keep theirs";
         EXPECT_EQ(settings.m_Red, 0xFFFFFFFFu) << "a missing colour is opaque white";
     }
+}
+
+// What the player sees after a sequence of the overlay's calls: the tints, the display's icons and labels in
+// order, its floating texts (a "float" line stands for one that others add) and the road colouring.
+struct Shown
+{
+    std::map<std::string, std::string> m_Tints;
+    std::vector<std::string> m_Items;
+    std::vector<std::string> m_Floats;
+    std::string m_Road = "none";
+
+    void Apply(const std::vector<std::string>& calls)
+    {
+        for (const std::string& call : calls)
+        {
+            const size_t space = call.find(' ');
+            const std::string verb = call.substr(0, space);
+            const std::string rest = space == std::string::npos ? "" : call.substr(space + 1);
+            if (verb == "clear")
+            {
+                m_Items.clear();
+                m_Floats.clear();
+            }
+            else if (verb == "reset")
+                m_Tints.erase(rest);
+            else if (verb == "tint")
+                m_Tints[rest.substr(0, rest.find(' '))] = rest.substr(rest.find(' ') + 1);
+            else if (verb == "icon" || verb == "label")
+                m_Items.push_back(call);
+            else if (verb == "float")
+                m_Floats.push_back(call);
+            else if (verb == "road")
+                m_Road = rest;
+        }
+    }
+    bool operator==(const Shown& other) const
+    {
+        return m_Tints == other.m_Tints && m_Items == other.m_Items && m_Floats == other.m_Floats &&
+               m_Road == other.m_Road;
+    }
+};
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    for (const auto& [building, tint] : shown.m_Tints)
+        *out << building << "=" << tint << " ";
+    for (const std::string& item : shown.m_Items)
+        *out << "[" << item << "] ";
+    for (const std::string& item : shown.m_Floats)
+        *out << "{" << item << "} ";
+    *out << "road " << shown.m_Road;
+}
+
+class simBuildingColorHoldTest : public simBuildingColorTest
+{
+protected:
+    // Three houses with alarms (jobless, a red and a yellow need) and a workplace short of workers, shown under
+    // the occupancy view, so that the redraw has colours to reset.
+    void Town()
+    {
+        m_Houses[0] = House(2, 10, 8, 90.0f, 10).Entity();
+        m_Houses[1] = House(2, 1, 0, 20.0f, 4).Entity();
+        m_Houses[2] = House(2, 1, 0, 40.0f, 4).Entity();
+        simFakeBuilding& work = m_Town.AddWorkplace({10});
+        work.m_X = 5000.0f;
+        simBuildingColor::ShowHousingOccupancy(simBuildingColor::ALL_CULTURES);
+    }
+    entBase* m_Houses[3] = {};
+};
+
+// A step that lights fires and changes its houses between them shows, once it ends, what one full redraw at its
+// end shows: the same tints, icons, labels and road colouring, the other items of the display that the last
+// redraw would have cleared cleared and those added after it kept; the houses are worked out once.
+TEST_F(simBuildingColorHoldTest, HeldRedrawsShowWhatOneFullRedrawShowsWhenTheStepEnds)
+{
+    Town();
+    Shown before;
+    before.Apply(Take());
+    std::vector<std::string> held;
+    {
+        simBuildingColorAlarmHold hold;
+        simBuildingColor::RefreshIfActive();
+        m_Record.m_Calls.push_back("float first");
+        m_Record.m_Satisfaction[m_Houses[1]] = 90.0f;
+        m_Record.m_Burning[m_Houses[0]] = true;
+        simBuildingColor::RefreshIfActive();
+        EXPECT_TRUE(simBuildingColor::AreAlarmsHeld());
+        m_Record.m_Calls.push_back("float second");
+        m_Record.m_Satisfaction[m_Houses[2]] = 10.0f;
+        held = Take();
+        EXPECT_EQ(held, (std::vector<std::string>{"clear", "float first", "clear", "float second"}))
+            << "only the floating display is emptied while the redraw is held";
+    }
+    EXPECT_FALSE(simBuildingColor::AreAlarmsHeld());
+    const std::vector<std::string> drawn = Take();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "road 5"), 1) << "one alarm pass";
+    Shown shown = before;
+    shown.Apply(held);
+    shown.Apply(drawn);
+
+    // The same town redrawn whole at the step's end, and what was added after that redraw.
+    Shown full = before;
+    simBuildingColor::ShowAlarms();
+    full.Apply(Take());
+    full.Apply({"float second"});
+    EXPECT_EQ(shown, full);
+    EXPECT_EQ(shown.m_Tints.count("b1"), 0u) << "the burning house is reset";
+    EXPECT_EQ(shown.m_Tints.count("b2"), 0u) << "the satisfied house has no alarm";
+    EXPECT_EQ(shown.m_Tints.count("b3"), 1u);
+    EXPECT_EQ(shown.m_Road, "5");
+}
+
+// Every other operation of the overlay draws a held redraw first, so that the calls are those of the redraw at
+// once; a clear drops it; holds nest, and the outermost draws.
+TEST_F(simBuildingColorHoldTest, OtherOperationsDrawTheHeldRedrawFirstAndAClearDropsIt)
+{
+    Town();
+    Take();
+    simBuildingColor::RefreshIfActive();
+    simBuildingColor::ShowUnemployment(simBuildingColor::ALL_CULTURES);
+    simBuildingColor::RefreshIfActive();
+    simBuildingColor::SetAlarmColouring(false);
+    simBuildingColor::RefreshIfActive();
+    const std::vector<std::string> direct = Take();
+    simBuildingColor::SetAlarmColouring(true);
+    Take();
+    {
+        simBuildingColorAlarmHold outer;
+        simBuildingColorAlarmHold inner;
+        simBuildingColor::RefreshIfActive();
+        simBuildingColor::ShowUnemployment(simBuildingColor::ALL_CULTURES);
+        simBuildingColor::RefreshIfActive();
+        simBuildingColor::SetAlarmColouring(false);
+        simBuildingColor::RefreshIfActive();
+        inner.End();
+        EXPECT_TRUE(simBuildingColor::AreAlarmsHeld()) << "the inner hold's end does not draw";
+    }
+    EXPECT_EQ(Take(), direct) << "the held calls are those of the redraws at once";
+    {
+        simBuildingColorAlarmHold hold;
+        simBuildingColor::RefreshIfActive();
+        simBuildingColor::Clear();
+        EXPECT_FALSE(simBuildingColor::AreAlarmsHeld());
+    }
+    const std::vector<std::string> cleared = Take();
+    ASSERT_FALSE(cleared.empty());
+    EXPECT_EQ(cleared.back(), "road -1") << "nothing is drawn after the clear";
 }
 
 } // namespace
