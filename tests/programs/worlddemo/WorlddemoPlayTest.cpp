@@ -1,8 +1,8 @@
 // The player's path as worlddemo plays it from tests/fixtures/ui/play.ui, headless on the null device: the main
 // screen, a new profile, the campaign's temperate region, ROCK_LAKE's briefing with its medals, the game with
-// its scoring panel, the first district built on and saved from the in-game menu; every expect line of the steps played
-// is checked, and two runs say the same. On the GL device, through EGL and in a window on Xvfb, the briefing's medals,
-// the in-game panel's medal and the end screen are drawn.
+// its scoring panel, the first district built on and saved from the in-game menu, the town grown to bronze and the
+// end screen; every expect line is checked, and two runs say the same. On the GL device, through EGL and in a window on
+// Xvfb, the briefing's medals, the in-game panel's medal and the end screen are drawn.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhXvfb.h"
@@ -27,6 +27,8 @@ namespace {
 // in-game menu, the game left for the region screen and ROCK_LAKE opened again from the save, saved over and
 // opened again.
 constexpr int PLAYED_FRAMES = 125;
+// The frames of the whole play: the town grown to bronze, the end screen and the main screen after it.
+constexpr int ALL_FRAMES = 765;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -282,14 +284,41 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
     CheckShots(display.c_str());
 }
 
-// The rest of the play: growth to bronze, the end screen and TEM_ESTUARY open. Disabled: no citizen moves into
-// the played town's house (the house's culture satisfactions stay below every culture's stay threshold with a
-// sawmill as the only workplace), so the population never reaches bronze's 20.
-TEST_F(WorlddemoPlay, DISABLED_TheWholePlayBuildsSavesLoadsAndWinsBronze)
+// The whole play: after the load the town grows (two low-life industries give the jobs the sawmill does not,
+// five houses the places) to bronze's twenty at the fastest speed; "CheckGoals" calls PlayerVictory, the end
+// screen shows the medal and the eighteen building counts by culture, its quit leads to the main screen, the
+// profile holds bronze and TEM_ESTUARY is open. Every expect line of the file passes, and a second run says the
+// same.
+TEST_F(WorlddemoPlay, TheWholePlayBuildsSavesLoadsAndWinsBronze)
 {
-    const vhRunResult run = Play(905);
-    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const vhRunResult run = Play(ALL_FRAMES);
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    int passed = 0;
     for (const std::string& line : UiLines(run))
+    {
         EXPECT_EQ(line.find("failed"), std::string::npos) << line;
-    EXPECT_EQ(int(UiLines(run).size()) > 0, true);
+        if (line.find(": expect-") != std::string::npos && line.size() > 3 && line.substr(line.size() - 3) == " ok")
+            ++passed;
+    }
+    EXPECT_EQ(passed, ExpectLines(ALL_FRAMES)) << run.m_Output;
+    for (const char* line :
+         {"worlddemo: ui frame 160: expect-count entities 8: 8 ok",
+          "worlddemo: ui frame 760: expect-count population 20: 20 ok",
+          "worlddemo: ui frame 760: expect-count medal 1: 1 ok", "worlddemo: ui frame 760: expect-count state 7: 7 ok",
+          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_RESIDENCE_NB_LOWLIFE ok",
+          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_TRAVAIL_NB_LOWLIFE ok",
+          "worlddemo: ui frame 762: expect-count state 4: 4 ok",
+          "worlddemo: ui frame 764: expect-hidden WID_REGIONSCREEN_TEM_ESTUARY_LOCK ok"})
+        EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
+    // player.profile: a tagged section (a 4-byte header, a 2-byte mark) holding the best medal as one s32, 0
+    // for bronze, and the section's 2-byte end.
+    const std::string profile = Read("SAVE/Anna/player.profile");
+    ASSERT_EQ(profile.size(), 12u) << run.m_Output;
+    int32_t medal = -1;
+    std::memcpy(&medal, profile.data() + 6, sizeof medal);
+    EXPECT_EQ(medal, 0);
+    // The grown town is deterministic too: a second run says the same at every command, hashes included.
+    const vhRunResult second = Play(ALL_FRAMES);
+    ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
+    EXPECT_EQ(UiLines(run), UiLines(second));
 }
