@@ -7,16 +7,42 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureFormulaHooks.h"
 #include "simCultureFormulas.h"
+#include "simCultureManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTownSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 namespace {
+
+// The walk's kept refusals and, while the check is on, the answers they gave against the full test's.
+bool s_CheckKeptRefusals = false;
+simHousingWalkCounts s_Counts;
+
+// The job value the culture formulas read for the citizen: that of its job, 0 without one.
+float WorkValueOf(const simCitoyen* c)
+{
+    return c->HasJob() ? c->GetPlaceValue(simSLOT_JOB) : 0.0f;
+}
+
+// Whether a house's good-candidate test of the culture's citizens never turns from a refusal to an acceptance as
+// the citizen's job value falls, the house and all else the same: the program's own satisfaction formula, whose
+// work term and cap never fall with the job value, and the test that accepts on a larger satisfaction only.
+bool RefusalsHoldForLesserWork(int32_t culture)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    if (cultures == nullptr || !cultures->RunsNativeSatisfaction(culture))
+        return false;
+    const float cap = simGetCultureFormulaHooks().m_GetCapFactor();
+    return std::isfinite(cap) && cap >= 0.0f;
+}
 
 void TraceHousingMove(entBase* where, const char* format, const simCitoyen* citizen)
 {
@@ -60,11 +86,14 @@ private:
 // during a run, so a walk ends at the first house whose attraction does not beat the resident's bar: none after it
 // could. Each house keeps the answer of its last availability test; a full walk would have tested every house
 // left in the list, so the tests the shortened walks skip are owed and made before the house changes (a move out
-// of it) or at the end of the culture's turn, when they give what the full walk's last test gave.
+// of it) or at the end of the culture's turn, when they give what the full walk's last test gave. Where a refusal
+// holds for every lesser job value (RefusalsHoldForLesserWork), each house also keeps the largest job value of a
+// housed citizen it refused since it last changed: a citizen of no more is refused without the test.
 class simCandidateWalk
 {
 public:
-    simCandidateWalk(qkVector<entBase*>& list, int32_t culture) : m_List(list), m_Culture(culture)
+    simCandidateWalk(qkVector<entBase*>& list, int32_t culture)
+        : m_List(list), m_Culture(culture), m_KeepRefusals(RefusalsHoldForLesserWork(culture))
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         m_Sorted = true;
@@ -90,6 +119,9 @@ public:
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         ++m_Walk;
+        // A homeless citizen is judged by the house's culture satisfaction, not by its own formula.
+        const float work = WorkValueOf(c);
+        const bool keep = m_KeepRefusals && c->GetHome() != nullptr && std::isfinite(work);
         for (size_t i = 0; i < m_List.size(); ++i)
         {
             entBase* house = m_List[i];
@@ -108,7 +140,23 @@ public:
             mark.m_Tested = m_Walk;
             if (mark.m_Room < 0)
                 mark.m_Room = hooks.m_HouseHasRoomFor(house, m_Culture) ? 1 : 0;
-            if (mark.m_Room != 0 && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) && attractive)
+            if (mark.m_Room == 0)
+                continue;
+            const bool refused = keep && work <= mark.m_RefusedUpTo;
+            if (refused && !s_CheckKeptRefusals)
+            {
+                ++s_Counts.m_Kept;
+                continue;
+            }
+            const bool good = hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction());
+            if (refused)
+            {
+                ++s_Counts.m_Kept;
+                s_Counts.m_Differ += good ? 1 : 0;
+            }
+            if (!good && keep)
+                mark.m_RefusedUpTo = std::max(mark.m_RefusedUpTo, work);
+            if (good && attractive)
                 return house;
         }
         return nullptr;
@@ -148,6 +196,8 @@ private:
         int64_t m_Tested;
         // The answer of the house's last room test since it last changed: -1 none, 0 no room, 1 room.
         int8_t m_Room = -1;
+        // The largest job value of a housed citizen the house refused since it last changed.
+        float m_RefusedUpTo = -std::numeric_limits<float>::infinity();
     };
     struct Cut
     {
@@ -160,6 +210,7 @@ private:
     void Settle(Mark& mark)
     {
         mark.m_Room = -1;
+        mark.m_RefusedUpTo = -std::numeric_limits<float>::infinity();
         if (!Owed(mark))
             return;
         simGetCitizenHooks().m_HouseHasRoomFor(mark.m_House, m_Culture);
@@ -181,6 +232,7 @@ private:
 
     qkVector<entBase*>& m_List;
     const int32_t m_Culture;
+    const bool m_KeepRefusals;
     bool m_Sorted = true;
     int64_t m_Walk = 0;
     qkVector<Mark> m_Marks;
@@ -188,6 +240,16 @@ private:
 };
 
 } // namespace
+
+void simSetHousingWalkCheck(bool on)
+{
+    s_CheckKeptRefusals = on;
+}
+
+simHousingWalkCounts simGetHousingWalkCounts()
+{
+    return s_Counts;
+}
 
 void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
 {
