@@ -54,11 +54,16 @@ void TraceHousingMove(entBase* where, const char* format, const simCitoyen* citi
     simGetCitizenHooks().m_ShowTrace(where, text);
 }
 
-// The housed citizens of a culture of the player who owns a house (0 without the player).
+// Whether the housed citizens of a culture of the player who owns a house (0 without the player) are more than
+// the culture's cap. They are counted once per player, when the player is first asked for, and only when a cap
+// lies below the places taken in the player's houses then, which bound every culture's count: above that no
+// count could pass its cap.
 class simInhabitantCounts
 {
 public:
-    int32_t Of(const entBase* home, int32_t culture)
+    explicit simInhabitantCounts(const uint32_t (&caps)[6]) : m_LeastCap(*std::min_element(caps, caps + 6)) {}
+
+    bool Over(const entBase* home, int32_t culture, uint32_t cap)
     {
         const int32_t owner = home != nullptr ? simGetCitizenHooks().m_GetOwnerPlayer(home) : -1;
         auto at = m_Counts.find(owner);
@@ -66,19 +71,26 @@ public:
         {
             Counts counts{};
             const simPlayerManager* players = simPlayerManager::Get();
-            const simPlayer* player = players != nullptr && owner >= 0 ? players->GetPlayer(uint32_t(owner)) : nullptr;
-            if (player != nullptr)
-                player->CountInhabitantsByCulture(counts.m_Values);
+            counts.m_Player = players != nullptr && owner >= 0 ? players->GetPlayer(uint32_t(owner)) : nullptr;
+            if (counts.m_Player != nullptr)
+                for (const entBase* house : counts.m_Player->GetHouses())
+                    if (const qkVector<simCitoyen*>* residents = simGetCitizenHooks().m_GetResidents(house))
+                        counts.m_Taken += residents->size();
+            if (counts.m_Player != nullptr && uint64_t(m_LeastCap) < counts.m_Taken)
+                counts.m_Player->CountInhabitantsByCulture(counts.m_Values);
             at = m_Counts.emplace(owner, counts).first;
         }
-        return culture >= 0 && culture < 6 ? at->second.m_Values[culture] : 0;
+        return culture >= 0 && culture < 6 && cap < uint32_t(at->second.m_Values[culture]);
     }
 
 private:
     struct Counts
     {
-        int32_t m_Values[6];
+        const simPlayer* m_Player = nullptr;
+        uint64_t m_Taken = 0;
+        int32_t m_Values[6] = {};
     };
+    const uint32_t m_LeastCap;
     std::unordered_map<int32_t, Counts> m_Counts;
 };
 
@@ -280,7 +292,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
     qkProbase::StartSample("Main loop");
     // The moves change no map, parameter or demography: a house's residence terms hold through them.
     simResidenceMemoScope memo;
-    simInhabitantCounts inhabitants;
+    simInhabitantCounts inhabitants(city->m_CultureCap);
     qkVector<simCitoyen*> leavers;
     for (int32_t g : simCitoyenManager::PASS_ORDER)
     {
@@ -292,7 +304,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
         {
             if (c->GetCulture() != g)
                 continue;
-            if (cap < uint32_t(inhabitants.Of(c->GetHome(), g)))
+            if (inhabitants.Over(c->GetHome(), g, cap))
             {
                 if (c->GetSatisfaction() < mean)
                     leavers.push_back(c);
