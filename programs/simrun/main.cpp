@@ -42,6 +42,7 @@
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simFunction.h"
+#include "simHousingMoves.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
@@ -77,7 +78,7 @@ const qkProgramUsage s_Usage(
     "simrun",
     "usage: simrun [--city tiny|S|M|L|sample] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
     "              [--seed N] [--native | --script] [--commands FILE [--via-stream]] [--hash-every K]\n"
-    "              [--parts] [--cultures] [--scan-fill]\n"
+    "              [--parts] [--cultures] [--scan-fill] [--scan-moves]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
     "              [--dispatches FILE] [--change-citizen TICK] [--hostile TICK]\n"
@@ -102,7 +103,9 @@ const qkProgramUsage s_Usage(
     "the street (or game) kind moves along a fixed path over the town, so that the traffic and the street scenes\n"
     "run in what it sees; a last line counts what they did. --scan-fill fills the city with the plain\n"
     "best-house search, which tests every house on every arrival, instead of the indexed one that gives the\n"
-    "same answers. --host opens a network game on the port for --players players (2 by default, the host\n"
+    "same answers. --scan-moves runs the housing moves' plain walk, which tests every house it passes, and a\n"
+    "last line counts the refusals the walk would have kept instead and how many of them the test answered\n"
+    "otherwise. --host opens a network game on the port for --players players (2 by default, the host\n"
     "among them), --join joins the one at that address, as the player --name (Player by default): once the city\n"
     "is built the players wait in the lobby (for at most a minute) until the host starts the game, then run\n"
     "their ticks with the simulation running; the players' cities and seeds must be the same. In a network\n"
@@ -132,6 +135,7 @@ struct Options
     bool m_Parts = false;
     bool m_Cultures = false;
     bool m_ScanFill = false;
+    bool m_ScanMoves = false;
     std::map<uint32_t, std::string> m_Saves;
     std::string m_Load;
     uint32_t m_FirstTicks = 0;
@@ -1153,6 +1157,7 @@ int Run::Main()
     {
         if (m_Options.m_Native)
             simCityGenerator::BindNativeFormulas();
+        simSetHousingWalkCheck(m_Options.m_ScanMoves);
         m_Commands = std::make_unique<appGameCommandsManager>();
         if (m_Options.m_View)
             m_View.Start(m_Options.m_ViewKind);
@@ -1211,6 +1216,14 @@ int Run::Main()
                 }
         if (m_Options.m_View)
             std::printf("simrun: %s\n", m_View.Describe().c_str());
+        if (m_Options.m_ScanMoves)
+        {
+            const simHousingWalkCounts counts = simGetHousingWalkCounts();
+            std::printf("simrun: housing walk: %llu kept refusals, %llu answered otherwise by the test\n",
+                        static_cast<unsigned long long>(counts.m_Kept),
+                        static_cast<unsigned long long>(counts.m_Differ));
+            simSetHousingWalkCheck(false);
+        }
         m_View.Stop();
         if (m_Network != nullptr)
         {
@@ -1297,6 +1310,8 @@ int main(int argc, char** argv)
             options.m_Cultures = true;
         else if (std::strcmp(option, "--scan-fill") == 0)
             options.m_ScanFill = true;
+        else if (std::strcmp(option, "--scan-moves") == 0)
+            options.m_ScanMoves = true;
         else if (std::strcmp(option, "--native") == 0)
             options.m_Native = true;
         else if (std::strcmp(option, "--script") == 0)

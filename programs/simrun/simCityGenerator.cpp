@@ -440,7 +440,7 @@ void simCityGenerator::BindNativeFormulas()
         if (info == nullptr || info->index >= 6)
             continue;
         info->cultureFunction.SetNative(attractiveness[info->index]);
-        info->satisfactionFunction.SetNative(NoArgument<ComputeCitoyenSatisfaction>);
+        info->satisfactionFunction.SetNative(simCultureManager::NativeSatisfaction);
         info->rateFunction.SetNative(RateOf);
     }
 }

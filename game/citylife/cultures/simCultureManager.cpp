@@ -61,7 +61,7 @@ void BindNativeFormulas(simCultureInfo& info)
     if (info.index >= uint32_t(simCULTURE_COUNT))
         return;
     info.cultureFunction.SetNative(s_Attractiveness[info.index]);
-    info.satisfactionFunction.SetNative(NoArgument<ComputeCitoyenSatisfaction>);
+    info.satisfactionFunction.SetNative(simCultureManager::NativeSatisfaction);
     info.rateFunction.SetNative(RateOfCulture);
 }
 
@@ -148,6 +148,18 @@ void simCultureManager::DeleteCultures()
 simCultureInfo* simCultureManager::GetInfo(int32_t culture) const
 {
     return culture >= 0 && size_t(culture) < infos.size() ? infos[size_t(culture)] : nullptr;
+}
+
+float simCultureManager::NativeSatisfaction(int32_t)
+{
+    return ComputeCitoyenSatisfaction();
+}
+
+bool simCultureManager::RunsNativeSatisfaction(int32_t culture) const
+{
+    const simCultureInfo* info = GetInfo(culture);
+    return info != nullptr && genScriptFunction::IsCodePure() &&
+           info->satisfactionFunction.GetNative() == &simCultureManager::NativeSatisfaction;
 }
 
 simCultureState* simCultureManager::GetState(int32_t culture) const

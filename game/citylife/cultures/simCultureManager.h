@@ -135,6 +135,11 @@ public:
     // How often the streams were reset.
     uint32_t GetStreamResets() const { return m_StreamResets; }
     simCultureInfo* GetInfo(int32_t culture) const;
+    // The program's own citizen satisfaction as a formula handle binds it (the argument is unused).
+    static float NativeSatisfaction(int32_t argument);
+    // Whether the culture's citizen satisfaction runs the program's own formula (the code-pure switch set and
+    // NativeSatisfaction bound): the result then never falls as the citizen's job value rises, all else equal.
+    bool RunsNativeSatisfaction(int32_t culture) const;
     simCultureState* GetState(int32_t culture) const;
     // The culture of a state (-1 for none).
     int32_t IndexOf(const simCultureState* state) const;

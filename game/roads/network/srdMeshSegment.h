@@ -296,6 +296,8 @@ public:
     int32_t m_nType = 0;
     srdRoadMeshPoint* m_pStart = nullptr;
     srdRoadMeshPoint* m_pEnd = nullptr;
+    // Beside the ends, which the value floods read with it.
+    float m_fTravelTime = 0.0f;
     srdRoadDecalList* m_pDecals = nullptr;
     srdRoadBridge* m_pBridge = nullptr;
     qkVector<srdRoadSpan> m_Spans;
@@ -318,7 +320,6 @@ public:
     uint32_t m_nTraffic = 0;
     uint32_t m_anCultureTraffic[6] = {0, 0, 0, 0, 0, 0};
     float m_fTrafficLoad = 0.0f;
-    float m_fTravelTime = 0.0f;
     uint8_t m_abLines[6] = {0, 0, 0, 0, 0, 0};
     // The traffic-generator flags of the education (0) and entertainment (1) service traffic.
     uint8_t m_abTrafficGenerators[2] = {0, 0};

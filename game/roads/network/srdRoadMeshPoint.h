@@ -110,6 +110,8 @@ public:
     int32_t m_nSpare = 0;
     float m_fWorkDistance = 0.0f;
     float m_fSpreadDistance = 0.0f;
+    // Set while the point waits in a value flood's queue, so that it waits there once.
+    bool m_bFloodQueued = false;
     float m_afValues[srdPOINT_VALUE_COUNT];
     // The identifier of the entity whose spread set each value (0 none); kept as integers, since identifiers
     // above 2^24 would no longer compare as floats.
@@ -121,8 +123,6 @@ public:
     float m_afDistrict[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     float m_fDistrictContribution = 0.0f;
     int32_t m_nDistrictSource = -1;
-    // Set while the point waits in a value flood's queue, so that it waits there once.
-    bool m_bFloodQueued = false;
 
 private:
     srdCrossroadsMesh* m_pCrossroads;

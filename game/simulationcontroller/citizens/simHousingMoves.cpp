@@ -7,16 +7,42 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureFormulaHooks.h"
 #include "simCultureFormulas.h"
+#include "simCultureManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTownSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 namespace {
+
+// The walk's kept refusals and, while the check is on, the answers they gave against the full test's.
+bool s_CheckKeptRefusals = false;
+simHousingWalkCounts s_Counts;
+
+// The job value the culture formulas read for the citizen: that of its job, 0 without one.
+float WorkValueOf(const simCitoyen* c)
+{
+    return c->HasJob() ? c->GetPlaceValue(simSLOT_JOB) : 0.0f;
+}
+
+// Whether a house's good-candidate test of the culture's citizens never turns from a refusal to an acceptance as
+// the citizen's job value falls, the house and all else the same: the program's own satisfaction formula, whose
+// work term and cap never fall with the job value, and the test that accepts on a larger satisfaction only.
+bool RefusalsHoldForLesserWork(int32_t culture)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    if (cultures == nullptr || !cultures->RunsNativeSatisfaction(culture))
+        return false;
+    const float cap = simGetCultureFormulaHooks().m_GetCapFactor();
+    return std::isfinite(cap) && cap >= 0.0f;
+}
 
 void TraceHousingMove(entBase* where, const char* format, const simCitoyen* citizen)
 {
@@ -28,11 +54,16 @@ void TraceHousingMove(entBase* where, const char* format, const simCitoyen* citi
     simGetCitizenHooks().m_ShowTrace(where, text);
 }
 
-// The housed citizens of a culture of the player who owns a house (0 without the player).
+// Whether the housed citizens of a culture of the player who owns a house (0 without the player) are more than
+// the culture's cap. They are counted once per player, when the player is first asked for, and only when a cap
+// lies below the places taken in the player's houses then, which bound every culture's count: above that no
+// count could pass its cap.
 class simInhabitantCounts
 {
 public:
-    int32_t Of(const entBase* home, int32_t culture)
+    explicit simInhabitantCounts(const uint32_t (&caps)[6]) : m_LeastCap(*std::min_element(caps, caps + 6)) {}
+
+    bool Over(const entBase* home, int32_t culture, uint32_t cap)
     {
         const int32_t owner = home != nullptr ? simGetCitizenHooks().m_GetOwnerPlayer(home) : -1;
         auto at = m_Counts.find(owner);
@@ -40,19 +71,26 @@ public:
         {
             Counts counts{};
             const simPlayerManager* players = simPlayerManager::Get();
-            const simPlayer* player = players != nullptr && owner >= 0 ? players->GetPlayer(uint32_t(owner)) : nullptr;
-            if (player != nullptr)
-                player->CountInhabitantsByCulture(counts.m_Values);
+            counts.m_Player = players != nullptr && owner >= 0 ? players->GetPlayer(uint32_t(owner)) : nullptr;
+            if (counts.m_Player != nullptr)
+                for (const entBase* house : counts.m_Player->GetHouses())
+                    if (const qkVector<simCitoyen*>* residents = simGetCitizenHooks().m_GetResidents(house))
+                        counts.m_Taken += residents->size();
+            if (counts.m_Player != nullptr && uint64_t(m_LeastCap) < counts.m_Taken)
+                counts.m_Player->CountInhabitantsByCulture(counts.m_Values);
             at = m_Counts.emplace(owner, counts).first;
         }
-        return culture >= 0 && culture < 6 ? at->second.m_Values[culture] : 0;
+        return culture >= 0 && culture < 6 && cap < uint32_t(at->second.m_Values[culture]);
     }
 
 private:
     struct Counts
     {
-        int32_t m_Values[6];
+        const simPlayer* m_Player = nullptr;
+        uint64_t m_Taken = 0;
+        int32_t m_Values[6] = {};
     };
+    const uint32_t m_LeastCap;
     std::unordered_map<int32_t, Counts> m_Counts;
 };
 
@@ -60,11 +98,14 @@ private:
 // during a run, so a walk ends at the first house whose attraction does not beat the resident's bar: none after it
 // could. Each house keeps the answer of its last availability test; a full walk would have tested every house
 // left in the list, so the tests the shortened walks skip are owed and made before the house changes (a move out
-// of it) or at the end of the culture's turn, when they give what the full walk's last test gave.
+// of it) or at the end of the culture's turn, when they give what the full walk's last test gave. Where a refusal
+// holds for every lesser job value (RefusalsHoldForLesserWork), each house also keeps the largest job value of a
+// housed citizen it refused since it last changed: a citizen of no more is refused without the test.
 class simCandidateWalk
 {
 public:
-    simCandidateWalk(qkVector<entBase*>& list, int32_t culture) : m_List(list), m_Culture(culture)
+    simCandidateWalk(qkVector<entBase*>& list, int32_t culture)
+        : m_List(list), m_Culture(culture), m_KeepRefusals(RefusalsHoldForLesserWork(culture))
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         m_Sorted = true;
@@ -90,6 +131,9 @@ public:
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
         ++m_Walk;
+        // A homeless citizen is judged by the house's culture satisfaction, not by its own formula.
+        const float work = WorkValueOf(c);
+        const bool keep = m_KeepRefusals && c->GetHome() != nullptr && std::isfinite(work);
         for (size_t i = 0; i < m_List.size(); ++i)
         {
             entBase* house = m_List[i];
@@ -108,7 +152,23 @@ public:
             mark.m_Tested = m_Walk;
             if (mark.m_Room < 0)
                 mark.m_Room = hooks.m_HouseHasRoomFor(house, m_Culture) ? 1 : 0;
-            if (mark.m_Room != 0 && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) && attractive)
+            if (mark.m_Room == 0)
+                continue;
+            const bool refused = keep && work <= mark.m_RefusedUpTo;
+            if (refused && !s_CheckKeptRefusals)
+            {
+                ++s_Counts.m_Kept;
+                continue;
+            }
+            const bool good = hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction());
+            if (refused)
+            {
+                ++s_Counts.m_Kept;
+                s_Counts.m_Differ += good ? 1 : 0;
+            }
+            if (!good && keep)
+                mark.m_RefusedUpTo = std::max(mark.m_RefusedUpTo, work);
+            if (good && attractive)
                 return house;
         }
         return nullptr;
@@ -148,6 +208,8 @@ private:
         int64_t m_Tested;
         // The answer of the house's last room test since it last changed: -1 none, 0 no room, 1 room.
         int8_t m_Room = -1;
+        // The largest job value of a housed citizen the house refused since it last changed.
+        float m_RefusedUpTo = -std::numeric_limits<float>::infinity();
     };
     struct Cut
     {
@@ -160,6 +222,7 @@ private:
     void Settle(Mark& mark)
     {
         mark.m_Room = -1;
+        mark.m_RefusedUpTo = -std::numeric_limits<float>::infinity();
         if (!Owed(mark))
             return;
         simGetCitizenHooks().m_HouseHasRoomFor(mark.m_House, m_Culture);
@@ -181,6 +244,7 @@ private:
 
     qkVector<entBase*>& m_List;
     const int32_t m_Culture;
+    const bool m_KeepRefusals;
     bool m_Sorted = true;
     int64_t m_Walk = 0;
     qkVector<Mark> m_Marks;
@@ -188,6 +252,16 @@ private:
 };
 
 } // namespace
+
+void simSetHousingWalkCheck(bool on)
+{
+    s_CheckKeptRefusals = on;
+}
+
+simHousingWalkCounts simGetHousingWalkCounts()
+{
+    return s_Counts;
+}
 
 void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
 {
@@ -218,7 +292,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
     qkProbase::StartSample("Main loop");
     // The moves change no map, parameter or demography: a house's residence terms hold through them.
     simResidenceMemoScope memo;
-    simInhabitantCounts inhabitants;
+    simInhabitantCounts inhabitants(city->m_CultureCap);
     qkVector<simCitoyen*> leavers;
     for (int32_t g : simCitoyenManager::PASS_ORDER)
     {
@@ -230,7 +304,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
         {
             if (c->GetCulture() != g)
                 continue;
-            if (cap < uint32_t(inhabitants.Of(c->GetHome(), g)))
+            if (inhabitants.Over(c->GetHome(), g, cap))
             {
                 if (c->GetSatisfaction() < mean)
                     leavers.push_back(c);

@@ -163,6 +163,25 @@ TEST_F(SimrunDeterminismTest, TheIndexedFillGivesWhatThePlainSearchGives)
     EXPECT_TRUE(Read("A1215.vhs") == Read("E1215.vhs")) << "the save of the plain fill differs";
 }
 
+// The housing walk's kept refusals are the plain walk's answers: with each of them tested anyway the run has the
+// same hashes at every tick and the same save, and no test answered otherwise.
+TEST_F(SimrunDeterminismTest, TheHousingWalksKeptRefusalsAreThePlainWalksAnswers)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const vhRunResult plain = Simrun("scan-moves", {"--scan-moves", "--save", kTicks, "F1215.vhs"});
+    ASSERT_EQ(plain.m_Exit, 0) << plain.m_Output;
+    EXPECT_EQ(HashLines(plain.m_Output), HashLines(s_First->m_Output));
+    EXPECT_TRUE(Read("A1215.vhs") == Read("F1215.vhs")) << "the save of the plain walk differs";
+    const size_t at = plain.m_Output.find("simrun: housing walk: ");
+    ASSERT_NE(at, std::string::npos) << plain.m_Output;
+    unsigned long long kept = 0;
+    unsigned long long differ = 0;
+    ASSERT_EQ(
+        std::sscanf(plain.m_Output.c_str() + at, "simrun: housing walk: %llu kept refusals, %llu", &kept, &differ), 2);
+    EXPECT_GT(kept, 0u) << "the walk kept no refusal to check";
+    EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick)
 {
     ASSERT_EQ(s_First->m_Exit, 0);

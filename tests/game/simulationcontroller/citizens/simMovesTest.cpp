@@ -206,6 +206,30 @@ TEST_F(simMovesTest, ACultureOverItsCapLosesOnlyResidentsBelowTheMeanOfTheHomeOw
     EXPECT_FALSE(elsewhere->IsLeaving()) << "its home's owner has one Fringe, below the cap";
 }
 
+// The owner's count is taken only where a cap lies below the places taken in its houses; a cap at them or above
+// sends nobody away, and a cap one below them still does.
+TEST_F(simMovesTest, ACapAtThePlacesTakenInTheOwnersHousesSendsNobodyAwayAndOneBelowThemDoes)
+{
+    for (const uint32_t cap : {3u, 4u, 2u})
+    {
+        SCOPED_TRACE(cap);
+        simPlayerManager players(nullptr);
+        players.CreatePlayers(2);
+        simFakeBuilding& crowded = House(4);
+        crowded.m_Owner = 1;
+        players.GetPlayer(1)->AddBuilding(crowded.Entity());
+        simCitoyen* low = Resident(4, &crowded, 10.0f);
+        Resident(4, &crowded, 40.0f);
+        Resident(4, &crowded, 70.0f);
+        for (uint32_t& each : m_City->m_CultureCap)
+            each = 100000;
+        m_City->m_CultureCap[4] = cap;
+        m_City->m_CultureSatisfaction[4] = 40.0f;
+        RevaluateHousingGroup(Group({&crowded}));
+        EXPECT_EQ(low->IsLeaving(), cap < 3u);
+    }
+}
+
 class simJobMovesTest : public simMovesTest
 {
 protected:
