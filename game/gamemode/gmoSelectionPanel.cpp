@@ -36,14 +36,24 @@ void gmoSelectionPanel::FindTitle(const char* title)
     m_TitleList = gmoFindWidget(title, m_Owner);
 }
 
-void gmoSelectionPanel::FillTitle(uint32_t variant)
+void gmoSelectionPanel::FillTitle(uint32_t variant, bool addressed)
 {
     const proPrototype* prototype = m_Entity != nullptr ? m_Entity->GetPrototype() : nullptr;
     if (prototype == nullptr || m_TitleList == nullptr)
         return;
     qkUniString name;
     prototype->GetVariantName(name, variant);
+    if (addressed)
+        AddressTitle(*m_Entity, name);
     m_TitleList->SetText(name);
+}
+
+void gmoSelectionPanel::AddressTitle(const entBase& entity, qkUniString& name)
+{
+    if (entity.HasAddress())
+        return;
+    const qkUniString named = name;
+    name.Sprintf(u"%s No Address !", named.c_str());
 }
 
 bool gmoSelectionPanel::IsOpen() const
