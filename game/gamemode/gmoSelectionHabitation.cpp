@@ -371,7 +371,7 @@ void gmoSelectionHabitation::Refresh()
         qkUniString name;
         named->GetVariantName(name, 0);
         AddressTitle(*house, name);
-        m_Title->SetText(name);
+        SetTitleText(m_Title, name);
     }
     // Inhabitants: the cases of the occupants, the empty places, nothing past the capacity (at most ten each).
     const proPrototype* prototype = house->GetPrototype();

@@ -74,6 +74,9 @@ protected:
     void FillTitle(uint32_t variant, bool addressed = false);
     // The name as a title of an entity that may have no address: "%s No Address !" without one.
     static void AddressTitle(const entBase& entity, qkUniString& name);
+    // A title list emptied and given the text as its line; a list that holds that one line already is left
+    // as it is, so that the periodic refresh makes no new line widgets for the same title.
+    static void SetTitleText(qoWidget* list, const qkUniString& text);
 
     const char* m_Owner = "gmoSelectionPanel";
     entBase* m_Entity = nullptr;

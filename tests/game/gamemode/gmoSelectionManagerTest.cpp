@@ -431,7 +431,8 @@ TEST_F(gmoSelectionManagerTest, EachBuildingPanelTitlesItsPrototypeAndAPanelWith
 }
 
 // The address of a building is its road link: the house and services titles say "%s No Address !" of a building
-// reached by no road and name it alone once it is; the workplace panel's title never says it.
+// reached by no road and name it alone once it is; the workplace panel's title never says it. A refresh with
+// the same title leaves the list's line in place.
 TEST_F(gmoSelectionManagerTest, TheHouseAndServicesTitlesSayWhenTheBuildingHasNoAddress)
 {
     simTransmitter emitter;
@@ -468,6 +469,11 @@ TEST_F(gmoSelectionManagerTest, TheHouseAndServicesTitlesSayWhenTheBuildingHasNo
         EXPECT_EQ(address.GetSegment(), &road);
         EXPECT_EQ(address.GetAccessPoint().x, 10.0f);
         c.m_Panel->Refresh();
+        EXPECT_EQ(TitleLine(title), "works");
+        // The same title again keeps its line: the half-second refresh makes no new widgets for it.
+        const qoWidgetListBoxLine* line = title->GetLine(0);
+        c.m_Panel->Refresh();
+        EXPECT_EQ(title->GetLine(0), line);
         EXPECT_EQ(TitleLine(title), "works");
         c.m_Panel->Show(nullptr);
         c.m_Entity->SetRoadLink(nullptr, P3f(0.0f, 0.0f, 0.0f));
