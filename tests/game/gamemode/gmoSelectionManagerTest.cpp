@@ -1,7 +1,7 @@
 // Tests of the selection manager over the sample overlay, driven through the unit selection as the game selects:
 // which panel each kind of entity opens, a burning building keeping the open panel, the half-second refresh of
-// game time (at once first, never while paused), the road panel, an entity leaving the world, and the
-// destruction cost in the button's hint.
+// game time (at once first, never while paused), the road panel, an entity leaving the world, the
+// destruction cost in the button's hint, the titles' address and the sample city hall's services panel.
 #include "gmoSelectionManager.h"
 #include "entBuilding.h"
 #include "entDecor.h"
@@ -21,10 +21,10 @@
 #include "gmoUserValue.h"
 #include "lcDataHandlerL.h"
 #include "proPrototype.h"
-#include "qpPropertyManager.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "qoWidgetManager.h"
+#include "qpPropertyManager.h"
 #include "simCitoyen.h"
 #include "simCulture.h"
 #include "simPlayerManager.h"
