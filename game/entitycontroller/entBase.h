@@ -239,6 +239,10 @@ public:
     // The entity's place as a road-link record: no segment and the entity's position (a building gives its road
     // link).
     virtual void GetPositionRecord(entRoadLink& out) const;
+    // The entity's address, the road-link record of its access: the segment it is reached by (a building's
+    // road link), then the point; no segment means no address. HasAddress tells whether it names a segment.
+    virtual void GetAddressRecord(entRoadLink& out) const { GetPositionRecord(out); }
+    bool HasAddress() const;
     // The four footprint corners on the terrain, raised by 100, as a line strip (colour bytes 255, 255, 0, 255).
     void DrawFootprint() const;
     // The attached nodes: scene-graph nodes that carry what other parts hang on the entity's graphic (a

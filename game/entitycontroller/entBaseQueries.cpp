@@ -76,6 +76,13 @@ void entBase::GetPositionRecord(entRoadLink& out) const
     out.SetAccessPoint(GetPosition());
 }
 
+bool entBase::HasAddress() const
+{
+    entRoadLink address;
+    GetAddressRecord(address);
+    return address.GetSegment() != nullptr;
+}
+
 void entBase::DrawFootprint() const
 {
     P3f corners[4];

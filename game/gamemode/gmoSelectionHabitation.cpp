@@ -365,12 +365,13 @@ void gmoSelectionHabitation::Refresh()
     const int32_t culture = house->GetCulture();
     for (int32_t c = 0; c < CULTURE_COUNT; ++c)
         SetShown(m_Cultures[c], c == culture);
-    // Title: the prototype's display name, the list's one line.
+    // Title: the prototype's display name, the list's one line, saying when the house has no address.
     if (const proPrototype* named = house->GetPrototype(); named != nullptr && m_Title != nullptr)
     {
         qkUniString name;
         named->GetVariantName(name, 0);
-        m_Title->SetText(name);
+        AddressTitle(*house, name);
+        SetTitleText(m_Title, name);
     }
     // Inhabitants: the cases of the occupants, the empty places, nothing past the capacity (at most ten each).
     const proPrototype* prototype = house->GetPrototype();

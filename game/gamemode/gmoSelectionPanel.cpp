@@ -12,6 +12,8 @@
 #include "qkUniString.h"
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetListBoxLine.h"
 #include "qoWidgetManager.h"
 #include "simBuildingColor.h"
 #include "simCitoyenSelection.h"
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 void gmoSelectionPanel::Release()
 {
@@ -36,14 +39,44 @@ void gmoSelectionPanel::FindTitle(const char* title)
     m_TitleList = gmoFindWidget(title, m_Owner);
 }
 
-void gmoSelectionPanel::FillTitle(uint32_t variant)
+void gmoSelectionPanel::FillTitle(uint32_t variant, bool addressed)
 {
     const proPrototype* prototype = m_Entity != nullptr ? m_Entity->GetPrototype() : nullptr;
     if (prototype == nullptr || m_TitleList == nullptr)
         return;
     qkUniString name;
     prototype->GetVariantName(name, variant);
-    m_TitleList->SetText(name);
+    if (addressed)
+        AddressTitle(*m_Entity, name);
+    SetTitleText(m_TitleList, name);
+}
+
+void gmoSelectionPanel::SetTitleText(qoWidget* list, const qkUniString& text)
+{
+    if (list == nullptr)
+        return;
+    if (const auto* box = dynamic_cast<const qoWidgetListBox*>(list); box != nullptr && box->GetNbLines() == 1)
+    {
+        const qoWidgetListBoxLine* line = box->GetLine(0);
+        const qoWidget* cell = line != nullptr ? line->GetCell(0) : nullptr;
+        if (cell != nullptr)
+        {
+            const qkUniString& shown = cell->GetText();
+            const std::u16string_view now(shown.c_str() != nullptr ? shown.c_str() : u"", shown.GetLength());
+            const std::u16string_view wanted(text.c_str() != nullptr ? text.c_str() : u"", text.GetLength());
+            if (now == wanted)
+                return;
+        }
+    }
+    list->SetText(text);
+}
+
+void gmoSelectionPanel::AddressTitle(const entBase& entity, qkUniString& name)
+{
+    if (entity.HasAddress())
+        return;
+    const qkUniString named = name;
+    name.Sprintf(u"%s No Address !", named.c_str());
 }
 
 bool gmoSelectionPanel::IsOpen() const

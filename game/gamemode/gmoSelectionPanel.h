@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class entBase;
+class qkUniString;
 class qoWidget;
 struct qoMouseState;
 
@@ -67,9 +68,15 @@ protected:
     void ApplyHint();
     // The title list found by name (a panel without one leaves it null).
     void FindTitle(const char* title);
-    // The title list emptied and one line added: the prototype's display name for the variant; a building
-    // without prototype leaves the title untouched.
-    void FillTitle(uint32_t variant);
+    // The title list emptied and one line added: the prototype's display name for the variant, with
+    // addressed "%s No Address !" when the entity has no address; a building without prototype leaves the
+    // title untouched.
+    void FillTitle(uint32_t variant, bool addressed = false);
+    // The name as a title of an entity that may have no address: "%s No Address !" without one.
+    static void AddressTitle(const entBase& entity, qkUniString& name);
+    // A title list emptied and given the text as its line; a list that holds that one line already is left
+    // as it is, so that the periodic refresh makes no new line widgets for the same title.
+    static void SetTitleText(qoWidget* list, const qkUniString& text);
 
     const char* m_Owner = "gmoSelectionPanel";
     entBase* m_Entity = nullptr;

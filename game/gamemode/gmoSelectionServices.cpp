@@ -393,8 +393,8 @@ void gmoSelectionServices::Refresh()
     const simJobComponent* jobs = m_Entity->GetJobRecord();
     const int32_t workers = jobs != nullptr ? int32_t(jobs->GetWorkers().size()) : 0;
     const int32_t capacity = jobs != nullptr ? jobs->GetTotalJobs() : 0;
-    // The title names the building's own graphic variant.
-    FillTitle(m_Entity->GetVariant());
+    // The title names the building's own graphic variant, and says when it has no address.
+    FillTitle(m_Entity->GetVariant(), true);
     const proPrototype* prototype = m_Entity->GetPrototype();
     const simTransmitter* transmitter = prototype != nullptr ? prototype->m_Transmitter : nullptr;
     char text[32];

@@ -1,7 +1,7 @@
 // Tests of the selection manager over the sample overlay, driven through the unit selection as the game selects:
 // which panel each kind of entity opens, a burning building keeping the open panel, the half-second refresh of
-// game time (at once first, never while paused), the road panel, an entity leaving the world, and the
-// destruction cost in the button's hint.
+// game time (at once first, never while paused), the road panel, an entity leaving the world, the
+// destruction cost in the button's hint, the titles' address and the sample city hall's services panel.
 #include "gmoSelectionManager.h"
 #include "entBuilding.h"
 #include "entDecor.h"
@@ -24,11 +24,13 @@
 #include "qoWidgetListBox.h"
 #include "qoWidgetListBoxLine.h"
 #include "qoWidgetManager.h"
+#include "qpPropertyManager.h"
 #include "simCitoyen.h"
 #include "simCulture.h"
 #include "simPlayerManager.h"
 #include "simTransmitter.h"
 #include "simTransmitterJob.h"
+#include "srdMeshSegment.h"
 #include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 #include "vhTestPath.h"
@@ -393,6 +395,9 @@ TEST_F(gmoSelectionManagerTest, EachBuildingPanelTitlesItsPrototypeAndAPanelWith
     proPrototype nameless;
     nameless.SetName(qkString("plain"));
     nameless.m_MonthFigures[4] = 10.0f;
+    // On a road, so that the services panel's title names the building alone.
+    srdMeshSegment road;
+    m_Building.SetRoadLink(&road, P3f(0.0f, 0.0f, 0.0f));
     const struct
     {
         gmoSelectionPanel* m_Panel;
@@ -422,6 +427,92 @@ TEST_F(gmoSelectionManagerTest, EachBuildingPanelTitlesItsPrototypeAndAPanelWith
         entity->SetPrototype(nullptr, false);
     }
     named.m_TransmitterJob = nullptr; // the job record is the test's, not the prototype's
+    m_Building.SetRoadLink(nullptr, P3f(0.0f, 0.0f, 0.0f));
+}
+
+// The address of a building is its road link: the house and services titles say "%s No Address !" of a building
+// reached by no road and name it alone once it is; the workplace panel's title never says it. A refresh with
+// the same title leaves the list's line in place.
+TEST_F(gmoSelectionManagerTest, TheHouseAndServicesTitlesSayWhenTheBuildingHasNoAddress)
+{
+    simTransmitter emitter;
+    emitter.SetValue(simTransmitter::GroupImpact, 5, 10.0f);
+    simTransmitterJob job;
+    job.m_DominantCulture = 2;
+    proPrototype named;
+    named.SetName(qkString("works"));
+    named.m_Transmitter = &emitter;
+    named.m_TransmitterJob = &job;
+    srdMeshSegment road;
+    const struct
+    {
+        gmoSelectionPanel* m_Panel;
+        entBuilding* m_Entity;
+        const char* m_Title;
+        const char* m_WithoutRoad;
+    } cases[] = {{m_Manager->GetHouse(), &m_House, "BOX_INT_HABITAT_TEXT_TITLE", "works No Address !"},
+                 {m_Manager->GetServices(), &m_Building, "BOX_INT_SERVICES_TEXT_TITLE", "works No Address !"},
+                 {m_Manager->GetIndustry(), &m_Building, "BOX_INT_INDUSTRIE_TEXT_TITLE", "works"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Title);
+        ASSERT_NE(c.m_Panel, nullptr);
+        c.m_Entity->SetPrototype(&named, false);
+        EXPECT_FALSE(c.m_Entity->HasAddress());
+        c.m_Panel->Show(c.m_Entity);
+        const qoWidgetListBox* title = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find(c.m_Title));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(TitleLine(title), c.m_WithoutRoad);
+        c.m_Entity->SetRoadLink(&road, P3f(10.0f, 20.0f, 0.0f));
+        entRoadLink address;
+        c.m_Entity->GetAddressRecord(address);
+        EXPECT_EQ(address.GetSegment(), &road);
+        EXPECT_EQ(address.GetAccessPoint().x, 10.0f);
+        c.m_Panel->Refresh();
+        EXPECT_EQ(TitleLine(title), "works");
+        // The same title again keeps its line: the half-second refresh makes no new widgets for it.
+        const qoWidgetListBoxLine* line = title->GetLine(0);
+        c.m_Panel->Refresh();
+        EXPECT_EQ(title->GetLine(0), line);
+        EXPECT_EQ(TitleLine(title), "works");
+        c.m_Panel->Show(nullptr);
+        c.m_Entity->SetRoadLink(nullptr, P3f(0.0f, 0.0f, 0.0f));
+        c.m_Entity->SetPrototype(nullptr, false);
+    }
+    // An entity that is no building has no road link, so no address.
+    EXPECT_FALSE(m_Decor.HasAddress());
+    named.m_Transmitter = nullptr;
+    named.m_TransmitterJob = nullptr;
+}
+
+// The sample city hall is a service building: selected, it opens the services panel, without a destruction
+// button, its title saying it stands on no road yet.
+TEST_F(gmoSelectionManagerTest, TheSampleCityHallOpensTheServicesPanelWithoutItsDestruction)
+{
+    const bool started = qpPropertyManager::Get() == nullptr;
+    if (started)
+    {
+        ASSERT_NE(qpPropertyManager::Start(false), nullptr);
+    }
+    qpPropertyManager::Get()->RegisterValueTypes();
+    proPrototype hall;
+    ASSERT_TRUE(hall.LoadXmlFile((std::string(VH_DATA_DIR) + "/DESIGN/Building/Municipal/city_hall.xml").c_str()));
+    EXPECT_TRUE(hall.m_IsCityHall);
+    m_Building.SetPrototype(&hall, false);
+    EXPECT_TRUE(m_Building.IsServiceBuilding());
+    Select(&m_Building);
+    EXPECT_EQ(Shown(), "BOX_INTERFACE_SERVICES");
+    EXPECT_FALSE(m_Ui.IsVisible("BUT_INT_SERVICES_DESTRUCTION"));
+    EXPECT_TRUE(m_Ui.IsVisible("BOX_INT_SERVICES_PROCUREMENT"));
+    EXPECT_EQ(m_Ui.Text("BOX_INT_SERVICES_NBR_TRAVAILLEURS"), "0/0");
+    const qoWidgetListBox* title = dynamic_cast<const qoWidgetListBox*>(m_Ui.Find("BOX_INT_SERVICES_TEXT_TITLE"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(TitleLine(title).find("No Address !") != std::string::npos, true) << TitleLine(title);
+    Select(nullptr);
+    EXPECT_EQ(Shown(), "");
+    m_Building.SetPrototype(nullptr, false);
+    if (started)
+        qpPropertyManager::Stop();
 }
 
 namespace {

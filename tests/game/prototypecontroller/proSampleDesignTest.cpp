@@ -594,6 +594,12 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_ConstructionCost = 0.0f;
              p.m_ConstructionDuration = 10.0f;
              p.m_CantBeDemolished = true;
+             // The town's first public building: it calms the cultures' quarrels around it, costs no upkeep and
+             // employs nobody, and is selected as a service building.
+             p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+             SetPath(p, "SIM/SimTansmitter/CalmingCultureImpact", "10");
+             SetPath(p, "SIM/SimTansmitter/CalmingCultureImpactRangeMin", "4000");
+             SetPath(p, "SIM/SimTansmitter/CalmingCultureImpactRangeMax", "4000");
          }},
         // The city hall's parts: the base, the central block and its floor, the four roofs, each wing's floor,
         // ground floor and roof, and the obelisk.

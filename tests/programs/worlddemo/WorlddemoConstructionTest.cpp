@@ -343,6 +343,77 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHou
         << run.m_Output << run.m_Errors;
 }
 
+// On ROCK_LAKE the whole opening in one run: a scenario forces the city hall, the first district bought (free)
+// continues its placement, which lays the city hall's access road and its earthwork; a road is laid from that
+// access road, a house placed beside it; a press on the house opens the house panel, one on the road the road
+// panel, whose upgrade is paid; a press on the city hall opens the services panel without its destruction
+// button. The camera is taken to each place in turn, and the presses keep clear of the media report the
+// forced city hall brings up at the bottom left.
+TEST_F(WorlddemoConstruction, OnRockLakeTheCityHallARoadAHouseAndAnUpgradeFollowInOneRun)
+{
+    std::ofstream(m_Root / "ui.txt") << "1 script ForceCityHallConstruction\n"
+                                        "3 expect-visible WID_CHOOSE_WHERE_TO_BEGIN\n"
+                                        "4 click BOX_FRONTIER_0\n"
+                                        "6 expect-count districts 1\n"
+                                        "6 expect-count placement 0\n"
+                                        "6 look-at 92000 97000\n"
+                                        "14 move-at 512 384\n"
+                                        "15 click-at 512 384\n"
+                                        "18 expect-count entities 1\n"
+                                        "18 expect-count placement -1\n"
+                                        "18 expect-count roads 1\n"
+                                        "18 expect-count money 41490\n"
+                                        "19 expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "20 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "21 look-at 87000 96000\n"
+                                        "24 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
+                                        "34 move-at 850 520\n"
+                                        "35 click-at 850 520\n"
+                                        "36 move-at 550 440\n"
+                                        "37 click-at 550 440\n"
+                                        "39 expect-count roads 2\n"
+                                        "39 expect-count money 41419\n"
+                                        "40 click CONSTRUCTION_BUTTON_HOUSING_WIDGET\n"
+                                        "41 click CONSTRUCTION_BUTTON_HOUSE0\n"
+                                        "42 expect-count placement 0\n"
+                                        "43 move-at 560 520\n"
+                                        "44 click-at 560 520\n"
+                                        "46 expect-count entities 2\n"
+                                        "46 expect-count money 36419\n"
+                                        "47 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "48 expect-count placement -1\n"
+                                        "49 click-at 560 520\n"
+                                        "51 expect-visible BOX_INTERFACE_HABITATION\n"
+                                        "52 click-at 700 480\n"
+                                        "54 expect-visible BOX_INTERFACE_ROAD\n"
+                                        "55 click BUT_INT_ROAD_UPGRADE\n"
+                                        "58 expect-count roads 2\n"
+                                        "58 expect-count money 36313\n"
+                                        "59 look-at 92000 97000\n"
+                                        "66 click-at 512 384\n"
+                                        "68 expect-visible BOX_INTERFACE_SERVICES\n"
+                                        "68 expect-hidden BUT_INT_SERVICES_DESTRUCTION\n";
+    const vhRunResult run =
+        Worlddemo({"--frames", "69", "--map",
+                   "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--view",
+                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--hide", "BOX_START_GAME", "--ui", "ui.txt"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    for (const char* line : {"worlddemo: ui frame 6: expect-count districts 1: 1 ok",
+                             "worlddemo: ui frame 18: expect-count entities 1: 1 ok",
+                             "worlddemo: ui frame 18: expect-count money 41490: 41490 ok",
+                             "worlddemo: ui frame 39: expect-count roads 2: 2 ok",
+                             "worlddemo: ui frame 39: expect-count money 41419: 41419 ok",
+                             "worlddemo: ui frame 46: expect-count entities 2: 2 ok",
+                             "worlddemo: ui frame 46: expect-count money 36419: 36419 ok",
+                             "worlddemo: ui frame 51: expect-visible BOX_INTERFACE_HABITATION ok",
+                             "worlddemo: ui frame 54: expect-visible BOX_INTERFACE_ROAD ok",
+                             "worlddemo: ui frame 58: expect-count money 36313: 36313 ok",
+                             "worlddemo: ui frame 68: expect-visible BOX_INTERFACE_SERVICES ok",
+                             "worlddemo: ui frame 68: expect-hidden BUT_INT_SERVICES_DESTRUCTION ok"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.m_Output;
+    EXPECT_FALSE(Has(run, "it costs")) << run.m_Output;
+}
+
 // In a window on Xvfb, the open Houses category and the sniffer's link while a house is placed on the sample
 // town: the four building buttons show their menu pictures beside the column, each filled with its own colour
 // (the pictures texmake draws), and the link runs as a band from the culture house's box down towards the

@@ -102,6 +102,26 @@ TEST_F(simTerritoryTradeTest, TheFirstDistrictIsFreeAndResellsForNothingAndTheOt
     EXPECT_EQ((s_Books.m_Revenues.count({1, 0})), 0u);
 }
 
+// The districts a game's players may build on are the town's one player territory, whichever player trades:
+// a district player 2 took first makes its neighbour buyable by player 1, at the neighbour's price (the first
+// district is free once, for the town), paid by player 1 alone.
+TEST_F(simTerritoryTradeTest, TheTownsDistrictsAreOneTerritoryWhicheverPlayerTrades)
+{
+    simTerritoryCell* first = CellAt(1000, 5000);
+    simTerritoryCell* second = CellAt(5000, 5000);
+    simTerritoryCell* third = CellAt(9000, 5000);
+    ASSERT_TRUE(Trade(first, true, 0.0f, 2));
+    EXPECT_FALSE(Trade(third, true, 300.0f, 1)) << "not next to the town's districts";
+    EXPECT_FALSE(Trade(second, true, 0.0f, 1)) << "the town's first district was the free one";
+    ASSERT_TRUE(Trade(second, true, 300.0f, 1));
+    EXPECT_EQ(first->m_Owner, m_Module.GetPlayerTerritory());
+    EXPECT_EQ(second->m_Owner, m_Module.GetPlayerTerritory());
+    EXPECT_EQ(s_Books.m_Money[1], 700.0f);
+    EXPECT_EQ((s_Books.m_Expenses[{1, 0}]), 300.0f);
+    EXPECT_EQ(s_Books.m_Money[2], 1000.0f);
+    EXPECT_EQ((s_Books.m_Expenses[{2, 0}]), 0.0f);
+}
+
 TEST_F(simTerritoryTradeTest, APlayerWhoCannotPayIsRefusedAndKeepsItsMoney)
 {
     simTerritoryCell* first = CellAt(1000, 5000);
