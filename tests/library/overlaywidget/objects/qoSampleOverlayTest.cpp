@@ -198,3 +198,25 @@ TEST_F(qoSampleOverlayTest, EveryWidgetWithATextOrAListHasAFontToDrawIt)
     }
     EXPECT_EQ(qkToNarrow(m_Widgets->FindWidget("BUT_TIME_PLAY_3")->GetText()), qkString(">>>"));
 }
+
+TEST_F(qoSampleOverlayTest, TheInGamePanelsShownTogetherDoNotCoverEachOther)
+{
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    // The media report stays shown beside the minimap, the followed citizen's panel and its history window, a
+    // building's panel and the start box; a press on any of them must reach its own buttons.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"MEDIAREPORT_BACK", "WID_CITOYEN_FOND"},    {"MEDIAREPORT_BACK", "WID_MINIMAP"},
+        {"MEDIAREPORT_BACK", "WID_HISTORY_CITOYEN"}, {"MEDIAREPORT_BACK", "BOX_INTERFACE_HABITATION"},
+        {"MEDIAREPORT_BACK", "BOX_START_GAME"},      {"MEDIAREPORT_BACK", "BUT_CACHE_MEDIA"},
+        {"WID_HISTORY_CITOYEN", "WID_CITOYEN_FOND"}, {"WID_HISTORY_CITOYEN", "WID_MINIMAP"}};
+    for (const auto& [first, second] : pairs)
+    {
+        const qoWidget* a = m_Widgets->FindWidget(first);
+        const qoWidget* b = m_Widgets->FindWidget(second);
+        ASSERT_NE(a, nullptr) << first;
+        ASSERT_NE(b, nullptr) << second;
+        const bool apart = a->GetX() + a->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= a->GetX() ||
+                           a->GetY() + a->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= a->GetY();
+        EXPECT_TRUE(apart) << first << " covers " << second;
+    }
+}
