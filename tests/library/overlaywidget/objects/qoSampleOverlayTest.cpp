@@ -52,8 +52,8 @@ void FindFontless(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<s
 {
     const bool writes = !widget->GetTextKey().IsEmpty() || widget->GetType() == qoWidget::Type_List;
     const qoGraphicObject* normal = widget->GetTextureState(0);
-    if (writes && (normal == nullptr || !normal->HasFont() ||
-                   fonts.GetFont(static_cast<int32_t>(normal->GetFont())) == nullptr))
+    if (writes &&
+        (normal == nullptr || !normal->HasFont() || fonts.GetFont(static_cast<int32_t>(normal->GetFont())) == nullptr))
         out.push_back(widget->GetName().c_str());
     for (qoWidget* child : widget->GetChildren())
         FindFontless(child, fonts, out);
