@@ -6,6 +6,7 @@
 #include "entBuilding.h"
 #include "entCityHallModule.h"
 #include "entManager.h"
+#include "entPosingHooks.h"
 #include "entStanding.h"
 #include "proPrototype.h"
 #include "scaCarpetEntity.h"
@@ -170,17 +171,27 @@ void SetRoadColorMode(int32_t mode)
 }
 
 // The overlay's two enable bytes: 0 the selection and placement switch off while they show a view of their own, 1
-// the placement's reset switches off. Only the reading is linked: switching the bytes turns the alarm overlay on
-// in every world that starts, which the stored pictures do not show yet.
+// the placement's reset switches off.
 bool GetColouringEnable(int32_t index)
 {
     return index >= 0 && simBuildingColor::GetDisplayFlag(uint32_t(index)) != 0;
+}
+
+void SetColouringEnable(int32_t index, bool on)
+{
+    if (index >= 0)
+        simBuildingColor::SetDisplayFlag(on ? 1 : 0, uint32_t(index));
 }
 
 // While a service building is placed: the buildings that emit its kind, and how well each house is served by it.
 void ColourByKind(int32_t kind)
 {
     simBuildingColor::ShowServiceKind(kind, true);
+}
+
+void ResetColouring()
+{
+    simBuildingColor::SetDisplayFlag(0, 1);
 }
 
 } // namespace
@@ -215,5 +226,7 @@ void entBuildingColorLink::Link(bool fill)
     entLinkHook(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
     uniUnitHooks& units = uniGetUnitHooks();
     entLinkHook(units.m_GetBuildingColouringEnable, GetColouringEnable, fill);
+    entLinkHook(units.m_SetBuildingColouringEnable, SetColouringEnable, fill);
     entLinkHook(units.m_ColourBuildingsByKind, ColourByKind, fill);
+    entLinkHook(entGetPosingHooks().m_ResetBuildingColouring, ResetColouring, fill);
 }

@@ -170,7 +170,17 @@ int32_t qoWidgetManager::AddWidget(qoWidget* widget, qoWidget* parent)
         parent->AddChild(widget);
         widget->SetZPriority(parent->GetZPriority() - 0.001f);
         if (const qoGraphicObject* from = parent->GetTextureState(0))
-            widget->GetTextureState(0)->SetTextColorValue(from->GetTextColor());
+        {
+            // A child writes in its parent's style until its own keys say otherwise.
+            qoGraphicObject* to = widget->GetTextureState(0);
+            to->SetTextColorValue(from->GetTextColor());
+            if (from->HasFont())
+                to->SetFont(static_cast<int32_t>(from->GetFont()));
+            if (from->HasTextHeight())
+                to->SetTextHeight(from->GetTextHeight());
+            if (from->HasJustification())
+                to->SetJustification(from->GetJustification());
+        }
     }
     if (auto* node = m_Names.FindOrInsert(widget->GetName()))
         node->m_Value = widget;

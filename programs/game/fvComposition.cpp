@@ -168,6 +168,8 @@ void fvComposeWorld(const fvCompositionSettings& settings)
     s_Weather = settings.m_Weather;
     s_Loading = false;
     wdProgramHooks& program = wdGetProgramHooks();
+    // The game; the world editor answers true once it has composed its world.
+    program.m_IsWorldEditor = [] { return false; };
     genGeneralController::Register();
     genGeneralController::SetClockMaker(MakeFrameStepClock);
     genModuleScript::SetProgramName(s_Program);

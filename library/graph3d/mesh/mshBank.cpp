@@ -70,7 +70,10 @@ mshBank::Ref mshBank::GetMesh(const char* path, const mshLoadParams& params)
                           first.c_str(), key.c_str());
         return held;
     }
-    Ref made = qkSHARED_NEW(qkMEM_CAT_DEFAULT, mshMesh, file.c_str(), params);
+    Ref made = qkSHARED_NEW(qkMEM_CAT_DEFAULT, mshMesh);
+    // A file that could not be read gives its empty mesh to this request only: the next one reads it again.
+    if (!made->Load(file.c_str(), params))
+        return made;
     m_Paths[key] = file;
     Store(key, made);
     return made;

@@ -25,7 +25,8 @@ public:
     static mshBank* GetEngineBank();
 
     static std::string MakeMeshKey(const char* path, uint32_t instanceCount);
-    // The mesh of the file, loaded at the first request of its key.
+    // The mesh of the file, loaded at the first request of its key. A file that cannot be read gives an empty
+    // mesh that the bank does not keep, so a later request of its title loads again.
     Ref GetMesh(const char* path, const mshLoadParams& params);
 
 private:

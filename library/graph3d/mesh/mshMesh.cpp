@@ -84,10 +84,11 @@ bool mshMesh::Load(const char* path, const mshLoadParams& params)
     // The folder keeps its case: the disk is handed names as they are given.
     qkGetDirectory(m_Folder, file);
     m_Folder.Append("\\");
+    bool read = false;
     {
         qkPROBASE_SCOPE("LoadTriMesh");
         m_TriMesh = qkSHARED_NEW(qkMEM_CAT_DEFAULT, mshTriMesh);
-        m_TriMesh->Load(file.c_str());
+        read = m_TriMesh->Load(file.c_str());
         m_Box = m_TriMesh->GetBoundingBox();
         m_Sphere = m_TriMesh->GetBoundingSphere();
         m_MeshDataName = m_TriMesh->GetMeshDataName();
@@ -139,7 +140,7 @@ bool mshMesh::Load(const char* path, const mshLoadParams& params)
     }
     if (!params.m_KeepTriMesh)
         m_TriMesh.reset();
-    return true;
+    return read;
 }
 
 bool mshMesh::LoadShader(const qkString& shaderFolder, const mshLoadParams& params, const mshTriMesh& triMesh)

@@ -38,8 +38,8 @@ public:
     mshMesh& operator=(const mshMesh&) = delete;
 
     // The tri-mesh with its mesh data, the morph and skin model it names, a shader per sub-mesh from the folder's
-    // "Shaders/", the picking hull and the deformers' chain. A missing tri-mesh gives a mesh without sub-meshes;
-    // true all the same.
+    // "Shaders/", the picking hull and the deformers' chain. A missing tri-mesh gives a mesh without sub-meshes
+    // and false.
     bool Load(const char* path, const mshLoadParams& params);
     // Asks the engine's shader bank for every sub-mesh's shader ("Main", index 0) and notes which deformers must
     // run on the processor; deformers no shader needs there are dropped.

@@ -45,9 +45,11 @@ bool mshTriMesh::Load(const char* path)
     qkString folder;
     qkGetDirectory(folder, file);
     folder.Append("\\");
+    bool opened = false;
     {
         qkFile stream(file.c_str(), "rb");
-        if (!stream.IsOpen())
+        opened = stream.IsOpen();
+        if (!opened)
             qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", file.c_str());
         else
         {
@@ -63,7 +65,7 @@ bool mshTriMesh::Load(const char* path)
         m_MeshData.Set(meshData);
     }
     UpdateAllVertexRange();
-    return true;
+    return opened;
 }
 
 bool mshTriMesh::Serialize(qkStreamIO& stream)

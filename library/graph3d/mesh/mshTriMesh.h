@@ -32,7 +32,7 @@ public:
     mshTriMesh& operator=(const mshTriMesh&) = delete;
 
     // Reads the tri-mesh file ("rb"), then its mesh data from the file's folder, then the vertex ranges.
-    // A file that does not open is reported and leaves no sub-meshes; true in every case.
+    // A file that does not open is reported, leaves no sub-meshes and gives false.
     bool Load(const char* path);
     // The tagged section of version 108. Reading is whole or empty: a cut file or a count that the file
     // cannot hold is reported, leaves the tri-mesh empty and gives false.

@@ -1,6 +1,7 @@
-// Tests of the building colouring's enable bytes and service-kind colouring as the selection and the placement
-// reach them through their table.
+// Tests of the building colouring's switches and service-kind colouring as the selection and the placement reach
+// them through their tables.
 #include "entBuildingColorLink.h"
+#include "entPosingHooks.h"
 #include "entTestSupport.h"
 #include "simBuildingColor.h"
 #include "simBuildingColorHooks.h"
@@ -56,23 +57,29 @@ protected:
 
 } // namespace
 
-TEST_F(entBuildingColorLinkTest, TheSelectionReadsTheOverlaysTwoBytes)
+TEST_F(entBuildingColorLinkTest, TheSelectionsSwitchesAndThePlacementsResetReachTheOverlaysTwoBytes)
 {
     uniUnitHooks& units = uniGetUnitHooks();
-    simBuildingColor::SetDisplayFlag(0, 0);
+    units.m_SetBuildingColouringEnable(0, false);
     EXPECT_FALSE(units.m_GetBuildingColouringEnable(0));
-    simBuildingColor::SetDisplayFlag(1, 0);
-    simBuildingColor::SetDisplayFlag(1, 1);
+    EXPECT_EQ(simBuildingColor::GetDisplayFlag(0), 0);
+    units.m_SetBuildingColouringEnable(1, true);
+    units.m_SetBuildingColouringEnable(0, true);
     EXPECT_TRUE(units.m_GetBuildingColouringEnable(0));
     EXPECT_TRUE(units.m_GetBuildingColouringEnable(1));
     ASSERT_FALSE(s_Overlay.empty());
     EXPECT_TRUE(s_Overlay.back()) << "both bytes set: the in-game screen is told the overlay is on";
-    simBuildingColor::SetDisplayFlag(0, 1);
-    EXPECT_FALSE(units.m_GetBuildingColouringEnable(1));
+
+    // Ending a placement with its reset switches byte 1 off, and the overlay with it; byte 0 stays.
+    entGetPosingHooks().m_ResetBuildingColouring();
+    EXPECT_EQ(simBuildingColor::GetDisplayFlag(1), 0);
     EXPECT_TRUE(units.m_GetBuildingColouringEnable(0));
-    // An index the overlay does not have reads off.
+    EXPECT_FALSE(s_Overlay.back());
+    // An index the overlay does not have reads off and changes nothing.
     EXPECT_FALSE(units.m_GetBuildingColouringEnable(-1));
     EXPECT_FALSE(units.m_GetBuildingColouringEnable(2));
+    units.m_SetBuildingColouringEnable(-1, false);
+    EXPECT_TRUE(units.m_GetBuildingColouringEnable(0));
 }
 
 TEST_F(entBuildingColorLinkTest, PlacingAServiceBuildingColoursTheBuildingsThatEmitItsKind)
@@ -96,5 +103,5 @@ TEST_F(entBuildingColorLinkTest, PlacingAServiceBuildingColoursTheBuildingsThatE
 
     entBuildingColorLink::Empty();
     EXPECT_FALSE(uniGetUnitHooks().m_ColourBuildingsByKind.IsFilled());
-    EXPECT_FALSE(uniGetUnitHooks().m_GetBuildingColouringEnable.IsFilled());
+    EXPECT_FALSE(entGetPosingHooks().m_ResetBuildingColouring.IsFilled());
 }

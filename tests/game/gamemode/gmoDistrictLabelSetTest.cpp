@@ -73,10 +73,11 @@ protected:
         entGetPosingHooks().m_AddToIncome = [](int32_t player, int32_t category, float amount) {
             s_Revenues[{player, category}] += amount;
         };
-        // The map of 10000 by 10000 falls on the middle of the screen, 400 pixels wide and 100 high.
+        // The map of 10000 by 10000 falls on the middle of the screen, 400 pixels wide and 100 high, above the
+        // media report panel.
         gmoDistrictLabelSet::SetProjection([](const P3f& world, float& x, float& y) {
             x = 400.0f + world.x * 0.04f;
-            y = 420.0f + world.y * 0.01f;
+            y = 360.0f + world.y * 0.01f;
             return true;
         });
         m_Labels = gmoDistrictLabelSet::Get();
@@ -152,7 +153,7 @@ TEST_F(gmoDistrictLabelSetTest, AtTheStartOnlyTheBeginBoxesShowAndALevelTwoDistr
     ASSERT_NE(box, nullptr);
     const P3f centre = Cell(1000)->GetCentre();
     EXPECT_FLOAT_EQ(box->GetX() + box->GetWidth() * 0.5f, 400.0f + centre.x * 0.04f);
-    EXPECT_FLOAT_EQ(box->GetY() + box->GetHeight() * 0.5f, 420.0f + centre.y * 0.01f);
+    EXPECT_FLOAT_EQ(box->GetY() + box->GetHeight() * 0.5f, 360.0f + centre.y * 0.01f);
 }
 
 TEST_F(gmoDistrictLabelSetTest, TheFirstDistrictIsFreeTheSecondIsBookedAndTheFirstResellsForNothing)

@@ -304,7 +304,10 @@ std::string BookmarkIni()
     return "; bookmarks.ini: the bookmarked citizens: the list of ten on the right of the view, the chooser of twenty\n"
            "; candidates, the six culture marks the module copies, and the name tags over the view. Written by the\n"
            "; overlay tests' generator (VH_WRITE_SAMPLE_DATA=1 test_game_overlay); change the generator, not this "
-           "file.\n" +
+           "file.\n\n"
+           "; Every widget of this file writes its text in the overlay's font.\n"
+           "[#DEFAULT]\n"
+           "TEXT_FONT = ..\\Data\\Fonte\\Arial_Bold_14.fnt\n" +
            BkGenerated().Text();
 }
 

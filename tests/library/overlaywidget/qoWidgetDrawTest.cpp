@@ -134,6 +134,30 @@ TEST_F(qoWidgetDrawTest, TextPlacementFollowsTheJustificationBits)
     }
 }
 
+TEST_F(qoWidgetDrawTest, AChildWritesInItsParentsFontHeightAndJustification)
+{
+    qoWidget* panel = Add(0, 0, 200, 200);
+    // Made before the panel has a font: it keeps none and draws no text.
+    qoWidget* early = Add(10, 100, 100, 40, panel);
+    panel->SetFont(0);
+    panel->SetTextHeight(8);
+    panel->SetJustification(3);
+    qoWidget* label = Add(10, 20, 100, 40, panel);
+    EXPECT_EQ(label->GetTextureState(0)->GetFont(), 0u);
+    EXPECT_EQ(label->GetTextureState(0)->GetTextHeight(), 8u);
+    EXPECT_EQ(label->GetTextureState(0)->GetJustification(), 3u);
+    EXPECT_FALSE(early->GetTextureState(0)->HasFont());
+    // Under the root, which has no font, a widget has none either.
+    EXPECT_FALSE(Add(0, 0, 10, 10)->GetTextureState(0)->HasFont());
+    label->SetText(qkUniString(u"AB"));
+    early->SetText(qkUniString(u"AB"));
+    Render();
+    const std::vector<qgDrawRecord> texts = Draws(qgDrawRecord::Kind_Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].m_X, 10 + 50 - 7);
+    EXPECT_EQ(texts[0].m_Y, 20);
+}
+
 TEST_F(qoWidgetDrawTest, AStrokedTextIsQueuedFourTimesInBlackFirst)
 {
     qoWidget* widget = Add(10, 20, 100, 40);

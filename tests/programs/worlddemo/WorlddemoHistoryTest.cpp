@@ -1,8 +1,8 @@
 // A citizen followed into the history window in a game on the campaign level ROCK_LAKE, headless: the street has
 // no pedestrians, so the follow opens the citizen panel on the citizen alone; the panel's bookmark button opens the
 // bookmark window's chooser on it, whose save bookmarks it; followed again, the panel shows its remove button and
-// its history button, whose press opens the history window on that citizen. The media report panel is put away
-// first: it lies over the citizen panel's bookmark button and takes its presses.
+// its history button, whose press opens the history window on that citizen. The media report panel stays shown:
+// it lies clear of the citizen panel, whose buttons take their own presses.
 #include "WorlddemoFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ TEST_F(WorlddemoHistory, AFollowedCitizenIsBookmarkedAndItsHistoryWindowOpens)
                                             "151 expect-visible WID_CITOYEN_FOND\n"
                                             "151 expect-visible WID_CITOYEN_ADDTOBOOKMARK\n"
                                             "151 expect-hidden BUT_CITOYEN_HISTORIQUE\n"
+                                            "151 expect-visible MEDIAREPORT_BACK\n"
                                             "151 click WID_CITOYEN_ADDTOBOOKMARK\n"
                                             "152 expect-visible WID_BOOKMARK_CHOOSE_CITOYENS\n"
                                             "152 click BUT_BOOKM_CHOOSE_HEAD_SAVE_IN_BOOKMARK\n"
@@ -40,7 +41,7 @@ TEST_F(WorlddemoHistory, AFollowedCitizenIsBookmarkedAndItsHistoryWindowOpens)
     const vhRunResult run =
         Worlddemo({"--frames", "202", "--map",
                    "DATA/Levels/_TEM_ROCK_LAKE_00540045004D005F0052006F0063006B005F004C0061006B0065.vhs", "--town",
-                   "--game-state", "13", "--hide", "MEDIAREPORT_BACK", "--ui", "history.ui"});
+                   "--game-state", "13", "--ui", "history.ui"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_EQ(run.m_Output.find("failed"), std::string::npos) << run.m_Output;
     EXPECT_TRUE(Has(run, "worlddemo: ui frame 150: follow 0 ok")) << run.m_Output;

@@ -20,7 +20,6 @@ const struct
     const char* m_FilledBy;
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
-    {"wdProgramHooks.IsWorldEditor", "world editor"},
     {"simTerritoryHooks.IsTerritoryWindowVisible", "world editor"},
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
@@ -28,10 +27,6 @@ const struct
     {"simMapHooks.SetLandAlphaTexture", "terrain"},
     {"simCultureFormulaHooks.GetBuildingLandValue", "game script functions"},
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
-    // Switching the building colouring's bytes turns its alarm overlay on in every world that starts: the stored
-    // pictures are remade first.
-    {"uniUnitHooks.SetBuildingColouringEnable", "overlay widget"},
-    {"entPosingHooks.ResetBuildingColouring", "render"},
     {"tcTerrainShaderHooks.GetFallbackTexture",
      "none: every device here has pixel shaders 1.1 or above, and no weather data names a fallback texture"},
     {"simTrafficHooks.SoundTick", "none: the traffic makes no sound"},

@@ -36,7 +36,7 @@ const ShotPoint s_Points[] = {
     {"region", 6, 360, 150, 0x2346C8u, "the first region's button"},
     {"region", 6, 275, 150, 0x0D194Bu, "the first region's lock"},
     {"region", 6, 600, 150, 0x000000u, "beside the region buttons"},
-    {"region", 6, 900, 708, 0x2346C8u, "the bottom row's last button"},
+    {"region", 6, 820, 700, 0x2346C8u, "the bottom row's last button, left of its text"},
     {"save", 8, 100, 400, 0x000000u, "the opaque backdrop"},
     {"save", 8, 400, 400, 0x475162u, "the save screen's panel"},
     {"save", 8, 560, 250, 0x475162u, "the save list"},

@@ -597,8 +597,9 @@ TEST_F(WorlddemoSamplerPictureTest, TheInGameLayerWithAndWithoutPagesAgreesHeadl
             for (uint32_t x = 0; x < 1024; ++x)
                 layer += IsGreen(picture->m_Pixels[size_t(y) * 1024 + x]) ? 0 : 1;
         EXPECT_GT(layer, 5000u);
-        EXPECT_TRUE(IsGreen(picture->m_Pixels[size_t(600) * 1024 + 512]))
-            << std::hex << picture->m_Pixels[size_t(600) * 1024 + 512];
+        // A point of the ground clear of the panels (the media report lies at the bottom middle).
+        EXPECT_TRUE(IsGreen(picture->m_Pixels[size_t(400) * 1024 + 850]))
+            << std::hex << picture->m_Pixels[size_t(400) * 1024 + 850];
     }
     std::string where;
     EXPECT_EQ(Differences(images, paged, where), 0u)

@@ -241,6 +241,36 @@ TEST_F(mshMeshTest, TheBankSharesByTitleAndKeepsInstancedMeshesApart)
     EXPECT_EQ(bank->GetCount(), 2u) << "both are still held here";
 }
 
+TEST_F(mshMeshTest, AFileThatFailedToLoadIsReadAgainOnceItIsThere)
+{
+    mshBank* bank = mshBank::GetEngineBank();
+    ASSERT_NE(bank, nullptr);
+    const std::string path = (m_Folder.Path() / "late" / "late.tmsh").string();
+    mshLoadParams params;
+    const uint32_t before = bank->GetCount();
+    {
+        qgReportCatch reports;
+        const mshBank::Ref missing = bank->GetMesh(path.c_str(), params);
+        ASSERT_TRUE(missing) << "a mesh comes back also when its file cannot be read";
+        EXPECT_TRUE(missing->GetShaders().empty());
+        EXPECT_TRUE(reports.Has("failed to open file"));
+    }
+    EXPECT_EQ(bank->GetCount(), before) << "the failed load is not kept under its title";
+
+    EXPECT_EQ(WriteMesh("late", "late.tmsh", "A.shd", "B.shd", "", ""), path);
+    const mshBank::Ref loaded = bank->GetMesh(path.c_str(), params);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetShaders().size(), 2u) << "the file written since is read";
+    EXPECT_EQ(bank->GetMesh(path.c_str(), params), loaded) << "and kept from then on";
+    EXPECT_EQ(bank->GetCount(), before + 1);
+    mshMesh alone;
+    {
+        qgReportCatch reports;
+        EXPECT_FALSE(alone.Load((m_Folder.Path() / "none.tmsh").string().c_str(), params));
+    }
+    EXPECT_TRUE(alone.Load(path.c_str(), params));
+}
+
 TEST_F(mshMeshTest, RenderDrawsThePassesOfTheContextsKindAndCountsTheSubMeshes)
 {
     const std::string path = WriteMesh("render", "two.tmsh", "Plain.shd", "Masked.shd", "", "");

@@ -131,7 +131,7 @@ TEST(mshTriMeshTest, CutOrMissingFilesLeaveNoSubMeshes)
     const std::string missing = (folder.Path() / "none.tmsh").string();
     qgReportCatch reports;
     mshTriMesh none;
-    EXPECT_TRUE(none.Load(missing.c_str()));
+    EXPECT_FALSE(none.Load(missing.c_str())) << "a file that does not open is not read";
     EXPECT_TRUE(reports.Has(("failed to open file <" + missing + ">").c_str()));
     EXPECT_EQ(none.GetSubMeshCount(), 0u);
     ASSERT_TRUE(none.GetMeshData());

@@ -1,6 +1,6 @@
 // Tests that the sample overlay's screens load from the data folder with no report and give the tree of the
-// dump in the fixtures (name, type, parent, rectangle, z priority, flags), and that a saved section of them
-// reads back equal.
+// dump in the fixtures (name, type, parent, rectangle, z priority, flags), that every widget with a text or a list
+// has a font to draw it with, and that a saved section of them reads back equal.
 #include "../qoOverlayDrawFixture.h"
 #include "lcDataHandlerL.h"
 #include "qkErrorInfo.h"
@@ -11,6 +11,7 @@
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
+#include "qoWidgetFontBank.h"
 #include "qoWidgetType.h"
 #include "vhTestPath.h"
 
@@ -44,6 +45,18 @@ void Dump(const qoWidget* widget, std::string& out)
     out += line;
     for (const qoWidget* child : widget->GetChildren())
         Dump(child, out);
+}
+
+// The names of the widgets under this one that have a text key or lines to show and no loaded font.
+void FindFontless(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<std::string>& out)
+{
+    const bool writes = !widget->GetTextKey().IsEmpty() || widget->GetType() == qoWidget::Type_List;
+    const qoGraphicObject* normal = widget->GetTextureState(0);
+    if (writes &&
+        (normal == nullptr || !normal->HasFont() || fonts.GetFont(static_cast<int32_t>(normal->GetFont())) == nullptr))
+        out.push_back(widget->GetName().c_str());
+    for (qoWidget* child : widget->GetChildren())
+        FindFontless(child, fonts, out);
 }
 
 class qoSampleOverlayTest : public qoOverlayDrawFixture
@@ -161,5 +174,49 @@ TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
         qoDefinitionLineWriter again;
         m_Widgets->FindWidget(againName.c_str())->SaveDefinition(again);
         EXPECT_STREQ(again.GetText().c_str(), first.GetText().c_str()) << name;
+    }
+}
+
+TEST_F(qoSampleOverlayTest, EveryWidgetWithATextOrAListHasAFontToDrawIt)
+{
+    ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    std::vector<std::string> fontless;
+    FindFontless(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), fontless);
+    std::string names;
+    for (const std::string& name : fontless)
+        names += name + " ";
+    EXPECT_TRUE(fontless.empty()) << fontless.size() << " without a font: " << names;
+    // The navigation bar's small buttons and the media report's switch show a text too.
+    for (const char* name : {"BUT_NP_ZOOMIN", "BUT_NP_NORD", "BUT_TIME_PLAY_3", "BUT_CACHE_MEDIA"})
+    {
+        const qoWidget* widget = m_Widgets->FindWidget(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->GetText().IsEmpty()) << name;
+        EXPECT_NE(qkToNarrow(widget->GetText()), qkString("Empty TEXT")) << name;
+    }
+    EXPECT_EQ(qkToNarrow(m_Widgets->FindWidget("BUT_TIME_PLAY_3")->GetText()), qkString(">>>"));
+}
+
+TEST_F(qoSampleOverlayTest, TheInGamePanelsShownTogetherDoNotCoverEachOther)
+{
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    // The media report stays shown beside the minimap, the followed citizen's panel and its history window, a
+    // building's panel and the start box; a press on any of them must reach its own buttons.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"MEDIAREPORT_BACK", "WID_CITOYEN_FOND"},    {"MEDIAREPORT_BACK", "WID_MINIMAP"},
+        {"MEDIAREPORT_BACK", "WID_HISTORY_CITOYEN"}, {"MEDIAREPORT_BACK", "BOX_INTERFACE_HABITATION"},
+        {"MEDIAREPORT_BACK", "BOX_START_GAME"},      {"MEDIAREPORT_BACK", "BUT_CACHE_MEDIA"},
+        {"WID_HISTORY_CITOYEN", "WID_CITOYEN_FOND"}, {"WID_HISTORY_CITOYEN", "WID_MINIMAP"}};
+    for (const auto& [first, second] : pairs)
+    {
+        const qoWidget* a = m_Widgets->FindWidget(first);
+        const qoWidget* b = m_Widgets->FindWidget(second);
+        ASSERT_NE(a, nullptr) << first;
+        ASSERT_NE(b, nullptr) << second;
+        const bool apart = a->GetX() + a->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= a->GetX() ||
+                           a->GetY() + a->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= a->GetY();
+        EXPECT_TRUE(apart) << first << " covers " << second;
     }
 }
