@@ -347,8 +347,8 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheFirstDistrictIsBoughtThenARoadAndAHou
 // continues its placement, which lays the city hall's access road and its earthwork; a road is laid from that
 // access road, a house placed beside it; a press on the house opens the house panel, one on the road the road
 // panel, whose upgrade is paid; a press on the city hall opens the services panel without its destruction
-// button. The camera is taken to each place in turn, and the presses keep clear of the media report the
-// forced city hall brings up at the bottom left.
+// button. The camera is taken to each place in turn, and the player closes the media report the forced city
+// hall brings up over the view's lower middle before laying the road.
 TEST_F(WorlddemoConstruction, OnRockLakeTheCityHallARoadAHouseAndAnUpgradeFollowInOneRun)
 {
     std::ofstream(m_Root / "ui.txt") << "1 script ForceCityHallConstruction\n"
@@ -364,6 +364,9 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheCityHallARoadAHouseAndAnUpgradeFollow
                                         "18 expect-count roads 1\n"
                                         "18 expect-count money 41490\n"
                                         "19 expect-visible CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
+                                        "19 expect-visible MEDIAREPORT_BACK\n"
+                                        "19 click BUT_CACHE_MEDIA\n"
+                                        "20 expect-hidden MEDIAREPORT_BACK\n"
                                         "20 click CONSTRUCTION_BUTTON_ROADS_WIDGET\n"
                                         "21 look-at 87000 96000\n"
                                         "24 click CONSTRUCTION_BUTTON_ROADS2_TYPE1\n"
@@ -401,6 +404,7 @@ TEST_F(WorlddemoConstruction, OnRockLakeTheCityHallARoadAHouseAndAnUpgradeFollow
     for (const char* line : {"worlddemo: ui frame 6: expect-count districts 1: 1 ok",
                              "worlddemo: ui frame 18: expect-count entities 1: 1 ok",
                              "worlddemo: ui frame 18: expect-count money 41490: 41490 ok",
+                             "worlddemo: ui frame 20: expect-hidden MEDIAREPORT_BACK ok",
                              "worlddemo: ui frame 39: expect-count roads 2: 2 ok",
                              "worlddemo: ui frame 39: expect-count money 41419: 41419 ok",
                              "worlddemo: ui frame 46: expect-count entities 2: 2 ok",
