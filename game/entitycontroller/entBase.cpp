@@ -1072,8 +1072,11 @@ void entBase::MakeActivityRecord()
         return;
     if (m_Ghost && m_ActivityRecord != nullptr)
         return;
-    if (m_ActivityRecord == nullptr)
-        m_ActivityRecord = qkNEW(qkMEM_CAT_DEFAULT, simActivityComponent, m_Prototype->m_TransmitterActivity);
+    if (m_ActivityRecord != nullptr)
+        return;
+    m_ActivityRecord = qkNEW(qkMEM_CAT_DEFAULT, simActivityComponent, m_Prototype->m_TransmitterActivity);
+    if (entManager* manager = entManager::Get())
+        manager->NoteActivityRecordMade();
 }
 
 bool entBase::Serialize(qkStreamIO& stream)

@@ -192,8 +192,27 @@ void entManager::RemoveFromServiceMaps(entBase* entity)
 
 void entManager::AddJobEntity(entBase* entity)
 {
-    if (entity != nullptr)
-        m_Lists[entLIST_JOB_ENTITIES].push_back(entity);
+    if (entity == nullptr)
+        return;
+    m_Lists[entLIST_JOB_ENTITIES].push_back(entity);
+    ++m_KindStamp;
+}
+
+const entManager::KindCounts& entManager::GetKindCounts() const
+{
+    if (m_KindCountsStamp == m_KindStamp)
+        return m_KindCounts;
+    m_KindCounts = KindCounts();
+    for (const entBase* entity : m_Lists[entLIST_ALL])
+    {
+        if (entity == nullptr)
+            continue;
+        m_KindCounts.m_Housing += entity->IsKindOf(entCLASS_STANDING) ? 1 : 0;
+        m_KindCounts.m_Jobs += entity->GetJobRecord() != nullptr ? 1 : 0;
+        m_KindCounts.m_Leisure += entity->GetActivityRecord() != nullptr ? 1 : 0;
+    }
+    m_KindCountsStamp = m_KindStamp;
+    return m_KindCounts;
 }
 
 void entManager::AddToKindLists(entBase* entity)
@@ -250,6 +269,7 @@ void entManager::AddEntity(entBase* entity)
         return;
     entSimulationHooks& sim = entGetSimulationHooks();
     ++m_ChangeCount;
+    ++m_KindStamp;
     m_Lists[entLIST_ALL].push_back(entity);
     EnsureStateHashPart();
     AddToServiceMaps(entity);
@@ -346,6 +366,7 @@ void entManager::RemoveFromLists(entBase* entity, bool fromAllList)
     if (fromAllList)
         EraseOne(m_Lists[entLIST_ALL], entity);
     ++m_ChangeCount;
+    ++m_KindStamp;
     ++m_BuildingsStamp;
 }
 
@@ -381,6 +402,7 @@ void entManager::ProcessDestructions()
     qkVector<entBase*> batch;
     batch.swap(m_Lists[entLIST_PENDING_DESTRUCTION]);
     ++m_BuildingsStamp;
+    ++m_KindStamp;
     for (entBase* entity : batch)
         UnregisterOutside(entity);
     // One pass over every list and map takes the whole batch out, keeping the order of what stays.
@@ -406,6 +428,7 @@ void entManager::DeleteAll()
     m_Notify = true;
     ++m_ChangeCount;
     ++m_BuildingsStamp;
+    ++m_KindStamp;
     // The street scenes keep spots on the buildings and roof scenes on their graphics' dummies: they go first.
     if (saySayneteController* saynetes = saySayneteController::Get())
         saynetes->Reset();

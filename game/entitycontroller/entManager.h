@@ -163,6 +163,18 @@ public:
     // Advances with every entity added or removed and every prototype change, so that a count kept per prototype
     // knows when to be taken again.
     uint64_t GetChangeCount() const { return m_ChangeCount; }
+    // How many entities of the whole list are houses, have a job record and have an activity record, as one walk
+    // over the list counts them; the walk is made again only when an entity came or went or made one of those
+    // records since the last count.
+    struct KindCounts
+    {
+        int32_t m_Housing = 0;
+        int32_t m_Jobs = 0;
+        int32_t m_Leisure = 0;
+    };
+    const KindCounts& GetKindCounts() const;
+    // An entity of the list made its activity record (the job record goes through AddJobEntity).
+    void NoteActivityRecordMade() { ++m_KindStamp; }
     // How often the last load raised its progress value, and that value.
     uint32_t GetProgressSteps() const { return m_ProgressSteps; }
     float GetProgressValue() const { return m_ProgressValue; }
@@ -192,6 +204,11 @@ private:
     entGhostManager* m_Ghosts = nullptr;
     uint32_t m_LoadCounter = 0;
     uint64_t m_ChangeCount = 0;
+    // Advances whenever the whole list changes or an entity makes its job or activity record; the kind counts
+    // were taken at m_KindCountsStamp.
+    uint64_t m_KindStamp = 0;
+    mutable uint64_t m_KindCountsStamp = ~uint64_t(0);
+    mutable KindCounts m_KindCounts;
     // Advances whenever the buildings list changes.
     uint64_t m_BuildingsStamp = 0;
     // The prototypes of the buildings list, in its order, as GetCityHall last took them, with the list's stamp

@@ -696,15 +696,13 @@ void gmoPannelManager::UpdateInfoBar()
         m_Date->SetText(date);
     }
     int32_t housing = 0, jobs = 0, leisure = 0;
-    if (entManager* entities = entManager::Get())
-        for (const entBase* entity : entities->GetList(entLIST_ALL))
-        {
-            if (entity == nullptr)
-                continue;
-            housing += entity->IsKindOf(entCLASS_STANDING) ? 1 : 0;
-            jobs += entity->GetJobRecord() != nullptr ? 1 : 0;
-            leisure += entity->GetActivityRecord() != nullptr ? 1 : 0;
-        }
+    if (const entManager* entities = entManager::Get())
+    {
+        const entManager::KindCounts& counts = entities->GetKindCounts();
+        housing = counts.m_Housing;
+        jobs = counts.m_Jobs;
+        leisure = counts.m_Leisure;
+    }
     if (m_Standing != nullptr)
         m_Standing->SetText(Number(housing));
     if (m_Industry != nullptr)

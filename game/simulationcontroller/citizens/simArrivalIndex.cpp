@@ -13,22 +13,26 @@
 namespace {
 
 // Entries made in position order sorted by their keys: a stable radix sort of the keys' high half (the
-// attraction), a byte at a time, so that equal attractions keep their position order.
+// attraction), a byte at a time, so that equal attractions keep their position order. One read counts all four
+// bytes; a byte that all keys share moves nothing.
 template <class E> void SortByOrder(std::vector<E>& entries)
 {
-    std::vector<E> scratch(entries.size());
-    for (int shift = 32; shift < 64; shift += 8)
+    size_t starts[4][257] = {};
+    for (const E& entry : entries)
+        for (int digit = 0; digit < 4; ++digit)
+            ++starts[digit][((entry.m_Order >> (32 + 8 * digit)) & 0xFFu) + 1];
+    std::vector<E> scratch;
+    for (int digit = 0; digit < 4; ++digit)
     {
-        size_t starts[257] = {};
-        for (const E& entry : entries)
-            ++starts[((entry.m_Order >> shift) & 0xFFu) + 1];
-        // A byte that all keys share moves nothing.
-        if (std::find(std::begin(starts), std::end(starts), entries.size()) != std::end(starts))
+        size_t* start = starts[digit];
+        if (std::find(start, start + 257, entries.size()) != start + 257)
             continue;
         for (size_t b = 1; b < 257; ++b)
-            starts[b] += starts[b - 1];
+            start[b] += start[b - 1];
+        scratch.resize(entries.size());
+        const int shift = 32 + 8 * digit;
         for (const E& entry : entries)
-            scratch[starts[(entry.m_Order >> shift) & 0xFFu]++] = entry;
+            scratch[start[(entry.m_Order >> shift) & 0xFFu]++] = entry;
         entries.swap(scratch);
     }
 }

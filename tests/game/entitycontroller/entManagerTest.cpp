@@ -515,3 +515,82 @@ TEST_F(entManagerTest, TheCityHallIsThePlainWalksAnswerAfterEveryChange)
     }
     school->m_IsCityHall = false;
 }
+
+TEST_F(entManagerTest, TheKindCountsAreThePlainWalksAfterEveryChange)
+{
+    auto plain = [&] {
+        entManager::KindCounts counts;
+        for (const entBase* entity : m_Manager.GetList(entLIST_ALL))
+        {
+            counts.m_Housing += entity->IsKindOf(entCLASS_STANDING) ? 1 : 0;
+            counts.m_Jobs += entity->GetJobRecord() != nullptr ? 1 : 0;
+            counts.m_Leisure += entity->GetActivityRecord() != nullptr ? 1 : 0;
+        }
+        return counts;
+    };
+    proPrototype* school = Prototype("school");
+    proPrototype* temple = Prototype("temple");
+    school->SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+    ASSERT_NE(school->m_TransmitterJob, nullptr);
+    entBase* villa = nullptr;
+    entBase* house = nullptr;
+    entBase* first = nullptr;
+    entBase* hotel = nullptr;
+    const struct
+    {
+        const char* m_Step;
+        std::function<void()> m_Do;
+        entManager::KindCounts m_Expected;
+    } steps[] = {
+        {"no entity", [] {}, {0, 0, 0}},
+        {"a house, a villa and a school",
+         [&] {
+             house = Make(entCLASS_STANDING, "house");
+             villa = Make(entCLASS_BUILDING, "villa");
+             first = Make(entCLASS_BUILDING, "school");
+             first->MakeJobRecord();
+         },
+         {1, 1, 0}},
+        {"the villa made a school",
+         [&] {
+             villa->SetPrototype(school, true);
+             villa->MakeJobRecord();
+         },
+         {1, 2, 0}},
+        {"a temple without activities", [&] { hotel = Make(entCLASS_HOTEL, "temple"); }, {1, 2, 0}},
+        {"the temple's activities made after it came",
+         [&] {
+             temple->SetPresence<&proPrototype::m_HasTransmitterActivity>(true);
+             hotel->MakeActivityRecord();
+         },
+         {1, 2, 1}},
+        {"a second house", [&] { Make(entCLASS_STANDING, "house2"); }, {2, 2, 1}},
+        {"the first house taken out",
+         [&] {
+             m_Manager.RemoveEntity(house, true);
+             qkDELETE(house);
+         },
+         {1, 2, 1}},
+        {"the first school queued for destruction", [&] { m_Manager.QueueDestruction(first); }, {1, 2, 1}},
+        {"and destroyed", [&] { m_Manager.ProcessDestructions(); }, {1, 1, 1}},
+        {"every entity deleted", [&] { m_Manager.DeleteAll(); }, {0, 0, 0}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_Step);
+        step.m_Do();
+        const entManager::KindCounts expected = plain();
+        EXPECT_EQ(expected.m_Housing, step.m_Expected.m_Housing);
+        EXPECT_EQ(expected.m_Jobs, step.m_Expected.m_Jobs);
+        EXPECT_EQ(expected.m_Leisure, step.m_Expected.m_Leisure);
+        for (int asked = 0; asked < 2; ++asked)
+        {
+            const entManager::KindCounts& kept = m_Manager.GetKindCounts();
+            EXPECT_EQ(kept.m_Housing, expected.m_Housing);
+            EXPECT_EQ(kept.m_Jobs, expected.m_Jobs);
+            EXPECT_EQ(kept.m_Leisure, expected.m_Leisure);
+        }
+    }
+    school->SetPresence<&proPrototype::m_HasTransmitterJob>(false);
+    temple->SetPresence<&proPrototype::m_HasTransmitterActivity>(false);
+}
