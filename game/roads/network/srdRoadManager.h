@@ -389,7 +389,6 @@ private:
 
     // Values along roads.
     qkVector<srdRoadMeshPoint*> m_ValueFlood;
-    qkVector<srdRoadMeshPoint*> m_ValueTouched;
     struct Step
     {
         srdMeshSegment* segment;

@@ -95,7 +95,6 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
     qkPROBASE_SCOPE("TransmitPoint");
     const float factor = CostFactor();
     m_ValueFlood.clear();
-    m_ValueTouched.clear();
     // A point improved again while it waits in the queue is not queued twice: its one turn reads its best
     // distance, which is what a second turn would read too, and that second turn would change nothing.
     m_ValueFlood.push_back(point);
@@ -104,8 +103,12 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
     {
         srdRoadMeshPoint* q = m_ValueFlood[i];
         q->m_bFloodQueued = false;
-        // No turn of this point's segments writes its own distance (a segment back to it is passed over).
+        // No turn of this point's segments writes its own distance (a segment back to it is passed over), and
+        // only its turn reads it: it is cleared here, and an improvement after the turn writes it again before
+        // queueing the point for another turn. Every point improved is queued, so the flood leaves every
+        // distance 0, as it found them.
         const float spread = q->m_fSpreadDistance;
+        q->m_fSpreadDistance = 0.0f;
         for (srdMeshSegment* g : q->GetSegments())
         {
             srdRoadMeshPoint* e = g->GetStart() == q ? g->GetEnd() : g->GetStart();
@@ -125,13 +128,9 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
                     e->m_bFloodQueued = true;
                     m_ValueFlood.push_back(e);
                 }
-                m_ValueTouched.push_back(e);
             }
         }
     }
-    for (srdRoadMeshPoint* touched : m_ValueTouched)
-        touched->m_fSpreadDistance = 0.0f;
-    point->m_fSpreadDistance = 0.0f;
 }
 
 bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link)
