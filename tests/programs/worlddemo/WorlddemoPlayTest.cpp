@@ -28,7 +28,7 @@ namespace {
 // opened again.
 constexpr int PLAYED_FRAMES = 125;
 // The frames of the whole play: the town grown to bronze, the end screen and the main screen after it.
-constexpr int ALL_FRAMES = 765;
+constexpr int ALL_FRAMES = 330;
 
 class WorlddemoPlay : public WorlddemoTest
 {
@@ -285,7 +285,8 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
 }
 
 // The whole play: after the load the town grows (two low-life industries give the jobs the sawmill does not,
-// five houses the places) to bronze's twenty at the fastest speed; "CheckGoals" calls PlayerVictory, the end
+// five houses the places) to bronze's twenty at x 30 (the scripts' SetGameSpeed, the game command 1); the medal
+// is won first, then "CheckGoals" calls PlayerVictory, the end
 // screen shows the medal and the eighteen building counts by culture, its quit leads to the main screen, the
 // profile holds bronze and TEM_ESTUARY is open. Every expect line of the file passes, and a second run says the
 // same.
@@ -302,13 +303,14 @@ TEST_F(WorlddemoPlay, TheWholePlayBuildsSavesLoadsAndWinsBronze)
     }
     EXPECT_EQ(passed, ExpectLines(ALL_FRAMES)) << run.m_Output;
     for (const char* line :
-         {"worlddemo: ui frame 160: expect-count entities 8: 8 ok",
-          "worlddemo: ui frame 760: expect-count population 20: 20 ok",
-          "worlddemo: ui frame 760: expect-count medal 1: 1 ok", "worlddemo: ui frame 760: expect-count state 7: 7 ok",
-          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_RESIDENCE_NB_LOWLIFE ok",
-          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_TRAVAIL_NB_LOWLIFE ok",
-          "worlddemo: ui frame 762: expect-count state 4: 4 ok",
-          "worlddemo: ui frame 764: expect-hidden WID_REGIONSCREEN_TEM_ESTUARY_LOCK ok"})
+         {"worlddemo: ui frame 160: expect-count entities 8: 8 ok", "worlddemo: ui frame 161: script SetGameSpeed ok",
+          "worlddemo: ui frame 162: expect-count speed 30: 30 ok",
+          "worlddemo: ui frame 325: expect-count population 20: 20 ok",
+          "worlddemo: ui frame 325: expect-count medal 1: 1 ok", "worlddemo: ui frame 325: expect-count state 7: 7 ok",
+          "worlddemo: ui frame 325: expect-text WID_END_INFO_BATIMENT_RESIDENCE_NB_LOWLIFE ok",
+          "worlddemo: ui frame 325: expect-text WID_END_INFO_BATIMENT_TRAVAIL_NB_LOWLIFE ok",
+          "worlddemo: ui frame 327: expect-count state 4: 4 ok",
+          "worlddemo: ui frame 329: expect-hidden WID_REGIONSCREEN_TEM_ESTUARY_LOCK ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
     // player.profile: a tagged section (a 4-byte header, a 2-byte mark) holding the best medal as one s32, 0
     // for bronze, and the section's 2-byte end.
