@@ -78,7 +78,7 @@ TEST_F(plSamplePackTest, TheSamplePackInstallsItsBuildingAndASecondImportAsksThe
 
     qkINI tree;
     ASSERT_TRUE(tree.Load((m_Data / "interface" / "tree_root.ini").c_str(), true, false));
-    ASSERT_TRUE(tree.GetValue("Houses", "prototype4", nullptr));
+    ASSERT_TRUE(tree.GetValue("Houses", "prototype5", nullptr));
     EXPECT_STREQ(tree.GetCurrentValue().c_str(), "SampleMill");
     qkINI cultures;
     ASSERT_TRUE(cultures.Load((m_Data / "system" / "cultures.ini").c_str(), true, false));

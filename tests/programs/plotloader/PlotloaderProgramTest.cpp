@@ -78,7 +78,7 @@ TEST_F(PlotloaderProgramTest, InstallsTheSamplePackMadeByCrateforgeForTheGame)
     EXPECT_NE(listed.m_Output.find("building samplemill "), std::string::npos) << listed.m_Output;
     std::ifstream treeFile(m_Data / "interface" / "tree_root.ini");
     const std::string tree((std::istreambuf_iterator<char>(treeFile)), std::istreambuf_iterator<char>());
-    EXPECT_NE(tree.find("PROTOTYPE4 = SampleMill"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("PROTOTYPE5 = SampleMill"), std::string::npos) << tree;
 
     // The game's start reads the merged custom-graphics file from the disk (its "..\data" from the program
     // folder, the working folder here): the bundled templates and the pack's.
