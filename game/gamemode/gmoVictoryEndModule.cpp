@@ -199,7 +199,10 @@ void gmoVictoryEndModule::Show()
 void gmoVictoryEndModule::Hide()
 {
     m_Visible = false;
-    wdGetSoundHooks().m_StopAllSounds();
+    // The game's sounds stop and their 3-D sources are freed, as the in-game menu's quit frees them.
+    wdSoundHooks& sound = wdGetSoundHooks();
+    sound.m_StopAllSounds();
+    sound.m_Release3DSounds();
     gmoScreenModule::Hide();
 }
 

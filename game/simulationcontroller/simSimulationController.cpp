@@ -198,12 +198,10 @@ void SetEveryPlayerMoney(float money)
 
 void SetGameSpeed(int32_t mode)
 {
-    genModuleChrono* clock = genModuleChrono::Get();
-    if (clock == nullptr)
-        return;
-    // The speed modes 4 and 5 stand for a quarter and a half; the others are the factor itself.
-    const float factor = mode == 4 ? 0.25f : mode == 5 ? 0.5f : float(mode);
-    clock->SetTimeFactor(factor);
+    // The clock's own speed modes (4 a quarter, 5 a half, 10 to 30 the factor), forced: the mode is recorded and
+    // the speed buttons follow.
+    if (genModuleChrono* clock = genModuleChrono::Get())
+        clock->SetSpeed(mode, true);
 }
 
 void ComputeAllActivitiesCulture()

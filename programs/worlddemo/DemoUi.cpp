@@ -6,6 +6,8 @@
 #include "genCameraEx.h"
 #include "genCameraModule.h"
 #include "genFuncScriptBuildings.h"
+#include "genFuncScriptObjectives.h"
+#include "genModuleChrono.h"
 #include "gmoGameState.h"
 #include "pfHeadless.h"
 #include "pfScanCode.h"
@@ -180,12 +182,21 @@ bool DemoUi::Play(int frame)
         }
         if (command.m_Verb == "script")
         {
-            // A scenario's call without arguments, as its script would make it; only "ForceCityHallConstruction"
-            // (the city hall becomes the building to place first, handed to the construction panel at the
-            // script module's next step).
-            const bool known = command.m_Name == "ForceCityHallConstruction";
+            // A scenario's call, as its script would make it: "ForceCityHallConstruction" (the city hall becomes
+            // the building to place first, handed to the construction panel at the script module's next step), or
+            // "SetGameSpeed" with its speed mode (the game command 1, which sets the game clock's mode unforced).
+            bool known = command.m_Name == "ForceCityHallConstruction";
             if (known)
                 genForceCityHallConstructionNative(nullptr);
+            char* end = nullptr;
+            int32_t mode = int32_t(std::strtol(command.m_Text.c_str(), &end, 10));
+            if (command.m_Name == "SetGameSpeed" && !command.m_Text.empty() && end != nullptr && *end == '\0')
+            {
+                int32_t result = 0;
+                qscStackEntry stack[3] = {&mode, &result, nullptr};
+                genSetGameSpeedNative(stack + 2);
+                known = true;
+            }
             std::printf("worlddemo: ui frame %d: script %s %s\n", frame, command.m_Name.c_str(),
                         known ? "ok" : "unknown");
             ok = ok && known;
@@ -318,7 +329,7 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     // "roads N": the road segments; "entities N": the entities of the world; "placement N": the placement mode;
     // "medal N": the scoring's next medal; "state N": the game state;
     // "money N": the local player's money, rounded down; "districts N": the districts the local player owns;
-    // "cells N": the districts of the map; "population N": the city's citizens.
+    // "cells N": the districts of the map; "population N": the city's citizens; "speed N": the game clock's mode.
     const srdRoadManager* roads = srdRoadManager::Get();
     const entManager* entities = entManager::Get();
     const entPosing* posing = entPosing::Get();
@@ -336,6 +347,8 @@ bool DemoUi::ExpectCount(int frame, const Command& command) const
     else if (command.m_Name == "money" && simPlayerManager::Get() != nullptr &&
              simPlayerManager::Get()->GetCurrentPlayerRecord() != nullptr)
         count = long(std::floor(simPlayerManager::Get()->GetCurrentPlayerRecord()->GetMoney()));
+    else if (command.m_Name == "speed" && genModuleChrono::Get() != nullptr)
+        count = genModuleChrono::Get()->GetSpeedMode();
     else if (command.m_Name == "population" && simCity::Get() != nullptr)
         count = long(simCity::Get()->GetCitizenCount());
     else if (command.m_Name == "cells" && simTerritoryModule::Get() != nullptr)

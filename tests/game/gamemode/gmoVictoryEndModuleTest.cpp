@@ -6,8 +6,10 @@
 #include "qoGraphicCtrl.h"
 #include "qoGraphicObject.h"
 #include "uniUnitHooks.h"
+#include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
+#include "wdSoundHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,7 @@ TEST_F(gmoVictoryEndModuleTest, TheOutcomeChoosesTheMedalAndTheVictorysWidgets)
 }
 
 // Each tab button hides every tab, then shows its own: the money tab after the population's hides the population
-// tab and its graph. Quit goes back to the main screen.
+// tab and its graph. Quit goes back to the main screen, the game's sounds stopped and their 3-D sources freed.
 TEST_F(gmoVictoryEndModuleTest, TabsShowOneAtATimeAndQuitGoesToTheMainScreen)
 {
     End(true, 0);
@@ -116,11 +118,23 @@ TEST_F(gmoVictoryEndModuleTest, TabsShowOneAtATimeAndQuitGoesToTheMainScreen)
         EXPECT_EQ(m_Ui.IsVisible("WID_END_INFO_POGNON_FOND"), c.m_Money);
         EXPECT_EQ(m_Ui.IsVisible("WID_END_INFO_BATIMENT_FOND"), c.m_Buildings);
     }
+    vhKeptHooks kept;
+    static std::vector<std::string>* s_Calls = nullptr;
+    std::vector<std::string> calls;
+    s_Calls = &calls;
+    wdSoundHooks& sound = wdGetSoundHooks();
+    sound.m_StopAllSounds = [] { s_Calls->push_back("stop"); };
+    sound.m_Release3DSounds = [] { s_Calls->push_back("release 3-D"); };
     ASSERT_TRUE(m_Ui.Click("BUT_END_QUIT"));
     m_Ui.Frames(1);
     EXPECT_EQ(gmoGameModeController::GetGameState(), 4);
     EXPECT_FALSE(m_Ui.IsVisible("WID_END"));
     EXPECT_TRUE(m_Ui.IsVisible("MAINSCREEN"));
+    // Leaving the screen stops the game's sounds and then frees their 3-D sources.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
+              (std::vector<std::string>{"stop", "release 3-D"}));
+    s_Calls = nullptr;
 }
 
 // The money label is the whole part of the largest sample, "10" when that is 0; without a player the money graph

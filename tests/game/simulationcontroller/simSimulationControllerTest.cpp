@@ -6,6 +6,7 @@
 #include "entClassRegister.h"
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
+#include "genModuleChrono.h"
 #include "proPrototypeController.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
@@ -289,6 +290,32 @@ TEST_F(simSimulationControllerTest, TrafficFactorsChangeByTheirRules)
         const float other = c.m_Choice >= 8 ? settings.m_SimFactorDay : settings.m_SimFactorNight;
         EXPECT_NEAR(changed, c.m_Choice >= 4 || c.m_Choice < 0 ? c.m_SimAfter : c.m_SimBefore, 1e-5f);
         EXPECT_EQ(other, 9.0f);
+    }
+}
+
+// The debug menu's "Game Speed" entries set the clock's own speed modes, forced: the mode is recorded (the speed
+// buttons and a later pause follow it) and its factor runs the clock, even when the mode is already current.
+TEST_F(simSimulationControllerTest, TheGameSpeedEntriesSetTheClocksModeForced)
+{
+    genModuleChrono clock(nullptr);
+    const struct
+    {
+        const char* m_Label;
+        int32_t m_Mode;
+        float m_Factor;
+    } cases[] = {
+        {"x 0.25", 4, 0.25f}, {"x 0.5", 5, 0.5f}, {"x 10", 10, 10.0f}, {"x 20", 20, 20.0f}, {"x 30", 30, 30.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Label);
+        clock.SetSpeed(0, true);
+        ASSERT_TRUE(simSimulationController::RunDebugCommand("Game Speed", c.m_Label));
+        EXPECT_EQ(clock.GetSpeedMode(), c.m_Mode);
+        EXPECT_FLOAT_EQ(clock.GetTimeFactor(), c.m_Factor);
+        EXPECT_FALSE(clock.IsPaused());
+        clock.SetTimeFactor(1.0f);
+        ASSERT_TRUE(simSimulationController::RunDebugCommand("Game Speed", c.m_Label));
+        EXPECT_FLOAT_EQ(clock.GetTimeFactor(), c.m_Factor);
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(lcSampleData, BothLanguagesLoadWithTheirDatesAndPrototypeNames)
         EXPECT_EQ(handler.GetFile(2)->GetVersion(), 3);
         EXPECT_EQ(handler.GetFile(3)->GetVersion(), 2);
         EXPECT_FALSE(handler.GetText("TEXT_EDIT_BUTTON_RELIEF_VALLEYS").IsEmpty());
-        EXPECT_FALSE(handler.GetText("SPEED_NORMAL_HINT").IsEmpty());
+        EXPECT_FALSE(handler.GetText("BOX_PAUSE_HINT").IsEmpty());
         EXPECT_NE(handler.GetSourceFile("A__MONTH1").Find(qkString("_dates.loc")), 0xFFFFFFFFu);
     }
     EXPECT_EQ(keys[0], keys[1]);

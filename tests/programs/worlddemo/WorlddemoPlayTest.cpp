@@ -28,21 +28,26 @@ namespace {
 // opened again.
 constexpr int PLAYED_FRAMES = 125;
 // The frames of the whole play: the town grown to bronze, the end screen and the main screen after it.
-constexpr int ALL_FRAMES = 765;
+constexpr int ALL_FRAMES = 330;
 
 class WorlddemoPlay : public WorlddemoTest
 {
 protected:
     // The play's frames run from a fresh profile folder, on the null device unless a display or EGL is asked
     // for; the variables are put back after the run.
-    vhRunResult Play(int frames, std::vector<std::string> extra = {}, const char* display = nullptr) const
+    // A run that is not fresh keeps the profiles and saves of the runs before it.
+    vhRunResult Play(int frames, std::vector<std::string> extra = {}, const char* display = nullptr,
+                     bool fresh = true) const
     {
         std::filesystem::copy_file(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui", m_Root / "play.ui",
                                    std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove_all(m_Root / "SAVE");
+        if (fresh)
+        {
+            std::filesystem::remove_all(m_Root / "SAVE");
+            for (const char* folder : {"", "bin"})
+                std::filesystem::remove(m_Root / folder / "curprofile.txt");
+        }
         std::filesystem::create_directories(m_Root / "SAVE");
-        for (const char* folder : {"", "bin"})
-            std::filesystem::remove(m_Root / folder / "curprofile.txt");
         const Kept render("VH_RENDER"), window("DISPLAY"), asan("ASAN_OPTIONS"), win("VH_WINDOW");
         std::vector<std::string> args = {"--frames", std::to_string(frames), "--ui", "play.ui"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -273,6 +278,66 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenHeadlessThroughEGL
     CheckShots(nullptr);
 }
 
+// The end screen of the real victory on the GL device through EGL: the play, headless, saved from the in-game menu
+// as "Win" a few citizens short of bronze (frame 299); then, from the main screen on EGL, ROCK_LAKE opens that
+// save, the game runs at x 30 (the scripts' SetGameSpeed) until the medal is won and "CheckGoals" calls
+// PlayerVictory. The shot shows the end screen's backdrop, the bronze medal either side of the title, the tab
+// buttons and the quit button, each within 2 a channel of the colours texmake and the widget files give them.
+TEST_F(WorlddemoPlay, TheEndScreenOfTheRealVictoryThroughEGL)
+{
+    {
+        std::ifstream play(std::filesystem::path(VH_FIXTURES_DIR) / "ui" / "play.ui");
+        std::ofstream near(m_Root / "near.ui");
+        for (std::string line; std::getline(play, line);)
+            if (!line.empty() && line[0] != ';' && std::atoi(line.c_str()) <= 270)
+                near << line << "\n";
+        near << "280 key 27\n281 expect-visible MENUINGAME_PANEL\n281 click MENUINGAME_SAUVEGARDER\n"
+                "282 expect-visible EDIT_SAUVEGARDE\n282 click EDIT_SAUVEGARDE\n283 type Win\n"
+                "283 click SAUVEGARDE_VALID\n284 expect-hidden EDIT_SAUVEGARDE\n300 expect-count state 13\n";
+    }
+    // The building clicks land where the null device's view puts them: the save is made there.
+    std::filesystem::create_directories(m_Root / "SAVE");
+    vhRunResult near;
+    {
+        const Kept render("VH_RENDER");
+        setenv("VH_RENDER", "null", 1);
+        near = Worlddemo({"--frames", "301", "--ui", "near.ui"});
+    }
+    ASSERT_EQ(near.m_Exit, 0) << near.m_Output << near.m_Errors;
+    EXPECT_EQ(near.m_Output.find("failed"), std::string::npos) << near.m_Output;
+    ASSERT_TRUE(Exists("SAVE/Anna/_TEM_Rock_Lake_Win_00570069006E.vhs")) << near.m_Output;
+    std::ofstream(m_Root / "won.ui") << "1 expect-count state 4\n1 click BUT_MAINSCREEN_LAUNCH_CURRENT_PROFIL\n"
+                                        "2 click BUT_REGIONSCREEN_TEMPERATE\n3 click BUT_REGIONSCREEN_TEM_ROCK_LAKE\n"
+                                        "5 expect-count state 13\n5 expect-count entities 8\n"
+                                        "6 script SetGameSpeed 30\n7 expect-count speed 30\n"
+                                        "55 expect-count state 7\n55 expect-count medal 1\n"
+                                        "55 expect-count population 20\n55 expect-visible WID_END\n"
+                                        "55 expect-visible WID_END_MEDAILLE_TITLE_GAUCHE\n"
+                                        "55 expect-visible WID_END_MEDAILLE_TITLE_DROITE\n";
+    const vhRunResult won = Play(56, {"--view", "--ui", "won.ui", "--screenshot", "55", "won.bmp"}, nullptr, false);
+    if (won.m_Output.find("drawn on the null device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context can be made here:\n" << won.m_Output << won.m_Errors;
+    ASSERT_EQ(won.m_Exit, 0) << won.m_Output << won.m_Errors;
+    EXPECT_EQ(won.m_Output.find("failed"), std::string::npos) << won.m_Output;
+    EXPECT_NE(won.m_Output.find("victoire: population "), std::string::npos) << won.m_Output;
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = vhReadBmp24((m_Root / "won.bmp").string(), width, height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    const struct
+    {
+        uint32_t m_X, m_Y, m_Colour;
+    } pixels[] = {{600, 400, 0x141E32u}, {900, 300, 0x141E32u}, {264, 70, 0xBE6E32u},  {760, 70, 0xBE6E32u},
+                  {260, 137, 0x2346C8u}, {510, 137, 0x2346C8u}, {760, 137, 0x2346C8u}, {900, 700, 0x2346C8u}};
+    for (const auto& p : pixels)
+    {
+        const uint32_t c = shot[size_t(p.m_Y) * width + p.m_X];
+        for (int shift : {16, 8, 0})
+            EXPECT_LE(std::abs(int((c >> shift) & 0xFF) - int((p.m_Colour >> shift) & 0xFF)), 2)
+                << p.m_X << "," << p.m_Y << " " << std::hex << c;
+    }
+}
+
 // The same in a window on the test's own Xvfb.
 TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
 {
@@ -285,7 +350,8 @@ TEST_F(WorlddemoPlay, TheBriefingTheInGameMedalAndTheEndScreenInAWindowOnXvfb)
 }
 
 // The whole play: after the load the town grows (two low-life industries give the jobs the sawmill does not,
-// five houses the places) to bronze's twenty at the fastest speed; "CheckGoals" calls PlayerVictory, the end
+// five houses the places) to bronze's twenty at x 30 (the scripts' SetGameSpeed, the game command 1); the medal
+// is won first, then "CheckGoals" calls PlayerVictory, the end
 // screen shows the medal and the eighteen building counts by culture, its quit leads to the main screen, the
 // profile holds bronze and TEM_ESTUARY is open. Every expect line of the file passes, and a second run says the
 // same.
@@ -302,13 +368,14 @@ TEST_F(WorlddemoPlay, TheWholePlayBuildsSavesLoadsAndWinsBronze)
     }
     EXPECT_EQ(passed, ExpectLines(ALL_FRAMES)) << run.m_Output;
     for (const char* line :
-         {"worlddemo: ui frame 160: expect-count entities 8: 8 ok",
-          "worlddemo: ui frame 760: expect-count population 20: 20 ok",
-          "worlddemo: ui frame 760: expect-count medal 1: 1 ok", "worlddemo: ui frame 760: expect-count state 7: 7 ok",
-          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_RESIDENCE_NB_LOWLIFE ok",
-          "worlddemo: ui frame 760: expect-text WID_END_INFO_BATIMENT_TRAVAIL_NB_LOWLIFE ok",
-          "worlddemo: ui frame 762: expect-count state 4: 4 ok",
-          "worlddemo: ui frame 764: expect-hidden WID_REGIONSCREEN_TEM_ESTUARY_LOCK ok"})
+         {"worlddemo: ui frame 160: expect-count entities 8: 8 ok", "worlddemo: ui frame 161: script SetGameSpeed ok",
+          "worlddemo: ui frame 162: expect-count speed 30: 30 ok",
+          "worlddemo: ui frame 325: expect-count population 20: 20 ok",
+          "worlddemo: ui frame 325: expect-count medal 1: 1 ok", "worlddemo: ui frame 325: expect-count state 7: 7 ok",
+          "worlddemo: ui frame 325: expect-text WID_END_INFO_BATIMENT_RESIDENCE_NB_LOWLIFE ok",
+          "worlddemo: ui frame 325: expect-text WID_END_INFO_BATIMENT_TRAVAIL_NB_LOWLIFE ok",
+          "worlddemo: ui frame 327: expect-count state 4: 4 ok",
+          "worlddemo: ui frame 329: expect-hidden WID_REGIONSCREEN_TEM_ESTUARY_LOCK ok"})
         EXPECT_NE(run.m_Output.find(line), std::string::npos) << line << "\n" << run.m_Output;
     // player.profile: a tagged section (a 4-byte header, a 2-byte mark) holding the best medal as one s32, 0
     // for bronze, and the section's 2-byte end.

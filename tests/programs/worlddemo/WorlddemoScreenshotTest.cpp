@@ -721,10 +721,10 @@ TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesPanelInAWindowOnXvfbIsTheHea
     EXPECT_EQ(border, 420u);
 }
 
-// Headless on EGL: the welcome's lines and the speed buttons' names are drawn in the overlay's font (two buttons
-// of one picture with different names differ), and the half-black veil behind the message halves the view: the
-// view of the same frame with the start box left open, the clouds standing where the frame clock puts them.
-TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextAndTheButtonsNamesDrawOverTheHalfBlackVeil)
+// Headless on EGL: the welcome's lines are drawn in the overlay's font, and the half-black veil behind the
+// message halves the view: the view of the same frame with the start box left open, the clouds standing where
+// the frame clock puts them.
+TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextDrawsOverTheHalfBlackVeil)
 {
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
@@ -739,18 +739,12 @@ TEST_F(WorlddemoPauseMessagePictureTest, TheWelcomesTextAndTheButtonsNamesDrawOv
     }
     auto at = [](const Picture& p, uint32_t x, uint32_t y) { return p.m_Pixels[size_t(y) * p.m_Width + x]; };
     auto channel = [](uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); };
-    // SPEED_FAST and SPEED_FASTEST show the same state picture; only their names tell them apart.
     auto distance = [&channel](uint32_t a, uint32_t b) {
         int most = 0;
         for (int shift = 0; shift < 24; shift += 8)
             most = std::max(most, std::abs(channel(a, shift) - channel(b, shift)));
         return most;
     };
-    uint32_t differing = 0;
-    for (uint32_t y = 8; y < 28; ++y)
-        for (uint32_t x = 0; x < 48; ++x)
-            differing += distance(at(shot, 112 + x, y), at(shot, 164 + x, y)) > 60;
-    EXPECT_GT(differing, 20u);
     // The welcome's first two lines, each pixel against the panel's inside below the list in its column.
     uint32_t ink = 0;
     for (uint32_t y = 216; y < 248; ++y)

@@ -146,10 +146,10 @@ TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
         EXPECT_EQ(int32_t(widget->GetTextureState(0)->GetGraphic()), pictureCtrl.FindGraphic(picture.m_Graphic))
             << picture.m_Widget;
     }
-    qoWidget* normal = m_Widgets->FindWidget("SPEED_NORMAL");
-    ASSERT_NE(normal, nullptr);
-    EXPECT_EQ(qkToNarrow(normal->GetText()), qkString(">"));
-    EXPECT_EQ(qkToNarrow(normal->GetHint()), qkString("Normal speed"));
+    qoWidget* pause = m_Widgets->FindWidget("BOX_PAUSE");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(qkToNarrow(pause->GetText()), qkString("Game paused"));
+    EXPECT_EQ(qkToNarrow(pause->GetHint()), qkString("The city waits until you choose a speed"));
 }
 
 TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
@@ -157,7 +157,7 @@ TEST_F(qoSampleOverlayTest, SavedSectionReadsBackEqual)
     ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
     m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
     ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
-    for (const char* name : {"SPEED_NORMAL", "BOX_PAUSE", "_TEMPL_BUTTON", "SAMPLER_BTN_OFF_DOWN", "SAMPLER_PB_ZERO",
+    for (const char* name : {"BUT_TIME_PLAY", "BOX_PAUSE", "_TEMPL_BUTTON", "SAMPLER_BTN_OFF_DOWN", "SAMPLER_PB_ZERO",
                              "SAMPLER_PB_PICTURE", "SAMPLER_JUSTIFY_LEFT_UP", "SAMPLER_PANEL", "SAMPLER_EDIT",
                              "SAMPLER_GROUP", "SAMPLER_HSCROLL", "SAMPLER_VSCROLL", "SAMPLER_LIST", "SAMPLER_COMBO"})
     {

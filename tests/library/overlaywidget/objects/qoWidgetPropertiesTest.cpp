@@ -305,21 +305,21 @@ TEST_F(qoWidgetPropertiesTest, LocalisationKeysAskBeforeStoringAnUnknownKey)
     std::filesystem::create_directory_symlink(VH_DATA_DIR, m_Temp.Path() / "Data");
     ASSERT_GT(m_Manager->GetTextTable().LoadLanguage(qkString("..\\Data\\Overlay\\texts"), qkString("uk")), 0u);
     qoWidget widget;
-    widget.SetName(qkString("SPEED_NORMAL"));
+    widget.SetName(qkString("BOX_PAUSE"));
     // A key the texts hold shows its text; its file is read-only.
-    EXPECT_TRUE(Set(widget, "Text/Loc key", "SPEED_NORMAL"));
-    EXPECT_STREQ(widget.GetTextKey().c_str(), "SPEED_NORMAL");
+    EXPECT_TRUE(Set(widget, "Text/Loc key", "BOX_PAUSE"));
+    EXPECT_STREQ(widget.GetTextKey().c_str(), "BOX_PAUSE");
     EXPECT_FALSE(widget.GetText().IsEmpty());
     EXPECT_NE(Text(widget, "Text/Loc file"), "");
     EXPECT_FALSE(Set(widget, "Text/Loc file", "other.loc"));
-    EXPECT_TRUE(Set(widget, "Hint/Loc key", "SPEED_NORMAL_HINT"));
+    EXPECT_TRUE(Set(widget, "Hint/Loc key", "BOX_PAUSE_HINT"));
     EXPECT_FALSE(widget.GetHint().IsEmpty());
 
     // An unknown key: No keeps everything; Yes stores the key with "Empty TEXT".
     const uint32_t boxes = pfMessageBoxGetLast(nullptr);
     pfSetMessageBoxAnswer(pfMessageBoxAnswer::No);
     EXPECT_TRUE(Set(widget, "Text/Loc key", "NO_SUCH_KEY"));
-    EXPECT_STREQ(widget.GetTextKey().c_str(), "SPEED_NORMAL");
+    EXPECT_STREQ(widget.GetTextKey().c_str(), "BOX_PAUSE");
     pfMessageBoxRecord record;
     EXPECT_EQ(pfMessageBoxGetLast(&record), boxes + 1);
     EXPECT_STREQ(record.m_Text, "Can't find this key!\nDo you want to store it in the default localization file?\n");
