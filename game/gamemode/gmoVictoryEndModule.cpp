@@ -165,6 +165,9 @@ void gmoVictoryEndModule::Show()
         if (qoWidgetListBox* text = media->GetDetailText())
             text->Reset();
         media->HidePanel();
+        // The report's window itself goes too: the lower interface showed it in the game, and nothing else hides
+        // it before the end screen, which it would otherwise cover.
+        EndShown(Find("MEDIAREPORT_BACK"), false);
     }
     if (simMediaReportManager* reports = simMediaReportManager::Get())
         reports->EndCurrent();

@@ -313,7 +313,8 @@ TEST_F(WorlddemoPlay, TheEndScreenOfTheRealVictoryThroughEGL)
                                         "55 expect-count state 7\n55 expect-count medal 1\n"
                                         "55 expect-count population 20\n55 expect-visible WID_END\n"
                                         "55 expect-visible WID_END_MEDAILLE_TITLE_GAUCHE\n"
-                                        "55 expect-visible WID_END_MEDAILLE_TITLE_DROITE\n";
+                                        "55 expect-visible WID_END_MEDAILLE_TITLE_DROITE\n"
+                                        "55 expect-hidden MEDIAREPORT_BACK\n";
     const vhRunResult won = Play(56, {"--view", "--ui", "won.ui", "--screenshot", "55", "won.bmp"}, nullptr, false);
     if (won.m_Output.find("drawn on the null device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL context can be made here:\n" << won.m_Output << won.m_Errors;
@@ -328,7 +329,7 @@ TEST_F(WorlddemoPlay, TheEndScreenOfTheRealVictoryThroughEGL)
     {
         uint32_t m_X, m_Y, m_Colour;
     } pixels[] = {{600, 400, 0x141E32u}, {900, 300, 0x141E32u}, {264, 70, 0xBE6E32u},  {760, 70, 0xBE6E32u},
-                  {260, 137, 0x2346C8u}, {510, 137, 0x2346C8u}, {760, 137, 0x2346C8u}, {900, 700, 0x2346C8u}};
+                  {260, 125, 0x2346C8u}, {510, 125, 0x2346C8u}, {760, 125, 0x2346C8u}, {900, 700, 0x2346C8u}};
     for (const auto& p : pixels)
     {
         const uint32_t c = shot[size_t(p.m_Y) * width + p.m_X];
