@@ -211,6 +211,15 @@ public:
     }
     void Type(uint16_t character) { m_Widgets->OnChar(character); }
 
+    // The widget a click goes to: the end of the root's chain of highlighted children (the child under the pointer
+    // with the smallest z priority, a later sibling winning a tie, at every level); null without a widget manager.
+    qoWidget* ClickTarget() const
+    {
+        qoWidget* widget = m_Widgets != nullptr ? m_Widgets->GetRoot() : nullptr;
+        while (widget != nullptr && widget->GetHighlightedChild() != nullptr)
+            widget = widget->GetHighlightedChild();
+        return widget;
+    }
     qoWidget* Find(const char* name) const { return m_Widgets != nullptr ? m_Widgets->FindWidget(name) : nullptr; }
     bool IsVisible(const char* name) const
     {

@@ -482,10 +482,9 @@ TEST_F(gmoCampaignUiTest, TheBoardSetsTheWaterUpWhileItShowsAndItsBackButtonRese
     surface.SetColour(0xFFFF0014u);
     gmoStartScenarioScreenModule::SetWaterSurface(&surface);
     m_Ui.SetGameState(16);
-    qoWidget* back = m_Ui.Find("PANEL_SELECTION_MISSION_BUTTON_BACK");
-    ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->GetCallbackTable(), nullptr);
-    EXPECT_TRUE(back->GetCallbackTable()->m_OnButtonUp(back, 0, nullptr));
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.IsVisible("REGIONSCREEN")) << "the board shows over the region screen";
+    ASSERT_TRUE(m_Ui.Click("PANEL_SELECTION_MISSION_BUTTON_BACK"));
     gmoStartScenarioScreenModule::SetWaterSurface(nullptr);
     EXPECT_EQ(g_GameState, 4);
     EXPECT_EQ(surface.GetVertexCount(), 6144u);
@@ -540,4 +539,70 @@ TEST_F(gmoCampaignUiTest, TheBoardSwitchesItsNodesInItsSceneWithTheGraphicNodesB
     EXPECT_TRUE(glow0->IsHidden());
     EXPECT_FALSE(map1->IsHidden());
     gmoStartScenarioScreenModule::SetBoardScene(nullptr);
+}
+
+// Every visible button of the campaign board, the region screen and the five map choice screens takes a click at
+// its centre; the board, which may be made visible over any screen, takes it over the region screen. A locked map's
+// button lies under its medal, which answers the click by design.
+TEST_F(gmoCampaignUiTest, EveryVisibleButtonOfTheBoardAndTheMapScreensTakesAClickAtItsCentre)
+{
+    std::vector<std::string> covered;
+    auto check = [&](const char* rootName) {
+        qoWidget* root = m_Ui.Find(rootName);
+        ASSERT_NE(root, nullptr) << rootName;
+        ASSERT_TRUE(root->IsVisibleInTree()) << rootName;
+        std::vector<qoWidget*> stack{root};
+        uint32_t buttons = 0;
+        while (!stack.empty())
+        {
+            qoWidget* widget = stack.back();
+            stack.pop_back();
+            for (qoWidget* child : widget->GetChildren())
+                stack.push_back(child);
+            // Parts of a list's scroll bar with no width take no click.
+            if (dynamic_cast<qoWidgetButton*>(widget) == nullptr || !widget->IsVisibleInTree() ||
+                widget->GetWidth() < 1.0f || widget->GetHeight() < 1.0f)
+                continue;
+            ++buttons;
+            const std::string name = widget->GetName().c_str();
+            ASSERT_TRUE(m_Ui.Hover(name.c_str()));
+            const qoWidget* target = m_Ui.ClickTarget();
+            const std::string reached = target != nullptr ? target->GetName().c_str() : "";
+            if (reached == name)
+                continue;
+            EXPECT_NE(reached.find("_UNLOCK"), std::string::npos)
+                << rootName << ": " << name << " lies under " << reached;
+            covered.push_back(name + " under " + reached);
+        }
+        EXPECT_GT(buttons, 0u) << rootName;
+    };
+    qoWidget* board = m_Ui.Find("PANEL_SELECTION_MISSION");
+    ASSERT_NE(board, nullptr);
+    CreateProfile("Anna");
+    ASSERT_TRUE(m_Ui.Click("BUT_MAINSCREEN_LAUNCH_CURRENT_PROFIL"));
+    ASSERT_EQ(g_GameState, 16);
+    check("REGIONSCREEN");
+    board->SetVisibleAndEnable(true);
+    check("PANEL_SELECTION_MISSION");
+    board->SetVisibleAndEnable(false);
+    m_Ui.Frames(1);
+    const struct
+    {
+        const char* m_Region;
+        const char* m_Screen;
+    } regions[] = {{"MOUNTAIN", "REGIONSCREEN_MOUNTAIN"},
+                   {"TEMPERATE", "REGIONSCREEN_TEMPERATE"},
+                   {"CANYON", "REGIONSCREEN_CANYON"},
+                   {"TROPICAL", "REGIONSCREEN_TROPICAL"},
+                   {"MEDITERRANEAN", "REGIONSCREEN_MEDITERRANEAN"}};
+    for (const auto& region : regions)
+    {
+        ASSERT_TRUE(m_Ui.Click((std::string("BUT_REGIONSCREEN_") + region.m_Region).c_str()));
+        check(region.m_Screen);
+        ASSERT_TRUE(m_Ui.Click((std::string("BUT_") + region.m_Screen + "_RETURN_REGIONSCREEN").c_str()));
+        ASSERT_EQ(g_GameState, 16) << region.m_Region;
+    }
+    // A new profile: the estuary asks for a bronze medal.
+    EXPECT_EQ(covered,
+              std::vector<std::string>{"BUT_REGIONSCREEN_TEM_ESTUARY under WID_REGIONSCREEN_TEM_ESTUARY_UNLOCK"});
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,26 @@ void FindFontless(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<s
         out.push_back(widget->GetName().c_str());
     for (qoWidget* child : widget->GetChildren())
         FindFontless(child, fonts, out);
+}
+
+// Widgets drawn with the button picture (dark blue) whose text colour is not light: each channel below 200.
+void FindDarkOnButtons(qoWidget* widget, std::vector<std::string>& out)
+{
+    // The picture is the normal one or the button's behaviour (state 1); the text colour is the normal one's.
+    const qoGraphicObject* normal = widget->GetTextureState(0);
+    std::string file;
+    for (int32_t state : {0, 1})
+        if (const qoGraphicObject* object = widget->GetTextureState(state))
+            file += object->GetFile().c_str();
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (!widget->GetTextKey().IsEmpty() && normal != nullptr && file.find("buttons.tga") != std::string::npos)
+    {
+        const uint32_t colour = normal->GetTextColor();
+        if (((colour >> 16) & 0xFFu) < 200u || ((colour >> 8) & 0xFFu) < 200u || (colour & 0xFFu) < 200u)
+            out.push_back(widget->GetName().c_str());
+    }
+    for (qoWidget* child : widget->GetChildren())
+        FindDarkOnButtons(child, out);
 }
 
 class qoSampleOverlayTest : public qoOverlayDrawFixture
@@ -197,6 +219,29 @@ TEST_F(qoSampleOverlayTest, EveryWidgetWithATextOrAListHasAFontToDrawIt)
         EXPECT_NE(qkToNarrow(widget->GetText()), qkString("Empty TEXT")) << name;
     }
     EXPECT_EQ(qkToNarrow(m_Widgets->FindWidget("BUT_TIME_PLAY_3")->GetText()), qkString(">>>"));
+}
+
+// A missing TEXT_COLOR leaves black text, which does not read on the dark blue buttons: every button picture with a
+// text writes in a light colour (the files give white in their defaults).
+TEST_F(qoSampleOverlayTest, EveryTextOnTheButtonPictureIsLight)
+{
+    ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    std::vector<std::string> dark;
+    FindDarkOnButtons(m_Widgets->GetRoot(), dark);
+    std::string names;
+    for (const std::string& name : dark)
+        names += name + " ";
+    EXPECT_TRUE(dark.empty()) << dark.size() << " dark on a button: " << names;
+    for (const char* name :
+         {"MENUINGAME_CONTINUER", "BUT_MAINSCREEN_CREATE_PROFIL", "PANEL_SELECTION_MISSION_BUTTON_BACK"})
+    {
+        qoWidget* widget = m_Widgets->FindWidget(name);
+        ASSERT_NE(widget, nullptr) << name;
+        ASSERT_NE(widget->GetTextureState(0), nullptr) << name;
+        EXPECT_EQ(widget->GetTextureState(0)->GetTextColor(), 0xFFFFFFFFu) << name;
+    }
 }
 
 TEST_F(qoSampleOverlayTest, TheInGamePanelsShownTogetherDoNotCoverEachOther)
