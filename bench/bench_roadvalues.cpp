@@ -49,7 +49,7 @@ struct City
             roads.AddStraightRoad(PosingRoadPiece{P3f(at, 0, 0), P3f(at, end, 0)}, false, false, false);
         }
         for (srdMeshSegment* s : roads.GetSegments())
-            s->m_fTravelTime = s->GetLength() / 1000.0f;
+            srdFloodStamps::SetTravelTime(s->m_fTravelTime, s->GetLength() / 1000.0f);
         house.SetName(qkString("house"));
         s_House = &house;
         for (int32_t k = 0; k < 3; ++k)

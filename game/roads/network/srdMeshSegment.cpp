@@ -10,6 +10,7 @@
 #include "simTrafficManager.h"
 #include "smoMobilierSet.h"
 #include "srdCrossroadsMesh.h"
+#include "srdFloodStamps.h"
 #include "srdRoadBridge.h"
 #include "srdRoadDecalList.h"
 #include "srdRoadFunctions.h"
@@ -62,6 +63,7 @@ P2f Flat(const P3f& p)
 
 srdMeshSegment::srdMeshSegment()
 {
+    srdFloodStamps::ShapeChanged();
     m_Bounds[0] = FLT_MAX;
     m_Bounds[1] = FLT_MAX;
     m_Bounds[2] = -FLT_MAX;
@@ -71,6 +73,7 @@ srdMeshSegment::srdMeshSegment()
 
 srdMeshSegment::~srdMeshSegment()
 {
+    srdFloodStamps::ShapeChanged();
     // A segment deleted by any path takes its traffic record along (the record points at it).
     if (m_pTraffic != nullptr)
         if (simTrafficManager* traffic = simTrafficManager::Get())
@@ -84,6 +87,7 @@ void srdMeshSegment::SetPoints(srdRoadMeshPoint* start, srdRoadMeshPoint* end)
 {
     m_pStart = start;
     m_pEnd = end;
+    srdFloodStamps::ShapeChanged();
     UpdateGeometry();
 }
 
@@ -93,6 +97,7 @@ void srdMeshSegment::SetPoint(int32_t index, srdRoadMeshPoint* point)
         m_pStart = point;
     else
         m_pEnd = point;
+    srdFloodStamps::ShapeChanged();
     UpdateGeometry();
 }
 
@@ -120,7 +125,7 @@ void srdMeshSegment::UpdateGeometry()
     m_fTrimStartHeight = s.z;
     m_fTrimEndHeight = e.z;
     const float speed = srdGetRoadHooks().m_GetRoadSpeed(m_nType, m_fTrafficLoad);
-    m_fTravelTime = speed > 0.0f ? m_fLength / speed : 0.0f;
+    srdFloodStamps::SetTravelTime(m_fTravelTime, speed > 0.0f ? m_fLength / speed : 0.0f);
     UpdateBounds();
 }
 

@@ -3,6 +3,7 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "srdFloodStamps.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
 #include "srdRoadDecalList.h"
@@ -112,6 +113,7 @@ bool SerializeEntities(qkStreamIO& stream, qkVector<entBase*>& list)
 
 bool srdMeshSegment::Serialize(qkStreamIO& stream, uint32_t dataVersion)
 {
+    srdFloodStamps::ShapeChanged();
     const bool reading = Reading(stream);
     qkSerializeTag tag(stream, s_SegmentVersion);
     const uint32_t version = tag.GetVersion();
@@ -241,7 +243,7 @@ bool srdMeshSegment::Serialize(qkStreamIO& stream, uint32_t dataVersion)
     if (version < 8)
         UpdateTrafficLoad();
     const float speed = GetSpeed(m_fTrafficLoad);
-    m_fTravelTime = speed > 0.0f ? m_fLength / speed : 0.0f;
+    srdFloodStamps::SetTravelTime(m_fTravelTime, speed > 0.0f ? m_fLength / speed : 0.0f);
     m_bDirty = version < 5 ? 1 : 0;
     if (version < 13)
     {
@@ -254,6 +256,7 @@ bool srdMeshSegment::Serialize(qkStreamIO& stream, uint32_t dataVersion)
 
 bool srdMeshSegment::LinkLoaded(uint32_t dataVersion)
 {
+    srdFloodStamps::ShapeChanged();
     const uint32_t start = IdentifierIn(m_pStart);
     const uint32_t end = IdentifierIn(m_pEnd);
     const cLinkTable* links = cLinkTable::Get();

@@ -8,6 +8,7 @@
 #include "simCultureManager.h"
 #include "smoMobilier.h"
 #include "smoMobilierSet.h"
+#include "srdFloodStamps.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
 #include "srdRoadFunctions.h"
@@ -161,7 +162,7 @@ void srdMeshSegment::RecomputeTraffic()
 {
     m_fTrafficLoad = ComputeTrafficLoad();
     const float speed = GetSpeed(m_fTrafficLoad);
-    m_fTravelTime = speed > 0.0f ? m_fLength / speed : 0.0f;
+    srdFloodStamps::SetTravelTime(m_fTravelTime, speed > 0.0f ? m_fLength / speed : 0.0f);
 }
 
 void srdMeshSegment::UpdateTrafficLoad()

@@ -389,6 +389,32 @@ private:
 
     // Values along roads.
     qkVector<srdRoadMeshPoint*> m_ValueFlood;
+    // The value flood's dense copy of the graph: each point's edges in its segments' order (the neighbour's
+    // slot and record, the segment's travel time), built again when the shape stamp moves, its times copied
+    // again when the travel-time stamp does.
+    struct FloodEdge
+    {
+        srdRoadMeshPoint* m_pPoint;
+        uint32_t m_nTo;
+        float m_fTime;
+    };
+    struct FloodNode
+    {
+        uint32_t m_nFirst;
+        uint32_t m_nEnd;
+        float m_fDistance;
+        uint32_t m_bQueued;
+    };
+    qkVector<FloodNode> m_FloodNodes;
+    qkVector<FloodEdge> m_FloodEdges;
+    qkVector<srdMeshSegment*> m_FloodEdgeSegments;
+    qkVector<srdRoadMeshPoint*> m_FloodPoints;
+    qkVector<uint32_t> m_FloodQueue;
+    uint64_t m_nFloodShape = UINT64_MAX;
+    uint64_t m_nFloodTimes = UINT64_MAX;
+    bool m_bFloodDense = false;
+    void BuildFloodGraph();
+    bool TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor);
     struct Step
     {
         srdMeshSegment* segment;

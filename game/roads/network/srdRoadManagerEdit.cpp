@@ -517,6 +517,7 @@ void srdRoadManager::MergeStraightPoints()
         q->RemoveSegment(r);
         r->m_pStart = nullptr;
         r->m_pEnd = nullptr;
+        srdFloodStamps::ShapeChanged();
         m_bPackedValid = false;
         if (m_pRoadDraw != nullptr)
         {

@@ -94,6 +94,8 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
         return;
     qkPROBASE_SCOPE("TransmitPoint");
     const float factor = CostFactor();
+    if (TransmitDense(point, value, source, index, factor))
+        return;
     m_ValueFlood.clear();
     // A point improved again while it waits in the queue is not queued twice: its one turn reads its best
     // distance, which is what a second turn would read too, and that second turn would change nothing.
@@ -131,6 +133,90 @@ void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t
             }
         }
     }
+}
+
+void srdRoadManager::BuildFloodGraph()
+{
+    m_nFloodShape = srdFloodStamps::s_nShape;
+    m_nFloodTimes = UINT64_MAX;
+    m_bFloodDense = false;
+    m_FloodNodes.clear();
+    m_FloodEdges.clear();
+    m_FloodEdgeSegments.clear();
+    m_FloodPoints.assign(m_Points.begin(), m_Points.end());
+    for (size_t i = 0; i < m_FloodPoints.size(); ++i)
+        m_FloodPoints[i]->m_nFloodSlot = static_cast<uint32_t>(i);
+    for (srdRoadMeshPoint* q : m_FloodPoints)
+    {
+        FloodNode node{static_cast<uint32_t>(m_FloodEdges.size()), 0, 0.0f, 0};
+        for (srdMeshSegment* g : q->GetSegments())
+        {
+            srdRoadMeshPoint* e = g->GetStart() == q ? g->GetEnd() : g->GetStart();
+            if (e == nullptr || e == q)
+                continue;
+            // A neighbour outside the manager's points leaves the flood to the records themselves.
+            if (e->m_nFloodSlot >= m_FloodPoints.size() || m_FloodPoints[e->m_nFloodSlot] != e)
+                return;
+            m_FloodEdges.push_back(FloodEdge{e, e->m_nFloodSlot, 0.0f});
+            m_FloodEdgeSegments.push_back(g);
+        }
+        node.m_nEnd = static_cast<uint32_t>(m_FloodEdges.size());
+        m_FloodNodes.push_back(node);
+    }
+    m_bFloodDense = true;
+}
+
+bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor)
+{
+    if (m_nFloodShape != srdFloodStamps::s_nShape)
+        BuildFloodGraph();
+    if (!m_bFloodDense)
+        return false;
+    const uint32_t start = point->m_nFloodSlot;
+    if (start >= m_FloodPoints.size() || m_FloodPoints[start] != point)
+        return false;
+    if (m_nFloodTimes != srdFloodStamps::s_nTravelTime)
+    {
+        for (size_t i = 0; i < m_FloodEdges.size(); ++i)
+            m_FloodEdges[i].m_fTime = m_FloodEdgeSegments[i]->m_fTravelTime;
+        m_nFloodTimes = srdFloodStamps::s_nTravelTime;
+    }
+    // The records' flood above on the dense copy: the same turns in the same order, the same operations. The
+    // copy's distances and queue marks stand in for the records' own, which stay 0 and unset.
+    FloodNode* nodes = m_FloodNodes.data();
+    const FloodEdge* edges = m_FloodEdges.data();
+    m_FloodQueue.clear();
+    m_FloodQueue.push_back(start);
+    nodes[start].m_bQueued = 1;
+    for (size_t i = 0; i < m_FloodQueue.size(); ++i)
+    {
+        FloodNode& q = nodes[m_FloodQueue[i]];
+        q.m_bQueued = 0;
+        const float spread = q.m_fDistance;
+        q.m_fDistance = 0.0f;
+        for (uint32_t k = q.m_nFirst; k < q.m_nEnd; ++k)
+        {
+            const FloodEdge& edge = edges[k];
+            const float cost = edge.m_fTime + spread;
+            const float w = value - cost * factor;
+            if (!(w > 0.0f))
+                continue;
+            srdRoadMeshPoint* e = edge.m_pPoint;
+            if (w > e->m_afValues[index])
+            {
+                FloodNode& to = nodes[edge.m_nTo];
+                to.m_fDistance = cost;
+                e->m_afValues[index] = w;
+                e->m_anSources[index] = source;
+                if (to.m_bQueued == 0)
+                {
+                    to.m_bQueued = 1;
+                    m_FloodQueue.push_back(edge.m_nTo);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link)

@@ -10,12 +10,14 @@
 
 srdRoadMeshPoint::srdRoadMeshPoint() : m_pCrossroads(new srdCrossroadsMesh(this))
 {
+    srdFloodStamps::ShapeChanged();
     std::fill(m_afValues, m_afValues + srdPOINT_VALUE_COUNT, 0.0f);
     std::fill(m_anSources, m_anSources + srdPOINT_VALUE_COUNT, 0);
 }
 
 srdRoadMeshPoint::~srdRoadMeshPoint()
 {
+    srdFloodStamps::ShapeChanged();
     // So does a point its crossroad record.
     if (simTrafficManager* traffic = simTrafficManager::Get())
         if (traffic->FindCrossroad(this) != nullptr)
@@ -28,6 +30,7 @@ void srdRoadMeshPoint::AddSegment(srdMeshSegment* segment)
     if (segment == nullptr || IndexOf(segment) >= 0)
         return;
     m_Segments.push_back(segment);
+    srdFloodStamps::ShapeChanged();
     std::stable_sort(m_Segments.begin(), m_Segments.end(), [this](const srdMeshSegment* a, const srdMeshSegment* b) {
         return a->GetDirectionAt(this) < b->GetDirectionAt(this);
     });
@@ -38,6 +41,7 @@ void srdRoadMeshPoint::RemoveSegment(srdMeshSegment* segment)
     auto found = std::find(m_Segments.begin(), m_Segments.end(), segment);
     if (found != m_Segments.end())
         m_Segments.erase(found);
+    srdFloodStamps::ShapeChanged();
 }
 
 int32_t srdRoadMeshPoint::IndexOf(const srdMeshSegment* segment) const

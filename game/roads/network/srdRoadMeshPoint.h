@@ -4,6 +4,7 @@
 #include "P3f.h"
 #include "qkVector.h"
 #include "simTrafficRoad.h"
+#include "srdFloodStamps.h"
 #include "srdMeshSegment.h"
 #include "srdRoadOverlayVertex.h"
 
@@ -47,7 +48,11 @@ public:
     void AddSegment(srdMeshSegment* segment);
     void RemoveSegment(srdMeshSegment* segment);
     // Appends without sorting: a loaded list keeps its saved order.
-    void AppendLoadedSegment(srdMeshSegment* segment) { m_Segments.push_back(segment); }
+    void AppendLoadedSegment(srdMeshSegment* segment)
+    {
+        m_Segments.push_back(segment);
+        srdFloodStamps::ShapeChanged();
+    }
     bool HasNoSegment() const { return m_Segments.empty(); }
     int32_t GetSegmentCount() const override { return static_cast<int32_t>(m_Segments.size()); }
     srdMeshSegment* GetSegment(int32_t index) const override { return m_Segments[static_cast<size_t>(index)]; }
@@ -112,6 +117,8 @@ public:
     float m_fSpreadDistance = 0.0f;
     // Set while the point waits in a value flood's queue, so that it waits there once.
     bool m_bFloodQueued = false;
+    // The point's place in the value flood's dense copy of the graph (valid while that copy is).
+    uint32_t m_nFloodSlot = UINT32_MAX;
     float m_afValues[srdPOINT_VALUE_COUNT];
     // The identifier of the entity whose spread set each value (0 none); kept as integers, since identifiers
     // above 2^24 would no longer compare as floats.

@@ -155,6 +155,7 @@ bool srdRoadMeshPoint::SerializeCrossroads(qkStreamIO& stream)
 
 bool srdRoadMeshPoint::Serialize(qkStreamIO& stream)
 {
+    srdFloodStamps::ShapeChanged();
     const bool reading = Reading(stream);
     qkSerializeTag tag(stream, s_PointVersion);
     const uint32_t version = tag.GetVersion();
@@ -195,6 +196,7 @@ bool srdRoadMeshPoint::Serialize(qkStreamIO& stream)
 
 bool srdRoadMeshPoint::Link()
 {
+    srdFloodStamps::ShapeChanged();
     const cLinkTable* links = cLinkTable::Get();
     bool resolved = true;
     for (srdMeshSegment*& segment : m_Segments)

@@ -52,7 +52,7 @@ protected:
         for (size_t i = 0; i < xs.size(); ++i)
             points.push_back(m_Roads.FindPointNear(P3f(xs[i], (i % 2) == 0 ? 0.0f : 500.0f, 0)));
         for (srdMeshSegment* s : m_Roads.GetSegments())
-            s->m_fTravelTime = travelTime;
+            srdFloodStamps::SetTravelTime(s->m_fTravelTime, travelTime);
         return points;
     }
 
@@ -119,7 +119,7 @@ TEST_F(srdRoadValuesTest, AGridsFloodGivesWhatThePlainFloodGives)
         }
     uint32_t k = 0;
     for (srdMeshSegment* segment : m_Roads.GetSegments())
-        segment->m_fTravelTime = 300.0f + float((k++ * 2654435761u) % 1700u);
+        srdFloodStamps::SetTravelTime(segment->m_fTravelTime, 300.0f + float((k++ * 2654435761u) % 1700u));
     std::vector<srdRoadMeshPoint*> points;
     for (int32_t i = 0; i < side; ++i)
         for (int32_t j = 0; j < side; ++j)
@@ -162,31 +162,49 @@ TEST_F(srdRoadValuesTest, AGridsFloodGivesWhatThePlainFloodGives)
         float m_Value;
         int32_t m_Source;
     };
-    std::vector<Kept> expected;
-    for (int32_t pass = 0; pass < 2; ++pass)
+    // Three rounds: the grid as made, then with other travel times, then with a road more (the dense copy the
+    // flood keeps of the graph must follow both).
+    for (int32_t round = 0; round < 3; ++round)
     {
-        m_Roads.ResetValues(0, 3);
-        for (size_t s = 0; s < points.size(); s += 3)
+        SCOPED_TRACE(round);
+        if (round == 1)
+            for (srdMeshSegment* segment : m_Roads.GetSegments())
+                srdFloodStamps::SetTravelTime(segment->m_fTravelTime, 200.0f + float((k++ * 40503u) % 2100u));
+        if (round == 2)
         {
-            const float value = 60.0f + float(s % 7) * 9.0f;
-            points[s]->m_afValues[index] = std::max(points[s]->m_afValues[index], value);
-            if (pass == 0)
-                plain(points[s], value, int32_t(s) + 1);
-            else
-                m_Roads.TransmitPoint(points[s], value, int32_t(s) + 1, index);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(-8000.0f, 500.0f, 0)}, false, false, false);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(-8000.0f, 500.0f, 0), P3f(0, 8000.0f * float(side - 1), 0)},
+                                    false, false, false);
+            for (srdMeshSegment* segment : m_Roads.GetSegments())
+                if (segment->m_fTravelTime <= 0.0f || segment->m_fTravelTime > 2300.0f)
+                    srdFloodStamps::SetTravelTime(segment->m_fTravelTime, 350.0f);
         }
-        for (size_t i = 0; i < points.size(); ++i)
+        std::vector<Kept> expected;
+        for (int32_t pass = 0; pass < 2; ++pass)
         {
-            const Kept kept{points[i]->m_afValues[index], points[i]->m_anSources[index]};
-            if (pass == 0)
+            m_Roads.ResetValues(0, 3);
+            for (size_t s = 0; s < points.size(); s += 3)
             {
-                expected.push_back(kept);
-                continue;
+                const float value = 60.0f + float(s % 7) * 9.0f;
+                points[s]->m_afValues[index] = std::max(points[s]->m_afValues[index], value);
+                if (pass == 0)
+                    plain(points[s], value, int32_t(s) + 1);
+                else
+                    m_Roads.TransmitPoint(points[s], value, int32_t(s) + 1, index);
             }
-            SCOPED_TRACE(i);
-            EXPECT_EQ(kept.m_Value, expected[i].m_Value);
-            EXPECT_EQ(kept.m_Source, expected[i].m_Source);
-            EXPECT_EQ(points[i]->m_fSpreadDistance, 0.0f);
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                const Kept kept{points[i]->m_afValues[index], points[i]->m_anSources[index]};
+                if (pass == 0)
+                {
+                    expected.push_back(kept);
+                    continue;
+                }
+                SCOPED_TRACE(i);
+                EXPECT_EQ(kept.m_Value, expected[i].m_Value);
+                EXPECT_EQ(kept.m_Source, expected[i].m_Source);
+                EXPECT_EQ(points[i]->m_fSpreadDistance, 0.0f);
+            }
         }
     }
 }

@@ -228,7 +228,7 @@ TEST_F(srdSegmentTrafficTest, CoverageAndItsOverlayFadeInsideTheLimit)
     srdRoadMeshPoint* a = m_Net.Point(0, 0);
     srdRoadMeshPoint* b = m_Net.Point(10000, 0);
     srdMeshSegment* s = m_Net.Segment(a, b);
-    s->m_fTravelTime = 100.0f; // F = 100 / (100 × 1) = 1
+    srdFloodStamps::SetTravelTime(s->m_fTravelTime, 100.0f); // F = 100 / (100 × 1) = 1
     s->m_Spans.push_back(srdRoadSpan{0, 0.0f, 10000.0f});
     s->m_bDirty = 0;
     m_Roads.SetPreviewKind(2, 55);
