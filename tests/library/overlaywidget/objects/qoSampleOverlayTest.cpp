@@ -1,6 +1,7 @@
 // Tests that the sample overlay's screens load from the data folder with no report and give the tree of the
 // dump in the fixtures (name, type, parent, rectangle, z priority, flags), that every widget with a text or a list
-// has a font to draw it with, and that a saved section of them reads back equal.
+// has a font to draw it with, that every button's text fits its button, and that a saved section of them reads back
+// equal.
 #include "../qoOverlayDrawFixture.h"
 #include "lcDataHandlerL.h"
 #include "qkErrorInfo.h"
@@ -8,6 +9,7 @@
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qoDefinitionLineWriter.h"
+#include "qgFontDx.h"
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
@@ -79,6 +81,36 @@ void FindDarkOnButtons(qoWidget* widget, std::vector<std::string>& out)
     }
     for (qoWidget* child : widget->GetChildren())
         FindDarkOnButtons(child, out);
+}
+
+// Buttons whose text, measured with the font and height it is drawn with, is wider or taller than the button:
+// "name: text width x height in button width x height".
+void FindOverflowing(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<std::string>& out)
+{
+    const qoGraphicObject* normal = widget->GetTextureState(0);
+    qgFontDx* font = normal != nullptr && normal->HasFont() ? fonts.GetFont(static_cast<int32_t>(normal->GetFont()))
+                                                            : nullptr;
+    if (widget->GetType() == qoWidget::Type_Button && font != nullptr && !widget->GetText().IsEmpty())
+    {
+        const uint32_t height = normal->HasTextHeight() ? normal->GetTextHeight() : 0;
+        uint32_t extent[2] = {0, 0};
+        font->GetTextExtent(widget->GetText(), extent, height, 0, 0);
+        // The extent's height counts unscaled cells; the drawn lines are the font's character height at the size.
+        uint32_t lines = 1;
+        for (uint32_t i = 0; i < widget->GetText().GetLength(); ++i)
+            lines += widget->GetText()[i] == u'\n' ? 1 : 0;
+        const uint32_t drawnHeight = lines * font->GetCharHeight(height);
+        if (float(extent[0]) > widget->GetWidth() || float(drawnHeight) > widget->GetHeight())
+        {
+            char line[512];
+            std::snprintf(line, sizeof(line), "%s: \"%s\" %ux%u at height %u in %gx%g", widget->GetName().c_str(),
+                          qkToNarrow(widget->GetText()).c_str(), extent[0], drawnHeight, height,
+                          double(widget->GetWidth()), double(widget->GetHeight()));
+            out.push_back(line);
+        }
+    }
+    for (qoWidget* child : widget->GetChildren())
+        FindOverflowing(child, fonts, out);
 }
 
 class qoSampleOverlayTest : public qoOverlayDrawFixture
@@ -263,5 +295,24 @@ TEST_F(qoSampleOverlayTest, TheInGamePanelsShownTogetherDoNotCoverEachOther)
         const bool apart = a->GetX() + a->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= a->GetX() ||
                            a->GetY() + a->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= a->GetY();
         EXPECT_TRUE(apart) << first << " covers " << second;
+    }
+}
+
+// Every button's text fits its button, measured with the font and text height it draws with, in both languages.
+TEST_F(qoSampleOverlayTest, EveryButtonsTextFitsItsButton)
+{
+    for (const char* language : {"uk", "fr"})
+    {
+        m_Widgets = std::make_unique<qoWidgetManager>();
+        Graphics().CreateVertexBuffer();
+        ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+        m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", language);
+        ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+        std::vector<std::string> overflowing;
+        FindOverflowing(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), overflowing);
+        std::string lines;
+        for (const std::string& line : overflowing)
+            lines += "\n  " + line;
+        EXPECT_TRUE(overflowing.empty()) << language << ": " << overflowing.size() << " do not fit:" << lines;
     }
 }
