@@ -316,3 +316,44 @@ TEST_F(qoSampleOverlayTest, EveryButtonsTextFitsItsButton)
         EXPECT_TRUE(overflowing.empty()) << language << ": " << overflowing.size() << " do not fit:" << lines;
     }
 }
+
+// In editor mode every TEXT_FONT draws in the editor's font, which the data folder holds: the screens load with no
+// report, every widget that writes has it, and each keeps the name its file gives for saving.
+TEST_F(qoSampleOverlayTest, InEditorModeTheScreensWriteInTheEditorsFont)
+{
+    s_Reports.clear();
+    const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
+                              qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
+    std::vector<qkErrorEntry> before(std::size(codes));
+    for (size_t i = 0; i < std::size(codes); ++i)
+    {
+        qkErrorManager::Get()->GetError(codes[i], before[i]);
+        qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
+    }
+    const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
+    m_Widgets->SetEditorMode(true);
+    const bool graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    const bool loaded = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
+    qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
+    for (const qkErrorEntry& entry : before)
+        qkErrorManager::Get()->SetHandler(entry);
+    EXPECT_TRUE(graphics);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(s_Reports.empty()) << s_Reports.size() << " reports, the first: "
+                                   << (s_Reports.empty() ? "" : s_Reports.front());
+    std::vector<std::string> fontless;
+    FindFontless(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), fontless);
+    EXPECT_TRUE(fontless.empty()) << fontless.size() << " without a font, the first: "
+                                  << (fontless.empty() ? "" : fontless.front());
+    qoWidget* play = m_Widgets->FindWidget("BUT_TIME_PLAY");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->GetTextureState(0)->HasFont());
+    EXPECT_EQ(m_Widgets->GetFontBank().GetCount(), 1u) << "one font for every widget";
+    qoDefinitionLineWriter written;
+    play->SaveDefinition(written);
+    EXPECT_NE(std::string(written.GetText().c_str()).find("TEXT_FONT = ..\\Data\\Fonte\\Arial_Bold_14.fnt"),
+              std::string::npos)
+        << written.GetText().c_str();
+    m_Widgets->SetEditorMode(false);
+}
