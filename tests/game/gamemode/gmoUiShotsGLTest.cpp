@@ -7,11 +7,9 @@
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
 #include "qoWidget.h"
-#include "simBuildingColor.h"
-#include "vhEngineGL.h"
 #include "vhTestPath.h"
 #include "vhTgaFile.h"
-#include "vhUiDriver.h"
+#include "vhUiShotFixture.h"
 #include "vhXvfb.h"
 #include "vhXvfbRerun.h"
 
@@ -24,8 +22,8 @@
 
 namespace {
 
-constexpr uint32_t s_Width = 1024;
-constexpr uint32_t s_Height = 768;
+constexpr uint32_t s_Width = vhUiShotFixture::s_Width;
+constexpr uint32_t s_Height = vhUiShotFixture::s_Height;
 
 // The number of pixels farther than 2 from the other picture in a channel, and where the first one lies.
 uint32_t CountDifferences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string& first)
@@ -50,35 +48,9 @@ uint32_t Brightness(uint32_t c)
     return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
 }
 
-class gmoUiShotsGLTest : public testing::Test
+class gmoUiShotsGLTest : public vhUiShotFixture
 {
 protected:
-    void SetUp() override
-    {
-        const bool made = m_GL.Start(s_Width, s_Height);
-        if (!made && m_GL.Windowed())
-            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
-        if (!made)
-            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
-        // The building colouring's display flags outlive the cases of the binary that ran before: back to their
-        // start, the alert toggle stands as the game starts it.
-        simBuildingColor::SetDisplayFlag(1, 0);
-        simBuildingColor::SetDisplayFlag(1, 1);
-        ASSERT_TRUE(m_Ui.StartDrawn(VH_DATA_DIR));
-    }
-    void TearDown() override
-    {
-        m_Ui.Stop();
-        m_GL.Stop();
-    }
-    std::vector<uint32_t> Shot()
-    {
-        uint32_t width = 0, height = 0;
-        std::vector<uint32_t> pixels = m_Ui.Shot(width, height);
-        EXPECT_EQ(width, s_Width);
-        EXPECT_EQ(height, s_Height);
-        return pixels;
-    }
     // The picture matches its committed picture within 2 a channel, or is recorded as it.
     void Compare(const std::vector<uint32_t>& pixels, const char* name)
     {
@@ -97,19 +69,10 @@ protected:
         std::string first;
         EXPECT_EQ(CountDifferences(pixels, expected, first), 0u) << name << " " << first;
     }
-    uint32_t At(const std::vector<uint32_t>& pixels, const qoWidget* widget, float dx = 0.5f, float dy = 0.5f) const
-    {
-        const uint32_t x = uint32_t(widget->GetX() + widget->GetWidth() * dx);
-        const uint32_t y = uint32_t(widget->GetY() + widget->GetHeight() * dy);
-        return pixels[size_t(y) * s_Width + x];
-    }
     static size_t Colours(const std::vector<uint32_t>& pixels)
     {
         return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
     }
-
-    vhEngineGL m_GL;
-    vhUiDriver m_Ui;
 };
 
 } // namespace
