@@ -2,7 +2,7 @@
 // headless through EGL and again in a window on Xvfb: the main screen, the in-game menu, the start-game box and the
 // loading screen each match their committed picture within 2 a channel (VH_RECORD_UI_SHOTS records them again),
 // and each shows what makes it itself: the menu darkens the view, the box and the loading bar stand where the
-// overlay puts them.
+// overlay puts them; the navigation bar's speed buttons write their texts inside them.
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
@@ -151,11 +151,65 @@ TEST_F(gmoUiShotsGLTest, TheLoadingScreenWithItsBar)
     Compare(pixels, "loading_screen");
 }
 
+// The navigation bar's four speed buttons write their texts ("II", ">", ">>", ">>>") inside their faces: light
+// strokes within each button, more for the longer texts, and none spilling out between or beside them.
+TEST_F(gmoUiShotsGLTest, TheSpeedButtonsWriteTheirTextsInsideThem)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    const std::vector<uint32_t> pixels = Shot();
+    ASSERT_EQ(pixels.size(), size_t(s_Width) * s_Height);
+    const auto light = [&](float left, float top, float right, float bottom) {
+        uint32_t count = 0;
+        for (uint32_t y = uint32_t(top); y < uint32_t(bottom); ++y)
+            for (uint32_t x = uint32_t(left); x < uint32_t(right); ++x)
+            {
+                const uint32_t c = pixels[size_t(y) * s_Width + x];
+                count += ((c >> 16) & 0xFF) >= 200 && ((c >> 8) & 0xFF) >= 200 && (c & 0xFF) >= 200 ? 1 : 0;
+            }
+        return count;
+    };
+    uint32_t previous = 0;
+    for (const char* name : {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"})
+    {
+        SCOPED_TRACE(name);
+        const qoWidget* button = m_Ui.Find(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(m_Ui.IsVisible(name));
+        // The face without its light top and bottom edges.
+        const uint32_t strokes = light(button->GetX() + 1, button->GetY() + 2, button->GetX() + button->GetWidth() - 1,
+                                       button->GetY() + button->GetHeight() - 2);
+        EXPECT_GE(strokes, 8u);
+        if (std::string(name) != "BUT_TIME_PLAY")
+        {
+            EXPECT_GT(strokes, previous) << "a longer text draws more";
+        }
+        previous = strokes;
+    }
+    // Between and beside the buttons, along the row of their texts, the bar's ground: no text spills out.
+    const qoWidget* group = m_Ui.Find("GRO_TIME_FREQUENCE");
+    ASSERT_NE(group, nullptr);
+    const qoWidget* first = m_Ui.Find("BUT_TIME_PAUSE");
+    uint32_t spilled = 0;
+    for (float x = group->GetX(); x < group->GetX() + group->GetWidth(); x += 1.0f)
+    {
+        bool inside = false;
+        for (const char* name : {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"})
+        {
+            const qoWidget* button = m_Ui.Find(name);
+            inside |= x >= button->GetX() && x < button->GetX() + button->GetWidth();
+        }
+        if (!inside)
+            spilled += light(x, first->GetY() + 2, x + 1, first->GetY() + first->GetHeight() - 2);
+    }
+    EXPECT_EQ(spilled, 0u);
+}
+
 // The same pictures in a window on an X server, in a child process that takes the display and the windowed mode
 // from its settings.
 TEST(gmoUiShotsGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("gmoUiShotsGLTest.*", 4));
+    EXPECT_TRUE(vhXvfbRerun::Run("gmoUiShotsGLTest.*", 5));
 }
