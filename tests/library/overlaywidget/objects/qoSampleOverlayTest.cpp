@@ -4,12 +4,12 @@
 // equal.
 #include "../qoOverlayDrawFixture.h"
 #include "lcDataHandlerL.h"
+#include "qgFontDx.h"
 #include "qkErrorInfo.h"
 #include "qkErrorManager.h"
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qoDefinitionLineWriter.h"
-#include "qgFontDx.h"
 #include "qoGraphicCtrl.h"
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
@@ -88,8 +88,8 @@ void FindDarkOnButtons(qoWidget* widget, std::vector<std::string>& out)
 void FindOverflowing(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<std::string>& out)
 {
     const qoGraphicObject* normal = widget->GetTextureState(0);
-    qgFontDx* font = normal != nullptr && normal->HasFont() ? fonts.GetFont(static_cast<int32_t>(normal->GetFont()))
-                                                            : nullptr;
+    qgFontDx* font =
+        normal != nullptr && normal->HasFont() ? fonts.GetFont(static_cast<int32_t>(normal->GetFont())) : nullptr;
     if (widget->GetType() == qoWidget::Type_Button && font != nullptr && !widget->GetText().IsEmpty())
     {
         const uint32_t height = normal->HasTextHeight() ? normal->GetTextHeight() : 0;
@@ -340,12 +340,12 @@ TEST_F(qoSampleOverlayTest, InEditorModeTheScreensWriteInTheEditorsFont)
         qkErrorManager::Get()->SetHandler(entry);
     EXPECT_TRUE(graphics);
     EXPECT_TRUE(loaded);
-    EXPECT_TRUE(s_Reports.empty()) << s_Reports.size() << " reports, the first: "
-                                   << (s_Reports.empty() ? "" : s_Reports.front());
+    EXPECT_TRUE(s_Reports.empty()) << s_Reports.size()
+                                   << " reports, the first: " << (s_Reports.empty() ? "" : s_Reports.front());
     std::vector<std::string> fontless;
     FindFontless(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), fontless);
-    EXPECT_TRUE(fontless.empty()) << fontless.size() << " without a font, the first: "
-                                  << (fontless.empty() ? "" : fontless.front());
+    EXPECT_TRUE(fontless.empty()) << fontless.size()
+                                  << " without a font, the first: " << (fontless.empty() ? "" : fontless.front());
     qoWidget* play = m_Widgets->FindWidget("BUT_TIME_PLAY");
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(play->GetTextureState(0)->HasFont());
