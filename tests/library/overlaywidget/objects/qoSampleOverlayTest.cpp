@@ -14,6 +14,7 @@
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetFontBank.h"
+#include "qoWidgetListBox.h"
 #include "qoWidgetType.h"
 #include "vhTestPath.h"
 
@@ -356,4 +357,57 @@ TEST_F(qoSampleOverlayTest, InEditorModeTheScreensWriteInTheEditorsFont)
               std::string::npos)
         << written.GetText().c_str();
     m_Widgets->SetEditorMode(false);
+}
+
+// The lists whose lines can outgrow them (the campaign's texts, the saves, the profiles, the objectives, the
+// resolutions) scroll by a click: their bars are 16 pixels wide, drawn in the scroll graphics, with up and down
+// buttons as wide as the bar at its ends.
+TEST_F(qoSampleOverlayTest, TheListsThatCanOutgrowThemselvesHaveAScrollBarToClick)
+{
+    ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    qoGraphicCtrl& graphics = m_Widgets->GetGraphicCtrl();
+    const struct
+    {
+        const char* m_List;
+        const char* m_Bar;
+    } lists[] = {{"PANEL_SELECTION_MISSION_LIST_STORY", "PANEL_SELECTION_MISSION_STORY"},
+                 {"PANEL_SELECTION_MISSION_LIST_TARGET", "PANEL_SELECTION_MISSION_TARGET"},
+                 {"LISTBOX_MAPSCREEN_DETAIL_BRIEFING_TEXT", "MAPSCREEN_DETAIL_BRIEFING"},
+                 {"LISTBOX_SANDBOXSCREEN_ACTUAL_MAP_TEXT", "SANDBOXSCREEN_MAP_TEXT"},
+                 {"LIST_SAUVEGARDE", "SAUVEGARDE_LIST"},
+                 {"LIST_SAUVEGARDE_FOR_DISPLAY", "SAUVEGARDE_FOR_DISPLAY_LIST"},
+                 {"LISTBOX_LOAD_PROFIL_LIST", "LOAD_PROFIL_LIST"},
+                 {"OBJECTIVES_LISTBOX1", "OBJECTIVES_LIST"},
+                 {"OPTIONSSCREEN_DETAIL_RESOLUTION_LIST", "OPTIONSSCREEN_RESOLUTION_LIST"}};
+    for (const auto& list : lists)
+    {
+        SCOPED_TRACE(list.m_List);
+        const auto* widget = dynamic_cast<const qoWidgetListBox*>(m_Widgets->FindWidget(list.m_List));
+        ASSERT_NE(widget, nullptr);
+        const qoWidget* bar = widget->GetLinkedWidget();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_STREQ(bar->GetName().c_str(), (std::string(list.m_Bar) + "_BAR").c_str());
+        EXPECT_EQ(bar->GetWidth(), 16.0f);
+        EXPECT_EQ(bar->GetX() + bar->GetWidth(), widget->GetX() + widget->GetWidth()) << "at the list's right edge";
+        EXPECT_EQ(bar->GetHeight(), widget->GetHeight());
+        const struct
+        {
+            const char* m_Part;
+            const char* m_Graphic;
+        } parts[] = {
+            {"_BAR", "SCROLL_TRACK"}, {"_UP", "SCROLL_UP"}, {"_DOWN", "SCROLL_DOWN"}, {"_THUMB", "SCROLL_THUMB"}};
+        for (const auto& part : parts)
+        {
+            const std::string name = std::string(list.m_Bar) + part.m_Part;
+            qoWidget* piece = m_Widgets->FindWidget(name.c_str());
+            ASSERT_NE(piece, nullptr) << name;
+            EXPECT_EQ(piece->GetParent(), part.m_Part == std::string("_BAR") ? widget : bar) << name;
+            EXPECT_EQ(piece->GetWidth(), 16.0f) << name;
+            EXPECT_TRUE(piece->HasFlag(qoWidget::Flag_Visible)) << name;
+            EXPECT_EQ(int32_t(piece->GetTextureState(0)->GetGraphic()), graphics.FindGraphic(part.m_Graphic)) << name;
+        }
+        EXPECT_EQ(m_Widgets->FindWidget((std::string(list.m_Bar) + "_UP").c_str())->GetHeight(), 16.0f);
+    }
 }
