@@ -3,6 +3,7 @@
 #include "qoWidget.h"
 
 #include "lcDataHandlerL.h"
+#include "pfDiskPath.h"
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qoDefinitionLineWriter.h"
@@ -46,6 +47,17 @@ const FlagKey s_FlagKeys[] = {
     {"ALIGN_CENTER_RELATIVE_Y", qoWidget::Flag_AlignCenterRelativeY},
 };
 const char* const s_DefaultEditorFont = "DATA/FONTE/FONT.FNT";
+
+// The editor's font is named from the data folder ("DATA/..."): from the program folder it lies under the folder's
+// parent, as the films do. The name itself when neither exists (the font bank reports it).
+qkString EditorFontPath()
+{
+    if (pfDiskPathExists(s_DefaultEditorFont))
+        return qkString(s_DefaultEditorFont);
+    qkString parent("../");
+    parent.Append(s_DefaultEditorFont);
+    return pfDiskPathExists(parent.c_str()) ? parent : qkString(s_DefaultEditorFont);
+}
 
 void Warn(qkINI& ini, const char* section, const char* key, const char* why)
 {
@@ -258,7 +270,7 @@ bool qoWidget::LoadDefinition(qkINI& ini, const qkString& sectionName)
         if (IsEditorMode())
         {
             m_FontName = font;
-            SetFontByName(s_DefaultEditorFont);
+            SetFontByName(EditorFontPath());
         }
         else
             SetFontByName(font);

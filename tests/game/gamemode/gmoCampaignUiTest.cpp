@@ -442,6 +442,33 @@ TEST_F(gmoCampaignUiTest, TheCampaignBoardSelectsOpenMissionsAndScrollsALongStor
     EXPECT_EQ(story->GetNbLines(), 5) << "the five story lines";
     EXPECT_GT(story->GetNbLines(), 4) << "more than four lines scroll";
     EXPECT_FALSE(board->Play().IsEmpty());
+
+    // Shown, the story's four lines scroll by a click on the bar's buttons, which have the bar's width.
+    qoWidget* panel = m_Ui.Find("PANEL_SELECTION_MISSION");
+    ASSERT_NE(panel, nullptr);
+    panel->SetVisibleAndEnable(true);
+    m_Ui.Frames(1);
+    ASSERT_TRUE(m_Ui.IsVisible("PANEL_SELECTION_MISSION_STORY_BAR")) << "more than four lines show the bar";
+    EXPECT_FALSE(m_Ui.IsVisible("PANEL_SELECTION_MISSION_TARGET_BAR")) << "one target line";
+    for (const char* part : {"PANEL_SELECTION_MISSION_STORY_UP", "PANEL_SELECTION_MISSION_STORY_DOWN",
+                             "PANEL_SELECTION_MISSION_STORY_THUMB"})
+    {
+        const qoWidget* widget = m_Ui.Find(part);
+        ASSERT_NE(widget, nullptr) << part;
+        EXPECT_EQ(widget->GetWidth(), 16.0f) << part;
+        EXPECT_GE(widget->GetHeight(), 5.0f) << part;
+    }
+    EXPECT_EQ(story->GetFirstVisibleLine(), 0);
+    ASSERT_TRUE(m_Ui.Hover("PANEL_SELECTION_MISSION_STORY_DOWN"));
+    ASSERT_NE(m_Ui.ClickTarget(), nullptr);
+    EXPECT_STREQ(m_Ui.ClickTarget()->GetName().c_str(), "PANEL_SELECTION_MISSION_STORY_DOWN");
+    ASSERT_TRUE(m_Ui.Click("PANEL_SELECTION_MISSION_STORY_DOWN"));
+    EXPECT_EQ(story->GetFirstVisibleLine(), 1) << "the last line comes into view";
+    ASSERT_TRUE(m_Ui.Click("PANEL_SELECTION_MISSION_STORY_DOWN"));
+    EXPECT_EQ(story->GetFirstVisibleLine(), 1) << "no further than the last line";
+    ASSERT_TRUE(m_Ui.Click("PANEL_SELECTION_MISSION_STORY_UP"));
+    EXPECT_EQ(story->GetFirstVisibleLine(), 0);
+    panel->SetVisibleAndEnable(false);
 }
 
 } // namespace

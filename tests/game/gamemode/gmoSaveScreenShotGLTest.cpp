@@ -5,10 +5,7 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoSaveScreen.h"
 #include "qoWidget.h"
-#include "simBuildingColor.h"
-#include "vhEngineGL.h"
-#include "vhTestPath.h"
-#include "vhUiDriver.h"
+#include "vhUiShotFixture.h"
 #include "vhXvfb.h"
 #include "vhXvfbRerun.h"
 
@@ -16,14 +13,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr uint32_t s_Width = 1024;
-constexpr uint32_t s_Height = 768;
 
 // Whether two colours are within 2 of each other in every channel.
 bool Near(uint32_t a, uint32_t b)
@@ -44,32 +37,13 @@ std::string Hex(uint32_t c)
     return text;
 }
 
-class gmoSaveScreenShotGLTest : public testing::Test
+class gmoSaveScreenShotGLTest : public vhUiShotFixture
 {
 protected:
-    void SetUp() override
-    {
-        const bool made = m_GL.Start(s_Width, s_Height);
-        if (!made && m_GL.Windowed())
-            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
-        if (!made)
-            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
-        // The building colouring's display flags outlive the cases of the binary that ran before.
-        simBuildingColor::SetDisplayFlag(1, 0);
-        simBuildingColor::SetDisplayFlag(1, 1);
-        ASSERT_TRUE(m_Ui.StartDrawn(VH_DATA_DIR));
-    }
-    void TearDown() override
-    {
-        m_Ui.Stop();
-        m_GL.Stop();
-    }
     // The pixel at a point of the widget, in fractions of its size.
     uint32_t At(const qoWidget* widget, float dx, float dy) const
     {
-        const uint32_t x = uint32_t(widget->GetX() + widget->GetWidth() * dx);
-        const uint32_t y = uint32_t(widget->GetY() + widget->GetHeight() * dy);
-        return m_Pixels[size_t(y) * s_Width + x];
+        return vhUiShotFixture::At(m_Pixels, widget, dx, dy);
     }
     // The pixels inside the widget's rectangle (a border of 3 left out) farther than 2 from its colour at the
     // point given: the strokes of its text.
@@ -83,8 +57,6 @@ protected:
         return count;
     }
 
-    vhEngineGL m_GL;
-    vhUiDriver m_Ui;
     std::vector<uint32_t> m_Pixels;
 };
 
@@ -101,10 +73,7 @@ TEST_F(gmoSaveScreenShotGLTest, TheSaveScreenOverTheGameWithItsTextsWritten)
     ASSERT_TRUE(m_Ui.IsVisible("EDIT_SAUVEGARDE"));
     gmoSaveScreen::Get()->SetTypedName(qkUniString(u"Paris"));
     m_Ui.Frames(1, 0);
-    uint32_t width = 0, height = 0;
-    m_Pixels = m_Ui.Shot(width, height);
-    ASSERT_EQ(width, s_Width);
-    ASSERT_EQ(height, s_Height);
+    m_Pixels = Shot();
     ASSERT_EQ(m_Pixels.size(), size_t(s_Width) * s_Height);
 
     // The colours the widget files and the interface's panel and button pictures give: the opaque backdrop, the

@@ -2,16 +2,14 @@
 // headless through EGL and again in a window on Xvfb: the main screen, the in-game menu, the start-game box and the
 // loading screen each match their committed picture within 2 a channel (VH_RECORD_UI_SHOTS records them again),
 // and each shows what makes it itself: the menu darkens the view, the box and the loading bar stand where the
-// overlay puts them.
+// overlay puts them; the navigation bar's speed buttons write their texts inside them.
 #include "gmoInGameScreenModule.h"
 #include "gmoMainPanel.h"
 #include "gmoStartGameBox.h"
 #include "qoWidget.h"
-#include "simBuildingColor.h"
-#include "vhEngineGL.h"
 #include "vhTestPath.h"
 #include "vhTgaFile.h"
-#include "vhUiDriver.h"
+#include "vhUiShotFixture.h"
 #include "vhXvfb.h"
 #include "vhXvfbRerun.h"
 
@@ -24,8 +22,8 @@
 
 namespace {
 
-constexpr uint32_t s_Width = 1024;
-constexpr uint32_t s_Height = 768;
+constexpr uint32_t s_Width = vhUiShotFixture::s_Width;
+constexpr uint32_t s_Height = vhUiShotFixture::s_Height;
 
 // The number of pixels farther than 2 from the other picture in a channel, and where the first one lies.
 uint32_t CountDifferences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string& first)
@@ -50,35 +48,9 @@ uint32_t Brightness(uint32_t c)
     return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
 }
 
-class gmoUiShotsGLTest : public testing::Test
+class gmoUiShotsGLTest : public vhUiShotFixture
 {
 protected:
-    void SetUp() override
-    {
-        const bool made = m_GL.Start(s_Width, s_Height);
-        if (!made && m_GL.Windowed())
-            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
-        if (!made)
-            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
-        // The building colouring's display flags outlive the cases of the binary that ran before: back to their
-        // start, the alert toggle stands as the game starts it.
-        simBuildingColor::SetDisplayFlag(1, 0);
-        simBuildingColor::SetDisplayFlag(1, 1);
-        ASSERT_TRUE(m_Ui.StartDrawn(VH_DATA_DIR));
-    }
-    void TearDown() override
-    {
-        m_Ui.Stop();
-        m_GL.Stop();
-    }
-    std::vector<uint32_t> Shot()
-    {
-        uint32_t width = 0, height = 0;
-        std::vector<uint32_t> pixels = m_Ui.Shot(width, height);
-        EXPECT_EQ(width, s_Width);
-        EXPECT_EQ(height, s_Height);
-        return pixels;
-    }
     // The picture matches its committed picture within 2 a channel, or is recorded as it.
     void Compare(const std::vector<uint32_t>& pixels, const char* name)
     {
@@ -97,19 +69,10 @@ protected:
         std::string first;
         EXPECT_EQ(CountDifferences(pixels, expected, first), 0u) << name << " " << first;
     }
-    uint32_t At(const std::vector<uint32_t>& pixels, const qoWidget* widget, float dx = 0.5f, float dy = 0.5f) const
-    {
-        const uint32_t x = uint32_t(widget->GetX() + widget->GetWidth() * dx);
-        const uint32_t y = uint32_t(widget->GetY() + widget->GetHeight() * dy);
-        return pixels[size_t(y) * s_Width + x];
-    }
     static size_t Colours(const std::vector<uint32_t>& pixels)
     {
         return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
     }
-
-    vhEngineGL m_GL;
-    vhUiDriver m_Ui;
 };
 
 } // namespace
@@ -188,11 +151,65 @@ TEST_F(gmoUiShotsGLTest, TheLoadingScreenWithItsBar)
     Compare(pixels, "loading_screen");
 }
 
+// The navigation bar's four speed buttons write their texts ("II", ">", ">>", ">>>") inside their faces: light
+// strokes within each button, more for the longer texts, and none spilling out between or beside them.
+TEST_F(gmoUiShotsGLTest, TheSpeedButtonsWriteTheirTextsInsideThem)
+{
+    m_Ui.SetGameState(13);
+    m_Ui.Frames(1);
+    const std::vector<uint32_t> pixels = Shot();
+    ASSERT_EQ(pixels.size(), size_t(s_Width) * s_Height);
+    const auto light = [&](float left, float top, float right, float bottom) {
+        uint32_t count = 0;
+        for (uint32_t y = uint32_t(top); y < uint32_t(bottom); ++y)
+            for (uint32_t x = uint32_t(left); x < uint32_t(right); ++x)
+            {
+                const uint32_t c = pixels[size_t(y) * s_Width + x];
+                count += ((c >> 16) & 0xFF) >= 200 && ((c >> 8) & 0xFF) >= 200 && (c & 0xFF) >= 200 ? 1 : 0;
+            }
+        return count;
+    };
+    uint32_t previous = 0;
+    for (const char* name : {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"})
+    {
+        SCOPED_TRACE(name);
+        const qoWidget* button = m_Ui.Find(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(m_Ui.IsVisible(name));
+        // The face without its light top and bottom edges.
+        const uint32_t strokes = light(button->GetX() + 1, button->GetY() + 2, button->GetX() + button->GetWidth() - 1,
+                                       button->GetY() + button->GetHeight() - 2);
+        EXPECT_GE(strokes, 8u);
+        if (std::string(name) != "BUT_TIME_PLAY")
+        {
+            EXPECT_GT(strokes, previous) << "a longer text draws more";
+        }
+        previous = strokes;
+    }
+    // Between and beside the buttons, along the row of their texts, the bar's ground: no text spills out.
+    const qoWidget* group = m_Ui.Find("GRO_TIME_FREQUENCE");
+    ASSERT_NE(group, nullptr);
+    const qoWidget* first = m_Ui.Find("BUT_TIME_PAUSE");
+    uint32_t spilled = 0;
+    for (float x = group->GetX(); x < group->GetX() + group->GetWidth(); x += 1.0f)
+    {
+        bool inside = false;
+        for (const char* name : {"BUT_TIME_PAUSE", "BUT_TIME_PLAY", "BUT_TIME_PLAY_2", "BUT_TIME_PLAY_3"})
+        {
+            const qoWidget* button = m_Ui.Find(name);
+            inside |= x >= button->GetX() && x < button->GetX() + button->GetWidth();
+        }
+        if (!inside)
+            spilled += light(x, first->GetY() + 2, x + 1, first->GetY() + first->GetHeight() - 2);
+    }
+    EXPECT_EQ(spilled, 0u);
+}
+
 // The same pictures in a window on an X server, in a child process that takes the display and the windowed mode
 // from its settings.
 TEST(gmoUiShotsGLXvfbTest, TheSamePicturesInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("gmoUiShotsGLTest.*", 4));
+    EXPECT_TRUE(vhXvfbRerun::Run("gmoUiShotsGLTest.*", 5));
 }

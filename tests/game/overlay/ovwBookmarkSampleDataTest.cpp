@@ -85,6 +85,14 @@ std::vector<std::string> BkLabelled(const std::vector<std::string>& keys, const 
     return all;
 }
 
+// The keys with a text height, for buttons whose longest text needs a smaller one than the font's.
+std::vector<std::string> BkAt(const std::vector<std::string>& keys, int32_t height)
+{
+    std::vector<std::string> all = keys;
+    all.push_back("TEXT_HEIGHT = " + std::to_string(height));
+    return all;
+}
+
 // The list on the right of the view: ten slots of a portrait, its culture mark and the name, a select button
 // behind each, an open-chooser button in place of an empty slot, the hint-detail toggle and its panel; the ten
 // name tags over the view.
@@ -189,7 +197,7 @@ void WriteChooser(BookmarkIniWriter& ini)
     for (int32_t s = 0; s < 3; ++s)
         ini.Add({std::string("BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_SEX_") + sexes[s], "BUTTON",
                  "WID_BOOKMARK_CHOOSE_CITOYENS", 8 + s * 64, 8, 60, 20, "0.54", true,
-                 BkLabelled(kBkSwitch, std::string("BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_SEX_") + sexes[s])});
+                 BkLabelled(BkAt(kBkSwitch, 12), std::string("BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_SEX_") + sexes[s])});
     ini.Add({"BUT_BOOKM_CHOOSE_HEAD_RECALC_PORTRAITS", "BUTTON", "WID_BOOKMARK_CHOOSE_CITOYENS", 392, 8, 120, 20,
              "0.54", true,
              BkLabelled({"TEXTURE_BEHAVIOR = BUTTON_STANDARD", "BTN_SUB_TYPE = NORMAL", "TEXT_COLOR = 255 255 255 255",
@@ -199,7 +207,8 @@ void WriteChooser(BookmarkIniWriter& ini)
     {
         const std::string word = c == 0 ? "ALL" : kBkCultures[c - 1];
         ini.Add({"BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_CULT_" + word, "BUTTON", "WID_BOOKMARK_CHOOSE_CITOYENS", 8 + c * 72,
-                 32, 68, 20, "0.54", true, BkLabelled(kBkSwitch, "BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_CULT_" + word)});
+                 32, 68, 20, "0.54", true,
+                 BkLabelled(BkAt(kBkSwitch, 11), "BUT_BOOKM_CHOOSE_HEAD_RECALC_BY_CULT_" + word)});
     }
     for (int32_t i = 0; i < 20; ++i)
     {

@@ -39,7 +39,7 @@ const ShotPoint s_Points[] = {
     {"region", 6, 820, 700, 0x2346C8u, "the bottom row's last button, left of its text"},
     {"save", 8, 100, 400, 0x000000u, "the opaque backdrop"},
     {"save", 8, 400, 400, 0x475162u, "the save screen's panel"},
-    {"save", 8, 560, 250, 0x475162u, "the save list"},
+    {"save", 8, 540, 250, 0x475162u, "the save list, left of its scroll bar"},
     {"save", 8, 620, 547, 0x2346C8u, "the screen's button"},
     {"mapchoice", 11, 80, 300, 0x2346C8u, "the first map's picture"},
     {"mapchoice", 11, 510, 240, 0x4A5876u, "the locked map"},

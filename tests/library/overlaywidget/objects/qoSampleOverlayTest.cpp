@@ -1,8 +1,10 @@
 // Tests that the sample overlay's screens load from the data folder with no report and give the tree of the
 // dump in the fixtures (name, type, parent, rectangle, z priority, flags), that every widget with a text or a list
-// has a font to draw it with, and that a saved section of them reads back equal.
+// has a font to draw it with, that every button's text fits its button, and that a saved section of them reads back
+// equal.
 #include "../qoOverlayDrawFixture.h"
 #include "lcDataHandlerL.h"
+#include "qgFontDx.h"
 #include "qkErrorInfo.h"
 #include "qkErrorManager.h"
 #include "qkINI.h"
@@ -12,6 +14,7 @@
 #include "qoWidget.h"
 #include "qoWidgetCreators.h"
 #include "qoWidgetFontBank.h"
+#include "qoWidgetListBox.h"
 #include "qoWidgetType.h"
 #include "vhTestPath.h"
 
@@ -79,6 +82,36 @@ void FindDarkOnButtons(qoWidget* widget, std::vector<std::string>& out)
     }
     for (qoWidget* child : widget->GetChildren())
         FindDarkOnButtons(child, out);
+}
+
+// Buttons whose text, measured with the font and height it is drawn with, is wider or taller than the button:
+// "name: text width x height in button width x height".
+void FindOverflowing(qoWidget* widget, const qoWidgetFontBank& fonts, std::vector<std::string>& out)
+{
+    const qoGraphicObject* normal = widget->GetTextureState(0);
+    qgFontDx* font =
+        normal != nullptr && normal->HasFont() ? fonts.GetFont(static_cast<int32_t>(normal->GetFont())) : nullptr;
+    if (widget->GetType() == qoWidget::Type_Button && font != nullptr && !widget->GetText().IsEmpty())
+    {
+        const uint32_t height = normal->HasTextHeight() ? normal->GetTextHeight() : 0;
+        uint32_t extent[2] = {0, 0};
+        font->GetTextExtent(widget->GetText(), extent, height, 0, 0);
+        // The extent's height counts unscaled cells; the drawn lines are the font's character height at the size.
+        uint32_t lines = 1;
+        for (uint32_t i = 0; i < widget->GetText().GetLength(); ++i)
+            lines += widget->GetText()[i] == u'\n' ? 1 : 0;
+        const uint32_t drawnHeight = lines * font->GetCharHeight(height);
+        if (float(extent[0]) > widget->GetWidth() || float(drawnHeight) > widget->GetHeight())
+        {
+            char line[512];
+            std::snprintf(line, sizeof(line), "%s: \"%s\" %ux%u at height %u in %gx%g", widget->GetName().c_str(),
+                          qkToNarrow(widget->GetText()).c_str(), extent[0], drawnHeight, height,
+                          double(widget->GetWidth()), double(widget->GetHeight()));
+            out.push_back(line);
+        }
+    }
+    for (qoWidget* child : widget->GetChildren())
+        FindOverflowing(child, fonts, out);
 }
 
 class qoSampleOverlayTest : public qoOverlayDrawFixture
@@ -263,5 +296,118 @@ TEST_F(qoSampleOverlayTest, TheInGamePanelsShownTogetherDoNotCoverEachOther)
         const bool apart = a->GetX() + a->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= a->GetX() ||
                            a->GetY() + a->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= a->GetY();
         EXPECT_TRUE(apart) << first << " covers " << second;
+    }
+}
+
+// Every button's text fits its button, measured with the font and text height it draws with, in both languages.
+TEST_F(qoSampleOverlayTest, EveryButtonsTextFitsItsButton)
+{
+    for (const char* language : {"uk", "fr"})
+    {
+        m_Widgets = std::make_unique<qoWidgetManager>();
+        Graphics().CreateVertexBuffer();
+        ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+        m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", language);
+        ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+        std::vector<std::string> overflowing;
+        FindOverflowing(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), overflowing);
+        std::string lines;
+        for (const std::string& line : overflowing)
+            lines += "\n  " + line;
+        EXPECT_TRUE(overflowing.empty()) << language << ": " << overflowing.size() << " do not fit:" << lines;
+    }
+}
+
+// In editor mode every TEXT_FONT draws in the editor's font, which the data folder holds: the screens load with no
+// report, every widget that writes has it, and each keeps the name its file gives for saving.
+TEST_F(qoSampleOverlayTest, InEditorModeTheScreensWriteInTheEditorsFont)
+{
+    s_Reports.clear();
+    const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
+                              qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
+    std::vector<qkErrorEntry> before(std::size(codes));
+    for (size_t i = 0; i < std::size(codes); ++i)
+    {
+        qkErrorManager::Get()->GetError(codes[i], before[i]);
+        qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
+    }
+    const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
+    m_Widgets->SetEditorMode(true);
+    const bool graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    const bool loaded = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
+    qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
+    for (const qkErrorEntry& entry : before)
+        qkErrorManager::Get()->SetHandler(entry);
+    EXPECT_TRUE(graphics);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(s_Reports.empty()) << s_Reports.size()
+                                   << " reports, the first: " << (s_Reports.empty() ? "" : s_Reports.front());
+    std::vector<std::string> fontless;
+    FindFontless(m_Widgets->GetRoot(), m_Widgets->GetFontBank(), fontless);
+    EXPECT_TRUE(fontless.empty()) << fontless.size()
+                                  << " without a font, the first: " << (fontless.empty() ? "" : fontless.front());
+    qoWidget* play = m_Widgets->FindWidget("BUT_TIME_PLAY");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->GetTextureState(0)->HasFont());
+    EXPECT_EQ(m_Widgets->GetFontBank().GetCount(), 1u) << "one font for every widget";
+    qoDefinitionLineWriter written;
+    play->SaveDefinition(written);
+    EXPECT_NE(std::string(written.GetText().c_str()).find("TEXT_FONT = ..\\Data\\Fonte\\Arial_Bold_14.fnt"),
+              std::string::npos)
+        << written.GetText().c_str();
+    m_Widgets->SetEditorMode(false);
+}
+
+// The lists whose lines can outgrow them (the campaign's texts, the saves, the profiles, the objectives, the
+// resolutions) scroll by a click: their bars are 16 pixels wide, drawn in the scroll graphics, with up and down
+// buttons as wide as the bar at its ends.
+TEST_F(qoSampleOverlayTest, TheListsThatCanOutgrowThemselvesHaveAScrollBarToClick)
+{
+    ASSERT_TRUE(m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini"));
+    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+    ASSERT_TRUE(m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini"));
+    qoGraphicCtrl& graphics = m_Widgets->GetGraphicCtrl();
+    const struct
+    {
+        const char* m_List;
+        const char* m_Bar;
+    } lists[] = {{"PANEL_SELECTION_MISSION_LIST_STORY", "PANEL_SELECTION_MISSION_STORY"},
+                 {"PANEL_SELECTION_MISSION_LIST_TARGET", "PANEL_SELECTION_MISSION_TARGET"},
+                 {"LISTBOX_MAPSCREEN_DETAIL_BRIEFING_TEXT", "MAPSCREEN_DETAIL_BRIEFING"},
+                 {"LISTBOX_SANDBOXSCREEN_ACTUAL_MAP_TEXT", "SANDBOXSCREEN_MAP_TEXT"},
+                 {"LIST_SAUVEGARDE", "SAUVEGARDE_LIST"},
+                 {"LIST_SAUVEGARDE_FOR_DISPLAY", "SAUVEGARDE_FOR_DISPLAY_LIST"},
+                 {"LISTBOX_LOAD_PROFIL_LIST", "LOAD_PROFIL_LIST"},
+                 {"OBJECTIVES_LISTBOX1", "OBJECTIVES_LIST"},
+                 {"OPTIONSSCREEN_DETAIL_RESOLUTION_LIST", "OPTIONSSCREEN_RESOLUTION_LIST"}};
+    for (const auto& list : lists)
+    {
+        SCOPED_TRACE(list.m_List);
+        const auto* widget = dynamic_cast<const qoWidgetListBox*>(m_Widgets->FindWidget(list.m_List));
+        ASSERT_NE(widget, nullptr);
+        const qoWidget* bar = widget->GetLinkedWidget();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_STREQ(bar->GetName().c_str(), (std::string(list.m_Bar) + "_BAR").c_str());
+        EXPECT_EQ(bar->GetWidth(), 16.0f);
+        EXPECT_EQ(bar->GetX() + bar->GetWidth(), widget->GetX() + widget->GetWidth()) << "at the list's right edge";
+        EXPECT_EQ(bar->GetHeight(), widget->GetHeight());
+        const struct
+        {
+            const char* m_Part;
+            const char* m_Graphic;
+        } parts[] = {
+            {"_BAR", "SCROLL_TRACK"}, {"_UP", "SCROLL_UP"}, {"_DOWN", "SCROLL_DOWN"}, {"_THUMB", "SCROLL_THUMB"}};
+        for (const auto& part : parts)
+        {
+            const std::string name = std::string(list.m_Bar) + part.m_Part;
+            qoWidget* piece = m_Widgets->FindWidget(name.c_str());
+            ASSERT_NE(piece, nullptr) << name;
+            EXPECT_EQ(piece->GetParent(), part.m_Part == std::string("_BAR") ? widget : bar) << name;
+            EXPECT_EQ(piece->GetWidth(), 16.0f) << name;
+            EXPECT_TRUE(piece->HasFlag(qoWidget::Flag_Visible)) << name;
+            EXPECT_EQ(int32_t(piece->GetTextureState(0)->GetGraphic()), graphics.FindGraphic(part.m_Graphic)) << name;
+        }
+        EXPECT_EQ(m_Widgets->FindWidget((std::string(list.m_Bar) + "_UP").c_str())->GetHeight(), 16.0f);
     }
 }
