@@ -72,8 +72,9 @@ bool CopyData(const std::filesystem::path& from, const std::filesystem::path& to
     return !error;
 }
 
-// The sample map's buildings have models: a bare model name is the data folder's file of that name, built as the
-// game builds it, so that a building's box and top are the game's.
+// A building's model: a bare model name is the data folder's file of that name (the sample map's buildings have
+// the sample data's, a generated city's the empty scenes of its designs), built as the game builds it, so that a
+// building's box and top are the game's.
 bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
                 secGraphicVH::NodeFilter filter)
 {
@@ -180,7 +181,7 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
         ui.m_FindNearestRoadSegment = simCityGenerator::FindNearestSegment;
         m_FilledRoadSearch = true;
     }
-    if (sample && secGraphicVH::GetHierarchyBuilder() == nullptr)
+    if (secGraphicVH::GetHierarchyBuilder() == nullptr)
     {
         secGraphicVH::SetHierarchyBuilder(&BuildModel);
         m_SetBuilder = true;
