@@ -414,6 +414,8 @@ void entManager::ProcessDestructions()
     for (ServiceMap& map : m_ServiceMaps)
         for (auto& entry : map)
             entry.second.erase(std::remove_if(entry.second.begin(), entry.second.end(), goes), entry.second.end());
+    // The batch has left the lists: a count kept until the change count moves is taken again.
+    ++m_ChangeCount;
     // An entity that stays keeps no link to one that goes, so that nothing points at freed memory.
     for (entBase* entity : m_Lists[entLIST_ALL])
         if (entity->GetLinkedEntity() != nullptr && goes(entity->GetLinkedEntity()))

@@ -160,8 +160,8 @@ public:
     // Set while every entity is being deleted, so that an entity's destructor does not edit the lists.
     bool IsNotifying() const { return m_Notify; }
     uint32_t GetLoadCounter() const { return m_LoadCounter; }
-    // Advances with every entity added or removed and every prototype change, so that a count kept per prototype
-    // knows when to be taken again.
+    // Advances with every entity added, queued for destruction or removed (a batch of destructions once it has
+    // left the lists) and every prototype change, so that a count kept per prototype knows when to be taken again.
     uint64_t GetChangeCount() const { return m_ChangeCount; }
     // How many entities of the whole list are houses, have a job record and have an activity record, as one walk
     // over the list counts them; the walk is made again only when an entity came or went or made one of those

@@ -9,7 +9,11 @@
 #include "entManager.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "qkFile.h"
+#include "qkMem.h"
 #include "qkRandom.h"
+#include "siGraph.h"
+#include "siNode.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -35,10 +39,33 @@ const char* const s_ActivityKinds[3] = {"Shopping", "Entertainment", "Social"};
 const char* const s_Layers[simCityGenerator::LAYERS] = {
     "Education", "Land", "Novelty", "Health", "Luxury", "Safety", "Procurement", "CalmingCulture", "FireProtect"};
 
-bool WriteDesign(const std::filesystem::path& folder, const std::string& name, const char* className,
+// The model a design names, written beside the data's models: a scene of a bare root, which the builder reads
+// whole and which gives the building no mesh. The generated buildings have no shape, as the pinned runs were
+// made: a shape would give each a box and a top, and move its door and the city's results with it.
+bool WriteModel(const std::filesystem::path& folder, const std::string& name)
+{
+    siGraph graph;
+    siNode* root = qkNEW(qkMEM_CAT_DEFAULT, siNode);
+    if (root == nullptr)
+        return false;
+    root->SetName("Root");
+    graph.SetRoot(root);
+    qkFile file;
+    if (!file.Open((folder / (name + ".sg")).string().c_str(), "wb"))
+        return false;
+    file.SetMode(qkSTREAM_MODE_WRITE);
+    const bool written = graph.Serialize(file, false);
+    file.Close();
+    return written;
+}
+
+// A design into DESIGN/Building of the data folder, and the model it names into Mesh/Generated.
+bool WriteDesign(const std::filesystem::path& data, const std::string& name, const char* className,
                  const std::string& entity, const std::string& identity, const std::string& sim)
 {
-    std::ofstream file(folder / (name + ".xml"), std::ios::binary | std::ios::trunc);
+    if (!WriteModel(data / "Mesh" / "Generated", name))
+        return false;
+    std::ofstream file(data / "DESIGN" / "Building" / (name + ".xml"), std::ios::binary | std::ios::trunc);
     file << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<PrototypeNameKey>" << name
          << "</PrototypeNameKey>\n<ENTITY><EntityClassName>" << className << "</EntityClassName>" << entity;
     // A mesh state per level, as the sample designs have: a building keeps its level when its graphic is made
@@ -261,9 +288,10 @@ uint32_t simCityGenerator::LinkToRoads(const std::vector<entBase*>& buildings)
 
 bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
 {
-    const std::filesystem::path folder = dataFolder / "DESIGN" / "Building";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(dataFolder / "DESIGN" / "Building", error);
+    if (!error)
+        std::filesystem::create_directories(dataFolder / "Mesh" / "Generated", error);
     bool ok = !error;
     for (uint32_t level = 0; level < LEVELS; ++level)
         for (uint32_t c = 0; c < 6; ++c)
@@ -271,7 +299,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
             const std::string culture = "<SimTansmitterCulture><Radius>2000</Radius><Intensity>10</Intensity><" +
                                         std::string(s_Cultures[c]) + ">1</" + s_Cultures[c] +
                                         "></SimTansmitterCulture>";
-            ok = WriteDesign(folder, HouseName(level, c), "entStanding",
+            ok = WriteDesign(dataFolder, HouseName(level, c), "entStanding",
                              "<TransmitterCulture>1</TransmitterCulture><SimBuilding>1</SimBuilding>", "",
                              culture + "<MaxCitoyen>" + std::to_string(HOUSE_PLACES) + "</MaxCitoyen><Level>" +
                                  std::to_string(level) + "</Level><IncomeByCitoyen>" +
@@ -279,7 +307,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
                  ok;
         }
     for (uint32_t c = 0; c < 6; ++c)
-        ok = WriteDesign(folder, WorkplaceName(c), "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
+        ok = WriteDesign(dataFolder, WorkplaceName(c), "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
                          OwnJobs(JOBS_PER_WORKPLACE, c)) &&
              ok;
     for (const char* kind : s_ActivityKinds)
@@ -291,7 +319,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
         for (const char* k : s_ActivityKinds)
             activity += "<ActivityType_" + std::string(k) + ">" + (k == kind ? "1" : "0") + "</ActivityType_" + k + ">";
         activity += "</SimTransmitterActivity>";
-        ok = WriteDesign(folder, std::string("simgen_") + kind, "entBuilding",
+        ok = WriteDesign(dataFolder, std::string("simgen_") + kind, "entBuilding",
                          "<TransmitterActivity>1</TransmitterActivity><TransmitterJob>1</TransmitterJob>", "",
                          activity + Jobs(6)) &&
              ok;
@@ -299,7 +327,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
     for (const char* layer : s_Layers)
     {
         const std::string l(layer);
-        ok = WriteDesign(folder, "simgen_service_" + l, "entBuilding",
+        ok = WriteDesign(dataFolder, "simgen_service_" + l, "entBuilding",
                          "<SimTransmitter>1</SimTransmitter><TransmitterJob>1</TransmitterJob>", "",
                          "<SimTansmitter><Transmit_Type>1</Transmit_Type><Transmit_UpkeepCost>" +
                              std::to_string(SERVICE_UPKEEP) + "</Transmit_UpkeepCost><" + l + "Impact>60</" + l +
@@ -307,7 +335,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
                              "ImpactRangeMax>60000</" + l + "ImpactRangeMax></SimTansmitter>" + Jobs(6)) &&
              ok;
     }
-    ok = WriteDesign(folder, "simgen_training", "entBuilding", "<TransmitterJob>1</TransmitterJob>",
+    ok = WriteDesign(dataFolder, "simgen_training", "entBuilding", "<TransmitterJob>1</TransmitterJob>",
                      "<IsTrainingBuilding>1</IsTrainingBuilding><TrainingBuildingNbStudents>20</"
                      "TrainingBuildingNbStudents>",
                      Jobs(12)) &&

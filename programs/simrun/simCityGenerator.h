@@ -77,7 +77,8 @@ public:
     static void Plan(uint32_t houses, std::vector<Lot>& lots, std::vector<Road>& roads);
     // The extent of a plan's roads from the origin (world units): the ground it needs.
     static void Extent(const std::vector<Road>& roads, float& width, float& height);
-    // Writes the designs the plan names into DESIGN/Building of a data folder.
+    // Writes the designs the plan names into DESIGN/Building of a data folder, and the models they name (empty
+    // scenes) into its Mesh/Generated.
     static bool WriteDesigns(const std::filesystem::path& dataFolder);
     // The design name of a house of that level and culture (the culture its emitter spreads).
     static std::string HouseName(uint32_t level, uint32_t culture);

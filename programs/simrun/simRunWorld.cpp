@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -72,16 +73,21 @@ bool CopyData(const std::filesystem::path& from, const std::filesystem::path& to
     return !error;
 }
 
-// The sample map's buildings have models: a bare model name is the data folder's file of that name, built as the
-// game builds it, so that a building's box and top are the game's.
+// A building's model: a bare model name is the data folder's file of that name (the sample map's buildings have
+// the sample data's, a generated city's the empty scenes of its designs), built as the game builds it, so that a
+// building's box and top are the game's. One builder serves the world's life (each model starts afresh in it):
+// a city of tens of thousands of buildings makes no tables per building.
+std::unique_ptr<sgGraphBuilder> s_ModelBuilder;
+
 bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
                 secGraphicVH::NodeFilter filter)
 {
+    if (s_ModelBuilder == nullptr)
+        return false;
     sgBuildOptions options;
     options.m_Filter = filter;
     options.m_MeshParams.m_Flags = static_cast<uint32_t>(loadValue);
-    sgGraphBuilder builder;
-    return builder.BuildHierarchy(cVirtualTable::PathOrName(file.c_str()), parent, engine, &options);
+    return s_ModelBuilder->BuildHierarchy(cVirtualTable::PathOrName(file.c_str()), parent, engine, &options);
 }
 
 // The game clock's application time with game frames: the play time of the frame being run.
@@ -180,8 +186,9 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
         ui.m_FindNearestRoadSegment = simCityGenerator::FindNearestSegment;
         m_FilledRoadSearch = true;
     }
-    if (sample && secGraphicVH::GetHierarchyBuilder() == nullptr)
+    if (secGraphicVH::GetHierarchyBuilder() == nullptr)
     {
+        s_ModelBuilder = std::make_unique<sgGraphBuilder>();
         secGraphicVH::SetHierarchyBuilder(&BuildModel);
         m_SetBuilder = true;
     }
@@ -236,7 +243,10 @@ void simRunWorld::Stop()
         if (m_GameFrames)
             genGeneralController::SetClockMaker(nullptr);
         if (m_SetBuilder)
+        {
             secGraphicVH::SetHierarchyBuilder(nullptr);
+            s_ModelBuilder.reset();
+        }
         m_SetBuilder = false;
         qgEngineDx::Destroy();
         fwkSetGlobalSettings(nullptr);

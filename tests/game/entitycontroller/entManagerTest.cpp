@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -593,4 +595,79 @@ TEST_F(entManagerTest, TheKindCountsAreThePlainWalksAfterEveryChange)
     }
     school->SetPresence<&proPrototype::m_HasTransmitterJob>(false);
     temple->SetPresence<&proPrototype::m_HasTransmitterActivity>(false);
+}
+
+// A count kept until the change count moves, as the construction panel's counts by prototype are kept, is the
+// plain count of the whole list after each change: a batch of destructions moves the count when its entities
+// leave the list, as a queued destruction moves it when they are marked.
+TEST_F(entManagerTest, ACountKeptUntilTheChangeCountMovesIsThePlainCountAfterEveryChange)
+{
+    // Entities of each prototype in the whole list, and those pending destruction among them.
+    using Counts = std::map<std::string, std::pair<int, int>>;
+    auto plain = [&] {
+        Counts counts;
+        for (const entBase* entity : m_Manager.GetList(entLIST_ALL))
+        {
+            std::pair<int, int>& count = counts[entity->GetPrototype()->GetName().c_str()];
+            ++count.first;
+            count.second += entity->IsPendingDestruction() ? 1 : 0;
+        }
+        return counts;
+    };
+    uint64_t keptAt = ~uint64_t(0);
+    Counts kept;
+    auto keyed = [&] {
+        if (keptAt != m_Manager.GetChangeCount())
+        {
+            kept = plain();
+            keptAt = m_Manager.GetChangeCount();
+        }
+        return kept;
+    };
+    proPrototype* school = Prototype("school");
+    entBase* villa = nullptr;
+    entBase* house = nullptr;
+    entBase* temple = nullptr;
+    const struct
+    {
+        const char* m_Step;
+        std::function<void()> m_Do;
+        size_t m_Entities;
+    } steps[] = {
+        {"no entity", [] {}, 0},
+        {"a house, a villa, a school and a temple",
+         [&] {
+             house = Make(entCLASS_STANDING, "house");
+             villa = Make(entCLASS_BUILDING, "villa");
+             Make(entCLASS_BUILDING, "school");
+             temple = Make(entCLASS_HOTEL, "temple");
+         },
+         4},
+        {"the villa changed into a school", [&] { EXPECT_TRUE(villa->ChangePrototype(school, 0)); }, 4},
+        {"the house taken out",
+         [&] {
+             m_Manager.RemoveEntity(house, true);
+             qkDELETE(house);
+         },
+         3},
+        {"the villa and the temple queued for destruction",
+         [&] {
+             m_Manager.QueueDestruction(villa);
+             m_Manager.QueueDestruction(temple);
+         },
+         3},
+        {"and destroyed", [&] { m_Manager.ProcessDestructions(); }, 1},
+        {"nothing queued: nothing destroyed", [&] { m_Manager.ProcessDestructions(); }, 1},
+        {"a second house", [&] { Make(entCLASS_STANDING, "house2"); }, 2},
+        {"every entity deleted", [&] { m_Manager.DeleteAll(); }, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.m_Step);
+        step.m_Do();
+        const Counts expected = plain();
+        EXPECT_EQ(m_Manager.GetCount(), step.m_Entities);
+        for (int asked = 0; asked < 2; ++asked)
+            EXPECT_EQ(keyed(), expected);
+    }
 }

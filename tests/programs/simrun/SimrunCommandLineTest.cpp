@@ -1,5 +1,5 @@
-// simrun's command line: started from its own folder it finds the data beside it, and an option it cannot honour
-// fails the run with exit code 1 and says why on the error output.
+// simrun's command line: started from its own folder it finds the data beside it, an option it cannot honour
+// fails the run with exit code 1 and says why on the error output, and the cities it runs report no error.
 #include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
@@ -126,4 +126,19 @@ TEST_F(SimrunCommandLineTest, TheSampleMapLoadsWithNoErrorAndItsSaveLoadsInAnoth
     EXPECT_NE(unknown.m_Exit, 0);
     EXPECT_NE(unknown.m_Errors.find("unknown city village (tiny, S, M, L or sample)"), std::string::npos)
         << unknown.m_Errors;
+}
+
+// A generated city's designs name models of their own, which its working data holds: its placements, the
+// houses' evolutions in the fill and a load of its save report nothing, a missing model least of all.
+TEST_F(SimrunCommandLineTest, AGeneratedCityAndALoadOfItsSaveReportNoMissingModel)
+{
+    const vhRunResult run = Simrun({"--city", "tiny", "--ticks", "334", "--save", "334", "../tiny334.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_EQ(run.m_Errors.find("Unable to load"), std::string::npos) << run.m_Errors.substr(0, 2000);
+    EXPECT_EQ(run.m_Errors.find("[Error"), std::string::npos) << run.m_Errors.substr(0, 2000);
+    const vhRunResult loaded = Simrun({"--city", "tiny", "--load", "../tiny334.vhs", "--ticks", "336"});
+    ASSERT_EQ(loaded.m_Exit, 0) << loaded.m_Output << loaded.m_Errors;
+    EXPECT_NE(loaded.m_Output.find("tick 336 "), std::string::npos) << loaded.m_Output;
+    EXPECT_EQ(loaded.m_Errors.find("Unable to load"), std::string::npos) << loaded.m_Errors.substr(0, 2000);
+    EXPECT_EQ(loaded.m_Errors.find("[Error"), std::string::npos) << loaded.m_Errors.substr(0, 2000);
 }

@@ -17,17 +17,14 @@ namespace {
 // The reports that the bundled data cannot avoid yet, each with its source file, the start of its message and
 // the reason. When a report no longer appears, its entry leaves this list (the test says so); none may join it
 // without a reason that the data set cannot mend.
-const struct
+struct Unavoidable
 {
     const char* m_Program;
     const char* m_Source;
     const char* m_Message;
     const char* m_Reason;
-} kUnavoidable[] = {
-    {"simrun", "secGraphicVH.cpp", "Unable to load <simgen_",
-     "the generated designs name models that no data folder holds, and simrun installs no graph builder: "
-     "every building's graphic is refused, which the headless simulation does not draw"},
 };
+const std::vector<Unavoidable> kUnavoidable = {};
 
 // One report as the headless message box prints it: "[Error <name>]", "<source>(<line>):", the message lines,
 // then the answer "-> ..."; or a world message line "$$ error: ..." or "$$ warning: ...".
@@ -106,7 +103,7 @@ TEST_F(WorlddemoReports, TheBundledDataRunsWithNoReportButTheListedOnes)
     ReadReports("worlddemo", s_Runs->m_First, reports);
     ReadReports("worlddemo", s_Runs->m_Second, reports);
     ReadReports("simrun", s_Runs->m_Simrun, reports);
-    constexpr size_t kEntries = sizeof(kUnavoidable) / sizeof(kUnavoidable[0]);
+    const size_t kEntries = kUnavoidable.size();
     std::vector<bool> seen(kEntries, false);
     for (const Report& report : reports)
     {
