@@ -34,6 +34,14 @@ float Parameter(const char* path, float fallback = 0.0f)
     return parameters != nullptr ? parameters->GetFloat(path, fallback) : fallback;
 }
 
+// A parameter read from its member, as GetFloat reads it by its path: the same value at every call, without the
+// path's lookup (the hot tests of the housing searches ask for it once per house).
+template <class T> float Member(T cSimParameters::*member)
+{
+    const cSimParameters* parameters = cSimParameters::Get();
+    return parameters != nullptr ? float(parameters->*member) : 0.0f;
+}
+
 // The step clock in simulated milliseconds and in whole game seconds.
 int64_t NowMilliseconds()
 {
@@ -207,7 +215,8 @@ bool entStanding::ComputeAvailable(int32_t culture)
     else if (m_Occupants.size() <= 1)
         available = true;
     else if (sim.m_ActivityListsCulture(GetPrototype(), culture) &&
-             static_cast<float>(GetOccupantCount() / capacity * 100) < Parameter("SIM/AvailableFactorStanding"))
+             static_cast<float>(GetOccupantCount() / capacity * 100) <
+                 Member(&cSimParameters::m_AvailableFactorStanding))
         available = true;
     else
         available = ValidCulture(m_Culture) && sim.m_CultureAccepts(m_Culture, culture);
@@ -253,7 +262,7 @@ bool entStanding::IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Dec
     float best = 0.0f;
     for (simCitoyen* occupant : m_Occupants)
         best = std::max(best, sim.m_GetCitizenSatisfaction(occupant));
-    if (satisfaction > best * Parameter("SIM/FactorExpulsion") * factor)
+    if (satisfaction > best * Member(&cSimParameters::m_FactorExpulsion) * factor)
     {
         decision.m_Accepted = true;
         decision.m_Attack = true;
@@ -269,7 +278,7 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
     const float strength = sim.m_GetCultureStrength(culture);
     if (!(strength > 0.0f))
         return nullptr;
-    const float expulsion = Parameter("SIM/FactorExpulsion");
+    const float expulsion = Member(&cSimParameters::m_FactorExpulsion);
     // The occupants are taken by decreasing satisfaction (equal ones in their order) and the first that the
     // newcomer outweighs goes: that is the most satisfied of those it outweighs, the first of them on a tie. One
     // pass finds it without sorting a copy; a satisfaction that is not a number has no such order, and then the
