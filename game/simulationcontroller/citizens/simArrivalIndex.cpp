@@ -68,6 +68,11 @@ simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(ho
     if (m_Plain)
         return;
     simCitizenHooks& hooks = simGetCitizenHooks();
+    // A full house refuses every newcomer until it changes, and it changes only by taking one: it is in no list,
+    // where the walk would test it once and let it leave (Settle makes its room test).
+    std::vector<bool> full(houses.size());
+    for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
+        full[i] = IsFull(houses[i]);
     for (int32_t c = 0; c < 6; ++c)
     {
         List& list = m_Lists[c];
@@ -75,6 +80,8 @@ simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(ho
         list.m_Sorted.reserve(houses.size());
         for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
         {
+            if (full[i])
+                continue;
             const float attraction = hooks.m_GetHomeAttractiveness(houses[i], c);
             // A house whose attraction is not a number never beats the best.
             if (attraction == attraction)
@@ -102,8 +109,13 @@ void simArrivalIndex::Changed(entBase* house)
     const auto found = m_Positions.find(house);
     if (found == m_Positions.end())
         return;
+    // Full now, it refuses every newcomer after: its entries no longer hold and none comes back.
+    const bool full = IsFull(house);
     for (int32_t c = 0; c < 6; ++c)
-        Place(c, house, found->second);
+        if (full)
+            ++m_Lists[c].m_Marks[found->second];
+        else
+            Place(c, house, found->second);
 }
 
 entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best)
