@@ -586,13 +586,13 @@ void entStanding::ApplyEvolution()
 
 uint32_t entStanding::GetConflictLevel(float value)
 {
-    if (value > Parameter("Conflict/ConflictThresholdHarassment"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdHarassment))
         return 0;
-    if (value > Parameter("Conflict/ConflictThresholdFight"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdFight))
         return 1;
-    if (value > Parameter("Conflict/ConflictThresholdGunFight"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdGunFight))
         return 2;
-    if (value > Parameter("Conflict/ConflictThresholdFire"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdFire))
         return 3;
     return 4;
 }
@@ -600,10 +600,10 @@ uint32_t entStanding::GetConflictLevel(float value)
 uint32_t entStanding::SetConflictValue(float value, bool report)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    const float start = Parameter("Conflict/ConflictStartValue");
+    const float start = Member(&cSimParameters::m_ConflictStartValue);
     if (sim.m_IsTopStanding())
     {
-        value = Parameter("Conflict/ConflictBorneMax");
+        value = Member(&cSimParameters::m_ConflictBorneMax);
         report = false;
     }
     else if (!m_Occupants.empty() && value < start)
@@ -611,12 +611,13 @@ uint32_t entStanding::SetConflictValue(float value, bool report)
         float lowest = sim.m_GetCitizenSatisfaction(m_Occupants.front());
         for (simCitoyen* occupant : m_Occupants)
             lowest = std::min(lowest, sim.m_GetCitizenSatisfaction(occupant));
-        if (lowest >= Parameter("SIM/SatisfPercentToRestoreCulturalPeace"))
+        if (lowest >= Member(&cSimParameters::m_SatisfPercentToRestoreCulturalPeace))
             value = start;
     }
-    value = std::clamp(value, Parameter("Conflict/ConflictBorneMin"),
-                       std::max(Parameter("Conflict/ConflictBorneMin"), Parameter("Conflict/ConflictBorneMax")));
-    const float gunFight = Parameter("Conflict/ConflictThresholdGunFight");
+    value =
+        std::clamp(value, Member(&cSimParameters::m_ConflictBorneMin),
+                   std::max(Member(&cSimParameters::m_ConflictBorneMin), Member(&cSimParameters::m_ConflictBorneMax)));
+    const float gunFight = Member(&cSimParameters::m_ConflictThresholdGunFight);
     if (value <= gunFight && !sim.m_HasMediaHelicoOver(this))
         value = gunFight + 1.0f;
     const uint32_t previous = m_ConflictLevel;
