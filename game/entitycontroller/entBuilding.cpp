@@ -45,10 +45,12 @@ bool CheckCount(qkStreamIO& stream, uint32_t count, const char* what)
     return false;
 }
 
-float Parameter(const char* path, float fallback)
+// A parameter read from its member, as GetFloat reads it by its path (0 without parameters): the same value at
+// every call, without the path's lookup, for what every step asks of every building.
+template <class T> float Member(T cSimParameters::*member)
 {
     const cSimParameters* parameters = cSimParameters::Get();
-    return parameters != nullptr ? parameters->GetFloat(path, fallback) : fallback;
+    return parameters != nullptr ? float(parameters->*member) : 0.0f;
 }
 
 // The building leaves the simulation maps its prototype names.
@@ -416,8 +418,8 @@ float entBuilding::GetFireDuration() const
 {
     const proPrototype* prototype = GetPrototype();
     const float resistance = prototype != nullptr ? prototype->m_FireTimeResistance : 0.0f;
-    const float duration = Parameter("SIM/TimeOnYear", 0.0f) * 1000.0f *
-                           Parameter("FireVarnholm/BuildingFireTimeResistanceStandard", 0.0f) * resistance;
+    const float duration = Member(&cSimParameters::m_TimeOnYear) * 1000.0f *
+                           Member(&cSimParameters::m_BuildingFireTimeResistanceStandard) * resistance;
     return std::max(duration, 0.0f);
 }
 

@@ -34,6 +34,14 @@ float Parameter(const char* path, float fallback = 0.0f)
     return parameters != nullptr ? parameters->GetFloat(path, fallback) : fallback;
 }
 
+// A parameter read from its member, as GetFloat reads it by its path: the same value at every call, without the
+// path's lookup (the hot tests of the housing searches ask for it once per house).
+template <class T> float Member(T cSimParameters::*member)
+{
+    const cSimParameters* parameters = cSimParameters::Get();
+    return parameters != nullptr ? float(parameters->*member) : 0.0f;
+}
+
 // The step clock in simulated milliseconds and in whole game seconds.
 int64_t NowMilliseconds()
 {
@@ -207,7 +215,8 @@ bool entStanding::ComputeAvailable(int32_t culture)
     else if (m_Occupants.size() <= 1)
         available = true;
     else if (sim.m_ActivityListsCulture(GetPrototype(), culture) &&
-             static_cast<float>(GetOccupantCount() / capacity * 100) < Parameter("SIM/AvailableFactorStanding"))
+             static_cast<float>(GetOccupantCount() / capacity * 100) <
+                 Member(&cSimParameters::m_AvailableFactorStanding))
         available = true;
     else
         available = ValidCulture(m_Culture) && sim.m_CultureAccepts(m_Culture, culture);
@@ -253,7 +262,7 @@ bool entStanding::IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Dec
     float best = 0.0f;
     for (simCitoyen* occupant : m_Occupants)
         best = std::max(best, sim.m_GetCitizenSatisfaction(occupant));
-    if (satisfaction > best * Parameter("SIM/FactorExpulsion") * factor)
+    if (satisfaction > best * Member(&cSimParameters::m_FactorExpulsion) * factor)
     {
         decision.m_Accepted = true;
         decision.m_Attack = true;
@@ -269,7 +278,7 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
     const float strength = sim.m_GetCultureStrength(culture);
     if (!(strength > 0.0f))
         return nullptr;
-    const float expulsion = Parameter("SIM/FactorExpulsion");
+    const float expulsion = Member(&cSimParameters::m_FactorExpulsion);
     // The occupants are taken by decreasing satisfaction (equal ones in their order) and the first that the
     // newcomer outweighs goes: that is the most satisfied of those it outweighs, the first of them on a tie. One
     // pass finds it without sorting a copy; a satisfaction that is not a number has no such order, and then the
@@ -577,13 +586,13 @@ void entStanding::ApplyEvolution()
 
 uint32_t entStanding::GetConflictLevel(float value)
 {
-    if (value > Parameter("Conflict/ConflictThresholdHarassment"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdHarassment))
         return 0;
-    if (value > Parameter("Conflict/ConflictThresholdFight"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdFight))
         return 1;
-    if (value > Parameter("Conflict/ConflictThresholdGunFight"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdGunFight))
         return 2;
-    if (value > Parameter("Conflict/ConflictThresholdFire"))
+    if (value > Member(&cSimParameters::m_ConflictThresholdFire))
         return 3;
     return 4;
 }
@@ -591,10 +600,10 @@ uint32_t entStanding::GetConflictLevel(float value)
 uint32_t entStanding::SetConflictValue(float value, bool report)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    const float start = Parameter("Conflict/ConflictStartValue");
+    const float start = Member(&cSimParameters::m_ConflictStartValue);
     if (sim.m_IsTopStanding())
     {
-        value = Parameter("Conflict/ConflictBorneMax");
+        value = Member(&cSimParameters::m_ConflictBorneMax);
         report = false;
     }
     else if (!m_Occupants.empty() && value < start)
@@ -602,12 +611,13 @@ uint32_t entStanding::SetConflictValue(float value, bool report)
         float lowest = sim.m_GetCitizenSatisfaction(m_Occupants.front());
         for (simCitoyen* occupant : m_Occupants)
             lowest = std::min(lowest, sim.m_GetCitizenSatisfaction(occupant));
-        if (lowest >= Parameter("SIM/SatisfPercentToRestoreCulturalPeace"))
+        if (lowest >= Member(&cSimParameters::m_SatisfPercentToRestoreCulturalPeace))
             value = start;
     }
-    value = std::clamp(value, Parameter("Conflict/ConflictBorneMin"),
-                       std::max(Parameter("Conflict/ConflictBorneMin"), Parameter("Conflict/ConflictBorneMax")));
-    const float gunFight = Parameter("Conflict/ConflictThresholdGunFight");
+    value =
+        std::clamp(value, Member(&cSimParameters::m_ConflictBorneMin),
+                   std::max(Member(&cSimParameters::m_ConflictBorneMin), Member(&cSimParameters::m_ConflictBorneMax)));
+    const float gunFight = Member(&cSimParameters::m_ConflictThresholdGunFight);
     if (value <= gunFight && !sim.m_HasMediaHelicoOver(this))
         value = gunFight + 1.0f;
     const uint32_t previous = m_ConflictLevel;

@@ -14,6 +14,7 @@
 #include "simPropertyTable.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -27,15 +28,44 @@ void SizeWithLevels(simService& series, uint32_t size)
     series.GetLevel()->AddLevel();
 }
 
+// The houses, their resident lists and the residents lie scattered in memory, and a house's count is quickly
+// made: each house is asked for its list well ahead of its turn, the list's array some turns later and its residents'
+// lines a few turns before the count, so that the reads overlap. Houses and residents are counted in the plain walk's
+// order; the asks ahead only read.
 template <class Pick> int32_t CountResidents(const qkVector<entBase*>& houses, Pick pick)
 {
+    constexpr ptrdiff_t HOUSE_AHEAD = 40;
+    constexpr ptrdiff_t LIST_AHEAD = 24;
+    constexpr ptrdiff_t ARRAY_AHEAD = 12;
+    constexpr ptrdiff_t RESIDENTS_AHEAD = 4;
+    constexpr ptrdiff_t RING = 32;
     simCitizenHooks& hooks = simGetCitizenHooks();
+    const ptrdiff_t size = ptrdiff_t(houses.size());
+    const qkVector<simCitoyen*>* lists[RING] = {};
+    const auto at = [&lists](ptrdiff_t i) -> const qkVector<simCitoyen*>*& { return lists[i % RING]; };
     int32_t count = 0;
-    for (const entBase* house : houses)
-        if (const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(house))
-            for (const simCitoyen* resident : *residents)
-                if (pick(*resident))
-                    ++count;
+    for (ptrdiff_t i = -LIST_AHEAD; i < size; ++i)
+    {
+        if (i + HOUSE_AHEAD >= 0 && i + HOUSE_AHEAD < size)
+            __builtin_prefetch(houses[size_t(i + HOUSE_AHEAD)]);
+        if (i + LIST_AHEAD >= 0 && i + LIST_AHEAD < size)
+        {
+            at(i + LIST_AHEAD) = hooks.m_GetResidents(houses[size_t(i + LIST_AHEAD)]);
+            __builtin_prefetch(at(i + LIST_AHEAD));
+        }
+        if (i + ARRAY_AHEAD >= 0 && i + ARRAY_AHEAD < size)
+            if (const qkVector<simCitoyen*>* list = at(i + ARRAY_AHEAD); list != nullptr && !list->empty())
+                __builtin_prefetch(list->data());
+        if (i + RESIDENTS_AHEAD >= 0 && i + RESIDENTS_AHEAD < size)
+            if (const qkVector<simCitoyen*>* list = at(i + RESIDENTS_AHEAD))
+                for (const simCitoyen* resident : *list)
+                    resident->PrefetchCulture();
+        if (i >= 0)
+            if (const qkVector<simCitoyen*>* residents = at(i))
+                for (const simCitoyen* resident : *residents)
+                    if (pick(*resident))
+                        ++count;
+    }
     return count;
 }
 

@@ -404,9 +404,18 @@ void simGetMeanSatisfactions(float (&means)[6])
     // Each culture's sum adds its citizens in the list's order, as the one culture's mean does.
     float sums[simCULTURE_COUNT] = {};
     int32_t counts[simCULTURE_COUNT] = {};
+    // The citizens lie scattered in memory: each is asked for a few turns ahead of its own.
+    constexpr size_t AHEAD = 48;
     if (const simCitoyenManager* manager = simCitoyenManager::Get())
-        for (const simCitoyen* citizen : manager->GetCitizenList())
+    {
+        const auto& list = manager->GetCitizenList();
+        for (size_t i = 0; i < list.size() && i < AHEAD; ++i)
+            list[i]->PrefetchCulture();
+        for (size_t i = 0; i < list.size(); ++i)
         {
+            if (i + AHEAD < list.size())
+                list[i + AHEAD]->PrefetchCulture();
+            const simCitoyen* citizen = list[i];
             const int32_t culture = citizen->GetCulture();
             if (simIsCulture(culture))
             {
@@ -414,6 +423,7 @@ void simGetMeanSatisfactions(float (&means)[6])
                 ++counts[culture];
             }
         }
+    }
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
         means[c] = counts[c] > 0 ? sums[c] / float(counts[c]) : 0.0f;
 }

@@ -59,29 +59,72 @@ simArrivalIndex::Entry simArrivalIndex::Make(float attraction, uint32_t position
     return Entry{(uint64_t(~rising) << 32) | position, attraction, mark};
 }
 
+// A house's slot in the table of positions: the pointer's bits spread over the table's size.
+size_t simArrivalIndex::SlotOf(const entBase* house) const
+{
+    const uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(house)) * 0x9E3779B97F4A7C15ull;
+    return size_t(bits >> 32) & m_SlotMask;
+}
+
+uint32_t simArrivalIndex::PositionOf(const entBase* house) const
+{
+    for (size_t slot = SlotOf(house);; slot = (slot + 1) & m_SlotMask)
+    {
+        const uint32_t held = m_Slots[slot];
+        if (held == 0)
+            return NO_POSITION;
+        if (m_Houses[held - 1] == house)
+            return held - 1;
+    }
+}
+
 simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(houses)
 {
-    m_Positions.reserve(houses.size());
-    for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
-        m_Positions.emplace(houses[i], i);
-    m_Plain = m_Positions.size() != houses.size();
+    // The positions, in a table of at least twice as many slots (each the position + 1, or 0 when empty).
+    size_t size = 16;
+    while (size < houses.size() * 2)
+        size *= 2;
+    m_Slots.assign(size, 0);
+    m_SlotMask = size - 1;
+    for (uint32_t i = 0; i < uint32_t(houses.size()) && !m_Plain; ++i)
+        for (size_t slot = SlotOf(houses[i]);; slot = (slot + 1) & m_SlotMask)
+        {
+            if (m_Slots[slot] == 0)
+            {
+                m_Slots[slot] = i + 1;
+                break;
+            }
+            if (m_Houses[m_Slots[slot] - 1] == houses[i])
+            {
+                m_Plain = true;
+                break;
+            }
+        }
     if (m_Plain)
         return;
     simCitizenHooks& hooks = simGetCitizenHooks();
-    for (int32_t c = 0; c < 6; ++c)
+    for (List& list : m_Lists)
     {
-        List& list = m_Lists[c];
         list.m_Marks.assign(houses.size(), 0);
         list.m_Sorted.reserve(houses.size());
-        for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
+    }
+    // A full house refuses every newcomer until it changes, and it changes only by taking one: it is in no list,
+    // where the walk would test it once and let it leave (Settle makes its room test). Each house is read once for
+    // its attraction of every culture.
+    for (uint32_t i = 0; i < uint32_t(houses.size()); ++i)
+    {
+        if (IsFull(houses[i]))
+            continue;
+        for (int32_t c = 0; c < 6; ++c)
         {
             const float attraction = hooks.m_GetHomeAttractiveness(houses[i], c);
             // A house whose attraction is not a number never beats the best.
             if (attraction == attraction)
-                list.m_Sorted.push_back(Make(attraction, i, 0));
+                m_Lists[c].m_Sorted.push_back(Make(attraction, i, 0));
         }
-        SortByOrder(list.m_Sorted);
     }
+    for (List& list : m_Lists)
+        SortByOrder(list.m_Sorted);
 }
 
 // The house's entry, wherever it is, no longer holds; one at its attraction of now comes among the changed ones.
@@ -99,11 +142,16 @@ void simArrivalIndex::Place(int32_t culture, entBase* house, uint32_t position)
 // A house that took a newcomer is tested again, at the place its attraction now gives it.
 void simArrivalIndex::Changed(entBase* house)
 {
-    const auto found = m_Positions.find(house);
-    if (found == m_Positions.end())
+    const uint32_t position = PositionOf(house);
+    if (position == NO_POSITION)
         return;
+    // Full now, it refuses every newcomer after: its entries no longer hold and none comes back.
+    const bool full = IsFull(house);
     for (int32_t c = 0; c < 6; ++c)
-        Place(c, house, found->second);
+        if (full)
+            ++m_Lists[c].m_Marks[position];
+        else
+            Place(c, house, position);
 }
 
 entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best)

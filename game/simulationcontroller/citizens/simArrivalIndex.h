@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
 class entBase;
@@ -61,11 +59,15 @@ private:
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
 
-    // The positions' nodes come from one arena, made and freed with the index in a few large blocks: an index
-    // lives between two steps.
-    std::pmr::monotonic_buffer_resource m_Arena;
+    static constexpr uint32_t NO_POSITION = ~0u;
+    // The house's position in the housing list (its first, when it is named twice), or NO_POSITION.
+    uint32_t PositionOf(const entBase* house) const;
+    size_t SlotOf(const entBase* house) const;
+
     qkVector<entBase*> m_Houses;
-    std::pmr::unordered_map<const entBase*, uint32_t> m_Positions{&m_Arena};
+    // The houses' positions by an open table of the house pointers: each slot the position + 1, or 0 when empty.
+    std::vector<uint32_t> m_Slots;
+    size_t m_SlotMask = 0;
     bool m_Plain = false;
     List m_Lists[6];
     entBase* m_Last = nullptr;

@@ -104,6 +104,8 @@ public:
 
     int32_t GetCulture() const { return m_Culture; }
     float GetSatisfaction() const { return m_Satisfaction; }
+    // A hint that a walk will read the culture and satisfaction soon: their line is fetched ahead of its turn.
+    void PrefetchCulture() const { __builtin_prefetch(&m_Culture); }
     entBase* GetHome() const { return m_Home; }
     void SetHome(entBase* home)
     {

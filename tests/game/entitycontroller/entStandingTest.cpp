@@ -116,6 +116,26 @@ TEST_F(entStandingTest, AHouseOfEightStaysAvailableAtSevenAndIsFullAtEightForAny
     }
 }
 
+// A house of two or more occupants and of no culture takes a newcomer by its availability factor: the test
+// follows the parameter as it is written, by path or on its member, at each call.
+TEST_F(entStandingTest, TheAvailabilityFollowsItsFactorAtEachChangeOfTheParameter)
+{
+    entStanding* house = MakeHouse();
+    house->AddOccupant(Citizens::Make(0), true);
+    house->AddOccupant(Citizens::Make(0), true);
+    for (float factor : {0.0f, 1.0f, 0.0f, 100.0f})
+    {
+        SCOPED_TRACE(factor);
+        m_Parameters.SetFloat("SIM/AvailableFactorStanding", factor);
+        EXPECT_EQ(house->ComputeAvailable(1), factor > 0.0f);
+        EXPECT_EQ(house->IsAvailable(), factor > 0.0f);
+    }
+    m_Parameters.m_AvailableFactorStanding = 5;
+    EXPECT_TRUE(house->ComputeAvailable(1));
+    Citizens::s_Lists = false;
+    EXPECT_FALSE(house->ComputeAvailable(1)) << "an activity that does not list the culture takes no factor";
+}
+
 // A house never takes a citizen beyond its places, running or loading; the refused citizen has no home there.
 TEST_F(entStandingTest, AFullHouseRefusesAnotherOccupantRunningOrLoading)
 {

@@ -7,6 +7,7 @@
 #include "simPlayerHistoric.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,42 @@ TEST_F(simPlayerTest, BuildingsHousesAndInhabitants)
     EXPECT_EQ(p.GetBuildings().size(), 2u);
     EXPECT_TRUE(p.RemoveBuilding(house.Entity()));
     EXPECT_TRUE(p.GetHouses().empty());
+}
+
+// The counts by culture, of inhabitants and of workers are the plain walk's over the houses in their order, for
+// towns of every size around the walk's look-ahead (empty houses and citizens of no culture among them).
+TEST_F(simPlayerTest, TheCountsOfInhabitantsAreThePlainWalksForAnyNumberOfHouses)
+{
+    simFakeBuilding& work = m_Town.AddWorkplace({0, 0, 40});
+    for (int32_t houses : {0, 1, 2, 3, 4, 5, 8, 9, 13, 40})
+    {
+        SCOPED_TRACE(houses);
+        simPlayer p;
+        int32_t expected[6] = {};
+        int32_t inhabitants = 0;
+        int32_t workers = 0;
+        for (int32_t h = 0; h < houses; ++h)
+        {
+            simFakeBuilding& house = m_Town.AddHouse(h % 6);
+            p.AddBuilding(house.Entity());
+            for (int32_t r = 0; r < (h * 5) % 4; ++r)
+            {
+                const int32_t culture = (h + r) % 7 == 6 ? -1 : (h + r) % 7;
+                simCitoyen* citizen = Citizen(culture, &house);
+                ++inhabitants;
+                if (culture >= 0)
+                    ++expected[culture];
+                if ((h + r) % 3 == 0)
+                    citizen->TakeJob(Offer(work, {}));
+                workers += citizen->HasJob() ? 1 : 0;
+            }
+        }
+        int32_t counts[6] = {-1, -1, -1, -1, -1, -1};
+        p.CountInhabitantsByCulture(counts);
+        EXPECT_EQ(std::vector<int32_t>(counts, counts + 6), std::vector<int32_t>(expected, expected + 6));
+        EXPECT_EQ(p.CountInhabitants(), inhabitants);
+        EXPECT_EQ(p.CountWorkers(), workers);
+    }
 }
 
 TEST_F(simPlayerTest, TheHistorySamplesEachMonthOnce)

@@ -289,3 +289,115 @@ TEST_F(simArrivalIndexTest, NoHouseWithRoomOrAnEmptyTownFindsNothing)
     simCitoyen none(-1);
     EXPECT_EQ(index.Find(&none, best, 0), nullptr);
 }
+
+// Houses that fill up: a full house is left out of the lists as they are made, and one that fills while the index
+// lives leaves them; the answers, the best and every house's last room test are the plain search's (Scan), also for
+// a house found and then not taken.
+TEST_F(simArrivalIndexTest, FullHousesAreLeftOutAndEveryAnswerAndLastTestIsThePlainSearchs)
+{
+    struct Residents
+    {
+        std::vector<qkVector<simCitoyen*>> m_Lists;
+        std::vector<int32_t> m_Capacity;
+    };
+    static Residents* s_Residents[2] = {};
+    static Town* s_Towns[2] = {};
+    const auto side = [] { return Town::s_Current == s_Towns[0] ? 0 : 1; };
+    static int (*s_Side)() = nullptr;
+    s_Side = +side;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const auto residents = hooks.m_GetResidents.Get();
+    const auto capacity = hooks.m_GetHouseCapacity.Get();
+    hooks.m_GetResidents = [](const entBase* house) -> const qkVector<simCitoyen*>* {
+        return &s_Residents[s_Side()]->m_Lists[Town::Index(house)];
+    };
+    hooks.m_GetHouseCapacity = [](const entBase* house, int32_t) {
+        return s_Residents[s_Side()]->m_Capacity[Town::Index(house)];
+    };
+    const size_t houses = 50;
+    Town plain(houses);
+    Town indexed(houses);
+    Residents plainResidents;
+    Residents indexedResidents;
+    s_Towns[0] = &plain;
+    s_Towns[1] = &indexed;
+    s_Residents[0] = &plainResidents;
+    s_Residents[1] = &indexedResidents;
+    simCitoyen resident(0);
+    for (Residents* r : {&plainResidents, &indexedResidents})
+        for (size_t h = 0; h < houses; ++h)
+        {
+            r->m_Capacity.push_back(int32_t(1 + h % 3));
+            // One house in five is full from the start.
+            r->m_Lists.emplace_back(h % 5 == 0 ? size_t(1 + h % 3) : size_t(0), &resident);
+        }
+    qkVector<entBase*> list;
+    for (size_t h = 0; h < houses; ++h)
+        list.push_back(Town::House(h));
+    Town::s_Current = &indexed;
+    simArrivalIndex index(list);
+    size_t citizens = 0;
+    int taken = 0;
+    for (int step = 0; step < 200; ++step)
+    {
+        SCOPED_TRACE(step);
+        simCitoyen candidate(step % 6);
+        const float start = step % 2 == 0 ? -1000.0f : 20.0f;
+        float plainBest = start;
+        Town::s_Current = &plain;
+        entBase* expected = simArrivalIndex::Scan(list, &candidate, -1, plainBest);
+        float best = start;
+        Town::s_Current = &indexed;
+        entBase* found = index.Find(&candidate, best, citizens);
+        ASSERT_EQ(found, expected);
+        EXPECT_EQ(best, plainBest);
+        // Two arrivals in three come in; the others are turned away after the search.
+        if (found != nullptr && step % 3 != 2)
+        {
+            const size_t h = Town::Index(found);
+            plain.Arrive(h, step);
+            indexed.Arrive(h, step);
+            plainResidents.m_Lists[h].push_back(&resident);
+            indexedResidents.m_Lists[h].push_back(&resident);
+            ++citizens;
+            ++taken;
+        }
+    }
+    index.Settle();
+    EXPECT_EQ(indexed.m_LastTest, plain.m_LastTest);
+    EXPECT_LT(indexed.m_Tests, plain.m_Tests / 2) << "the walks test fewer houses";
+    EXPECT_GT(taken, 20);
+    size_t full = 0;
+    for (size_t h = 0; h < houses; ++h)
+        full += indexedResidents.m_Lists[h].size() >= size_t(indexedResidents.m_Capacity[h]) ? 1 : 0;
+    EXPECT_GT(full, houses / 3) << "many houses filled up";
+    hooks.m_GetResidents = residents;
+    hooks.m_GetHouseCapacity = capacity;
+}
+
+// A house found and then not taken keeps the answer of its room test for the culture searched, as after the plain
+// search, whatever it answers for the other cultures.
+TEST_F(simArrivalIndexTest, AHouseFoundAndNotTakenKeepsTheRoomTestOfTheCultureSearched)
+{
+    for (int32_t culture = 0; culture < 6; ++culture)
+    {
+        SCOPED_TRACE(culture);
+        Town plain(3);
+        Town indexed(3);
+        qkVector<entBase*> list;
+        for (size_t h = 0; h < 3; ++h)
+        {
+            list.push_back(Town::House(h));
+            for (int32_t c = 0; c < 6; ++c)
+                plain.m_Room[h][size_t(c)] = indexed.m_Room[h][size_t(c)] = c == culture;
+            plain.m_Good[h] = indexed.m_Good[h] = true;
+        }
+        Town::s_Current = &indexed;
+        simArrivalIndex index(list);
+        const Answers answers = SearchBoth(plain, indexed, index, culture, -1000.0f, 0);
+        ASSERT_NE(answers.m_Found, nullptr);
+        ASSERT_EQ(answers.m_Found, answers.m_Expected);
+        index.Settle();
+        EXPECT_EQ(indexed.m_LastTest, plain.m_LastTest);
+    }
+}
