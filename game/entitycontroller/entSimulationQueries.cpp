@@ -131,6 +131,9 @@ void FillRoadQueries()
         if (segment == nullptr || segment->GetStart() == nullptr || segment->GetEnd() == nullptr || index < 0 ||
             index >= srdPOINT_VALUE_COUNT)
             return false;
+        // A flood left to run on demand runs until the two values are final.
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->SettleValuesAt(index, segment);
         const srdRoadMeshPoint* a = segment->GetStart();
         const srdRoadMeshPoint* b = segment->GetEnd();
         ends.m_AX = a->GetPosition().x;
@@ -173,6 +176,10 @@ void FillRoadQueries()
     hooks.m_SpreadBuildingValue = [](int32_t activity, int32_t culture, entBase* building, bool single) {
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->TransmitEntity(activity, culture, building, single);
+    };
+    hooks.m_SpreadPreviewToRead = [](int32_t culture, entBase* building) {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->TransmitPreviewToRead(culture, building);
     };
     hooks.m_MarkBuildingSpread = [](int32_t activity, int32_t culture, entBase* building, bool single) {
         if (srdRoadManager* roads = srdRoadManager::Get())
@@ -369,6 +376,7 @@ void entClearSimulationQueries()
     hooks.m_ResolvePlace = nullptr;
     hooks.m_ResetRoadValues = nullptr;
     hooks.m_SpreadBuildingValue = nullptr;
+    hooks.m_SpreadPreviewToRead = nullptr;
     hooks.m_MarkBuildingSpread = nullptr;
     hooks.m_SetHouseAttraction = nullptr;
     hooks.m_FindResidentToEvict = nullptr;

@@ -78,7 +78,7 @@ const qkProgramUsage s_Usage(
     "simrun",
     "usage: simrun [--city tiny|S|M|L|sample] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
     "              [--seed N] [--native | --script] [--commands FILE [--via-stream]] [--hash-every K]\n"
-    "              [--parts] [--cultures] [--scan-fill] [--scan-moves]\n"
+    "              [--parts] [--cultures] [--scan-fill] [--scan-moves] [--scan-reads]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game] [--host PORT | --join ADDRESS:PORT] [--name NAME] [--players N]\n"
     "              [--dispatches FILE] [--change-citizen TICK] [--hostile TICK]\n"
@@ -105,7 +105,10 @@ const qkProgramUsage s_Usage(
     "best-house search, which tests every house on every arrival, instead of the indexed one that gives the\n"
     "same answers. --scan-moves runs the housing moves' plain walk, which tests every house it passes, and a\n"
     "last line counts the refusals the walk would have kept instead and how many of them the test answered\n"
-    "otherwise. --host opens a network game on the port for --players players (2 by default, the host\n"
+    "otherwise. --scan-reads makes every work preview spread that the workers read at their doors on the road\n"
+    "records too, as the plain spread does, and compares every point with the spread kept in the flood's copy;\n"
+    "a last line counts the spreads, those taken again from another culture's equal spread, the points compared\n"
+    "and those that differ. --host opens a network game on the port for --players players (2 by default, the host\n"
     "among them), --join joins the one at that address, as the player --name (Player by default): once the city\n"
     "is built the players wait in the lobby (for at most a minute) until the host starts the game, then run\n"
     "their ticks with the simulation running; the players' cities and seeds must be the same. In a network\n"
@@ -136,6 +139,7 @@ struct Options
     bool m_Cultures = false;
     bool m_ScanFill = false;
     bool m_ScanMoves = false;
+    bool m_ScanReads = false;
     std::map<uint32_t, std::string> m_Saves;
     std::string m_Load;
     uint32_t m_FirstTicks = 0;
@@ -1158,6 +1162,7 @@ int Run::Main()
         if (m_Options.m_Native)
             simCityGenerator::BindNativeFormulas();
         simSetHousingWalkCheck(m_Options.m_ScanMoves);
+        srdRoadManager::SetPreviewColumnCheck(m_Options.m_ScanReads);
         m_Commands = std::make_unique<appGameCommandsManager>();
         if (m_Options.m_View)
             m_View.Start(m_Options.m_ViewKind);
@@ -1223,6 +1228,16 @@ int Run::Main()
                         static_cast<unsigned long long>(counts.m_Kept),
                         static_cast<unsigned long long>(counts.m_Differ));
             simSetHousingWalkCheck(false);
+        }
+        if (m_Options.m_ScanReads)
+        {
+            const srdRoadManager::PreviewColumnCounts counts = srdRoadManager::GetPreviewColumnCounts();
+            std::printf("simrun: preview spreads: %llu kept, %llu taken again, %llu points compared, %llu differ\n",
+                        static_cast<unsigned long long>(counts.m_Kept),
+                        static_cast<unsigned long long>(counts.m_Reused),
+                        static_cast<unsigned long long>(counts.m_Compared),
+                        static_cast<unsigned long long>(counts.m_Differing));
+            srdRoadManager::SetPreviewColumnCheck(false);
         }
         m_View.Stop();
         if (m_Network != nullptr)
@@ -1312,6 +1327,8 @@ int main(int argc, char** argv)
             options.m_ScanFill = true;
         else if (std::strcmp(option, "--scan-moves") == 0)
             options.m_ScanMoves = true;
+        else if (std::strcmp(option, "--scan-reads") == 0)
+            options.m_ScanReads = true;
         else if (std::strcmp(option, "--native") == 0)
             options.m_Native = true;
         else if (std::strcmp(option, "--script") == 0)

@@ -422,6 +422,8 @@ void srdRoadManager::Reset()
 
 void srdRoadManager::Clear()
 {
+    // A preview slot kept in the flood's copy is written back while its points are still there.
+    SettleFlood();
     // The renderer's cells would keep pointers to what goes: their lists go first.
     if (m_pRoadDraw != nullptr && m_pRoadDraw->GetCellCount() != 0)
         m_pRoadDraw->ResetGrid();

@@ -220,6 +220,31 @@ public:
     // The start of SpreadFromLink before its values: false (nothing done) for a link without a usable segment.
     bool BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link);
     void TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview);
+    // A workplace's raw value spread into the preview slot of the culture as TransmitEntity(3, culture, entity,
+    // true) does, for a caller that reads it only at doors (SettleValuesAt) before clearing the slot again with
+    // ResetValues(4, culture). Right after that clearing the slot is known to be 0 on every point, so the spread
+    // runs on the flood's copy of the graph alone (a column of values and sources by slot, the same operations
+    // in the same order) and writes to a point's record only when its values are read there; any other use of
+    // the roads' values writes the rest back first (SettleFlood), and the next clearing clears only what the
+    // spread wrote. Anywhere else it is TransmitEntity.
+    void TransmitPreviewToRead(int32_t culture, entBase* entity);
+    // Before the values of the index at the segment's ends are read: a preview slot kept in the copy writes
+    // those two points back.
+    void SettleValuesAt(int32_t index, const srdMeshSegment* segment);
+    // Writes a preview slot kept in the copy back to the records, if any.
+    void SettleFlood();
+    // The check of the kept slot: each kept spread is made again on the records as TransmitEntity makes it, and
+    // every point compared (values and sources by their bits). Counts: spreads taken again from an equal one
+    // (below), spreads kept, points compared, points differing.
+    struct PreviewColumnCounts
+    {
+        uint64_t m_Reused = 0;
+        uint64_t m_Kept = 0;
+        uint64_t m_Compared = 0;
+        uint64_t m_Differing = 0;
+    };
+    static void SetPreviewColumnCheck(bool on);
+    static PreviewColumnCounts GetPreviewColumnCounts();
     // What TransmitEntity leaves besides the values it spreads (the preview's re-evaluate flag, the work distance
     // of the link's segment ends), for a caller whose spread would be cleared before anything reads it.
     void MarkEntitySpread(int32_t kind, int32_t culture, entBase* entity, bool preview);
@@ -415,6 +440,53 @@ private:
     bool m_bFloodDense = false;
     void BuildFloodGraph();
     bool TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor);
+    // The dense copy made current (built again, its travel times copied again); false when the records' flood
+    // must run instead.
+    bool PrepareFloodGraph();
+    // The value a building spreads (TransmitEntity's).
+    static float SpreadValueOf(int32_t kind, int32_t culture, entBase* entity, bool preview);
+    // The column flood of the kept preview slot from a slot of the copy.
+    void TransmitColumn(uint32_t start, float value, int32_t source, float factor);
+    void SetColumn(uint32_t slot, float value, int32_t source);
+    // The spread of TransmitPreviewToRead on the column; false (nothing done) when the copy does not cover it.
+    bool SpreadOnColumn(int32_t culture, entBase* entity);
+    // The column emptied and the slot no longer kept (the records must hold it whole).
+    void DropColumn();
+    static void SettleColumn(void* owner);
+    // The kept preview slot: its value index (-1 none), each slot's value and source, the slots written (each
+    // once, in m_ColumnWritten: m_ColumnMark bit 1), those whose record holds its values (bit 2, listed in
+    // m_ColumnOnRecord).
+    struct ColumnEntry
+    {
+        float m_fValue;
+        int32_t m_nSource;
+    };
+    int32_t m_nColumnIndex = -1;
+    qkVector<ColumnEntry> m_Column;
+    qkVector<uint8_t> m_ColumnMark;
+    qkVector<uint32_t> m_ColumnWritten;
+    qkVector<uint32_t> m_ColumnOnRecord;
+    // Spreads kept for another culture of the same work group's run: a spread from an empty column is a function
+    // of its source, its two start slots and their values (by their bits), the cost factor and the copy (its
+    // shape and travel times), so one with all of them equal takes the kept slots and values in place of its
+    // floods. Kept only while both stamps stand, up to KEPT_SPREAD_LIMIT slots in all (when full, emptied).
+    struct KeptSpread
+    {
+        int32_t m_nSource;
+        uint32_t m_nStartA;
+        uint32_t m_nStartB;
+        uint32_t m_nValueA;
+        uint32_t m_nValueB;
+        uint32_t m_nFactorBits;
+        size_t m_nFirst;
+        size_t m_nCount;
+    };
+    static constexpr size_t KEPT_SPREAD_LIMIT = size_t(1) << 19;
+    qkVector<KeptSpread> m_KeptSpreads;
+    qkVector<uint32_t> m_KeptSlots;
+    qkVector<float> m_KeptValues;
+    uint64_t m_nKeptShape = UINT64_MAX;
+    uint64_t m_nKeptTimes = UINT64_MAX;
     struct Step
     {
         srdMeshSegment* segment;

@@ -49,6 +49,7 @@ bool IsStation(const entBase* entity)
 void srdRoadManager::StepNetwork()
 {
     qkProbaseScope scope("srdRoadManager::StepNetwork");
+    SettleFlood();
     m_Results.clear();
     m_Collected.clear();
     for (srdMeshSegment* segment : m_Segments)
@@ -76,6 +77,7 @@ void srdRoadManager::StepNetwork()
 void srdRoadManager::Process()
 {
     qkProbaseScope scope("srdRoadManager::Process");
+    SettleFlood();
     // Between two steps nothing is dirty but what an edit of this frame changed outside a step (the editor,
     // a game without a city): the same work then runs here.
     StepNetwork();

@@ -17,6 +17,7 @@
 #include "srdRoadMeshPoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -86,10 +87,26 @@ int32_t ResidentCount(const entBase* entity)
     return residents != nullptr ? static_cast<int32_t>(residents->size()) : 0;
 }
 
+bool s_ColumnCheck = false;
+srdRoadManager::PreviewColumnCounts s_ColumnCounts;
+
 } // namespace
+
+void srdRoadManager::SetPreviewColumnCheck(bool on)
+{
+    s_ColumnCheck = on;
+    s_ColumnCounts = PreviewColumnCounts{};
+}
+
+srdRoadManager::PreviewColumnCounts srdRoadManager::GetPreviewColumnCounts()
+{
+    return s_ColumnCounts;
+}
 
 void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t source, int32_t index)
 {
+    if (index == m_nColumnIndex)
+        SettleFlood();
     if (!(value > 0.0f) || point == nullptr || index < 0 || index >= srdPOINT_VALUE_COUNT)
         return;
     qkPROBASE_SCOPE("TransmitPoint");
@@ -166,14 +183,11 @@ void srdRoadManager::BuildFloodGraph()
     m_bFloodDense = true;
 }
 
-bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor)
+bool srdRoadManager::PrepareFloodGraph()
 {
     if (m_nFloodShape != srdFloodStamps::s_nShape)
         BuildFloodGraph();
     if (!m_bFloodDense)
-        return false;
-    const uint32_t start = point->m_nFloodSlot;
-    if (start >= m_FloodPoints.size() || m_FloodPoints[start] != point)
         return false;
     if (m_nFloodTimes != srdFloodStamps::s_nTravelTime)
     {
@@ -181,6 +195,16 @@ bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t
             m_FloodEdges[i].m_fTime = m_FloodEdgeSegments[i]->m_fTravelTime;
         m_nFloodTimes = srdFloodStamps::s_nTravelTime;
     }
+    return true;
+}
+
+bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor)
+{
+    if (!PrepareFloodGraph())
+        return false;
+    const uint32_t start = point->m_nFloodSlot;
+    if (start >= m_FloodPoints.size() || m_FloodPoints[start] != point)
+        return false;
     // The records' flood above on the dense copy: the same turns in the same order, the same operations. The
     // copy's distances and queue marks stand in for the records' own, which stay 0 and unset.
     FloodNode* nodes = m_FloodNodes.data();
@@ -219,6 +243,236 @@ bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t
     return true;
 }
 
+void srdRoadManager::SetColumn(uint32_t slot, float value, int32_t source)
+{
+    if ((m_ColumnMark[slot] & 1) == 0)
+    {
+        m_ColumnMark[slot] |= 1;
+        m_ColumnWritten.push_back(slot);
+    }
+    m_Column[slot] = ColumnEntry{value, source};
+}
+
+void srdRoadManager::TransmitColumn(uint32_t start, float value, int32_t source, float factor)
+{
+    qkPROBASE_SCOPE("TransmitPoint");
+    // TransmitDense's flood with the slot's values and sources in the column in place of the records'.
+    FloodNode* nodes = m_FloodNodes.data();
+    const FloodEdge* edges = m_FloodEdges.data();
+    ColumnEntry* column = m_Column.data();
+    uint8_t* marks = m_ColumnMark.data();
+    m_FloodQueue.clear();
+    m_FloodQueue.push_back(start);
+    nodes[start].m_bQueued = 1;
+    for (size_t i = 0; i < m_FloodQueue.size(); ++i)
+    {
+        FloodNode& q = nodes[m_FloodQueue[i]];
+        q.m_bQueued = 0;
+        const float spread = q.m_fDistance;
+        q.m_fDistance = 0.0f;
+        for (uint32_t k = q.m_nFirst; k < q.m_nEnd; ++k)
+        {
+            const FloodEdge& edge = edges[k];
+            const float cost = edge.m_fTime + spread;
+            const float w = value - cost * factor;
+            if (!(w > 0.0f))
+                continue;
+            const uint32_t to = edge.m_nTo;
+            if (w > column[to].m_fValue)
+            {
+                nodes[to].m_fDistance = cost;
+                column[to] = ColumnEntry{w, source};
+                if ((marks[to] & 1) == 0)
+                {
+                    marks[to] |= 1;
+                    m_ColumnWritten.push_back(to);
+                }
+                if (nodes[to].m_bQueued == 0)
+                {
+                    nodes[to].m_bQueued = 1;
+                    m_FloodQueue.push_back(to);
+                }
+            }
+        }
+    }
+}
+
+bool srdRoadManager::SpreadOnColumn(int32_t culture, entBase* entity)
+{
+    const entRoadLink& link = entity->GetRoadLink();
+    srdMeshSegment* segment = link.GetSegment();
+    if (!Usable(segment))
+        return true;
+    srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
+    const uint32_t slots[2] = {ends[0]->m_nFloodSlot, ends[1]->m_nFloodSlot};
+    if (!PrepareFloodGraph() || m_Column.size() != m_FloodNodes.size())
+        return false;
+    for (int32_t k = 0; k < 2; ++k)
+        if (slots[k] >= m_FloodPoints.size() || m_FloodPoints[slots[k]] != ends[k])
+            return false;
+    // TransmitEntity and SpreadFromLink, step by step, on the column.
+    const float value = SpreadValueOf(3, culture, entity, true);
+    BeginSpread(4, culture, link);
+    const int32_t source = IdOf(entity);
+    const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
+    const float factor = CostFactor();
+    float w[2];
+    for (int32_t k = 0; k < 2; ++k)
+        w[k] = value - Distance(link.GetAccessPoint(), ends[k]->GetPosition()) * perLength * factor;
+    // The spread on an empty column is a function of its source, its two start slots and values, the factor and
+    // the copy: one with all of them equal to a spread already made takes that one's slots and values again.
+    if (m_nKeptShape != srdFloodStamps::s_nShape || m_nKeptTimes != srdFloodStamps::s_nTravelTime)
+    {
+        m_KeptSpreads.clear();
+        m_KeptSlots.clear();
+        m_KeptValues.clear();
+        m_nKeptShape = srdFloodStamps::s_nShape;
+        m_nKeptTimes = srdFloodStamps::s_nTravelTime;
+    }
+    const bool empty = m_ColumnWritten.empty();
+    KeptSpread key{source,
+                   slots[0],
+                   slots[1],
+                   std::bit_cast<uint32_t>(w[0]),
+                   std::bit_cast<uint32_t>(w[1]),
+                   std::bit_cast<uint32_t>(factor),
+                   0,
+                   0};
+    if (empty)
+        for (const KeptSpread& kept : m_KeptSpreads)
+            if (kept.m_nSource == key.m_nSource && kept.m_nStartA == key.m_nStartA && kept.m_nStartB == key.m_nStartB &&
+                kept.m_nValueA == key.m_nValueA && kept.m_nValueB == key.m_nValueB &&
+                kept.m_nFactorBits == key.m_nFactorBits)
+            {
+                for (size_t i = kept.m_nFirst; i < kept.m_nFirst + kept.m_nCount; ++i)
+                    SetColumn(m_KeptSlots[i], m_KeptValues[i], source);
+                ++s_ColumnCounts.m_Reused;
+                return true;
+            }
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        if (!(w[k] > 0.0f))
+            continue;
+        SetColumn(slots[k], w[k], source);
+        TransmitColumn(slots[k], w[k], source, factor);
+    }
+    // Full, the kept spreads make room for the current run's.
+    if (empty && m_KeptSlots.size() + m_ColumnWritten.size() > KEPT_SPREAD_LIMIT)
+    {
+        m_KeptSpreads.clear();
+        m_KeptSlots.clear();
+        m_KeptValues.clear();
+    }
+    if (empty && m_ColumnWritten.size() <= KEPT_SPREAD_LIMIT)
+    {
+        key.m_nFirst = m_KeptSlots.size();
+        key.m_nCount = m_ColumnWritten.size();
+        for (const uint32_t slot : m_ColumnWritten)
+        {
+            m_KeptSlots.push_back(slot);
+            m_KeptValues.push_back(m_Column[slot].m_fValue);
+        }
+        m_KeptSpreads.push_back(key);
+    }
+    return true;
+}
+
+void srdRoadManager::DropColumn()
+{
+    for (const uint32_t slot : m_ColumnWritten)
+    {
+        m_Column[slot] = ColumnEntry{0.0f, 0};
+        m_ColumnMark[slot] = 0;
+    }
+    m_ColumnWritten.clear();
+    m_ColumnOnRecord.clear();
+    m_nColumnIndex = -1;
+    srdFloodStamps::s_pSettle = nullptr;
+    srdFloodStamps::s_pSettleOwner = nullptr;
+}
+
+void srdRoadManager::TransmitPreviewToRead(int32_t culture, entBase* entity)
+{
+    const int32_t index = 6 * 4 + culture;
+    if (entity == nullptr || culture < 0 || culture > 5 || index != m_nColumnIndex)
+    {
+        TransmitEntity(3, culture, entity, true);
+        return;
+    }
+    if (!s_ColumnCheck)
+    {
+        if (!SpreadOnColumn(culture, entity))
+        {
+            SettleFlood();
+            TransmitEntity(3, culture, entity, true);
+        }
+        return;
+    }
+    // The check: the spread on the records from the slot as it stands, then on the column, every point compared;
+    // the records keep the spread whole and the slot is no longer kept.
+    for (const uint32_t slot : m_ColumnWritten)
+    {
+        m_FloodPoints[slot]->m_afValues[index] = m_Column[slot].m_fValue;
+        m_FloodPoints[slot]->m_anSources[index] = m_Column[slot].m_nSource;
+    }
+    m_nColumnIndex = -1;
+    TransmitEntity(3, culture, entity, true);
+    m_nColumnIndex = index;
+    if (SpreadOnColumn(culture, entity))
+    {
+        ++s_ColumnCounts.m_Kept;
+        for (size_t slot = 0; slot < m_FloodPoints.size(); ++slot)
+        {
+            const srdRoadMeshPoint* point = m_FloodPoints[slot];
+            const bool written = (m_ColumnMark[slot] & 1) != 0;
+            const float value = written ? m_Column[slot].m_fValue : 0.0f;
+            const int32_t source = written ? m_Column[slot].m_nSource : 0;
+            ++s_ColumnCounts.m_Compared;
+            if (std::bit_cast<uint32_t>(point->m_afValues[index]) != std::bit_cast<uint32_t>(value) ||
+                point->m_anSources[index] != source)
+                ++s_ColumnCounts.m_Differing;
+        }
+    }
+    DropColumn();
+}
+
+void srdRoadManager::SettleValuesAt(int32_t index, const srdMeshSegment* segment)
+{
+    if (index != m_nColumnIndex || segment == nullptr)
+        return;
+    for (srdRoadMeshPoint* end : {segment->GetStart(), segment->GetEnd()})
+    {
+        const uint32_t slot = end != nullptr ? end->m_nFloodSlot : UINT32_MAX;
+        if (slot >= m_FloodPoints.size() || m_FloodPoints[slot] != end || (m_ColumnMark[slot] & 1) == 0)
+            continue;
+        end->m_afValues[index] = m_Column[slot].m_fValue;
+        end->m_anSources[index] = m_Column[slot].m_nSource;
+        if ((m_ColumnMark[slot] & 2) == 0)
+        {
+            m_ColumnMark[slot] |= 2;
+            m_ColumnOnRecord.push_back(slot);
+        }
+    }
+}
+
+void srdRoadManager::SettleFlood()
+{
+    if (m_nColumnIndex < 0)
+        return;
+    const int32_t index = m_nColumnIndex;
+    for (const uint32_t slot : m_ColumnWritten)
+    {
+        m_FloodPoints[slot]->m_afValues[index] = m_Column[slot].m_fValue;
+        m_FloodPoints[slot]->m_anSources[index] = m_Column[slot].m_nSource;
+    }
+    DropColumn();
+}
+
+void srdRoadManager::SettleColumn(void* owner)
+{
+    static_cast<srdRoadManager*>(owner)->SettleFlood();
+}
+
 bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLink& link)
 {
     srdMeshSegment* segment = link.GetSegment();
@@ -233,6 +487,8 @@ bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLin
 
 void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value)
 {
+    if (6 * kind + culture == m_nColumnIndex)
+        SettleFlood();
     if (!BeginSpread(kind, culture, link))
         return;
     srdMeshSegment* segment = link.GetSegment();
@@ -253,10 +509,8 @@ void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t sourc
     }
 }
 
-void srdRoadManager::TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview)
+float srdRoadManager::SpreadValueOf(int32_t kind, int32_t culture, entBase* entity, bool preview)
 {
-    if (entity == nullptr)
-        return;
     float v = 100.0f;
     // Work (kind 3) is a workplace's job satisfaction, raw for the preview; the services give their
     // satisfaction of the kind.
@@ -268,6 +522,14 @@ void srdRoadManager::TransmitEntity(int32_t kind, int32_t culture, entBase* enti
         v = 0.0f;
     else if (v < 0.0f)
         v = 0.0f;
+    return v;
+}
+
+void srdRoadManager::TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview)
+{
+    if (entity == nullptr)
+        return;
+    const float v = SpreadValueOf(kind, culture, entity, preview);
     SpreadFromLink(preview ? 4 : kind, culture, IdOf(entity), entity->GetRoadLink(), v);
 }
 
@@ -283,10 +545,40 @@ void srdRoadManager::ResetValues(int32_t kind, int32_t culture)
     const int32_t index = 6 * kind + culture;
     if (index < 0 || index >= srdPOINT_VALUE_COUNT)
         return;
+    if (index == m_nColumnIndex)
+    {
+        // The kept slot: every record holds 0 but those written back at a read, and the column holds the rest.
+        for (const uint32_t slot : m_ColumnOnRecord)
+        {
+            m_FloodPoints[slot]->m_afValues[index] = 0.0f;
+            m_FloodPoints[slot]->m_anSources[index] = 0;
+        }
+        for (const uint32_t slot : m_ColumnWritten)
+        {
+            m_Column[slot] = ColumnEntry{0.0f, 0};
+            m_ColumnMark[slot] = 0;
+        }
+        m_ColumnWritten.clear();
+        m_ColumnOnRecord.clear();
+        return;
+    }
     for (srdRoadMeshPoint* point : m_Points)
     {
         point->m_afValues[index] = 0.0f;
         point->m_anSources[index] = 0;
+    }
+    // A preview slot just cleared is 0 on every point: from here it may be kept in the flood's copy.
+    if (kind == 4 && PrepareFloodGraph() && m_FloodPoints.size() == m_Points.size())
+    {
+        SettleFlood();
+        if (m_Column.size() != m_FloodNodes.size())
+        {
+            m_Column.assign(m_FloodNodes.size(), ColumnEntry{0.0f, 0});
+            m_ColumnMark.assign(m_FloodNodes.size(), 0);
+        }
+        m_nColumnIndex = index;
+        srdFloodStamps::s_pSettle = &srdRoadManager::SettleColumn;
+        srdFloodStamps::s_pSettleOwner = this;
     }
 }
 
@@ -421,6 +713,8 @@ bool srdRoadManager::FindSourceAlongRoads(int32_t kind, int32_t culture, srdMesh
                                           srdRoadRouteRecord& route, entBase* start, int32_t preferred)
 {
     const int32_t index = 6 * kind + culture;
+    if (index == m_nColumnIndex)
+        SettleFlood();
     if (!Usable(segment) || index < 0 || index >= srdPOINT_VALUE_COUNT)
         return false;
     const srdRoadMeshPoint* s = segment->GetStart();
@@ -444,6 +738,8 @@ bool srdRoadManager::FindSourceAlongRoads(int32_t kind, int32_t culture, srdMesh
 float srdRoadManager::FollowValuesToSegment(qkVector<srdMeshSegment*>& route, srdMeshSegment* segment,
                                             srdMeshSegment* target, int32_t index, entBase* start, entBase* target2)
 {
+    if (index == m_nColumnIndex)
+        SettleFlood();
     if (target == nullptr || !Usable(segment) || index < 0 || index >= srdPOINT_VALUE_COUNT)
         return 0.0f;
     route.clear();

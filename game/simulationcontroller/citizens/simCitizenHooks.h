@@ -175,6 +175,9 @@ struct simCitizenHooks
     qkHook<void(int32_t activity, int32_t culture)> m_ResetRoadValues{TABLE, "ResetRoadValues"};
     qkHook<void(int32_t activity, int32_t culture, entBase* building, bool single)> m_SpreadBuildingValue{
         TABLE, "SpreadBuildingValue"};
+    // The same spread of a workplace's raw job value into slot 4, for a caller that clears that slot again before
+    // anything but its doors' reads looks at it: the roads may finish the flood only as far as the reads need.
+    qkHook<void(int32_t culture, entBase* building)> m_SpreadPreviewToRead{TABLE, "SpreadPreviewToRead"};
     // What that spread leaves besides its values, for a spread that would be cleared before it is read.
     qkHook<void(int32_t activity, int32_t culture, entBase* building, bool single)> m_MarkBuildingSpread{
         TABLE, "MarkBuildingSpread"};

@@ -144,6 +144,15 @@ void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
     simCitizenHooks& hooks = simGetCitizenHooks();
     const cSimParameters* p = cSimParameters::Get();
     const float honesty = p != nullptr ? p->m_HonestyJob : 1.0f;
+    // The last workplace with a job record: every spread before it is cleared again within the culture's turn
+    // (by the next spread read, or the culture's last spread made at the end), and between the spread and that
+    // clearing the slot is read at the workers' doors. Such a spread may stay in the roads' copy of the graph,
+    // written to a point's record when its door is read there (the roads write the rest back before any other
+    // use); the culture's last spread, whose values stay, is made on the records.
+    size_t lastWithJob = workplaces.size();
+    for (size_t i = 0; i < workplaces.size(); ++i)
+        if (hooks.m_GetJobComponent(workplaces[i]) != nullptr)
+            lastWithJob = i;
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
     {
         // Each workplace's raw job value is spread alone into the preview slot of the culture, cleared first, and
@@ -151,8 +160,9 @@ void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
         // spread clears it: its spread is left out (what it leaves besides the values is marked), and only the
         // culture's last one, whose values stay, is made at the end of the culture's turn.
         entBase* last = nullptr;
-        for (entBase* workplace : workplaces)
+        for (size_t at = 0; at < workplaces.size(); ++at)
         {
+            entBase* workplace = workplaces[at];
             simJobComponent* job = hooks.m_GetJobComponent(workplace);
             if (job == nullptr)
                 continue;
@@ -168,7 +178,10 @@ void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
             }
             last = nullptr;
             hooks.m_ResetRoadValues(4, c);
-            hooks.m_SpreadBuildingValue(3, c, workplace, true);
+            if (at < lastWithJob && hooks.m_SpreadPreviewToRead)
+                hooks.m_SpreadPreviewToRead(c, workplace);
+            else
+                hooks.m_SpreadBuildingValue(3, c, workplace, true);
             TryCultureUpgradeAtWork(job, c);
             const uint32_t self = hooks.m_GetEntityId(workplace);
             // By position: a worker that leaves closes the list up, and the one taking its place waits for the

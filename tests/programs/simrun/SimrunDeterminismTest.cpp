@@ -182,6 +182,32 @@ TEST_F(SimrunDeterminismTest, TheHousingWalksKeptRefusalsAreThePlainWalksAnswers
     EXPECT_EQ(differ, 0u);
 }
 
+// The work previews' spreads kept in the flood's copy of the graph (and those taken again from another culture's
+// equal spread, which the small city has none of: the roads' tests take some) give the records' spreads: with
+// each made on the records too the run has the same hashes at every tick and the same save, and no point of any
+// kept spread differs from the records' spread.
+TEST_F(SimrunDeterminismTest, ThePreviewSpreadsKeptInTheFloodsCopyAreTheRecordsSpreads)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const vhRunResult both = Simrun("scan-reads", {"--scan-reads", "--save", kTicks, "G1215.vhs"});
+    ASSERT_EQ(both.m_Exit, 0) << both.m_Output;
+    EXPECT_EQ(HashLines(both.m_Output), HashLines(s_First->m_Output));
+    EXPECT_TRUE(Read("A1215.vhs") == Read("G1215.vhs")) << "the save with the records' spreads differs";
+    const size_t at = both.m_Output.find("simrun: preview spreads: ");
+    ASSERT_NE(at, std::string::npos) << both.m_Output;
+    unsigned long long kept = 0;
+    unsigned long long again = 0;
+    unsigned long long compared = 0;
+    unsigned long long differ = 0;
+    ASSERT_EQ(std::sscanf(both.m_Output.c_str() + at,
+                          "simrun: preview spreads: %llu kept, %llu taken again, %llu points compared, %llu", &kept,
+                          &again, &compared, &differ),
+              4);
+    EXPECT_GT(kept, 0u) << "no spread was kept to check";
+    EXPECT_GT(compared, kept);
+    EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick)
 {
     ASSERT_EQ(s_First->m_Exit, 0);

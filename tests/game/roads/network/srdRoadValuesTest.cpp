@@ -209,6 +209,138 @@ TEST_F(srdRoadValuesTest, AGridsFloodGivesWhatThePlainFloodGives)
     }
 }
 
+// A preview spread kept in the flood's copy (TransmitPreviewToRead after the slot is cleared) shows at every door
+// read what TransmitEntity's spread on the records shows, the next clearing leaves every record 0, and any other
+// use of the slot, or a change of the network's shape, finds the records whole.
+TEST_F(srdRoadValuesTest, APreviewSpreadKeptInTheFloodsCopyReadsAsTheRecordsSpread)
+{
+    const int32_t side = 4;
+    for (int32_t i = 0; i < side; ++i)
+        for (int32_t j = 0; j + 1 < side; ++j)
+        {
+            const float a = float(j) * 8000.0f;
+            const float b = float(j + 1) * 8000.0f;
+            const float c = float(i) * 8000.0f;
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(a, c, 0), P3f(b, c, 0)}, false, false, false);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(c, a, 0), P3f(c, b, 0)}, false, false, false);
+        }
+    uint32_t k = 0;
+    for (srdMeshSegment* segment : m_Roads.GetSegments())
+        srdFloodStamps::SetTravelTime(segment->m_fTravelTime, 300.0f + float((k++ * 2654435761u) % 1700u));
+    const qkVector<srdMeshSegment*>& segments = m_Roads.GetSegments();
+    ASSERT_GE(segments.size(), size_t(8));
+    // Three buildings on three segments, a quarter of the way along: no job record, so each spreads 100.
+    std::vector<entBase*> buildings;
+    for (size_t n = 0; n < 3; ++n)
+    {
+        srdMeshSegment* segment = segments[(n * 5) % segments.size()];
+        entBase* building = Make(entCLASS_BUILDING, "villa");
+        entRoadLink link;
+        link.SetSegment(segment);
+        const P3f& a = segment->GetStart()->GetPosition();
+        const P3f& b = segment->GetEnd()->GetPosition();
+        link.SetAccessPoint(P3f(a.x + 0.25f * (b.x - a.x), a.y + 0.25f * (b.y - a.y), 0.0f));
+        building->SetRoadLink(link);
+        buildings.push_back(building);
+    }
+    const int32_t culture = 2;
+    const int32_t index = 24 + culture;
+    const qkVector<srdRoadMeshPoint*>& points = m_Roads.GetPoints();
+    struct Kept
+    {
+        float m_Value;
+        int32_t m_Source;
+    };
+    const auto row = [&] {
+        std::vector<Kept> kept;
+        for (const srdRoadMeshPoint* point : points)
+            kept.push_back(Kept{point->m_afValues[index], point->m_anSources[index]});
+        return kept;
+    };
+    for (entBase* building : buildings)
+    {
+        SCOPED_TRACE(building->GetGuid());
+        m_Roads.ResetValues(4, culture);
+        m_Roads.TransmitEntity(3, culture, building, true);
+        const std::vector<Kept> expected = row();
+        size_t reached = 0;
+        for (const Kept& kept : expected)
+            reached += kept.m_Value > 0.0f ? 1 : 0;
+        EXPECT_GT(reached, points.size() / 2);
+        m_Roads.ResetValues(4, culture);
+        m_Roads.TransmitPreviewToRead(culture, building);
+        // Until read, the spread waits in the copy: the records still hold 0.
+        size_t waiting = 0;
+        for (size_t i = 0; i < points.size(); ++i)
+            waiting += points[i]->m_afValues[index] != expected[i].m_Value ? 1 : 0;
+        EXPECT_EQ(waiting, reached);
+        // Read at every segment's doors: each read writes its two points back, the rest waits in the copy.
+        for (srdMeshSegment* segment : segments)
+        {
+            m_Roads.SettleValuesAt(index, segment);
+            for (const srdRoadMeshPoint* end : {segment->GetStart(), segment->GetEnd()})
+            {
+                const size_t at = size_t(std::find(points.begin(), points.end(), end) - points.begin());
+                ASSERT_LT(at, points.size());
+                EXPECT_EQ(end->m_afValues[index], expected[at].m_Value);
+                EXPECT_EQ(end->m_anSources[index], expected[at].m_Source);
+            }
+        }
+        m_Roads.ResetValues(4, culture);
+        for (const Kept& kept : row())
+        {
+            EXPECT_EQ(kept.m_Value, 0.0f);
+            EXPECT_EQ(kept.m_Source, 0);
+        }
+        // Unread, then another use of the slot: the records are whole before it.
+        m_Roads.TransmitPreviewToRead(culture, building);
+        m_Roads.SettleFlood();
+        const std::vector<Kept> settled = row();
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            EXPECT_EQ(settled[i].m_Value, expected[i].m_Value);
+            EXPECT_EQ(settled[i].m_Source, expected[i].m_Source);
+        }
+        for (const srdRoadMeshPoint* point : points)
+            EXPECT_EQ(point->m_fSpreadDistance, 0.0f);
+    }
+    // Another culture's spread of the same building and value, on the same copy, takes the first one's slots and
+    // values: it reads as that culture's spread on the records.
+    srdRoadManager::SetPreviewColumnCheck(false);
+    for (const int32_t other : {3, 4})
+    {
+        SCOPED_TRACE(other);
+        const int32_t at = 24 + other;
+        m_Roads.ResetValues(4, other);
+        m_Roads.TransmitEntity(3, other, buildings[1], true);
+        std::vector<Kept> records;
+        for (const srdRoadMeshPoint* point : points)
+            records.push_back(Kept{point->m_afValues[at], point->m_anSources[at]});
+        m_Roads.ResetValues(4, other);
+        const uint64_t before = srdRoadManager::GetPreviewColumnCounts().m_Reused;
+        m_Roads.TransmitPreviewToRead(other, buildings[1]);
+        m_Roads.SettleFlood();
+        EXPECT_EQ(srdRoadManager::GetPreviewColumnCounts().m_Reused, before + 1u);
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            EXPECT_EQ(points[i]->m_afValues[at], records[i].m_Value);
+            EXPECT_EQ(points[i]->m_anSources[at], records[i].m_Source);
+        }
+    }
+    // A shape change while the spread waits in the copy writes it back first.
+    m_Roads.ResetValues(4, culture);
+    m_Roads.TransmitEntity(3, culture, buildings[0], true);
+    const std::vector<Kept> expected = row();
+    m_Roads.ResetValues(4, culture);
+    m_Roads.TransmitPreviewToRead(culture, buildings[0]);
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(-8000.0f, 500.0f, 0)}, false, false, false);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(points[i]->m_afValues[index], expected[i].m_Value);
+        EXPECT_EQ(points[i]->m_anSources[index], expected[i].m_Source);
+    }
+}
+
 TEST_F(srdRoadValuesTest, SpreadFromALinkSeedsBothEndsByTheDistanceAlongTheSegment)
 {
     const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000}, 1000.0f);
