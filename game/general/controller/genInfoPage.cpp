@@ -73,6 +73,11 @@ void genInfoPageProc(pfDesktopPanel* dialog, uint32_t templateId)
             if (genModuleInfo* owner = moduleOf())
                 owner->SelectPrototype(selection);
         });
+    if (auto* states = dynamic_cast<pfDesktopComboBox*>(dialog->FindChild(genINFO_STATE)))
+        states->SetSelectionHandler([moduleOf](pfDesktopComboBox&, int32_t selection) {
+            if (genModuleInfo* owner = moduleOf())
+                owner->SelectState(selection);
+        });
     pfDesktopWindow* window = dialog;
     dialog->SetDestroyHandler([module, window]() {
         if (static_cast<pfDesktopWindow*>(module->GetPage()) == window)

@@ -40,6 +40,8 @@ void SetText(pfDesktopPanel* page, int32_t id, const char* text)
 // The controls that "Show info" enables.
 constexpr int32_t s_ObjectControls[] = {genINFO_DRAW_SELECTION, genINFO_WIREFRAME, genINFO_DISTANCE, genINFO_VALUES,
                                         genINFO_MOTION,         genINFO_STATE,     genINFO_PROTOTYPE};
+// The names of the graphic states, each drawn with the prototype's model of the same number.
+constexpr const char* s_StateNames[3] = {"Intact", "Damaged", "Destroyed"};
 
 } // namespace
 
@@ -84,6 +86,7 @@ bool genModuleInfo::Shutdown()
     DetachPage();
     m_Selected.clear();
     m_Prototypes.clear();
+    m_States.clear();
     m_LastSelection = nullptr;
     if (s_Instance == this)
         s_Instance = nullptr;
@@ -230,13 +233,64 @@ void genModuleInfo::RebuildLists()
             prototypes->AddItem(prototype->GetName().c_str());
         prototypes->SetSelection(m_SelectionIndex);
     }
-    // The object's states: its motion slots are not reachable from here yet, so the list stays empty.
+    // The current object's graphic states, its current one selected; nothing to list disables the list.
+    m_States.clear();
+    std::vector<std::string> texts;
+    if (m_SelectionIndex >= 0 && m_SelectionIndex < int32_t(m_Selected.size()))
+        texts = GetStateTexts(*m_Selected[size_t(m_SelectionIndex)], &m_States);
     if (auto* states = Control<pfDesktopComboBox>(m_Page, genINFO_STATE))
     {
         states->Clear();
-        states->Enable(false);
+        int32_t current = -1;
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            states->AddItem(texts[i]);
+            if (m_States[i] == m_Selected[size_t(m_SelectionIndex)]->GetCurrentState())
+                current = int32_t(i);
+        }
+        states->SetSelection(current);
+        states->Enable(m_Enabled && !texts.empty());
     }
     Refresh();
+}
+
+std::vector<std::string> genModuleInfo::GetStateTexts(const entBase& entity, std::vector<uint32_t>* states)
+{
+    std::vector<std::string> texts;
+    const proPrototype* prototype = entity.GetPrototype();
+    for (uint32_t state = 0; prototype != nullptr && state < 3; ++state)
+    {
+        const qkString* model = prototype->GetMeshState(int32_t(state));
+        if (model == nullptr || model->IsEmpty())
+            continue;
+        texts.push_back(std::string(s_StateNames[state]) + " : " + model->c_str());
+        if (states != nullptr)
+            states->push_back(state);
+    }
+    return texts;
+}
+
+void genModuleInfo::SelectState(int32_t index)
+{
+    if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()) || index < 0 ||
+        index >= int32_t(m_States.size()))
+        return;
+    m_Selected[size_t(m_SelectionIndex)]->SetState(m_States[size_t(index)], true);
+    // The list shows the state the object has now (a graphic without meshes keeps its old one).
+    RebuildLists();
+}
+
+std::string genModuleInfo::GetValuesText(const entBase& entity)
+{
+    std::string text;
+    const float* box = entity.GetBoundingBox();
+    for (int i = 0; i < 6; ++i)
+    {
+        char value[32];
+        std::snprintf(value, sizeof(value), "%g  ", double(box[i]));
+        text += value;
+    }
+    return text;
 }
 
 void genModuleInfo::Refresh()
@@ -244,6 +298,7 @@ void genModuleInfo::Refresh()
     if (!m_Enabled || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
         return;
     const entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    SetText(m_Page, genINFO_VALUES, GetValuesText(*object).c_str());
     SetText(m_Page, genINFO_MOTION, GetMotionName(*object).c_str());
     const genCameraModule* camera = genGeneralController::GetGenCameraModule();
     if (camera == nullptr)

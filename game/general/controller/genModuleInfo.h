@@ -12,9 +12,9 @@ class pfDesktopPanel;
 class proPrototype;
 
 // The module behind the info page: once a second it shows the frame rate and the frame's primitives; while
-// the page's "Show info" is on it lists the selected object's prototype, shows its distance to the camera and
-// the motion its graphic plays, and keeps the two switches, the selection's boxes (drawn in red with the
-// world) and the engine's debug display (the wireframe mode).
+// the page's "Show info" is on it lists the selected object's prototype and its graphic states, shows its
+// distance to the camera, its box's values and the motion its graphic plays, and keeps the two switches, the
+// selection's boxes (drawn in red with the world) and the engine's debug display (the wireframe mode).
 class genModuleInfo : public wdModuleBase
 {
 public:
@@ -52,6 +52,15 @@ public:
     // Lists the selection's prototypes again and fills the page's lists and the object's values.
     void RebuildLists();
     void Refresh();
+    // The object's graphic states (0 intact, 1 damaged, 2 destroyed) whose model the prototype names, each
+    // listed as "<state> : <model file>"; the list's states in order.
+    static std::vector<std::string> GetStateTexts(const entBase& entity, std::vector<uint32_t>* states = nullptr);
+    // The state list's choice: the selected object gets the state of the entry (forced, so that its graphic
+    // and labels follow), when a prototype is selected and the index is within the list; the page follows.
+    void SelectState(int32_t index);
+    const std::vector<uint32_t>& GetStates() const { return m_States; }
+    // The values line: the object's box, minimum x, y, z then maximum x, y, z, each "%g" and two blanks.
+    static std::string GetValuesText(const entBase& entity);
     // The name of the motion that the first actor of the entity's graphic plays (empty: none).
     static std::string GetMotionName(const entBase& entity);
     // The colour of the selection's box.
@@ -70,6 +79,8 @@ private:
     bool m_ShowBoxes = false;
     std::vector<entBase*> m_Selected;
     std::vector<proPrototype*> m_Prototypes;
+    // The graphic states the state list shows, in its order.
+    std::vector<uint32_t> m_States;
     int32_t m_SelectionIndex = -1;
     const entBase* m_LastSelection = nullptr;
     pfDesktopPanel* m_Page = nullptr;

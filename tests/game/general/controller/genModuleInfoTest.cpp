@@ -1,6 +1,6 @@
 // Tests of the info module and its page on the controllers window, driven through the desktop's headless
-// windows: "Show info" and the controls it enables, the two switches, the selected object's prototype and
-// motion, and its box outlined with the world.
+// windows: "Show info" and the controls it enables, the two switches, the selected object's prototype, its
+// graphic states, its values and motion, and its box outlined with the world.
 #include "genModuleInfo.h"
 #include "entBase.h"
 #include "entInterfaceHooks.h"
@@ -246,6 +246,59 @@ TEST_F(genModuleInfoTest, TheMotionOfTheSelectedObjectsActorIsShown)
     m_Module.Advance(0.1f);
     EXPECT_EQ(m_Page->FindChild(genINFO_MOTION)->GetText(), "") << "nothing selected";
     farmer.StorePrototype(nullptr);
+}
+
+// The state list holds the graphic states whose model the prototype names, the object's current one selected;
+// choosing one gives the object that state. The values line shows the object's box.
+TEST_F(genModuleInfoTest, TheStateListGivesTheObjectItsStateAndTheValuesShowItsBox)
+{
+    proPrototype prototype;
+    prototype.SetName(qkString("mill"));
+    prototype.SetModelFile(qkString("mill.vhm"));
+    prototype.SetMeshStateText<2>(qkString("mill_ruin.vhm"));
+    entBase mill;
+    mill.SetPrototype(&prototype, false);
+    const float box[6] = {-100.0f, -50.5f, 0.0f, 100.0f, 50.5f, 300.0f};
+    mill.SetBoundingBox(box);
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
+    qkNEW(sgNode::s_MemCategory, sgNode)->SetFather(graphic);
+    mill.SetGraphic(graphic);
+    s_Selected = &mill;
+    Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
+    auto& states = Get<pfDesktopComboBox>(genINFO_STATE);
+    ASSERT_EQ(states.GetItemCount(), 2u);
+    EXPECT_EQ(states.GetItem(0), "Intact : mill.vhm");
+    EXPECT_EQ(states.GetItem(1), "Destroyed : mill_ruin.vhm");
+    EXPECT_EQ(states.GetSelection(), 0);
+    EXPECT_TRUE(states.IsEnabled());
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "-100  -50.5  0  100  50.5  300  ");
+
+    states.Choose(1);
+    EXPECT_EQ(mill.GetCurrentState(), 2u);
+    EXPECT_EQ(states.GetSelection(), 1);
+    states.Choose(0);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+    // An index past the list changes nothing.
+    m_Module.SelectState(2);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+
+    // A graphic without parts takes no state: the list stays on the one the object has.
+    mill.SetGraphic(qkNEW(sgNode::s_MemCategory, sgNode));
+    states.Choose(1);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+    EXPECT_EQ(states.GetSelection(), 0);
+
+    // A prototype that names no model leaves nothing to list; nothing selected clears the values.
+    prototype.SetModelFile(qkString());
+    prototype.SetMeshStateText<2>(qkString());
+    m_Module.RebuildLists();
+    EXPECT_EQ(states.GetItemCount(), 0u);
+    EXPECT_FALSE(states.IsEnabled());
+    s_Selected = nullptr;
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "");
+    mill.StorePrototype(nullptr);
 }
 
 } // namespace
