@@ -1,6 +1,6 @@
 // Tests of the palette host, the toolbox and the main frame: selection, close box, keys, places, refreshes, captions.
-#include "CCitizenViewer.h"
 #include "CMainFrame.h"
+#include "CCitizenViewer.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
 #include "CPrototypeEditor.h"
