@@ -1,4 +1,4 @@
-// genModuleInfo: the info page's frame rate, the selection's prototypes and values, and its two switches.
+// genModuleInfo: the info page's frame rate and counts, the selection's prototypes and values, and its two switches.
 #include "genModuleInfo.h"
 
 #include "entBase.h"
@@ -16,9 +16,11 @@
 #include "qgShape3D.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "secGraphModule.h"
 #include "sgActor.h"
 #include "tbmTabManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -111,8 +113,7 @@ void genModuleInfo::Advance(float seconds)
         char text[64];
         std::snprintf(text, sizeof(text), "%2.1f", engine != nullptr ? double(engine->GetFramesPerSecond()) : 0.0);
         SetText(m_Page, genINFO_FRAME_RATE, text);
-        std::snprintf(text, sizeof(text), "%u", m_DrawCount);
-        SetText(m_Page, genINFO_COUNTS, text);
+        SetText(m_Page, genINFO_COUNTS, GetCountsText().c_str());
         m_Seconds = 0.0f;
     }
     if (!m_Enabled)
@@ -131,12 +132,12 @@ void genModuleInfo::Render()
         return;
     // The page shows the primitives of the frame drawn so far; the frame's end clears the engine's count.
     m_DrawCount = engine->GetPrimitiveCount();
-    if (!m_ShowBoxes || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+    if (!m_ShowBoxes)
         return;
-    const entBase* object = m_Selected[size_t(m_SelectionIndex)];
-    // The list is made again only while the page is shown: an entity that is no longer the selected one may
-    // be gone, and is not drawn.
-    if (entGetInterfaceHooks().m_GetSelectedEntity() != object)
+    // The list is made again only while the page is shown: an object of an old selection may be gone, and is
+    // not drawn.
+    const entBase* object = GetCurrentObject();
+    if (object == nullptr)
         return;
     // The entity's box lies in its own axes: its eight corners are placed by its world matrix and its twelve
     // edges drawn as the two rings and the four uprights.
@@ -211,17 +212,55 @@ void genModuleInfo::SelectPrototype(int32_t index)
     RebuildLists();
 }
 
+std::string genModuleInfo::GetCountsText() const
+{
+    const secGraphModule* scene = secGraphModule::Get();
+    char text[64];
+    std::snprintf(text, sizeof(text), "%u %u/%u", m_DrawCount, scene != nullptr ? scene->GetVisibleCount() : 0u,
+                  scene != nullptr ? scene->GetObjectCount() : 0u);
+    return text;
+}
+
+std::vector<entBase*> genModuleInfo::GetListedObjects(entBase* selected)
+{
+    std::vector<entBase*> objects;
+    auto add = [&objects](entBase* object) {
+        if (object != nullptr && object->GetPrototype() != nullptr &&
+            std::find(objects.begin(), objects.end(), object) == objects.end())
+            objects.push_back(object);
+    };
+    if (selected == nullptr)
+        return objects;
+    if (selected->IsKindOf(entCLASS_TREE) || selected->IsKindOf(entCLASS_WORKER) ||
+        selected->IsKindOf(entCLASS_STANDING))
+        add(selected);
+    else if (selected->IsKindOf(entCLASS_BRIDGE))
+    {
+        add(selected);
+        add(selected->GetLinkedEntity());
+    }
+    return objects;
+}
+
+entBase* genModuleInfo::GetCurrentObject() const
+{
+    if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+        return nullptr;
+    entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
+    if (selected == nullptr || selected != m_LastSelection)
+        return nullptr;
+    entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    return object == selected || object == selected->GetLinkedEntity() ? object : nullptr;
+}
+
 void genModuleInfo::RebuildLists()
 {
     entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
     m_LastSelection = selected;
-    m_Selected.clear();
+    m_Selected = GetListedObjects(selected);
     m_Prototypes.clear();
-    if (selected != nullptr && selected->GetPrototype() != nullptr)
-    {
-        m_Selected.push_back(selected);
-        m_Prototypes.push_back(selected->GetPrototype());
-    }
+    for (const entBase* object : m_Selected)
+        m_Prototypes.push_back(object->GetPrototype());
     if (m_Prototypes.empty())
         m_SelectionIndex = -1;
     else if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Prototypes.size()))
@@ -236,8 +275,9 @@ void genModuleInfo::RebuildLists()
     // The current object's graphic states, its current one selected; nothing to list disables the list.
     m_States.clear();
     std::vector<std::string> texts;
-    if (m_SelectionIndex >= 0 && m_SelectionIndex < int32_t(m_Selected.size()))
-        texts = GetStateTexts(*m_Selected[size_t(m_SelectionIndex)], &m_States);
+    const entBase* object = GetCurrentObject();
+    if (object != nullptr)
+        texts = GetStateTexts(*object, &m_States);
     if (auto* states = Control<pfDesktopComboBox>(m_Page, genINFO_STATE))
     {
         states->Clear();
@@ -245,7 +285,7 @@ void genModuleInfo::RebuildLists()
         for (size_t i = 0; i < texts.size(); ++i)
         {
             states->AddItem(texts[i]);
-            if (m_States[i] == m_Selected[size_t(m_SelectionIndex)]->GetCurrentState())
+            if (m_States[i] == object->GetCurrentState())
                 current = int32_t(i);
         }
         states->SetSelection(current);
@@ -272,10 +312,10 @@ std::vector<std::string> genModuleInfo::GetStateTexts(const entBase& entity, std
 
 void genModuleInfo::SelectState(int32_t index)
 {
-    if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()) || index < 0 ||
-        index >= int32_t(m_States.size()))
+    entBase* object = GetCurrentObject();
+    if (object == nullptr || index < 0 || index >= int32_t(m_States.size()))
         return;
-    m_Selected[size_t(m_SelectionIndex)]->SetState(m_States[size_t(index)], true);
+    object->SetState(m_States[size_t(index)], true);
     // The list shows the state the object has now (a graphic without meshes keeps its old one).
     RebuildLists();
 }
@@ -295,9 +335,9 @@ std::string genModuleInfo::GetValuesText(const entBase& entity)
 
 void genModuleInfo::Refresh()
 {
-    if (!m_Enabled || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+    const entBase* object = m_Enabled ? GetCurrentObject() : nullptr;
+    if (object == nullptr)
         return;
-    const entBase* object = m_Selected[size_t(m_SelectionIndex)];
     SetText(m_Page, genINFO_VALUES, GetValuesText(*object).c_str());
     SetText(m_Page, genINFO_MOTION, GetMotionName(*object).c_str());
     const genCameraModule* camera = genGeneralController::GetGenCameraModule();
