@@ -1,4 +1,4 @@
-// envWeatherHooks: what the weather module asks of the environment parts that are not built yet.
+// envWeatherHooks: what the weather module and the sky box ask of the graphics options.
 #pragma once
 
 #include "qkHook.h"

@@ -158,6 +158,11 @@ secGraphModule* secGraphModule::Get()
     return s_CurrentGraphModule;
 }
 
+uint32_t secGraphModule::GetObjectCount() const
+{
+    return m_QuadRoot != nullptr ? uint32_t(m_QuadRoot->GetObjectCount()) : 0u;
+}
+
 namespace {
 
 // Whether the node passed the last cull: a graphic that is not hidden and that the cull marked visible.
@@ -530,7 +535,7 @@ void secGraphModule::Render()
         m_Engine->SetViewVolume(volume);
     }
     m_Engine->FrustumCull(m_Engine->GetViewVolume(), nullptr);
-    m_Engine->Render(*m_RenderContext, nullptr);
+    m_VisibleCount = m_Engine->Render(*m_RenderContext, nullptr);
     UpdateVisibleSectors();
     if (m_SunLight != nullptr)
     {

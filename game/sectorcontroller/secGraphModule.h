@@ -117,6 +117,10 @@ public:
     // nothing. The main pass calls it after its draw.
     void UpdateVisibleSectors();
     const qkVector<const secGraphQuadTree*>& GetVisibleSectors() const { return m_VisibleSectors; }
+    // The scene's counts: the drawables the last main pass's cull listed, and the objects hung in the quad
+    // tree (0 without one).
+    uint32_t GetVisibleCount() const { return m_VisibleCount; }
+    uint32_t GetObjectCount() const;
 
     // Builds the scene file under the graph's root; " " (without regard to case) stands for DEFAULT_SCENE.
     bool LoadScene(const qkString& name);
@@ -197,6 +201,7 @@ private:
     bool m_TrapezoidBuilt = false;
     uint32_t m_ShadowCasters = 0;
     uint32_t m_LastRefreshCount = 0;
+    uint32_t m_VisibleCount = 0;
     uint8_t m_GroundShadowSwitches[2] = {0, 1};
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;

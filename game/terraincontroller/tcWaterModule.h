@@ -10,9 +10,11 @@
 class qgTextureDx;
 class qgVBDx;
 class qmPlane;
+class qpIterator;
 class shdFXWater;
 class tcFoam;
 class tcWaterSurface;
+template <class T> class qpPropertySet;
 
 // One horizontal water plane at the water level over the whole map. With high water quality the reflecting
 // surface is drawn (on devices that have one), otherwise the plane is drawn with "water.fx" and a wave
@@ -86,6 +88,11 @@ public:
     tcFoam* GetFoam() const { return m_Foam; }
     // Makes the foam (the editor's foam switch and the tests); it is not built until asked.
     void CreateFoam();
+
+    // The module's properties: the reflecting surface's under "Surface" (bound to nothing while there is no
+    // surface); null without the property manager. The water palette shows them.
+    static qpPropertySet<tcWaterModule>* GetPropertyTable();
+    qpIterator GetIterator();
 
 private:
     struct WaveResources;

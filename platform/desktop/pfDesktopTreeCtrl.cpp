@@ -3,6 +3,9 @@
 
 #include "pfDesktopWxView.h"
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -48,6 +51,7 @@ public:
             if (m_Model != nullptr && !m_Applying)
                 Model()->ViewDoubleClick(ItemOf(event.GetItem()));
         });
+        ShowImages();
         ShowItems();
         ApplyCommon();
     }
@@ -65,6 +69,10 @@ public:
         case pfDesktopTreeCtrl::ChangeStyle:
             m_Tree->SetWindowStyleFlag(Model()->IsMultiple() ? m_Tree->GetWindowStyleFlag() | wxTR_MULTIPLE
                                                              : m_Tree->GetWindowStyleFlag() & ~long(wxTR_MULTIPLE));
+            ShowItems();
+            break;
+        case pfDesktopTreeCtrl::ChangeImages:
+            ShowImages();
             ShowItems();
             break;
         default:
@@ -87,13 +95,48 @@ private:
         const pfDesktopTreeCtrl* model = Model();
         for (pfDesktopTreeCtrl::Item child : model->GetChildren(item))
         {
-            const wxTreeItemId id = m_Tree->AppendItem(parent, pfDesktopToWx(model->GetItemText(child)), -1, -1,
-                                                       new pfDesktopTreeItemData(child));
+            const wxTreeItemId id =
+                m_Tree->AppendItem(parent, pfDesktopToWx(model->GetItemText(child)), ImageOf(model->GetImage(child)),
+                                   ImageOf(model->GetSelectedImage(child)), new pfDesktopTreeItemData(child));
             m_Ids[child] = id;
             Add(id, child);
             if (model->IsExpanded(child) && m_Tree->ItemHasChildren(id))
                 m_Tree->Expand(id);
         }
+    }
+
+    // The model's index when its list holds that image, else none.
+    int ImageOf(int32_t index) const
+    {
+        return index >= 0 && size_t(index) < Model()->GetImageList().GetCount() ? int(index) : -1;
+    }
+
+    void ShowImages()
+    {
+        const pfDesktopImageList& images = Model()->GetImageList();
+        if (images.IsEmpty())
+        {
+            m_Tree->SetImageList(nullptr);
+            return;
+        }
+        auto* list = new wxImageList(images.GetWidth(), images.GetHeight(), true, int(images.GetCount()));
+        for (size_t i = 0; i < images.GetCount(); ++i)
+        {
+            wxImage image(images.GetWidth(), images.GetHeight(), false);
+            image.InitAlpha();
+            unsigned char* rgb = image.GetData();
+            unsigned char* alpha = image.GetAlpha();
+            for (uint32_t pixel : images.GetImage(i))
+            {
+                *rgb++ = static_cast<unsigned char>(pixel & 0xFFu);
+                *rgb++ = static_cast<unsigned char>((pixel >> 8) & 0xFFu);
+                *rgb++ = static_cast<unsigned char>((pixel >> 16) & 0xFFu);
+                *alpha++ = static_cast<unsigned char>(pixel >> 24);
+            }
+            list->Add(wxBitmap(image));
+        }
+        // The tree owns the list from here and deletes the one it held.
+        m_Tree->AssignImageList(list);
     }
 
     void ShowItems()
@@ -148,6 +191,14 @@ pfDesktopView* pfDesktopTreeCtrl::MakeView(pfDesktopView* parentView)
         style |= wxTR_MULTIPLE;
     return new pfDesktopTreeCtrlView(
         this, new wxTreeCtrl(parentView->GetWxWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize, style));
+}
+
+void pfDesktopTreeCtrl::SetImageList(const pfDesktopImageList& images)
+{
+    if (images == m_Images)
+        return;
+    m_Images = images;
+    Changed(ChangeImages);
 }
 
 void pfDesktopTreeCtrl::SetMultiple(bool multiple)
@@ -218,6 +269,19 @@ int32_t pfDesktopTreeCtrl::GetImage(Item item) const
 int32_t pfDesktopTreeCtrl::GetSelectedImage(Item item) const
 {
     return IsItem(item) ? m_Items[item].m_SelectedImage : -1;
+}
+
+bool pfDesktopTreeCtrl::SetItemImage(Item item, int32_t image, int32_t selectedImage)
+{
+    if (!IsItem(item))
+        return false;
+    Node& node = m_Items[item];
+    if (node.m_Image == image && node.m_SelectedImage == selectedImage)
+        return true;
+    node.m_Image = image;
+    node.m_SelectedImage = selectedImage;
+    Changed(ChangeItems);
+    return true;
 }
 
 bool pfDesktopTreeCtrl::IsExpanded(Item item) const

@@ -1,6 +1,7 @@
 // pfDesktopTreeCtrl: a tree of text items with images, one or several selected, and what a person does to it.
 #pragma once
 
+#include "pfDesktopImageList.h"
 #include "pfDesktopWindow.h"
 
 #include <cstdint>
@@ -45,6 +46,12 @@ public:
     const std::vector<Item>& GetChildren(Item parent) const;
     int32_t GetImage(Item item) const;
     int32_t GetSelectedImage(Item item) const;
+    // The item's normal and selected image; false for a handle that is no item.
+    bool SetItemImage(Item item, int32_t image, int32_t selectedImage);
+    // The images the items' indices name (a copy is kept); without one, or an index past its end, an item
+    // shows no image.
+    void SetImageList(const pfDesktopImageList& images);
+    const pfDesktopImageList& GetImageList() const { return m_Images; }
     bool IsExpanded(Item item) const;
     void Expand(Item item, bool expanded);
 
@@ -75,6 +82,7 @@ public:
         ChangeItems = 100,
         ChangeSelection,
         ChangeStyle,
+        ChangeImages,
     };
 
 protected:
@@ -95,6 +103,7 @@ private:
     void Walk(Item item, std::vector<Item>& order) const;
 
     bool m_Multiple = false;
+    pfDesktopImageList m_Images;
     // Node 0 is the root.
     std::vector<Node> m_Items;
     std::vector<Item> m_Selection;

@@ -3,8 +3,8 @@
 
 #include "qkHook.h"
 
-// The data builder (its dialog and its batch pass) fills this table when it is part of the editor; until then
-// the command line's requests for it are only told.
+// The editor's start fills this table with the data builder's dialog and its batch pass before it reads the
+// command line; empty (a program without the editor's start), the command line's requests are only told.
 struct CDataBuilderHooks
 {
     static constexpr const char* TABLE = "CDataBuilderHooks";

@@ -428,6 +428,9 @@ void CMainFrame::OnCommand(uint32_t commandId)
     case ID_PLAYER_MONEY:
         ShowDialog(MONEY);
         break;
+    case ID_CITIZEN_VIEWER:
+        ShowDialog(CITIZEN_VIEWER);
+        break;
     case ID_SIM_FUNCTIONS:
         ShowDialog(SIM_FUNCTIONS);
         break;

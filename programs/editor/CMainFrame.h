@@ -20,9 +20,8 @@ class pfDesktopStatusBar;
 struct pfMsg;
 typedef struct pfMenuHandle_* pfMenu;
 
-// Every palette and dialog is a member made once with the frame and afterwards only shown and hidden. The
-// palettes' and dialogs' own contents come with their parts of the editor; until then each is the base with
-// its template and caption.
+// Every palette and dialog is a member made once with the frame and afterwards only shown and hidden: each is
+// its own class (the fourteen palettes, the dialogs and the mesh view); a test may put another in its place.
 class CMainFrame
 {
 public:
@@ -62,6 +61,7 @@ public:
         ID_APP_EXIT = 57665,
         ID_APP_ABOUT = 57664,
         ID_PLAYER_MONEY = 32789,
+        ID_CITIZEN_VIEWER = 32808,
         ID_SIM_FUNCTIONS = 32792,
         ID_PROTOTYPE_EDITOR = 32775,
         ID_PARAMETERS_EDITOR = 32795,

@@ -9,6 +9,7 @@
 #include "pfDesktopListBox.h"
 #include "pfDesktopPanel.h"
 #include "pfDesktopPushButton.h"
+#include "pfDesktopTreeCtrl.h"
 
 CPaletteBase::CPaletteBase(uint32_t templateId, std::string caption, pfDesktopWindow* parent)
     : m_TemplateId(templateId), m_Caption(std::move(caption))
@@ -54,6 +55,11 @@ pfDesktopEditBox& CPaletteBase::GetEdit(int32_t id) const
 pfDesktopListBox& CPaletteBase::GetList(int32_t id) const
 {
     return *static_cast<pfDesktopListBox*>(GetWindow()->FindChild(id));
+}
+
+pfDesktopTreeCtrl& CPaletteBase::GetTree(int32_t id) const
+{
+    return *static_cast<pfDesktopTreeCtrl*>(GetWindow()->FindChild(id));
 }
 
 pfDesktopComboBox& CPaletteBase::GetCombo(int32_t id) const

@@ -10,6 +10,7 @@ class pfDesktopEditBox;
 class pfDesktopLabel;
 class pfDesktopListBox;
 class pfDesktopPushButton;
+class pfDesktopTreeCtrl;
 class pfDesktopWindow;
 
 // A palette lives inside the toolbox as a panel under its "Palette" combo; a dialog is a captioned window of
@@ -43,6 +44,7 @@ public:
     // The window's controls by their template identifiers, as the template made them.
     pfDesktopEditBox& GetEdit(int32_t id) const;
     pfDesktopListBox& GetList(int32_t id) const;
+    pfDesktopTreeCtrl& GetTree(int32_t id) const;
     pfDesktopComboBox& GetCombo(int32_t id) const;
     pfDesktopCheckBox& GetCheck(int32_t id) const;
     pfDesktopPushButton& GetButton(int32_t id) const;

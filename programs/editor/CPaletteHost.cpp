@@ -3,6 +3,7 @@
 
 #include "CPaletteBase.h"
 #include "pfDesktopComboBox.h"
+#include "pfDesktopTreeCtrl.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ CPaletteHost* s_Host = nullptr;
 CPaletteHost::CPaletteHost()
 {
     s_Host = this;
+    m_TreeImages.LoadStrip(s_TreeImagesFile, 0x00FFFFFFu);
+}
+
+void CPaletteHost::GiveTreeImages(pfDesktopTreeCtrl& tree)
+{
+    if (s_Host != nullptr)
+        tree.SetImageList(s_Host->GetTreeImages());
 }
 
 CPaletteHost::~CPaletteHost()

@@ -1,6 +1,7 @@
 // CPrototypeEditor: the design tree, the merged grid of the selected prototypes, saving, reloading, duplicating.
 #include "CPrototypeEditor.h"
 
+#include "CPaletteHost.h"
 #include "cMeshView.h"
 #include "cVirtualTable.h"
 #include "pfDesktopCheckBox.h"
@@ -41,6 +42,7 @@ CPrototypeEditor::CPrototypeEditor() : CPaletteBase(s_TemplateId, "Prototype Edi
     pfDesktopWindow* window = GetWindow();
     window->Move(0, 0, s_GridHost.m_Right + 7, s_GridHost.m_Bottom + 70);
     m_Tree = new pfDesktopTreeCtrl(window, int32_t(s_TreeId), true);
+    CPaletteHost::GiveTreeImages(*m_Tree);
     m_Tree->Move(7, 7, 236, 513);
     m_Tree->SetSelectionHandler([this](pfDesktopTreeCtrl&) { ShowProperties(); });
     m_Tree->SetDoubleClickHandler([this](pfDesktopTreeCtrl&, pfDesktopTreeCtrl::Item) { OnDoubleClick(); });

@@ -1,6 +1,7 @@
 // CustomizeGraphicsEditor: the customization editor's controls, rows, pages, slot edits, catalogue edits and files.
 #include "CustomizeGraphicsEditor.h"
 
+#include "CPaletteHost.h"
 #include "CustomizeCategory.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
@@ -14,6 +15,7 @@
 #include "pfDesktopLabel.h"
 #include "pfDesktopListBox.h"
 #include "pfDesktopPushButton.h"
+#include "pfDesktopTreeCtrl.h"
 #include "pfDiskPath.h"
 #include "pfFile.h"
 #include "proFindPrototype.h"
@@ -108,6 +110,18 @@ CustomizeGraphicsEditor::CustomizeGraphicsEditor(pfDesktopWindow* parent)
         });
         return made;
     };
+    // The trees show the palette host's shared images: folders 0 and 1, design files 2, units with a template 3.
+    const auto tree = [this, window](int32_t id, int32_t x, int32_t y, int32_t width, int32_t height, auto chosen) {
+        auto* made = new pfDesktopTreeCtrl(window, id);
+        made->Move(x, y, width, height);
+        CPaletteHost::GiveTreeImages(*made);
+        made->SetSelectionHandler([this, chosen](pfDesktopTreeCtrl& box) {
+            const pfDesktopTreeCtrl::Item item = box.GetSelectedItem();
+            if (!m_FillingTrees && item != pfDesktopTreeCtrl::ROOT)
+                chosen(box.GetItemText(item));
+        });
+        return made;
+    };
     const auto combo = [window](int32_t id, int32_t x, int32_t y, int32_t width, auto chosen) {
         auto* made = new pfDesktopComboBox(window, id);
         made->Move(x, y, width, 24);
@@ -116,8 +130,8 @@ CustomizeGraphicsEditor::CustomizeGraphicsEditor(pfDesktopWindow* parent)
     };
 
     // The unit and template trees, with the preview's buttons below them.
-    list(ID_UNITS, 10, 28, 230, 478, [this](const std::string& line) { LoadUnit(line); });
-    list(ID_TEMPLATES, 254, 28, 230, 478, [this](const std::string& line) { LoadUnit(line); });
+    tree(ID_UNITS, 10, 28, 230, 478, [this](const std::string& line) { LoadUnit(line); });
+    tree(ID_TEMPLATES, 254, 28, 230, 478, [this](const std::string& line) { LoadUnit(line); });
     button(ID_TEST, "Test", 10, 517, [this] { Test(); });
     button(ID_CENTER_CAMERA, "Center Camera", 110, 517, [this] { CenterCamera(); });
     button(ID_CLEAR, "Clear", 210, 517, [this] { ClearPreview(); });
@@ -148,7 +162,7 @@ CustomizeGraphicsEditor::CustomizeGraphicsEditor(pfDesktopWindow* parent)
     edit(ID_NEW_SUBCATEGORY, 740, 94, 110);
     button(ID_ADD_SUBCATEGORY, "Add", 740, 66, [this] { AddSubcategory(); });
     button(ID_REMOVE_SUBCATEGORY, "Remove", 855, 94, [] {});
-    list(ID_DESIGN, 500, 124, 250, 210, [](const std::string&) {});
+    tree(ID_DESIGN, 500, 124, 250, 210, [](const std::string&) {});
     button(ID_ADD_CHOICE, "Add", 758, 150, [this] { AddChoice(); });
     button(ID_REMOVE_CHOICE, "Remove", 758, 180, [this] { RemoveChoice(); });
     list(ID_CHOICES, 854, 124, 150, 210, [](const std::string&) {});
@@ -482,16 +496,16 @@ bool CustomizeGraphicsEditor::SaveUnit()
 
 void CustomizeGraphicsEditor::DestroySelected()
 {
-    pfDesktopListBox& templates = GetList(ID_TEMPLATES);
-    const int32_t line = templates.GetSelection();
+    pfDesktopTreeCtrl& templates = GetTree(ID_TEMPLATES);
+    const pfDesktopTreeCtrl::Item item = templates.GetSelectedItem();
     CustomizeGraphicsSuperClass* graphics = Graphics();
-    if (line < 0 || graphics == nullptr)
+    if (item == pfDesktopTreeCtrl::ROOT || graphics == nullptr)
         return;
-    const std::string name = templates.GetString(size_t(line));
+    const std::string name = templates.GetItemText(item);
     if (proFindPrototype(name.c_str()) == nullptr)
         return;
     m_FillingTrees = true;
-    templates.SetSelection(-1);
+    templates.SelectItem(pfDesktopTreeCtrl::ROOT);
     m_FillingTrees = false;
     graphics->RemoveGraphic(qkString(Lower(name).c_str()));
     if (m_Template != nullptr)
@@ -551,25 +565,26 @@ void CustomizeGraphicsEditor::FillChoices()
 
 void CustomizeGraphicsEditor::AddChoice()
 {
-    const int32_t line = GetList(ID_DESIGN).GetSelection();
+    const pfDesktopTreeCtrl& design = GetTree(ID_DESIGN);
+    const pfDesktopTreeCtrl::Item item = design.GetSelectedItem();
     CustomizeGraphicsSuperClass* graphics = Graphics();
     CustomizeCategory* category =
         graphics != nullptr ? graphics->GetCategory(GetCombo(ID_CATEGORY).GetSelection()) : nullptr;
     const int32_t list = GetCombo(ID_SUBCATEGORY).GetSelection();
-    if (line < 0 || category == nullptr || list < 0)
+    if (item == pfDesktopTreeCtrl::ROOT || category == nullptr || list < 0)
         return;
-    category->AddItem(list, qkString(GetList(ID_DESIGN).GetString(size_t(line)).c_str()));
+    category->AddItem(list, qkString(design.GetItemText(item).c_str()));
     FillChoices();
 }
 
 void CustomizeGraphicsEditor::RemoveChoice()
 {
-    const int32_t line = GetList(ID_DESIGN).GetSelection();
+    const pfDesktopTreeCtrl::Item item = GetTree(ID_DESIGN).GetSelectedItem();
     const int32_t choice = GetList(ID_CHOICES).GetSelection();
     CustomizeGraphicsSuperClass* graphics = Graphics();
     CustomizeCategory* category =
         graphics != nullptr ? graphics->GetCategory(GetCombo(ID_CATEGORY).GetSelection()) : nullptr;
-    if (line < 0 || choice < 0 || category == nullptr)
+    if (item == pfDesktopTreeCtrl::ROOT || choice < 0 || category == nullptr)
         return;
     category->RemoveItem(GetCombo(ID_SUBCATEGORY).GetSelection(),
                          qkString(GetList(ID_CHOICES).GetString(size_t(choice)).c_str()));
@@ -598,7 +613,8 @@ void CustomizeGraphicsEditor::AddSubcategory()
     GetEdit(ID_NEW_SUBCATEGORY).SetText("");
 }
 
-void CustomizeGraphicsEditor::FillFolder(pfDesktopListBox& list, const std::string& folder, int32_t depth)
+void CustomizeGraphicsEditor::FillFolder(pfDesktopTreeCtrl& tree, pfDesktopTreeCtrl::Item parent,
+                                         const std::string& folder, int32_t depth)
 {
     std::error_code error;
     std::vector<std::filesystem::path> entries;
@@ -610,38 +626,35 @@ void CustomizeGraphicsEditor::FillFolder(pfDesktopListBox& list, const std::stri
     {
         if (std::filesystem::is_directory(entry, error))
         {
-            list.AddString(entry.filename().string());
+            const pfDesktopTreeCtrl::Item item = tree.InsertItem(parent, entry.filename().string(), 0, 1);
             if (depth < 16)
-                FillFolder(list, (std::filesystem::path(folder) / entry.filename()).string(), depth + 1);
+                FillFolder(tree, item, (std::filesystem::path(folder) / entry.filename()).string(), depth + 1);
             continue;
         }
         const std::string extension = Lower(entry.extension().string());
         if (extension == ".ini" || extension == ".xml")
-            list.AddString(entry.stem().string());
+            tree.InsertItem(parent, entry.stem().string(), 2, 2);
     }
 }
 
 void CustomizeGraphicsEditor::FillUnitTrees()
 {
     m_FillingTrees = true;
-    pfDesktopListBox& units = GetList(ID_UNITS);
-    units.ResetContent();
-    units.AddString("Buildings");
-    FillFolder(units, m_BuildingsFolder, 0);
-    units.AddString("houses");
-    FillFolder(units, m_HousesFolder, 0);
-    pfDesktopListBox& design = GetList(ID_DESIGN);
-    design.ResetContent();
-    design.AddString("Root");
-    FillFolder(design, m_DesignFolder, 0);
+    pfDesktopTreeCtrl& units = GetTree(ID_UNITS);
+    units.DeleteAllItems();
+    FillFolder(units, units.InsertItem(pfDesktopTreeCtrl::ROOT, "Buildings", 0, 1), m_BuildingsFolder, 0);
+    FillFolder(units, units.InsertItem(pfDesktopTreeCtrl::ROOT, "houses", 0, 1), m_HousesFolder, 0);
+    pfDesktopTreeCtrl& design = GetTree(ID_DESIGN);
+    design.DeleteAllItems();
+    FillFolder(design, design.InsertItem(pfDesktopTreeCtrl::ROOT, "Root", 0, 1), m_DesignFolder, 0);
     m_FillingTrees = false;
 }
 
 void CustomizeGraphicsEditor::FillTemplateTree()
 {
     m_FillingTrees = true;
-    pfDesktopListBox& templates = GetList(ID_TEMPLATES);
-    templates.ResetContent();
+    pfDesktopTreeCtrl& templates = GetTree(ID_TEMPLATES);
+    templates.DeleteAllItems();
     qkVString names;
     if (CustomizeGraphicsSuperClass* graphics = Graphics())
         graphics->ListGraphicNames(names);
@@ -650,8 +663,25 @@ void CustomizeGraphicsEditor::FillTemplateTree()
         sorted.emplace_back(name.c_str());
     std::sort(sorted.begin(), sorted.end(),
               [](const std::string& a, const std::string& b) { return qkStrICmp(a.c_str(), b.c_str()) < 0; });
+    // Each at the root with image 3; the unit tree's item of the same name takes image 3 as well.
+    pfDesktopTreeCtrl& units = GetTree(ID_UNITS);
+    std::vector<pfDesktopTreeCtrl::Item> work(units.GetChildren(pfDesktopTreeCtrl::ROOT).begin(),
+                                              units.GetChildren(pfDesktopTreeCtrl::ROOT).end());
+    std::vector<pfDesktopTreeCtrl::Item> unitItems;
+    while (!work.empty())
+    {
+        const pfDesktopTreeCtrl::Item item = work.back();
+        work.pop_back();
+        unitItems.push_back(item);
+        work.insert(work.end(), units.GetChildren(item).begin(), units.GetChildren(item).end());
+    }
     for (const std::string& name : sorted)
-        templates.AddString(name);
+    {
+        templates.InsertItem(pfDesktopTreeCtrl::ROOT, name, 3, 3);
+        for (pfDesktopTreeCtrl::Item item : unitItems)
+            if (qkStrICmp(units.GetItemText(item).c_str(), name.c_str()) == 0)
+                units.SetItemImage(item, 3, 3);
+    }
     m_FillingTrees = false;
 }
 

@@ -20,6 +20,7 @@ class pfDesktopEditBox;
 class pfDesktopLabel;
 class pfDesktopListBox;
 class pfDesktopPushButton;
+class pfDesktopTreeCtrl;
 class qoWidget;
 class sgGraphEngine;
 class sgNode;
@@ -185,7 +186,9 @@ private:
     void FillChoices();
     void FillUnitTrees();
     void FillTemplateTree();
-    void FillFolder(pfDesktopListBox& list, const std::string& folder, int32_t depth);
+    // A folder's sub-folders (images 0 and 1, filled in turn) and its "ini" and "xml" designs (image 2) under
+    // the parent item, in name order.
+    void FillFolder(pfDesktopTreeCtrl& tree, uint32_t parent, const std::string& folder, int32_t depth);
     void SetUpScene();
     void EmptyPreview();
     void TryTemplate();

@@ -1,6 +1,7 @@
 // cBuildingPalette: the design folders' tree, placement of the chosen kind and its model shown on a double click.
 #include "cBuildingPalette.h"
 
+#include "CPaletteHost.h"
 #include "FillDesignFolder.h"
 #include "cMeshView.h"
 #include "entConstructionManager.h"
@@ -16,6 +17,7 @@ cBuildingPalette::cBuildingPalette(pfDesktopWindow* parent) : CPaletteBase(s_Tem
     m_Title->SetText("Building Palette");
     m_Title->Move(7, 7, 200, 16);
     m_Tree = new pfDesktopTreeCtrl(GetWindow(), int32_t(s_TreeId), false);
+    CPaletteHost::GiveTreeImages(*m_Tree);
     m_Tree->Move(7, 27, 233, 480);
     m_Tree->SetSelectionHandler([this](pfDesktopTreeCtrl&) { OnSelect(); });
     m_Tree->SetDoubleClickHandler([this](pfDesktopTreeCtrl&, pfDesktopTreeCtrl::Item) { OnDoubleClick(); });

@@ -57,8 +57,9 @@ bool cTreePalette::SaveStats()
     if (trees == nullptr)
         return false;
     pfDesktopFileRequest request;
-    request.m_Title = "Save tree statistics (.txt)";
-    request.m_Filters = {{"Text", "*.txt"}};
+    // A list of fields each followed by ";", which a spreadsheet opens.
+    request.m_Title = "Save SpeedTree stats (.csv)";
+    request.m_Filters = {{"Excel", "*.csv"}};
     request.m_Folder = pfGetCurrentFolder();
     request.m_FileName = s_StatisticsFile;
     request.m_Save = true;

@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t s_SaveStatsId = 1128;
     static constexpr uint32_t s_SaveLightId = 1180;
     // The file name the statistics' chooser proposes.
-    static constexpr const char* s_StatisticsFile = "VarnholmTreeStatistics.txt";
+    static constexpr const char* s_StatisticsFile = "VarnholmSpeedTreeStats.csv";
 
     explicit cTreePalette(pfDesktopWindow* parent);
 

@@ -1,9 +1,11 @@
-// cWaterPalette: the shader set's water settings in the palette's grid.
+// cWaterPalette: the shader set's water settings and the terrain water module's properties in the palette's grid.
 #include "cWaterPalette.h"
 
 #include "qpIterator.h"
 #include "shdQKLoader.h"
 #include "shdQKSettings.h"
+#include "tcTerrainController.h"
+#include "tcWaterModule.h"
 
 namespace {
 
@@ -22,8 +24,12 @@ void cWaterPalette::ShowProperties()
     m_Grid.Clear();
     m_Merger.Clear();
     m_Merger.AddIterator(GetShdQKLoader().GetSettings().m_Water.GetIterator());
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (tcWaterModule* water = terrain != nullptr ? terrain->GetWaterModule() : nullptr)
+        m_Merger.AddIterator(water->GetIterator());
+    // The two objects share no property: the grid shows the whole merged tree, each row bound to its object.
     qpIterator merged;
-    m_Merger.GetIterator(merged);
+    m_Merger.GetUnionIterator(merged);
     qpVariableIterator it(merged);
     it.Reset();
     m_Grid.SetObject(it, false);

@@ -1,4 +1,4 @@
-// cWaterPalette: the "Water Palette": the game shader set's water settings in a grid.
+// cWaterPalette: the "Water Palette": the game shader set's water settings and the water module in a grid.
 #pragma once
 
 #include "CPaletteBase.h"
@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // The grid shows the water settings of the game shader set (perturbation, speed, scale, the colours, the
-// Fresnel terms and the opacity), editable: the water draws with them from the next frame on.
+// Fresnel terms and the opacity) and the properties of the terrain's water module (its reflecting surface
+// under "Surface"), editable: the water draws with them from the next frame on.
 class cWaterPalette final : public CPaletteBase
 {
 public:

@@ -1,12 +1,13 @@
-// sayAnchorHooks: what the saynetes' ground anchors ask of the scene graph that is not built yet.
+// sayAnchorHooks: what the saynetes' ground anchors ask of the scene graph and the scene import.
 #pragma once
 
 #include "qkHook.h"
 
 class sgNode;
 
-// The scene graph's view culling and the scene import's skeletons fill these entries when they start and empty
-// them when they stop. Empty, no part is in view and none has a skeleton, so no ground anchor is visited.
+// The sector graph module fills the view test when it starts and empties it when it stops; the game program's
+// scene import fills the skeleton entry. Empty, no part is in view and none has a skeleton, so no ground
+// anchor is visited.
 struct sayAnchorHooks
 {
     static constexpr const char* TABLE = "sayAnchorHooks";

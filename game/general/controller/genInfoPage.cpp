@@ -15,7 +15,7 @@ namespace {
 const pfDesktopTemplateItem s_Items[] = {
     {0, pfDesktopControlKind::Label, "Frame rate :", {4, 4, 50, 9}, pfDesktopAnchorDefault},
     {genINFO_FRAME_RATE, pfDesktopControlKind::Label, "", {56, 4, 80, 9}, pfDesktopAnchorDefault},
-    {0, pfDesktopControlKind::Label, "Draws :", {4, 14, 50, 9}, pfDesktopAnchorDefault},
+    {0, pfDesktopControlKind::Label, "Counts :", {4, 14, 50, 9}, pfDesktopAnchorDefault},
     {genINFO_COUNTS, pfDesktopControlKind::Label, "", {56, 14, 80, 9}, pfDesktopAnchorDefault},
     {genINFO_SHOW, pfDesktopControlKind::CheckBox, "Show info", {4, 26, 132, 10}, pfDesktopAnchorDefault},
     {genINFO_DRAW_SELECTION,
@@ -72,6 +72,11 @@ void genInfoPageProc(pfDesktopPanel* dialog, uint32_t templateId)
         prototypes->SetSelectionHandler([moduleOf](pfDesktopComboBox&, int32_t selection) {
             if (genModuleInfo* owner = moduleOf())
                 owner->SelectPrototype(selection);
+        });
+    if (auto* states = dynamic_cast<pfDesktopComboBox*>(dialog->FindChild(genINFO_STATE)))
+        states->SetSelectionHandler([moduleOf](pfDesktopComboBox&, int32_t selection) {
+            if (genModuleInfo* owner = moduleOf())
+                owner->SelectState(selection);
         });
     pfDesktopWindow* window = dialog;
     dialog->SetDestroyHandler([module, window]() {

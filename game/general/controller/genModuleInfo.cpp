@@ -1,4 +1,4 @@
-// genModuleInfo: the info page's frame rate, the selection's prototypes and values, and its two switches.
+// genModuleInfo: the info page's frame rate and counts, the selection's prototypes and values, and its two switches.
 #include "genModuleInfo.h"
 
 #include "entBase.h"
@@ -16,9 +16,11 @@
 #include "qgShape3D.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
+#include "secGraphModule.h"
 #include "sgActor.h"
 #include "tbmTabManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +42,8 @@ void SetText(pfDesktopPanel* page, int32_t id, const char* text)
 // The controls that "Show info" enables.
 constexpr int32_t s_ObjectControls[] = {genINFO_DRAW_SELECTION, genINFO_WIREFRAME, genINFO_DISTANCE, genINFO_VALUES,
                                         genINFO_MOTION,         genINFO_STATE,     genINFO_PROTOTYPE};
+// The names of the graphic states, each drawn with the prototype's model of the same number.
+constexpr const char* s_StateNames[3] = {"Intact", "Damaged", "Destroyed"};
 
 } // namespace
 
@@ -84,6 +88,7 @@ bool genModuleInfo::Shutdown()
     DetachPage();
     m_Selected.clear();
     m_Prototypes.clear();
+    m_States.clear();
     m_LastSelection = nullptr;
     if (s_Instance == this)
         s_Instance = nullptr;
@@ -108,8 +113,7 @@ void genModuleInfo::Advance(float seconds)
         char text[64];
         std::snprintf(text, sizeof(text), "%2.1f", engine != nullptr ? double(engine->GetFramesPerSecond()) : 0.0);
         SetText(m_Page, genINFO_FRAME_RATE, text);
-        std::snprintf(text, sizeof(text), "%u", m_DrawCount);
-        SetText(m_Page, genINFO_COUNTS, text);
+        SetText(m_Page, genINFO_COUNTS, GetCountsText().c_str());
         m_Seconds = 0.0f;
     }
     if (!m_Enabled)
@@ -128,12 +132,12 @@ void genModuleInfo::Render()
         return;
     // The page shows the primitives of the frame drawn so far; the frame's end clears the engine's count.
     m_DrawCount = engine->GetPrimitiveCount();
-    if (!m_ShowBoxes || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+    if (!m_ShowBoxes)
         return;
-    const entBase* object = m_Selected[size_t(m_SelectionIndex)];
-    // The list is made again only while the page is shown: an entity that is no longer the selected one may
-    // be gone, and is not drawn.
-    if (entGetInterfaceHooks().m_GetSelectedEntity() != object)
+    // The list is made again only while the page is shown: an object of an old selection may be gone, and is
+    // not drawn.
+    const entBase* object = GetCurrentObject();
+    if (object == nullptr)
         return;
     // The entity's box lies in its own axes: its eight corners are placed by its world matrix and its twelve
     // edges drawn as the two rings and the four uprights.
@@ -208,17 +212,55 @@ void genModuleInfo::SelectPrototype(int32_t index)
     RebuildLists();
 }
 
+std::string genModuleInfo::GetCountsText() const
+{
+    const secGraphModule* scene = secGraphModule::Get();
+    char text[64];
+    std::snprintf(text, sizeof(text), "%u %u/%u", m_DrawCount, scene != nullptr ? scene->GetVisibleCount() : 0u,
+                  scene != nullptr ? scene->GetObjectCount() : 0u);
+    return text;
+}
+
+std::vector<entBase*> genModuleInfo::GetListedObjects(entBase* selected)
+{
+    std::vector<entBase*> objects;
+    auto add = [&objects](entBase* object) {
+        if (object != nullptr && object->GetPrototype() != nullptr &&
+            std::find(objects.begin(), objects.end(), object) == objects.end())
+            objects.push_back(object);
+    };
+    if (selected == nullptr)
+        return objects;
+    if (selected->IsKindOf(entCLASS_TREE) || selected->IsKindOf(entCLASS_WORKER) ||
+        selected->IsKindOf(entCLASS_STANDING))
+        add(selected);
+    else if (selected->IsKindOf(entCLASS_BRIDGE))
+    {
+        add(selected);
+        add(selected->GetLinkedEntity());
+    }
+    return objects;
+}
+
+entBase* genModuleInfo::GetCurrentObject() const
+{
+    if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+        return nullptr;
+    entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
+    if (selected == nullptr || selected != m_LastSelection)
+        return nullptr;
+    entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    return object == selected || object == selected->GetLinkedEntity() ? object : nullptr;
+}
+
 void genModuleInfo::RebuildLists()
 {
     entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
     m_LastSelection = selected;
-    m_Selected.clear();
+    m_Selected = GetListedObjects(selected);
     m_Prototypes.clear();
-    if (selected != nullptr && selected->GetPrototype() != nullptr)
-    {
-        m_Selected.push_back(selected);
-        m_Prototypes.push_back(selected->GetPrototype());
-    }
+    for (const entBase* object : m_Selected)
+        m_Prototypes.push_back(object->GetPrototype());
     if (m_Prototypes.empty())
         m_SelectionIndex = -1;
     else if (m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Prototypes.size()))
@@ -230,20 +272,73 @@ void genModuleInfo::RebuildLists()
             prototypes->AddItem(prototype->GetName().c_str());
         prototypes->SetSelection(m_SelectionIndex);
     }
-    // The object's states: its motion slots are not reachable from here yet, so the list stays empty.
+    // The current object's graphic states, its current one selected; nothing to list disables the list.
+    m_States.clear();
+    std::vector<std::string> texts;
+    const entBase* object = GetCurrentObject();
+    if (object != nullptr)
+        texts = GetStateTexts(*object, &m_States);
     if (auto* states = Control<pfDesktopComboBox>(m_Page, genINFO_STATE))
     {
         states->Clear();
-        states->Enable(false);
+        int32_t current = -1;
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            states->AddItem(texts[i]);
+            if (m_States[i] == object->GetCurrentState())
+                current = int32_t(i);
+        }
+        states->SetSelection(current);
+        states->Enable(m_Enabled && !texts.empty());
     }
     Refresh();
 }
 
+std::vector<std::string> genModuleInfo::GetStateTexts(const entBase& entity, std::vector<uint32_t>* states)
+{
+    std::vector<std::string> texts;
+    const proPrototype* prototype = entity.GetPrototype();
+    for (uint32_t state = 0; prototype != nullptr && state < 3; ++state)
+    {
+        const qkString* model = prototype->GetMeshState(int32_t(state));
+        if (model == nullptr || model->IsEmpty())
+            continue;
+        texts.push_back(std::string(s_StateNames[state]) + " : " + model->c_str());
+        if (states != nullptr)
+            states->push_back(state);
+    }
+    return texts;
+}
+
+void genModuleInfo::SelectState(int32_t index)
+{
+    entBase* object = GetCurrentObject();
+    if (object == nullptr || index < 0 || index >= int32_t(m_States.size()))
+        return;
+    object->SetState(m_States[size_t(index)], true);
+    // The list shows the state the object has now (a graphic without meshes keeps its old one).
+    RebuildLists();
+}
+
+std::string genModuleInfo::GetValuesText(const entBase& entity)
+{
+    std::string text;
+    const float* box = entity.GetBoundingBox();
+    for (int i = 0; i < 6; ++i)
+    {
+        char value[32];
+        std::snprintf(value, sizeof(value), "%g  ", double(box[i]));
+        text += value;
+    }
+    return text;
+}
+
 void genModuleInfo::Refresh()
 {
-    if (!m_Enabled || m_SelectionIndex < 0 || m_SelectionIndex >= int32_t(m_Selected.size()))
+    const entBase* object = m_Enabled ? GetCurrentObject() : nullptr;
+    if (object == nullptr)
         return;
-    const entBase* object = m_Selected[size_t(m_SelectionIndex)];
+    SetText(m_Page, genINFO_VALUES, GetValuesText(*object).c_str());
     SetText(m_Page, genINFO_MOTION, GetMotionName(*object).c_str());
     const genCameraModule* camera = genGeneralController::GetGenCameraModule();
     if (camera == nullptr)

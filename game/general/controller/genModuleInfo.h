@@ -11,10 +11,12 @@ class entBase;
 class pfDesktopPanel;
 class proPrototype;
 
-// The module behind the info page: once a second it shows the frame rate and the frame's primitives; while
-// the page's "Show info" is on it lists the selected object's prototype, shows its distance to the camera and
-// the motion its graphic plays, and keeps the two switches, the selection's boxes (drawn in red with the
-// world) and the engine's debug display (the wireframe mode).
+// The module behind the info page: once a second it shows the frame rate, the frame's primitives and the
+// scene's visible and object counts; while the page's "Show info" is on it lists the prototypes of the
+// selection (a tree, workplace or house, or a bridge with the entity linked to it) and the current object's
+// graphic states, shows its distance to the camera, its box's values and the motion its graphic plays, and keeps
+// the two switches, the current object's box (drawn in red with the world) and the engine's debug display (the
+// wireframe mode).
 class genModuleInfo : public wdModuleBase
 {
 public:
@@ -51,7 +53,21 @@ public:
     const std::vector<proPrototype*>& GetPrototypes() const { return m_Prototypes; }
     // Lists the selection's prototypes again and fills the page's lists and the object's values.
     void RebuildLists();
+    // The objects the page lists for a selected entity, each with a prototype: a tree, a workplace or a house
+    // itself; a bridge itself and the entity linked to it; nothing for any other kind.
+    static std::vector<entBase*> GetListedObjects(entBase* selected);
+    // The counts line: the frame's primitives, then the scene's visible and object counts ("%u %u/%u").
+    std::string GetCountsText() const;
     void Refresh();
+    // The object's graphic states (0 intact, 1 damaged, 2 destroyed) whose model the prototype names, each
+    // listed as "<state> : <model file>"; the list's states in order.
+    static std::vector<std::string> GetStateTexts(const entBase& entity, std::vector<uint32_t>* states = nullptr);
+    // The state list's choice: the selected object gets the state of the entry (forced, so that its graphic
+    // and labels follow), when a prototype is selected and the index is within the list; the page follows.
+    void SelectState(int32_t index);
+    const std::vector<uint32_t>& GetStates() const { return m_States; }
+    // The values line: the object's box, minimum x, y, z then maximum x, y, z, each "%g" and two blanks.
+    static std::string GetValuesText(const entBase& entity);
     // The name of the motion that the first actor of the entity's graphic plays (empty: none).
     static std::string GetMotionName(const entBase& entity);
     // The colour of the selection's box.
@@ -62,6 +78,9 @@ public:
 
 private:
     void DetachPage();
+    // The listed object of the selection index while the selection is the one the list was made for and the
+    // object is still that selection or the entity linked to it; null otherwise (it may be gone).
+    entBase* GetCurrentObject() const;
 
     static genModuleInfo* s_Instance;
     float m_Seconds = 0.0f;
@@ -70,6 +89,8 @@ private:
     bool m_ShowBoxes = false;
     std::vector<entBase*> m_Selected;
     std::vector<proPrototype*> m_Prototypes;
+    // The graphic states the state list shows, in its order.
+    std::vector<uint32_t> m_States;
     int32_t m_SelectionIndex = -1;
     const entBase* m_LastSelection = nullptr;
     pfDesktopPanel* m_Page = nullptr;

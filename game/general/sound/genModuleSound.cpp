@@ -215,7 +215,8 @@ void genModuleSound::Process()
             SetSoundVolume(emitter.m_Handle, 0);
         m_OutOfGame = 1;
     }
-    // Music. The end-of-game screen, which leaves the music alone, is not built: the music is always kept going.
+    // Music: restarted whenever it is found not playing, in every game state; the module does not ask whether
+    // the end-of-game screen shows its widget, so the music goes on there too.
     if (!IsSoundPlaying(m_CurrentMusic))
         RestartMusic();
     if (IsSoundValid(m_PlaylistStream))

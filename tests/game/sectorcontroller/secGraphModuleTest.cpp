@@ -283,6 +283,7 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
             ASSERT_TRUE(m_Module->InsertInQuadTree(box));
             boxes.push_back(box);
         }
+    EXPECT_EQ(m_Module->GetObjectCount(), 1600u) << "the scene's objects are those its quad tree holds";
 
     struct View
     {
@@ -316,6 +317,7 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
         const uint32_t drawn = engine->GetDevice().GetCounters().m_DrawCalls - before;
         EXPECT_EQ(drawn, expected) << view.what;
         EXPECT_EQ(m_Module->GetGraphEngine()->GetDrawnCount(), expected) << view.what;
+        EXPECT_EQ(m_Module->GetVisibleCount(), expected) << view.what;
         EXPECT_GT(expected, 0u) << view.what;
         EXPECT_LT(expected, 1600u) << view.what;
 

@@ -1,5 +1,5 @@
 // Tests of the water module: its saved block across versions and bad blocks, its wave offsets, its plane,
-// its reflection plane, and its drawing paths on the engine's null device.
+// its reflection plane, its drawing paths on the engine's null device and its property set.
 #include "tcWaterModule.h"
 
 #include "pfRenderDevice.h"
@@ -8,7 +8,11 @@
 #include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qmPlane.h"
+#include "qpIterator.h"
+#include "qpProperty.h"
 #include "qpPropertyManager.h"
+#include "qpPropertySet.h"
+#include "qpVariable.h"
 #include "shdBank.h"
 #include "shdFXWater.h"
 #include "shdQKWaterReflection.h"
@@ -372,4 +376,34 @@ TEST_F(tcWaterModuleDrawTest, AModuleNotSetUpIsSetUpLaterAndItsSurfaceTakesTheMa
     EXPECT_EQ(water.GetSurface(), surface);
     water.Shutdown();
     EXPECT_FALSE(water.IsSetUp());
+}
+
+// The module's property set holds the reflecting surface's properties under "Surface"; a value written through
+// the module's variable reaches the surface. A module without a surface binds nothing there.
+TEST_F(tcWaterModuleDrawTest, TheModulesPropertiesHoldTheSurfaceUnderSurface)
+{
+    ASSERT_NE(m_Water->GetSurface(), nullptr);
+    qpPropertySet<tcWaterModule>* table = tcWaterModule::GetPropertyTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tcWaterModule::GetPropertyTable(), table) << "made once";
+    qpIterator it = m_Water->GetIterator();
+    it.Reset();
+    ASSERT_TRUE(it.IsValid());
+    EXPECT_STREQ(it.GetName(), "Surface");
+    for (const char* path : {"Surface/WidthDepth", "Surface/Subdivision", "Surface/Translation"})
+    {
+        qpProperty* node = table->FindProperty(path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_NE(node->GetVariable(m_Water), nullptr) << path;
+    }
+    qpProperty* bias = table->FindProperty("Surface/ClipBias");
+    ASSERT_NE(bias, nullptr);
+    qpVariable* variable = bias->GetVariable(m_Water);
+    ASSERT_NE(variable, nullptr);
+    ASSERT_TRUE(variable->FromString(qkString("25")));
+    EXPECT_FLOAT_EQ(m_Water->GetSurface()->GetClipBias(), 25.0f);
+
+    tcWaterModule bare(m_Terrain);
+    ASSERT_EQ(bare.GetSurface(), nullptr);
+    EXPECT_EQ(bias->GetVariable(&bare), nullptr);
 }

@@ -1,5 +1,6 @@
 // Tests of the palette host, the toolbox and the main frame: selection, close box, keys, places, refreshes, captions.
 #include "CMainFrame.h"
+#include "CCitizenViewer.h"
 #include "CPaletteBase.h"
 #include "CPaletteHost.h"
 #include "CPrototypeEditor.h"
@@ -13,6 +14,7 @@
 #include "pfDesktopFrame.h"
 #include "pfDesktopHeadless.h"
 #include "pfMenu.h"
+#include "simCitoyen.h"
 #include "vhTempFolder.h"
 
 #include <fstream>
@@ -189,6 +191,34 @@ TEST_F(CMainFrameTest, TheViewMenuShowsTheCarpetDebuggerAndThePrototypeEditor)
     EXPECT_EQ(m_Frame->GetMember(CMainFrame::MESH_VIEW)->GetWindow()->GetParent(), nullptr);
     EXPECT_TRUE(m_Frame->GetWindow()->ChooseMenuItem(CMainFrame::ID_PROTOTYPE_EDITOR));
     EXPECT_TRUE(m_Frame->GetMember(CMainFrame::PROTOTYPE_EDITOR)->IsWindowVisible());
+}
+
+// The citizen viewer has no menu item: the application's command 32808 shows it and lists the city's citizens.
+TEST_F(CMainFrameTest, CommandCitizenViewerShowsTheViewerAndListsTheCitizens)
+{
+    Create("");
+    auto* viewer = dynamic_cast<CCitizenViewer*>(m_Frame->GetMember(CMainFrame::CITIZEN_VIEWER));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetTemplateId(), 134u);
+    std::vector<std::unique_ptr<simCitoyen>> owned;
+    qkVector<simCitoyen*> citizens;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        owned.push_back(std::make_unique<simCitoyen>(i));
+        citizens.push_back(owned.back().get());
+    }
+    viewer->SetCitizenSource([&citizens] { return &citizens; });
+    EXPECT_FALSE(viewer->IsWindowVisible());
+    EXPECT_FALSE(m_Frame->GetWindow()->ChooseMenuItem(CMainFrame::ID_CITIZEN_VIEWER)) << "no menu item carries it";
+    m_Frame->OnCommand(CMainFrame::ID_CITIZEN_VIEWER);
+    EXPECT_TRUE(viewer->IsWindowVisible());
+    ASSERT_EQ(viewer->GetList().GetItemCount(), 3u);
+    EXPECT_EQ(viewer->GetList().GetItem(2), "002");
+    // Shown again while visible, it lists them again.
+    citizens.pop_back();
+    m_Frame->OnCommand(CMainFrame::ID_CITIZEN_VIEWER);
+    EXPECT_EQ(viewer->GetList().GetItemCount(), 2u);
+    viewer->SetCitizenSource([] { return nullptr; });
 }
 
 struct PlaceCase

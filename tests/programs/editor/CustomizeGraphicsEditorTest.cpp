@@ -13,6 +13,7 @@
 #include "pfDesktopLabel.h"
 #include "pfDesktopListBox.h"
 #include "pfDesktopPushButton.h"
+#include "pfDesktopTreeCtrl.h"
 #include "pfHeadless.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
@@ -106,6 +107,13 @@ protected:
             ->Type(text);
     }
     std::string Page() const { return m_Editor->GetLabel(CustomizeGraphicsEditor::ID_PAGE).GetText(); }
+    // Selects the template tree's item at the place given, as the program does (no handler runs).
+    void SelectTemplate(size_t place)
+    {
+        pfDesktopTreeCtrl& templates = m_Editor->GetTree(CustomizeGraphicsEditor::ID_TEMPLATES);
+        ASSERT_LT(place, templates.GetChildren(pfDesktopTreeCtrl::ROOT).size());
+        templates.SelectItem(templates.GetChildren(pfDesktopTreeCtrl::ROOT)[place]);
+    }
 
     vhTempFolder m_Temp;
     CustomizeGraphicsSuperClass m_Graphics;
@@ -212,9 +220,10 @@ TEST_F(CustomizeGraphicsEditorTest, AStoredTemplateIsEditedAsACopyUntilSaveUnit)
     EXPECT_EQ(m_Graphics.FindGraphic(qkString("house_a"))->GetElement(0)->m_Categories.size(), 1u);
     ASSERT_TRUE(m_Editor->SaveUnit());
     EXPECT_EQ(m_Graphics.FindGraphic(qkString("house_a"))->GetElement(0)->m_Lists.size(), 2u);
-    pfDesktopListBox& templates = m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES);
+    pfDesktopTreeCtrl& templates = m_Editor->GetTree(CustomizeGraphicsEditor::ID_TEMPLATES);
     ASSERT_EQ(templates.GetCount(), 1u);
-    EXPECT_EQ(templates.GetString(0), "house_a");
+    EXPECT_EQ(templates.GetItemText(templates.GetChildren(pfDesktopTreeCtrl::ROOT)[0]), "house_a");
+    EXPECT_EQ(templates.GetImage(templates.GetChildren(pfDesktopTreeCtrl::ROOT)[0]), 3);
 }
 
 TEST_F(CustomizeGraphicsEditorTest, UnitTemplateFileReadsBackEqual)
@@ -300,7 +309,7 @@ TEST_F(CustomizeGraphicsEditorTest, TestRegistersThePreviewInstanceAndClearLetsI
     m_Editor->SetNight();
     // Destroy Selected needs a template line that names a prototype: without one nothing goes.
     m_Editor->SaveUnit();
-    m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).SetSelection(0);
+    SelectTemplate(0);
     m_Editor->DestroySelected();
     EXPECT_NE(m_Graphics.FindGraphic(qkString("house_a")), nullptr);
     EXPECT_NE(m_Editor->GetTemplate(), nullptr);
@@ -316,12 +325,12 @@ TEST_F(CustomizeGraphicsEditorTest, DestroySelectedRemovesTheTemplateAndLeavesNo
     Choose(0, 0);
     m_Editor->Pick(0);
     ASSERT_TRUE(m_Editor->SaveUnit());
-    m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).SetSelection(0);
+    SelectTemplate(0);
     m_Editor->DestroySelected();
     EXPECT_EQ(m_Graphics.FindGraphic(qkString("house_a")), nullptr);
     EXPECT_EQ(m_Editor->GetTemplate(), nullptr);
     EXPECT_EQ(m_Editor->GetInstance(), nullptr);
-    EXPECT_EQ(m_Editor->GetList(CustomizeGraphicsEditor::ID_TEMPLATES).GetCount(), 0u);
+    EXPECT_EQ(m_Editor->GetTree(CustomizeGraphicsEditor::ID_TEMPLATES).GetCount(), 0u);
     // Without a template the slot edits do nothing, and the rows keep what they show.
     m_Editor->Pick(1);
     m_Editor->RandomizeAll();

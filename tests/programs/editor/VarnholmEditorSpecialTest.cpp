@@ -86,8 +86,8 @@ protected:
         setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
         setenv("VH_QUIT_AFTER", "40", 1);
         setenv("VH_EDITOR_SEED", "7", 1);
-        setenv("VH_EDITOR_CONTROL", "10,152,1064,5;12,152,1061,0;12,152,1049,0;12,152,1050,0;13,152,1060;14,152,1052",
-               1);
+        setenv("VH_EDITOR_CONTROL",
+               "10,152,1064,house01;12,152,1061,0;12,152,1049,0;12,152,1050,0;13,152,1060;14,152,1052", 1);
         setenv("VH_SCREENSHOT", ("30," + picture.string()).c_str(), 1);
         return vhRunProgram({"/usr/bin/timeout", "600", (m_Root / "bin" / "VarnholmEditor").string(), "-situation",
                              "../DATA/maps/sample.vhs", "-ingame"},
@@ -172,9 +172,9 @@ TEST_F(VarnholmEditorSpecial, TheCustomizationEditorLoadsTheSampleHouseAndSavesI
 {
     const fs::path templates = m_Root / "DATA" / "unitTemplate.cg";
     ASSERT_EQ(Read(templates).find("house01"), std::string::npos);
-    // The unit list: Buildings, Annexes, Mairie, Parc, houses, house01.
+    // The unit tree's house01, under "houses".
     setenv("VH_QUIT_AFTER", "30", 1);
-    setenv("VH_EDITOR_CONTROL", "10,152,1064,5;12,152,1023", 1);
+    setenv("VH_EDITOR_CONTROL", "10,152,1064,house01;12,152,1023", 1);
     const vhRunResult run = Editor();
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_EQ(run.m_Errors.find("no control"), std::string::npos) << run.m_Errors;

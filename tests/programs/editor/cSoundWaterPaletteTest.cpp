@@ -1,13 +1,19 @@
 // Tests of the sound and water palettes: the sound module and the shader set's water settings in their grids,
-// and "Save Listener" writing only the changed listener keys, the old file kept as a copy.
+// and "Save Listener" writing only the changed listener keys, the old file kept as a copy; the water palette
+// with the terrain water module's surface beside the shader set's settings.
 #include "cSoundPalette.h"
 #include "cWaterPalette.h"
 #include "genModuleSound.h"
 #include "pfDesktopHeadless.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
 #include "qpPropertyManager.h"
 #include "qxtpPropertyGridItem.h"
 #include "shdQKLoader.h"
 #include "shdQKSettings.h"
+#include "tcTerrainController.h"
+#include "tcWaterModule.h"
+#include "tcWaterSurface.h"
 #include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +110,52 @@ TEST_F(cSoundWaterPaletteTest, TheWaterPaletteShowsTheShaderSetsWaterSettings)
         captions += std::string(grid.GetRow(i)->GetCaption().c_str()) + ";";
     for (const char* name : {"Speed", "Scale", "Perturbation", "WaterFresnel", "Color", "ReflFresnel", "Opacity"})
         EXPECT_NE(captions.find(name), std::string::npos) << captions;
+}
+
+// With a terrain on an engine whose device draws the reflecting surface, the grid holds the water module's
+// "Surface" group beside the shader set's settings, and an edit in it reaches the surface.
+TEST_F(cSoundWaterPaletteTest, TheWaterPaletteShowsTheWaterModulesSurfaceBesideTheShaderSet)
+{
+    pfNullMachine machine = pfDefaultNullMachine();
+    for (pfNullAdapter& adapter : machine.m_Adapters)
+    {
+        adapter.m_Caps.PixelShaderVersion = 0xFFFF0200u;
+        adapter.m_TextureFormats.push_back(pfD3DFMT_A16B16G16R16F);
+    }
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(machine);
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    auto* terrain = new tcTerrainController;
+    terrain->Ignite("");
+    tcWaterModule* water = terrain->GetWaterModule();
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(water->GetSurface(), nullptr);
+    {
+        cWaterPalette palette(nullptr);
+        EXPECT_EQ(palette.OnActivate(), 0);
+        qxtpPropertyGrid& grid = palette.GetGrid();
+        ASSERT_EQ(grid.GetRowCount(), 8u);
+        qxtpPropertyGridItem* surface = nullptr;
+        std::string captions;
+        for (size_t i = 0; i < grid.GetRowCount(); ++i)
+        {
+            captions += std::string(grid.GetRow(i)->GetCaption().c_str()) + ";";
+            if (grid.GetRow(i)->GetCaption() == "Surface")
+                surface = grid.GetRow(i);
+        }
+        for (const char* name : {"Speed", "Opacity", "Surface"})
+            EXPECT_NE(captions.find(name), std::string::npos) << captions;
+        ASSERT_NE(surface, nullptr) << captions;
+        EXPECT_EQ(surface->GetChildCount(), 4u);
+        qxtpPropertyGridItem* bias = grid.FindRow("Surface/ClipBias");
+        ASSERT_NE(bias, nullptr);
+        bias->OnValueChanged(qkString("40"));
+        EXPECT_FLOAT_EQ(water->GetSurface()->GetClipBias(), 40.0f);
+    }
+    terrain->Shutdown();
+    delete terrain;
+    engine->End3D();
+    qgEngineDx::Destroy();
 }
 
 } // namespace

@@ -97,10 +97,10 @@ TEST_F(cTreePaletteTest, WithoutATreeControllerTheGridIsEmptyAndNothingIsWritten
     EXPECT_EQ(palette.GetCaption(), "Tree Palette");
     EXPECT_EQ(palette.OnActivate(), 0);
     EXPECT_EQ(palette.GetGrid().GetRowCount(), 0u);
-    pfDesktopFileDialog::PushAnswer((m_Temp.Path() / "stats.txt").string());
+    pfDesktopFileDialog::PushAnswer((m_Temp.Path() / "stats.csv").string());
     EXPECT_FALSE(palette.SaveStats());
     EXPECT_FALSE(palette.SaveLightSettings());
-    EXPECT_FALSE(std::filesystem::exists(m_Temp.Path() / "stats.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_Temp.Path() / "stats.csv"));
 }
 
 TEST_F(cTreePaletteTest, TheGridShowsTheTreeController)
@@ -122,6 +122,15 @@ TEST_F(cTreePaletteTest, SaveStatsWritesTheStatisticsOfTheTwoTreesToTheChosenFil
     const std::filesystem::path path = m_Temp.Path() / cTreePalette::s_StatisticsFile;
     pfDesktopFileDialog::PushAnswer(path.string());
     ASSERT_TRUE(palette.SaveStats());
+    // The chooser asked for a spreadsheet's list in the current folder, under the proposed name.
+    pfDesktopFileRequest request;
+    pfDesktopFileDialog::GetLast(&request);
+    EXPECT_EQ(request.m_Title, "Save SpeedTree stats (.csv)");
+    ASSERT_EQ(request.m_Filters.size(), 1u);
+    EXPECT_EQ(request.m_Filters[0].m_Description, "Excel");
+    EXPECT_EQ(request.m_Filters[0].m_Pattern, "*.csv");
+    EXPECT_EQ(request.m_FileName, "VarnholmSpeedTreeStats.csv");
+    EXPECT_TRUE(request.m_Save);
     const std::vector<std::string> lines = TreeFileLines(ReadTreeFile(path));
     ASSERT_EQ(lines.size(), 5u) << ReadTreeFile(path);
     EXPECT_EQ(lines[0], "Filename;Height;Seed;Lod 1.00;Lod 0.75;Lod 0.50;Lod 0.25;Lod 0.00;");

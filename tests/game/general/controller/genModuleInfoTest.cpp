@@ -1,9 +1,18 @@
 // Tests of the info module and its page on the controllers window, driven through the desktop's headless
-// windows: "Show info" and the controls it enables, the two switches, the selected object's prototype and
-// motion, and its box outlined with the world.
+// windows: "Show info" and the controls it enables, the two switches, the counts, the kinds of selection listed
+// with their prototypes, the current object's graphic states, its values and motion, and its box outlined with
+// the world.
 #include "genModuleInfo.h"
 #include "entBase.h"
+#include "entBridge.h"
+#include "entBuilding.h"
+#include "entDecor.h"
+#include "entFeature.h"
+#include "entHotel.h"
 #include "entInterfaceHooks.h"
+#include "entStanding.h"
+#include "entTree.h"
+#include "entWorker.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
 #include "genInfoPage.h"
@@ -13,12 +22,17 @@
 #include "pfDesktopComboBox.h"
 #include "pfDesktopPanel.h"
 #include "proPrototype.h"
+#include "qgCamera.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qkBoost.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
 #include "sgActor.h"
+#include "sgMesh.h"
 #include "tbmTabManager.h"
 #include "vhKeptHooks.h"
 
@@ -27,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,7 +140,7 @@ TEST_F(genModuleInfoTest, TheSelectedObjectsPrototypeIsListedAndFollowsTheSelect
 {
     proPrototype prototype;
     prototype.SetName(qkString("hut"));
-    entBase hut;
+    entTree hut;
     hut.SetPrototype(&prototype, false);
     Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
     EXPECT_EQ(Get<pfDesktopComboBox>(genINFO_PROTOTYPE).GetItemCount(), 0u);
@@ -157,7 +172,7 @@ TEST_F(genModuleInfoTest, TheFrameRateIsShownOnceASecondHasGathered)
     EXPECT_EQ(rate->GetText(), "");
     m_Module.Advance(0.6f);
     EXPECT_EQ(rate->GetText(), "0.0") << "the null engine counted no frame";
-    EXPECT_EQ(m_Page->FindChild(genINFO_COUNTS)->GetText(), "0");
+    EXPECT_EQ(m_Page->FindChild(genINFO_COUNTS)->GetText(), "0 0/0") << "no primitives and no scene";
     rate->SetText("");
     // A time that is no number counts nothing.
     m_Module.Advance(std::nanf(""));
@@ -172,7 +187,7 @@ TEST_F(genModuleInfoTest, TheSelectedObjectsBoxIsOutlinedInRedWithTheWorld)
     qgEngineDx* engine = qgEngineDx::Get();
     proPrototype prototype;
     prototype.SetName(qkString("house"));
-    entBase house;
+    entStanding house;
     house.SetPrototype(&prototype, false);
     const float box[6] = {-100.0f, -50.0f, 0.0f, 100.0f, 50.0f, 300.0f};
     house.SetBoundingBox(box);
@@ -224,7 +239,7 @@ TEST_F(genModuleInfoTest, TheMotionOfTheSelectedObjectsActorIsShown)
 {
     proPrototype prototype;
     prototype.SetName(qkString("farmer"));
-    entBase farmer;
+    entWorker farmer;
     farmer.SetPrototype(&prototype, false);
     sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
     sgNode* body = qkNEW(sgNode::s_MemCategory, sgNode);
@@ -246,6 +261,219 @@ TEST_F(genModuleInfoTest, TheMotionOfTheSelectedObjectsActorIsShown)
     m_Module.Advance(0.1f);
     EXPECT_EQ(m_Page->FindChild(genINFO_MOTION)->GetText(), "") << "nothing selected";
     farmer.StorePrototype(nullptr);
+}
+
+// The state list holds the graphic states whose model the prototype names, the object's current one selected;
+// choosing one gives the object that state. The values line shows the object's box.
+TEST_F(genModuleInfoTest, TheStateListGivesTheObjectItsStateAndTheValuesShowItsBox)
+{
+    proPrototype prototype;
+    prototype.SetName(qkString("mill"));
+    prototype.SetModelFile(qkString("mill.vhm"));
+    prototype.SetMeshStateText<2>(qkString("mill_ruin.vhm"));
+    entWorker mill;
+    mill.SetPrototype(&prototype, false);
+    const float box[6] = {-100.0f, -50.5f, 0.0f, 100.0f, 50.5f, 300.0f};
+    mill.SetBoundingBox(box);
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
+    qkNEW(sgNode::s_MemCategory, sgNode)->SetFather(graphic);
+    mill.SetGraphic(graphic);
+    s_Selected = &mill;
+    Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
+    auto& states = Get<pfDesktopComboBox>(genINFO_STATE);
+    ASSERT_EQ(states.GetItemCount(), 2u);
+    EXPECT_EQ(states.GetItem(0), "Intact : mill.vhm");
+    EXPECT_EQ(states.GetItem(1), "Destroyed : mill_ruin.vhm");
+    EXPECT_EQ(states.GetSelection(), 0);
+    EXPECT_TRUE(states.IsEnabled());
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "-100  -50.5  0  100  50.5  300  ");
+
+    states.Choose(1);
+    EXPECT_EQ(mill.GetCurrentState(), 2u);
+    EXPECT_EQ(states.GetSelection(), 1);
+    states.Choose(0);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+    // An index past the list changes nothing.
+    m_Module.SelectState(2);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+
+    // A graphic without parts takes no state: the list stays on the one the object has.
+    mill.SetGraphic(qkNEW(sgNode::s_MemCategory, sgNode));
+    states.Choose(1);
+    EXPECT_EQ(mill.GetCurrentState(), 0u);
+    EXPECT_EQ(states.GetSelection(), 0);
+
+    // A prototype that names no model leaves nothing to list; nothing selected clears the values.
+    prototype.SetModelFile(qkString());
+    prototype.SetMeshStateText<2>(qkString());
+    m_Module.RebuildLists();
+    EXPECT_EQ(states.GetItemCount(), 0u);
+    EXPECT_FALSE(states.IsEnabled());
+    s_Selected = nullptr;
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "");
+    mill.StorePrototype(nullptr);
+}
+
+// Which selections the page lists: a tree, a workplace and a house themselves; a bridge itself and the
+// entity linked to it; no other kind, and nothing without a prototype.
+TEST(genModuleInfo, TheListHoldsTreesWorkplacesHousesAndABridgeWithItsLinkedEntity)
+{
+    proPrototype prototype;
+    prototype.SetName(qkString("thing"));
+    entBase plain;
+    entBuilding building;
+    entFeature feature;
+    entDecor decor;
+    entHotel hotel;
+    entTree tree;
+    entWorker workplace;
+    entStanding house;
+    struct Case
+    {
+        const char* what;
+        entBase* entity;
+        bool listed;
+    } cases[] = {{"plain entity", &plain, false}, {"building", &building, false}, {"feature", &feature, false},
+                 {"decor", &decor, false},        {"hotel", &hotel, false},       {"tree", &tree, true},
+                 {"workplace", &workplace, true}, {"house", &house, true}};
+    for (const Case& c : cases)
+    {
+        c.entity->StorePrototype(&prototype);
+        const std::vector<entBase*> listed = genModuleInfo::GetListedObjects(c.entity);
+        EXPECT_EQ(listed.size(), c.listed ? 1u : 0u) << c.what;
+        if (c.listed && !listed.empty())
+        {
+            EXPECT_EQ(listed[0], c.entity) << c.what;
+        }
+        c.entity->StorePrototype(nullptr);
+        EXPECT_TRUE(genModuleInfo::GetListedObjects(c.entity).empty()) << c.what << " without a prototype";
+    }
+    EXPECT_TRUE(genModuleInfo::GetListedObjects(nullptr).empty());
+
+    entBridge bridge;
+    bridge.StorePrototype(&prototype);
+    EXPECT_EQ(genModuleInfo::GetListedObjects(&bridge), std::vector<entBase*>{&bridge}) << "nothing linked";
+    bridge.SetLinkedEntity(&plain);
+    EXPECT_EQ(genModuleInfo::GetListedObjects(&bridge), std::vector<entBase*>{&bridge}) << "a link without a prototype";
+    plain.StorePrototype(&prototype);
+    EXPECT_EQ(genModuleInfo::GetListedObjects(&bridge), (std::vector<entBase*>{&bridge, &plain}));
+    bridge.SetLinkedEntity(&bridge);
+    EXPECT_EQ(genModuleInfo::GetListedObjects(&bridge), std::vector<entBase*>{&bridge}) << "linked to itself";
+    bridge.StorePrototype(nullptr);
+    bridge.SetLinkedEntity(&plain);
+    EXPECT_EQ(genModuleInfo::GetListedObjects(&bridge), std::vector<entBase*>{&plain})
+        << "a bridge without a prototype";
+    bridge.SetLinkedEntity(nullptr);
+    plain.StorePrototype(nullptr);
+}
+
+// A selected bridge lists its prototype and its linked entity's; choosing the second shows that entity's states
+// and values and gives it the state chosen. Once the bridge's link goes, the entity is no longer shown.
+TEST_F(genModuleInfoTest, ASelectedBridgeListsItselfAndItsLinkedEntity)
+{
+    proPrototype span;
+    span.SetName(qkString("bridge_stone"));
+    proPrototype pier;
+    pier.SetName(qkString("toll_house"));
+    pier.SetModelFile(qkString("toll.vhm"));
+    pier.SetMeshStateText<1>(qkString("toll_damaged.vhm"));
+    entBridge bridge;
+    bridge.StorePrototype(&span);
+    entBuilding toll;
+    toll.StorePrototype(&pier);
+    const float box[6] = {-10.0f, -20.0f, 0.0f, 10.0f, 20.0f, 30.0f};
+    toll.SetBoundingBox(box);
+    sgNode* graphic = qkNEW(sgNode::s_MemCategory, sgNode);
+    qkNEW(sgNode::s_MemCategory, sgNode)->SetFather(graphic);
+    toll.SetGraphic(graphic);
+    bridge.SetLinkedEntity(&toll);
+    s_Selected = &bridge;
+    Get<pfDesktopCheckBox>(genINFO_SHOW).Click();
+
+    auto& prototypes = Get<pfDesktopComboBox>(genINFO_PROTOTYPE);
+    ASSERT_EQ(prototypes.GetItemCount(), 2u);
+    EXPECT_EQ(prototypes.GetItem(0), "bridge_stone");
+    EXPECT_EQ(prototypes.GetItem(1), "toll_house");
+    EXPECT_EQ(prototypes.GetSelection(), 0);
+    auto& states = Get<pfDesktopComboBox>(genINFO_STATE);
+    EXPECT_EQ(states.GetItemCount(), 0u) << "the bridge's prototype names no model";
+    EXPECT_FALSE(states.IsEnabled());
+
+    prototypes.Choose(1);
+    EXPECT_EQ(m_Module.GetSelectionIndex(), 1);
+    ASSERT_EQ(states.GetItemCount(), 2u);
+    EXPECT_EQ(states.GetItem(1), "Damaged : toll_damaged.vhm");
+    EXPECT_TRUE(states.IsEnabled());
+    m_Module.Advance(0.1f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "-10  -20  0  10  20  30  ");
+    states.Choose(1);
+    EXPECT_EQ(toll.GetCurrentState(), 1u);
+
+    // The link goes (the entity may be gone): the entity is neither shown nor given a state, until the list is
+    // made again without it.
+    bridge.SetLinkedEntity(nullptr);
+    m_Module.Refresh();
+    m_Page->FindChild(genINFO_VALUES)->SetText("");
+    m_Module.Refresh();
+    EXPECT_EQ(m_Page->FindChild(genINFO_VALUES)->GetText(), "");
+    m_Module.SelectState(0);
+    EXPECT_EQ(toll.GetCurrentState(), 1u);
+    m_Module.RebuildLists();
+    EXPECT_EQ(prototypes.GetItemCount(), 1u);
+    EXPECT_EQ(m_Module.GetSelectionIndex(), 0);
+    s_Selected = nullptr;
+    bridge.StorePrototype(nullptr);
+    toll.StorePrototype(nullptr);
+}
+
+// The counts line: the frame's primitives, then the scene's drawables in view after its last main pass and the
+// objects its quad tree holds.
+TEST_F(genModuleInfoTest, TheCountsShowThePrimitivesAndTheScenesVisibleAndObjectCounts)
+{
+    secSectorController sectors;
+    sectors.Ignite("");
+    secGraphModule* scene = GetSecGraphModule();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(m_Module.GetCountsText(), "0 0/0");
+    const sgMesh::Vertex corners[4] = {
+        {-100, -100, 0, 0xFFFFFFFF}, {100, -100, 0, 0xFFFFFFFF}, {100, 100, 0, 0xFFFFFFFF}, {-100, 100, 0, 0xFFFFFFFF}};
+    const uint16_t faces[6] = {0, 1, 2, 0, 2, 3};
+    // Two squares before the eye, one far behind it.
+    const P3f places[3] = {P3f(10000, 12000, 100), P3f(12000, 12000, 100), P3f(60000, 2000, 100)};
+    for (const P3f& place : places)
+    {
+        secGraphicVH* square = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        square->SetLocalPosition(place.x, place.y, place.z);
+        sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        ASSERT_TRUE(mesh->SetGeometry(corners, 4, faces, 6));
+        mesh->SetFather(square);
+        const qmSphere& sphere = mesh->GetBoundingSphere();
+        square->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+        ASSERT_TRUE(scene->InsertInQuadTree(square));
+    }
+    EXPECT_EQ(m_Module.GetCountsText(), "0 0/3") << "nothing drawn yet";
+
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgCamera camera;
+    camera.m_Eye = P3f(11000, 2000, 5000);
+    camera.m_Target = P3f(11000, 12000, 100);
+    camera.m_Up = P3f(0, 0, 1);
+    camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 100000.0f);
+    camera.UpdateMatrices();
+    engine->SetViewMatrix(camera.m_View);
+    engine->SetProjectionMatrix(camera.m_Projection);
+    scene->Render();
+    EXPECT_EQ(scene->GetVisibleCount(), 2u);
+    m_Module.Render();
+    const std::string expected = std::to_string(engine->GetPrimitiveCount()) + " 2/3";
+    EXPECT_EQ(m_Module.GetCountsText(), expected);
+    // The page shows it once a second has gathered.
+    m_Module.Advance(1.5f);
+    EXPECT_EQ(m_Page->FindChild(genINFO_COUNTS)->GetText(), expected);
+    sectors.Shutdown();
+    EXPECT_EQ(m_Module.GetCountsText().substr(m_Module.GetCountsText().find(' ')), " 0/0") << "the scene is gone";
 }
 
 } // namespace
