@@ -126,6 +126,9 @@ TEST_F(VarnholmInGame, TheSampleMapInGameStepsTheCityAndEnds)
     EXPECT_TRUE(Has(run.m_Output, "optval=0, optarg=\"xyz\"")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "could not be loaded")) << run.m_Output;
+    // The bundled construction panel definitions hold every widget the panel makes: nothing to write.
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "[gmoConstructionPanel]")) << run.m_Output;
+    EXPECT_FALSE(fs::exists(m_Root / "DATA/interface/ConstructionPanel.ini.bak"));
 }
 
 // The picture of pass 200 of the sample map in game at 800 x 600 on the GL device, compared with the expected
