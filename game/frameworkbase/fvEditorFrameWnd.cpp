@@ -409,6 +409,12 @@ void fvEditorFrameWnd::RenderViewport(qoWidget* widget)
     // The VIEWPORT widget draws the world when the program shows its view, and not under the loading picture.
     if (widget != nullptr && (!s_DrawsViewItself || wdGetGameModeHooks().m_IsLoadingScreenShown()))
         return;
+    // The main menu's film covers the whole screen under the widgets (the overlay draws it before them): the
+    // world's view, drawn among the widgets, would in turn cover the film.
+    const wdGameModeHooks& hooks = wdGetGameModeHooks();
+    if (const qoWidget* film = hooks.m_GetMainMenuVideo.IsFilled() ? hooks.m_GetMainMenuVideo() : nullptr;
+        film != nullptr && film->IsVisibleInTree())
+        return;
     qkPROBASE_SCOPE("ms_pWorldInstance RenderScene");
     s_World->RenderScene();
 }

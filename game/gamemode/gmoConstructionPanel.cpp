@@ -8,6 +8,7 @@
 #include "gmoLeaf.h"
 #include "lcDataHandlerL.h"
 #include "proPrototype.h"
+#include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
 #include "qkMem.h"
@@ -22,8 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 gmoConstructionPanel* gmoConstructionPanel::s_Instance = nullptr;
 bool gmoConstructionPanel::s_FreePrice = false;
@@ -92,6 +92,14 @@ std::string Spaced(const std::string& name)
     std::string s = name;
     std::replace(s.begin(), s.end(), ' ', '_');
     return s;
+}
+
+// Records one key of a widget's definition in the template file; true when the file did not hold it already
+// with that value. A definition recorded by an earlier run is not written again, so that a run that creates
+// the same widgets leaves the file as it is.
+bool RecordDefinition(qkIniEditable* templates, const char* section, const char* key, const qkString& value)
+{
+    return templates == nullptr || templates->SetString(section, key, value);
 }
 
 void HideWidget(qoWidget* widget)
@@ -163,22 +171,7 @@ gmoConstructionPanel::gmoConstructionPanel()
 
 gmoConstructionPanel::~gmoConstructionPanel()
 {
-    // Written back only when a widget was defined and the file lies on the disk, writable.
-    if (s_DefinitionsAdded && m_TemplateIni != nullptr)
-    {
-        const std::string path =
-            m_TemplateIni->GetFileName().c_str() != nullptr ? m_TemplateIni->GetFileName().c_str() : "";
-        std::error_code error;
-        const auto status = std::filesystem::status(path, error);
-        const bool writable =
-            !error && std::filesystem::is_regular_file(status) &&
-            (status.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
-        if (!writable)
-            qkREPORT(wdMSG_INFO, "[gmoConstructionPanel] %s is not a writable file: its new definitions are not saved",
-                     path.empty() ? "ConstructionPanel.ini" : path.c_str());
-        else if (!m_TemplateIni->Save(true))
-            qkREPORT(wdMSG_WARNING, "[gmoConstructionPanel] %s could not be saved", path.c_str());
-    }
+    SaveDefinitions();
     for (gmoLeaf* root : m_Roots)
         qkDELETE(root);
     m_Roots.clear();
@@ -188,6 +181,22 @@ gmoConstructionPanel::~gmoConstructionPanel()
         void gmoEmptyConstructionPanelHooks();
         gmoEmptyConstructionPanelHooks();
     }
+}
+
+void gmoConstructionPanel::SaveDefinitions()
+{
+    // Written back only when a definition was added and the file lies on the disk, writable (inside an archive
+    // it cannot be). The name is the data's own ("..\\data\\interface\\..."): the file helpers find it on the disk.
+    if (!s_DefinitionsAdded || m_TemplateIni == nullptr)
+        return;
+    s_DefinitionsAdded = false;
+    const qkString& path = m_TemplateIni->GetFileName();
+    const bool writable = qkPathExists(path, false) && !qkIsDirectoryPath(path) && qkIsPathWritable(path);
+    if (!writable)
+        qkREPORT(wdMSG_INFO, "[gmoConstructionPanel] %s is not a writable file: its new definitions are not saved",
+                 path.c_str() != nullptr && path.c_str()[0] != '\0' ? path.c_str() : "ConstructionPanel.ini");
+    else if (!m_TemplateIni->Save(true))
+        qkREPORT(wdMSG_WARNING, "[gmoConstructionPanel] %s could not be saved", path.c_str());
 }
 
 bool gmoConstructionPanel::Init()
@@ -221,6 +230,9 @@ bool gmoConstructionPanel::Load()
     m_ServiceNodes.fill(nullptr);
     m_BonusButtons.clear();
     m_PostIgnited = false;
+    // The widgets of the first load outlive it: the second finds them and records nothing, so what the first
+    // recorded is written before its file is read again.
+    SaveDefinitions();
     m_TemplateIni.reset();
     cVirtualTable* table = cVirtualTable::Get();
     if (const qkString* path = table != nullptr ? table->Find("ConstructionPanel.ini") : nullptr)
@@ -456,22 +468,23 @@ qoWidget* gmoConstructionPanel::CreatePanelWidget(const qkString& name, float x,
     qoWidget* widget = widgets->CreateWidget(E_QO_WIDGET_WIDGET, parent != nullptr ? parent : widgets->GetRoot());
     if (widget == nullptr)
         return nullptr;
-    s_DefinitionsAdded = true;
-    if (m_Templates != nullptr)
     {
         const char* s = widgetName.c_str();
-        m_Templates->AddSection(s);
-        m_Templates->AddKey(s, "ZPRIORITY", qkString("0.0099"));
-        m_Templates->AddKey(s, "PRIORITY", qkString("50"));
-        m_Templates->AddKey(s, "ENABLE", qkString(visible ? "1" : "0"));
-        m_Templates->AddKey(s, "VISIBLE", qkString(visible ? "1" : "0"));
-        m_Templates->AddKey(s, "BACK_COLOR", qkString("0 0 0 0"));
-        m_Templates->AddKey(s, "HEIGHT", qkString(std::to_string(int32_t(height)).c_str()));
-        m_Templates->AddKey(s, "WIDTH", qkString(std::to_string(int32_t(width)).c_str()));
-        m_Templates->AddKey(s, "Y", qkString(std::to_string(int32_t(y)).c_str()));
-        m_Templates->AddKey(s, "X", qkString(std::to_string(int32_t(x)).c_str()));
-        m_Templates->AddKey(s, "PARENT", parent != nullptr ? parent->GetName() : qkString("VIEWPORT"));
-        m_Templates->AddKey(s, "TYPE", qkString("WIDGET"));
+        const std::pair<const char*, qkString> keys[] = {
+            {"ZPRIORITY", qkString("0.0099")},
+            {"PRIORITY", qkString("50")},
+            {"ENABLE", qkString(visible ? "1" : "0")},
+            {"VISIBLE", qkString(visible ? "1" : "0")},
+            {"BACK_COLOR", qkString("0 0 0 0")},
+            {"HEIGHT", qkString(std::to_string(int32_t(height)).c_str())},
+            {"WIDTH", qkString(std::to_string(int32_t(width)).c_str())},
+            {"Y", qkString(std::to_string(int32_t(y)).c_str())},
+            {"X", qkString(std::to_string(int32_t(x)).c_str())},
+            {"PARENT", parent != nullptr ? parent->GetName() : qkString("VIEWPORT")},
+            {"TYPE", qkString("WIDGET")}};
+        for (const auto& [key, value] : keys)
+            if (RecordDefinition(m_Templates, s, key, value))
+                s_DefinitionsAdded = true;
     }
     widget->SetName(widgetName);
     widget->SetRelativePosition(x, y);
@@ -499,21 +512,21 @@ qoWidget* gmoConstructionPanel::CreateButtonWidget(const qkString& texture, floa
     auto* button = dynamic_cast<qoWidgetButton*>(widget);
     if (button == nullptr)
         return widget;
-    s_DefinitionsAdded = true;
-    if (m_Templates != nullptr)
     {
         const char* s = widgetName.c_str();
-        m_Templates->AddSection(s);
-        m_Templates->AddKey(
-            s, "TEXTURE",
-            qkString(("\"" + std::string(texture.c_str() != nullptr ? texture.c_str() : "") + "\"").c_str()));
-        m_Templates->AddKey(s, "HEIGHT", qkString(std::to_string(int32_t(height)).c_str()));
-        m_Templates->AddKey(s, "WIDTH", qkString(std::to_string(int32_t(width)).c_str()));
-        m_Templates->AddKey(s, "Y", qkString(std::to_string(int32_t(y)).c_str()));
-        m_Templates->AddKey(s, "X", qkString(std::to_string(int32_t(x)).c_str()));
-        m_Templates->AddKey(s, "PARENT", parent != nullptr ? parent->GetName() : qkString("VIEWPORT"));
-        m_Templates->AddKey(s, "BTN_SUB_TYPE", qkString("SWITCH"));
-        m_Templates->AddKey(s, "TYPE", qkString("BUTTON"));
+        const std::pair<const char*, qkString> keys[] = {
+            {"TEXTURE",
+             qkString(("\"" + std::string(texture.c_str() != nullptr ? texture.c_str() : "") + "\"").c_str())},
+            {"HEIGHT", qkString(std::to_string(int32_t(height)).c_str())},
+            {"WIDTH", qkString(std::to_string(int32_t(width)).c_str())},
+            {"Y", qkString(std::to_string(int32_t(y)).c_str())},
+            {"X", qkString(std::to_string(int32_t(x)).c_str())},
+            {"PARENT", parent != nullptr ? parent->GetName() : qkString("VIEWPORT")},
+            {"BTN_SUB_TYPE", qkString("SWITCH")},
+            {"TYPE", qkString("BUTTON")}};
+        for (const auto& [key, value] : keys)
+            if (RecordDefinition(m_Templates, s, key, value))
+                s_DefinitionsAdded = true;
     }
     button->SetSubType(E_QO_BUTTON_TYPE_SWITCH);
     button->SetName(widgetName);

@@ -197,6 +197,9 @@ public:
     static qkString WidgetName(const char* prefix, const qkString& name);
 
 private:
+    // Writes the definitions recorded into the template file back to it when there are any and the file lies
+    // on the disk, writable; the flag is cleared.
+    void SaveDefinitions();
     void BuildSubtree(gmoLeaf* node, qkINI& ini, std::set<std::string>& visited);
     void AddRootNode(qkINI& ini, const qkString& name, std::set<std::string>& visited);
     qoWidget* CreatePanelWidget(const qkString& name, float x, float y, float width, float height, bool visible);

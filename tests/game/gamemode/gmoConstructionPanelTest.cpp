@@ -3,6 +3,7 @@
 // presses (categories, road types, demolition), the sniffer's values and levels, forced placement, the cheats
 // and a tree that loops or lies too deep.
 #include "gmoConstructionPanel.h"
+#include "cVirtualTable.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
 #include "genModuleEvent.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -805,4 +807,51 @@ TEST_F(gmoConstructionPanelTest, TheDemolitionsActionsAreDeclaredAndBoundAndRest
     EXPECT_EQ(events.GetBoundAction(genModuleEvent::EVENT_MOVE, 0, genModuleEvent::MODIFIER_NONE), nullptr);
     m_Panel.reset();
     events.Shutdown();
+}
+
+// The definitions file as the game names it (backslashes, another case than the disk's folder): the panel's
+// first load records its widgets, a second load of the same panel (a situation loaded) finds them made and
+// records nothing, and the panel's end writes the first load's definitions, which read back. A later run that
+// makes the same widgets finds them all recorded and leaves the file, and its backup, as they are.
+TEST_F(gmoConstructionPanelTest, TheDefinitionsAreSavedUnderTheDataNameOnceAndAFileThatHoldsThemIsLeftAsItIs)
+{
+    ASSERT_EQ(cVirtualTable::Get(), nullptr);
+    const std::filesystem::path folder = m_Folder.Path() / "data" / "interface";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "tree_root.ini") << s_Tree;
+    std::ofstream(folder / "ConstructionPanel.ini") << "; widgets\n[SAWMILLICON]\nX = 0\n";
+    cVirtualTable* table = cVirtualTable::Create();
+    const std::unique_ptr<cVirtualTable, void (*)(cVirtualTable*)> ending(
+        table, [](cVirtualTable*) { cVirtualTable::Destroy(); });
+    table->AddFolder(qkString((m_Folder.Path().string() + "\\DATA\\Interface").c_str()));
+    const qkString* path = table->Find("ConstructionPanel.ini");
+    ASSERT_NE(path, nullptr);
+    EXPECT_NE(std::string(path->c_str()).find('\\'), std::string::npos) << path->c_str();
+
+    ASSERT_TRUE(m_Panel->Load());
+    ASSERT_TRUE(m_Panel->Load());
+    m_Panel.reset();
+    qkINI saved;
+    ASSERT_TRUE(saved.Load(qkString((folder / "ConstructionPanel.ini").c_str()), true, false));
+    EXPECT_EQ(saved.GetInt("SAWMILLICON", "X", -1), 0);
+    EXPECT_EQ(saved.GetInt("CONSTRUCTION_PANEL_CONSTRUCTION", "X", -1), 10);
+    EXPECT_EQ(saved.GetInt("CONSTRUCTION_PANEL_CONSTRUCTION", "Y", -1), 85);
+    ASSERT_TRUE(saved.GetValue("CONSTRUCTION_BUTTON_COTTAGE", "BTN_SUB_TYPE", ""));
+    EXPECT_STREQ(saved.GetCurrentValue().c_str(), "SWITCH");
+    EXPECT_TRUE(std::filesystem::exists(folder / "ConstructionPanel.ini.bak"));
+
+    // A run on the file that holds the definitions: new widgets, the same definitions.
+    std::ifstream in(folder / "ConstructionPanel.ini");
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(folder / "ConstructionPanel.ini.bak");
+    m_Ui.Stop();
+    ASSERT_TRUE(m_Ui.Start(std::string(VH_DATA_DIR) + "/overlay"));
+    m_Panel = std::make_unique<gmoConstructionPanel>();
+    ASSERT_TRUE(m_Panel->Load());
+    EXPECT_NE(Widget("CONSTRUCTION_BUTTON_COTTAGE"), nullptr);
+    EXPECT_FALSE(m_Panel->HasDefinitionsAdded());
+    m_Panel.reset();
+    std::ifstream again(folder / "ConstructionPanel.ini");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "ConstructionPanel.ini.bak"));
 }

@@ -7,8 +7,13 @@
 #include "gmoInGameScreenModule.h"
 #include "gmoMainScreenModule.h"
 #include "gmoSaveScreen.h"
+#include "qgEngineDx.h"
+#include "qoWidgetAnimation.h"
 #include "qoWidgetListBox.h"
+#include "qvMovieTexture.h"
+#include "qvVideoEngine.h"
 #include "simPlayerManager.h"
+#include "vhKeptSetting.h"
 #include "vhTestPath.h"
 #include "vhUiDriver.h"
 #include "wdTestWorld.h"
@@ -89,6 +94,49 @@ protected:
 };
 
 } // namespace
+
+// The sample main screen has its film widget over the whole screen, behind its buttons: shown with the screen,
+// it plays the bundled menu film, looping, and the screen's hiding closes it.
+TEST_F(gmoMainScreenUiTest, TheMainScreenPlaysTheMenuFilmBehindItsButtons)
+{
+    auto* film = dynamic_cast<qoWidgetAnimation*>(m_Ui.Find("ANIMATION_VIDEOMENU"));
+    ASSERT_NE(film, nullptr);
+    ASSERT_NE(film->GetParent(), nullptr);
+    EXPECT_STREQ(film->GetParent()->GetName().c_str(), "MAINSCREEN");
+    EXPECT_EQ(film->GetWidth(), 1024.0f);
+    EXPECT_EQ(film->GetHeight(), 768.0f);
+    EXPECT_TRUE(film->IsVisible());
+    EXPECT_GT(film->GetZPriority(), m_Ui.Find("BUT_MAINSCREEN_CREATE_PROFIL")->GetZPriority()) << "behind the buttons";
+
+    // With the video engine, on the bundled film where the program folder's "DATA/VIDEO" finds it.
+    const vhKeptSetting render("VH_RENDER");
+    const vhKeptSetting window("VH_WINDOW");
+    setenv("VH_RENDER", "null", 1);
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    fs::create_directories(m_Folder / "DATA" / "VIDEO");
+    fs::copy_file(fs::path(VH_DATA_DIR) / "video" / "menu.bik", m_Folder / "DATA" / "VIDEO" / "menu.BIK");
+    {
+        qvVideoEngine video;
+        m_Screen->Hide();
+        EXPECT_FALSE(film->IsVisible());
+        m_Screen->Show();
+        const qvMovieTexture* movie = film->GetMovie();
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(movie->m_Open, 1) << movie->GetFile().c_str();
+        EXPECT_EQ(movie->m_Paused, 0);
+        EXPECT_EQ(movie->m_Loop, 1);
+        EXPECT_EQ(movie->m_Visible, 1);
+        EXPECT_STREQ(film->GetVideoFile().c_str(), "DATA/VIDEO/menu.BIK");
+        m_Screen->Hide();
+        EXPECT_EQ(film->GetMovie(), nullptr);
+        EXPECT_EQ(video.GetMovieCount(), 0u);
+        m_Screen->Show();
+        film->CloseVideo();
+    }
+    qgEngineDx::Destroy();
+}
 
 TEST_F(gmoMainScreenUiTest, ATypedProfileIsCreatedOnEnterAndShownAsTheCurrentOne)
 {

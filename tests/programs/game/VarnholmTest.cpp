@@ -126,6 +126,9 @@ TEST_F(VarnholmInGame, TheSampleMapInGameStepsTheCityAndEnds)
     EXPECT_TRUE(Has(run.m_Output, "optval=0, optarg=\"xyz\"")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "cannot open zip")) << run.m_Output;
     EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "could not be loaded")) << run.m_Output;
+    // The bundled construction panel definitions hold every widget the panel makes: nothing to write.
+    EXPECT_FALSE(Has(run.m_Output + run.m_Errors, "[gmoConstructionPanel]")) << run.m_Output;
+    EXPECT_FALSE(fs::exists(m_Root / "DATA/interface/ConstructionPanel.ini.bak"));
 }
 
 // The picture of pass 200 of the sample map in game at 800 x 600 on the GL device, compared with the expected
@@ -189,6 +192,38 @@ TEST_F(VarnholmPicture, TheSampleMapInGameHeadlessThroughEGL)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     RunAndCompare();
+}
+
+// The main screen after the intro on the GL device, headless: the menu film (the bundled colour bars) fills the
+// screen behind the main buttons, where the screen had been black.
+TEST_F(VarnholmPicture, TheMainScreenShowsTheMenuFilmBehindItsButtons)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    CopyData(VH_DATA_DIR);
+    setenv("VH_QUIT_AFTER", "25", 1);
+    setenv("VH_SCREENSHOT", ("20," + (m_Root / "menu.bmp").string()).c_str(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const vhRunResult run = Varnholm({});
+    if (Has(run.m_Output, "(null device)"))
+        GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = vhReadBmp24((m_Root / "menu.bmp").string(), width, height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    const auto at = [&](uint32_t x, uint32_t y) { return shot[size_t(y) * width + x]; };
+    const auto level = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    // The film's bars right of the buttons: yellow, cyan, green, magenta and red, each far from black.
+    for (const uint32_t x : {220u, 370u, 520u, 660u, 800u})
+    {
+        const uint32_t c = at(x, 150);
+        EXPECT_GT(level(c, 16) + level(c, 8) + level(c, 0), 150) << x << " " << std::hex << c;
+    }
+    // The first main button stays in front: blue in its middle.
+    const uint32_t button = at(100, 258);
+    EXPECT_GT(level(button, 0), level(button, 16) + 60) << std::hex << button;
 }
 
 TEST_F(VarnholmPicture, TheSampleMapInGameInAWindowOnXvfb)

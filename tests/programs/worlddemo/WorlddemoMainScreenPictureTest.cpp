@@ -1,7 +1,7 @@
 // Tests of worlddemo's first screen on the GL device: started without a game state, it shows the main screen; the
 // screenshot of frame 55, taken through EGL without a display and in a window of the test's own Xvfb, matches the
 // committed picture within 2 a channel (VH_RECORD_UI_SHOTS records it again from the headless run), with the main
-// screen's buttons standing out of its black backdrop where the overlay puts them.
+// screen's buttons standing out of the menu film where the overlay puts them.
 #include "WorlddemoFixture.h"
 #include "vhBmpFile.h"
 #include "vhKeptSetting.h"
@@ -18,6 +18,9 @@ namespace {
 
 constexpr uint32_t s_Width = 1024;
 constexpr uint32_t s_Height = 768;
+// The corner where the menu film shows its frame counter, left out of the comparison.
+constexpr uint32_t s_CounterRight = 160;
+constexpr uint32_t s_CounterBottom = 100;
 
 class WorlddemoMainScreenPictureTest : public WorlddemoTest
 {
@@ -54,13 +57,16 @@ protected:
         ASSERT_EQ(width, s_Width);
         ASSERT_EQ(height, s_Height);
         const auto at = [&shot](uint32_t x, uint32_t y) { return shot[size_t(y) * s_Width + x]; };
-        // The seven main buttons, 48 pixels apart from (60, 240), blue in their middles; black beside them.
+        // The seven main buttons, 48 pixels apart from (60, 240), blue in their middles.
         for (uint32_t i = 0; i < 7; ++i)
         {
             const uint32_t c = at(100, 258 + 48 * i);
             EXPECT_GT(c & 0xFF, ((c >> 16) & 0xFF) + 60) << "button " << i << " " << std::hex << c;
-            EXPECT_EQ(at(500, 258 + 48 * i), 0u) << "beside button " << i;
         }
+        // Behind them the menu film fills the screen: its green bar beside the first button.
+        const uint32_t beside = at(500, 258);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(int((beside >> shift) & 0xFF), int((0x00BC00u >> shift) & 0xFF), 2) << std::hex << beside;
         const std::string path = std::string(VH_FIXTURES_DIR) + "/ui/worlddemo_mainscreen.tga";
         if (record)
         {
@@ -73,6 +79,10 @@ protected:
         uint32_t differences = 0;
         std::string first;
         for (size_t i = 0; i < shot.size(); ++i)
+        {
+            // The film's frame counter (its top-left corner) shows the film's time, which the wall clock drives.
+            if (i % s_Width < s_CounterRight && i / s_Width < s_CounterBottom)
+                continue;
             for (int shift = 0; shift < 24; shift += 8)
             {
                 const int d = int((shot[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF);
@@ -83,6 +93,7 @@ protected:
                     break;
                 }
             }
+        }
         EXPECT_EQ(differences, 0u) << "first at " << first;
     }
 };

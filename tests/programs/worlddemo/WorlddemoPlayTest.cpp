@@ -87,18 +87,18 @@ protected:
         std::string m_Value;
     };
     // One run of the play on the GL device takes its pictures ("screenshot" lines added to the play): the main
-    // screen with the profile box at frame 1, the briefing's three medals at frame 7, the in-game panel's bronze
-    // medal at frame 12 (under the welcome message's half-black veil), the open construction panel's house and
-    // sawmill buttons at frame 60 and the loaded town's column at frame 96, no veil over it; each within 2 a
-    // channel of the colours texmake and the widget files give them. Then the end screen of game state 7: its
-    // backdrop and its quit button.
+    // screen with the profile box (over the menu film's green bar) at frame 1, the briefing's three medals at frame 7,
+    // the in-game panel's bronze medal at frame 12 (under the welcome message's half-black veil), the open construction
+    // panel's house and sawmill buttons at frame 60 and the loaded town's column at frame 96, no veil over it; each
+    // within 2 a channel of the colours texmake and the widget files give them. Then the end screen of game state 7:
+    // its backdrop and its quit button.
     void CheckShots(const char* display)
     {
         const struct Shot
         {
             int m_Frame;
             uint32_t m_X, m_Y, m_Colour;
-        } shots[] = {{1, 100, 306, 0x2346C8u}, {1, 560, 215, 0x475162u}, {7, 704, 406, 0xBE6E32u},
+        } shots[] = {{1, 100, 306, 0x2346C8u}, {1, 560, 215, 0x476362u}, {7, 704, 406, 0xBE6E32u},
                      {7, 820, 406, 0xC8C8C8u}, {7, 936, 406, 0xEBBE28u}, {12, 634, 18, 0x5F3719u},
                      {12, 20, 145, 0x643C14u}, {60, 70, 232, 0xE6AA32u}, {60, 70, 135, 0x8C6428u},
                      {96, 20, 145, 0xC87828u}, {96, 20, 186, 0x2878AAu}, {3, 100, 650, 0x141E32u},

@@ -32,7 +32,7 @@ const ShotPoint s_Points[] = {
     {"main", 4, 250, 350, 0x2346C8u, "a main menu button"},
     {"main", 4, 840, 600, 0x475162u, "the profile box"},
     {"main", 4, 720, 650, 0x2346C8u, "the profile box's button"},
-    {"main", 4, 500, 700, 0x000000u, "the screen's black"},
+    {"main", 4, 500, 700, 0x3E0076u, "the menu film behind the screen (its bottom strip)"},
     {"region", 6, 360, 150, 0x2346C8u, "the first region's button"},
     {"region", 6, 275, 150, 0x0D194Bu, "the first region's lock"},
     {"region", 6, 600, 150, 0x000000u, "beside the region buttons"},
