@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -313,20 +314,71 @@ void sayBuildingManager::CheckVisibility()
                              candidates.end());
         }
     }
-    for (size_t i = 0; i < m_Spots.size();)
-    {
-        auto found = std::find(candidates.begin(), candidates.end(), m_Spots[i]->m_Building);
-        if (found != candidates.end())
+    qkVector<entBase*> buildings;
+    buildings.reserve(m_Spots.size());
+    for (const auto& spot : m_Spots)
+        buildings.push_back(spot->m_Building);
+    qkVector<uint8_t> stays;
+    qkVector<entBase*> untaken;
+    MatchCandidates(buildings, candidates, stays, untaken);
+    // The spots that go are destroyed in their order, then the list closes up once.
+    bool anyGoes = false;
+    for (size_t i = 0; i < m_Spots.size(); ++i)
+        if (stays[i] == 0)
         {
-            candidates.erase(found);
-            ++i;
-            continue;
+            DestroySpot(*m_Spots[i]);
+            anyGoes = true;
         }
-        DestroySpot(*m_Spots[i]);
-        m_Spots.erase(m_Spots.begin() + long(i));
+    if (anyGoes)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_Spots.size(); ++i)
+            if (stays[i] != 0)
+                m_Spots[kept++] = std::move(m_Spots[i]);
+        m_Spots.resize(kept);
     }
-    for (entBase* building : candidates)
+    for (entBase* building : untaken)
         AddSpot(building);
+}
+
+void sayBuildingManager::MatchCandidates(const qkVector<entBase*>& spots, const qkVector<entBase*>& candidates,
+                                         qkVector<uint8_t>& stays, qkVector<entBase*>& untaken)
+{
+    stays.assign(spots.size(), 0);
+    untaken.clear();
+    // While the two lists agree, each spot takes the candidate at its own place, the first one left.
+    size_t same = 0;
+    while (same < spots.size() && same < candidates.size() && spots[same] == candidates[same])
+        stays[same++] = 1;
+    if (same == spots.size() && same == candidates.size())
+        return;
+    // Beyond: per building, the candidates left and how many of them, first ones first, the spots took.
+    struct Count
+    {
+        uint32_t m_Left = 0;
+        uint32_t m_Taken = 0;
+    };
+    std::unordered_map<const entBase*, Count> counts;
+    counts.reserve(candidates.size() - same);
+    for (size_t j = same; j < candidates.size(); ++j)
+        ++counts[candidates[j]].m_Left;
+    for (size_t i = same; i < spots.size(); ++i)
+    {
+        auto found = counts.find(spots[i]);
+        if (found == counts.end() || found->second.m_Left == 0)
+            continue;
+        --found->second.m_Left;
+        ++found->second.m_Taken;
+        stays[i] = 1;
+    }
+    for (size_t j = same; j < candidates.size(); ++j)
+    {
+        Count& count = counts[candidates[j]];
+        if (count.m_Taken > 0)
+            --count.m_Taken;
+        else
+            untaken.push_back(candidates[j]);
+    }
 }
 
 bool sayBuildingManager::CanPlayAt(const entBase* entity) const

@@ -108,6 +108,11 @@ public:
     void RemoveSayneteSpot(simTrafficSayneteSpot* spot) override;
 
     void CheckVisibility();
+    // Which spots stay and which candidates get a new spot, as the plain rule has it: each spot, in order, takes
+    // the first candidate of its building that no spot took yet, and a spot without one goes; the candidates
+    // left, in their order, are untaken. Without a search of the candidates per spot.
+    static void MatchCandidates(const qkVector<entBase*>& spots, const qkVector<entBase*>& candidates,
+                                qkVector<uint8_t>& stays, qkVector<entBase*>& untaken);
     bool CanPlayAt(const entBase* entity) const;
     int32_t PlayByName(const char* name, entBase* entity, bool keep, bool stopNow);
     int32_t PlayConflict(bool severe, entBase* entity, bool keep, bool stopNow);
