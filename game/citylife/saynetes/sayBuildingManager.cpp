@@ -352,7 +352,45 @@ void sayBuildingManager::MatchCandidates(const qkVector<entBase*>& spots, const 
         stays[same++] = 1;
     if (same == spots.size() && same == candidates.size())
         return;
-    // Beyond: per building, the candidates left and how many of them, first ones first, the spots took.
+    // The lists also agree at their ends when a building came into view or left it: when no building of the few
+    // between comes again in the common end, the spots of the end take its candidates, and only the few between
+    // need the search.
+    size_t tail = 0;
+    while (same + tail < spots.size() && same + tail < candidates.size() &&
+           spots[spots.size() - 1 - tail] == candidates[candidates.size() - 1 - tail])
+        ++tail;
+    const size_t spotsBetween = spots.size() - same - tail;
+    const size_t candidatesBetween = candidates.size() - same - tail;
+    if (tail > 0 && spotsBetween + candidatesBetween <= FEW_BETWEEN)
+    {
+        entBase* between[FEW_BETWEEN];
+        std::copy(spots.begin() + long(same), spots.begin() + long(same + spotsBetween), between);
+        std::copy(candidates.begin() + long(same), candidates.begin() + long(same + candidatesBetween),
+                  between + spotsBetween);
+        entBase** const end = between + spotsBetween + candidatesBetween;
+        bool apart = true;
+        for (size_t k = spots.size() - tail; k < spots.size() && apart; ++k)
+            apart = std::find(between, end, spots[k]) == end;
+        if (apart)
+        {
+            for (size_t k = spots.size() - tail; k < spots.size(); ++k)
+                stays[k] = 1;
+            // The plain search among the few between.
+            entBase** const left = between + spotsBetween;
+            entBase** leftEnd = end;
+            for (size_t i = 0; i < spotsBetween; ++i)
+            {
+                entBase** found = std::find(left, leftEnd, between[i]);
+                if (found == leftEnd)
+                    continue;
+                stays[same + i] = 1;
+                leftEnd = std::copy(found + 1, leftEnd, found);
+            }
+            untaken.assign(left, leftEnd);
+            return;
+        }
+    }
+    // Else: per building, the candidates left and how many of them, first ones first, the spots took.
     struct Count
     {
         uint32_t m_Left = 0;

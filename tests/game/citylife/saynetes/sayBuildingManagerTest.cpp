@@ -311,6 +311,12 @@ TEST(sayBuildingManagerMatchTest, TheMatchingGivesThePlainSearchsAnswers)
         {list({0, 1, 1, 2}), list({1, 0, 1, 1, 2, 2})},
         {list({0, 0, 0}), list({0})},
         {list({4, 0, 4}), list({0, 4, 1, 4, 4})},
+        // A building comes into view before the others, or leaves from between them.
+        {list({1, 2, 3}), list({0, 1, 2, 3})},
+        {list({0, 1, 2, 3}), list({0, 2, 3})},
+        // A building between that comes again in the common end.
+        {list({5, 1, 2}), list({1, 2})},
+        {list({1, 2}), list({2, 1, 2})},
     };
     qkVector<uint8_t> stays;
     qkVector<entBase*> untaken;
@@ -338,10 +344,18 @@ TEST(sayBuildingManagerMatchTest, TheMatchingGivesThePlainSearchsAnswers)
             spots.push_back(building);
             candidates.push_back(building);
         }
-        for (uint32_t i = draw() % 8; i > 0; --i)
+        // Now and then more between the common start and end than are searched plainly.
+        const uint32_t between = round % 4 == 0 ? 40 : 8;
+        for (uint32_t i = draw() % between; i > 0; --i)
             spots.push_back(houses[draw() % 12].Entity());
-        for (uint32_t i = draw() % 8; i > 0; --i)
+        for (uint32_t i = draw() % between; i > 0; --i)
             candidates.push_back(houses[draw() % 12].Entity());
+        for (uint32_t i = draw() % 6; i > 0; --i)
+        {
+            entBase* building = houses[draw() % 12].Entity();
+            spots.push_back(building);
+            candidates.push_back(building);
+        }
         sayBuildingManager::MatchCandidates(spots, candidates, stays, untaken);
         PlainMatch(spots, candidates, plainStays, plainUntaken);
         ASSERT_EQ(stays, plainStays);
