@@ -34,7 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -390,28 +390,51 @@ void sayBuildingManager::MatchCandidates(const qkVector<entBase*>& spots, const 
             return;
         }
     }
-    // Else: per building, the candidates left and how many of them, first ones first, the spots took.
+    // Else: per building, the candidates left and how many of them, first ones first, the spots took, in an
+    // open table kept between checks; a slot of an older check counts as empty.
     struct Count
     {
+        const entBase* m_Building = nullptr;
+        uint32_t m_Check = 0;
         uint32_t m_Left = 0;
         uint32_t m_Taken = 0;
     };
-    std::unordered_map<const entBase*, Count> counts;
-    counts.reserve(candidates.size() - same);
+    static thread_local std::vector<Count> s_Table;
+    static thread_local uint32_t s_Check = 0;
+    size_t size = 16;
+    while (size < 2 * (candidates.size() - same))
+        size *= 2;
+    if (s_Table.size() < size || ++s_Check == 0)
+    {
+        s_Table.assign(std::max(size, s_Table.size()), Count{});
+        s_Check = 1;
+    }
+    const size_t mask = size - 1;
+    auto slot = [&](const entBase* building) -> Count& {
+        size_t at = size_t((uintptr_t(building) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+        while (s_Table[at].m_Check == s_Check && s_Table[at].m_Building != building)
+            at = (at + 1) & mask;
+        return s_Table[at];
+    };
     for (size_t j = same; j < candidates.size(); ++j)
-        ++counts[candidates[j]].m_Left;
+    {
+        Count& count = slot(candidates[j]);
+        if (count.m_Check != s_Check)
+            count = Count{candidates[j], s_Check, 0, 0};
+        ++count.m_Left;
+    }
     for (size_t i = same; i < spots.size(); ++i)
     {
-        auto found = counts.find(spots[i]);
-        if (found == counts.end() || found->second.m_Left == 0)
+        Count& count = slot(spots[i]);
+        if (count.m_Check != s_Check || count.m_Left == 0)
             continue;
-        --found->second.m_Left;
-        ++found->second.m_Taken;
+        --count.m_Left;
+        ++count.m_Taken;
         stays[i] = 1;
     }
     for (size_t j = same; j < candidates.size(); ++j)
     {
-        Count& count = counts[candidates[j]];
+        Count& count = slot(candidates[j]);
         if (count.m_Taken > 0)
             --count.m_Taken;
         else
