@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -313,20 +314,132 @@ void sayBuildingManager::CheckVisibility()
                              candidates.end());
         }
     }
-    for (size_t i = 0; i < m_Spots.size();)
-    {
-        auto found = std::find(candidates.begin(), candidates.end(), m_Spots[i]->m_Building);
-        if (found != candidates.end())
+    qkVector<entBase*> buildings;
+    buildings.reserve(m_Spots.size());
+    for (const auto& spot : m_Spots)
+        buildings.push_back(spot->m_Building);
+    qkVector<uint8_t> stays;
+    qkVector<entBase*> untaken;
+    MatchCandidates(buildings, candidates, stays, untaken);
+    // The spots that go are destroyed in their order, then the list closes up once.
+    bool anyGoes = false;
+    for (size_t i = 0; i < m_Spots.size(); ++i)
+        if (stays[i] == 0)
         {
-            candidates.erase(found);
-            ++i;
-            continue;
+            DestroySpot(*m_Spots[i]);
+            anyGoes = true;
         }
-        DestroySpot(*m_Spots[i]);
-        m_Spots.erase(m_Spots.begin() + long(i));
+    if (anyGoes)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_Spots.size(); ++i)
+            if (stays[i] != 0)
+                m_Spots[kept++] = std::move(m_Spots[i]);
+        m_Spots.resize(kept);
     }
-    for (entBase* building : candidates)
+    for (entBase* building : untaken)
         AddSpot(building);
+}
+
+void sayBuildingManager::MatchCandidates(const qkVector<entBase*>& spots, const qkVector<entBase*>& candidates,
+                                         qkVector<uint8_t>& stays, qkVector<entBase*>& untaken)
+{
+    stays.assign(spots.size(), 0);
+    untaken.clear();
+    // While the two lists agree, each spot takes the candidate at its own place, the first one left.
+    size_t same = 0;
+    while (same < spots.size() && same < candidates.size() && spots[same] == candidates[same])
+        stays[same++] = 1;
+    if (same == spots.size() && same == candidates.size())
+        return;
+    // The lists also agree at their ends when a building came into view or left it: when no building of the few
+    // between comes again in the common end, the spots of the end take its candidates, and only the few between
+    // need the search.
+    size_t tail = 0;
+    while (same + tail < spots.size() && same + tail < candidates.size() &&
+           spots[spots.size() - 1 - tail] == candidates[candidates.size() - 1 - tail])
+        ++tail;
+    const size_t spotsBetween = spots.size() - same - tail;
+    const size_t candidatesBetween = candidates.size() - same - tail;
+    if (tail > 0 && spotsBetween + candidatesBetween <= FEW_BETWEEN)
+    {
+        entBase* between[FEW_BETWEEN];
+        std::copy(spots.begin() + long(same), spots.begin() + long(same + spotsBetween), between);
+        std::copy(candidates.begin() + long(same), candidates.begin() + long(same + candidatesBetween),
+                  between + spotsBetween);
+        entBase** const end = between + spotsBetween + candidatesBetween;
+        bool apart = true;
+        for (size_t k = spots.size() - tail; k < spots.size() && apart; ++k)
+            apart = std::find(between, end, spots[k]) == end;
+        if (apart)
+        {
+            for (size_t k = spots.size() - tail; k < spots.size(); ++k)
+                stays[k] = 1;
+            // The plain search among the few between.
+            entBase** const left = between + spotsBetween;
+            entBase** leftEnd = end;
+            for (size_t i = 0; i < spotsBetween; ++i)
+            {
+                entBase** found = std::find(left, leftEnd, between[i]);
+                if (found == leftEnd)
+                    continue;
+                stays[same + i] = 1;
+                leftEnd = std::copy(found + 1, leftEnd, found);
+            }
+            untaken.assign(left, leftEnd);
+            return;
+        }
+    }
+    // Else: per building, the candidates left and how many of them, first ones first, the spots took, in an
+    // open table kept between checks; a slot of an older check counts as empty.
+    struct Count
+    {
+        const entBase* m_Building = nullptr;
+        uint32_t m_Check = 0;
+        uint32_t m_Left = 0;
+        uint32_t m_Taken = 0;
+    };
+    static thread_local std::vector<Count> s_Table;
+    static thread_local uint32_t s_Check = 0;
+    size_t size = 16;
+    while (size < 2 * (candidates.size() - same))
+        size *= 2;
+    if (s_Table.size() < size || ++s_Check == 0)
+    {
+        s_Table.assign(std::max(size, s_Table.size()), Count{});
+        s_Check = 1;
+    }
+    const size_t mask = size - 1;
+    auto slot = [&](const entBase* building) -> Count& {
+        size_t at = size_t((uintptr_t(building) >> 3) * 0x9E3779B97F4A7C15ull) & mask;
+        while (s_Table[at].m_Check == s_Check && s_Table[at].m_Building != building)
+            at = (at + 1) & mask;
+        return s_Table[at];
+    };
+    for (size_t j = same; j < candidates.size(); ++j)
+    {
+        Count& count = slot(candidates[j]);
+        if (count.m_Check != s_Check)
+            count = Count{candidates[j], s_Check, 0, 0};
+        ++count.m_Left;
+    }
+    for (size_t i = same; i < spots.size(); ++i)
+    {
+        Count& count = slot(spots[i]);
+        if (count.m_Check != s_Check || count.m_Left == 0)
+            continue;
+        --count.m_Left;
+        ++count.m_Taken;
+        stays[i] = 1;
+    }
+    for (size_t j = same; j < candidates.size(); ++j)
+    {
+        Count& count = slot(candidates[j]);
+        if (count.m_Taken > 0)
+            --count.m_Taken;
+        else
+            untaken.push_back(candidates[j]);
+    }
 }
 
 bool sayBuildingManager::CanPlayAt(const entBase* entity) const

@@ -9,6 +9,7 @@
 #include "saySayneteManager.h"
 #include "simTrafficSayneteSpot.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -108,6 +109,13 @@ public:
     void RemoveSayneteSpot(simTrafficSayneteSpot* spot) override;
 
     void CheckVisibility();
+    // Which spots stay and which candidates get a new spot, as the plain rule has it: each spot, in order, takes
+    // the first candidate of its building that no spot took yet, and a spot without one goes; the candidates
+    // left, in their order, are untaken. Without a search of the candidates per spot.
+    // The most spots and candidates between the lists' common start and common end that are searched plainly.
+    static constexpr size_t FEW_BETWEEN = 32;
+    static void MatchCandidates(const qkVector<entBase*>& spots, const qkVector<entBase*>& candidates,
+                                qkVector<uint8_t>& stays, qkVector<entBase*>& untaken);
     bool CanPlayAt(const entBase* entity) const;
     int32_t PlayByName(const char* name, entBase* entity, bool keep, bool stopNow);
     int32_t PlayConflict(bool severe, entBase* entity, bool keep, bool stopNow);

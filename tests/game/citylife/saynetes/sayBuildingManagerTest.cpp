@@ -33,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -266,6 +268,147 @@ TEST_F(sayBuildingManagerTest, SpotsAndScenesNeedRoomAlongTheRoad)
         Houses().clear();
         m_Manager.CheckVisibility();
         EXPECT_TRUE(m_Manager.GetSpots().empty());
+    }
+}
+
+// The plain rule the matching replaces: each spot searches the candidates left and takes the first of its
+// building out of them.
+static void PlainMatch(const qkVector<entBase*>& spots, qkVector<entBase*> candidates, qkVector<uint8_t>& stays,
+                       qkVector<entBase*>& untaken)
+{
+    stays.clear();
+    for (entBase* building : spots)
+    {
+        auto found = std::find(candidates.begin(), candidates.end(), building);
+        stays.push_back(found != candidates.end() ? 1 : 0);
+        if (found != candidates.end())
+            candidates.erase(found);
+    }
+    untaken = candidates;
+}
+
+TEST(sayBuildingManagerMatchTest, TheMatchingGivesThePlainSearchsAnswers)
+{
+    FakeHouse houses[12];
+    auto list = [&](std::initializer_list<int> at) {
+        qkVector<entBase*> out;
+        for (int i : at)
+            out.push_back(houses[i].Entity());
+        return out;
+    };
+    const struct
+    {
+        qkVector<entBase*> m_Spots;
+        qkVector<entBase*> m_Candidates;
+    } cases[] = {
+        {{}, {}},
+        {{}, list({0, 1, 2})},
+        {list({0, 1, 2}), {}},
+        {list({0, 1, 2}), list({0, 1, 2})},
+        {list({0, 1, 2}), list({0, 1, 2, 3, 4})},
+        {list({0, 1, 2, 3}), list({0, 2, 3, 5})},
+        {list({3, 2, 1, 0}), list({0, 1, 2, 3})},
+        {list({0, 1, 1, 2}), list({1, 0, 1, 1, 2, 2})},
+        {list({0, 0, 0}), list({0})},
+        {list({4, 0, 4}), list({0, 4, 1, 4, 4})},
+        // A building comes into view before the others, or leaves from between them.
+        {list({1, 2, 3}), list({0, 1, 2, 3})},
+        {list({0, 1, 2, 3}), list({0, 2, 3})},
+        // A building between that comes again in the common end.
+        {list({5, 1, 2}), list({1, 2})},
+        {list({1, 2}), list({2, 1, 2})},
+    };
+    qkVector<uint8_t> stays;
+    qkVector<entBase*> untaken;
+    qkVector<uint8_t> plainStays;
+    qkVector<entBase*> plainUntaken;
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        SCOPED_TRACE(c);
+        sayBuildingManager::MatchCandidates(cases[c].m_Spots, cases[c].m_Candidates, stays, untaken);
+        PlainMatch(cases[c].m_Spots, cases[c].m_Candidates, plainStays, plainUntaken);
+        EXPECT_EQ(stays, plainStays);
+        EXPECT_EQ(untaken, plainUntaken);
+    }
+    // Lists drawn at random from a few buildings, so that repeats, shared prefixes and reorders all come up.
+    std::mt19937 draw(160);
+    for (int round = 0; round < 2000; ++round)
+    {
+        SCOPED_TRACE(round);
+        qkVector<entBase*> spots;
+        qkVector<entBase*> candidates;
+        const int common = int(draw() % 6);
+        for (int i = 0; i < common; ++i)
+        {
+            entBase* building = houses[draw() % 12].Entity();
+            spots.push_back(building);
+            candidates.push_back(building);
+        }
+        // Now and then more between the common start and end than are searched plainly.
+        const uint32_t between = round % 4 == 0 ? 40 : 8;
+        for (uint32_t i = draw() % between; i > 0; --i)
+            spots.push_back(houses[draw() % 12].Entity());
+        for (uint32_t i = draw() % between; i > 0; --i)
+            candidates.push_back(houses[draw() % 12].Entity());
+        for (uint32_t i = draw() % 6; i > 0; --i)
+        {
+            entBase* building = houses[draw() % 12].Entity();
+            spots.push_back(building);
+            candidates.push_back(building);
+        }
+        sayBuildingManager::MatchCandidates(spots, candidates, stays, untaken);
+        PlainMatch(spots, candidates, plainStays, plainUntaken);
+        ASSERT_EQ(stays, plainStays);
+        ASSERT_EQ(untaken, plainUntaken);
+    }
+}
+
+TEST_F(sayBuildingManagerTest, EachVisibilityCheckKeepsTheSpotsInThePlainSearchsOrder)
+{
+    FakeHouse houses[10];
+    for (int i = 0; i < 10; ++i)
+    {
+        houses[i].m_T = 2000.0f + 500.0f * float(i);
+        Houses().push_back(&houses[i]);
+    }
+    // Each step sets which houses are seen and in what order the buildings' list holds them.
+    const std::vector<std::vector<int>> steps = {
+        {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 3, 4, 5, 6}, {6, 5, 4, 3, 1, 0}, {2, 7, 8, 0}, {}, {9, 8, 1},
+    };
+    qkVector<entBase*> expected;
+    for (size_t s = 0; s < steps.size(); ++s)
+    {
+        SCOPED_TRACE(s);
+        Houses().clear();
+        qkVector<entBase*> candidates;
+        for (int i : steps[s])
+        {
+            Houses().push_back(&houses[i]);
+            candidates.push_back(houses[i].Entity());
+        }
+        // The spots that stay must be the same records, not new ones.
+        std::vector<const sayBuildingSpot*> before;
+        for (const auto& spot : m_Manager.GetSpots())
+            before.push_back(spot.get());
+        m_Manager.CheckVisibility();
+        qkVector<uint8_t> plainStays;
+        qkVector<entBase*> plainUntaken;
+        PlainMatch(expected, candidates, plainStays, plainUntaken);
+        qkVector<entBase*> next;
+        std::vector<const sayBuildingSpot*> kept;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (plainStays[i] != 0)
+            {
+                next.push_back(expected[i]);
+                kept.push_back(before[i]);
+            }
+        next.insert(next.end(), plainUntaken.begin(), plainUntaken.end());
+        expected = next;
+        ASSERT_EQ(m_Manager.GetSpots().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(m_Manager.GetSpots()[i]->m_Building, expected[i]) << i;
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(m_Manager.GetSpots()[i].get(), kept[i]) << i;
     }
 }
 
