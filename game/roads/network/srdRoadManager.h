@@ -440,6 +440,11 @@ private:
     bool m_bFloodDense = false;
     void BuildFloodGraph();
     bool TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor);
+    // The flood on the dense copy from a slot: read gives an edge's neighbour's value, write improves it.
+    template <class Read, class Write>
+    void FloodDense(uint32_t start, float value, float factor, Read read, Write write);
+    // The values a spread of value from a link starts with at its segment's two ends.
+    static void StartValues(const entRoadLink& link, float value, float factor, float (&w)[2]);
     // The dense copy made current (built again, its travel times copied again); false when the records' flood
     // must run instead.
     bool PrepareFloodGraph();
@@ -448,6 +453,8 @@ private:
     // The column flood of the kept preview slot from a slot of the copy.
     void TransmitColumn(uint32_t start, float value, int32_t source, float factor);
     void SetColumn(uint32_t slot, float value, int32_t source);
+    void MarkColumnWritten(uint32_t slot);
+    void ClearKeptSpreads();
     // The spread of TransmitPreviewToRead on the column; false (nothing done) when the copy does not cover it.
     bool SpreadOnColumn(int32_t culture, entBase* entity);
     // The column emptied and the slot no longer kept (the records must hold it whole).

@@ -198,6 +198,43 @@ bool srdRoadManager::PrepareFloodGraph()
     return true;
 }
 
+template <class Read, class Write>
+void srdRoadManager::FloodDense(uint32_t start, float value, float factor, Read read, Write write)
+{
+    // The records' flood on the dense copy, the values read and written where the caller keeps them.
+    FloodNode* nodes = m_FloodNodes.data();
+    const FloodEdge* edges = m_FloodEdges.data();
+    m_FloodQueue.clear();
+    m_FloodQueue.push_back(start);
+    nodes[start].m_bQueued = 1;
+    for (size_t i = 0; i < m_FloodQueue.size(); ++i)
+    {
+        FloodNode& q = nodes[m_FloodQueue[i]];
+        q.m_bQueued = 0;
+        const float spread = q.m_fDistance;
+        q.m_fDistance = 0.0f;
+        for (uint32_t k = q.m_nFirst; k < q.m_nEnd; ++k)
+        {
+            const FloodEdge& edge = edges[k];
+            const float cost = edge.m_fTime + spread;
+            const float w = value - cost * factor;
+            if (!(w > 0.0f))
+                continue;
+            if (w > read(edge))
+            {
+                FloodNode& to = nodes[edge.m_nTo];
+                to.m_fDistance = cost;
+                write(edge, w);
+                if (to.m_bQueued == 0)
+                {
+                    to.m_bQueued = 1;
+                    m_FloodQueue.push_back(edge.m_nTo);
+                }
+            }
+        }
+    }
+}
+
 bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t source, int32_t index, float factor)
 {
     if (!PrepareFloodGraph())
@@ -207,49 +244,27 @@ bool srdRoadManager::TransmitDense(srdRoadMeshPoint* point, float value, int32_t
         return false;
     // The records' flood above on the dense copy: the same turns in the same order, the same operations. The
     // copy's distances and queue marks stand in for the records' own, which stay 0 and unset.
-    FloodNode* nodes = m_FloodNodes.data();
-    const FloodEdge* edges = m_FloodEdges.data();
-    m_FloodQueue.clear();
-    m_FloodQueue.push_back(start);
-    nodes[start].m_bQueued = 1;
-    for (size_t i = 0; i < m_FloodQueue.size(); ++i)
-    {
-        FloodNode& q = nodes[m_FloodQueue[i]];
-        q.m_bQueued = 0;
-        const float spread = q.m_fDistance;
-        q.m_fDistance = 0.0f;
-        for (uint32_t k = q.m_nFirst; k < q.m_nEnd; ++k)
-        {
-            const FloodEdge& edge = edges[k];
-            const float cost = edge.m_fTime + spread;
-            const float w = value - cost * factor;
-            if (!(w > 0.0f))
-                continue;
-            srdRoadMeshPoint* e = edge.m_pPoint;
-            if (w > e->m_afValues[index])
-            {
-                FloodNode& to = nodes[edge.m_nTo];
-                to.m_fDistance = cost;
-                e->m_afValues[index] = w;
-                e->m_anSources[index] = source;
-                if (to.m_bQueued == 0)
-                {
-                    to.m_bQueued = 1;
-                    m_FloodQueue.push_back(edge.m_nTo);
-                }
-            }
-        }
-    }
+    FloodDense(
+        start, value, factor, [index](const FloodEdge& edge) { return edge.m_pPoint->m_afValues[index]; },
+        [index, source](const FloodEdge& edge, float w) {
+            edge.m_pPoint->m_afValues[index] = w;
+            edge.m_pPoint->m_anSources[index] = source;
+        });
     return true;
 }
 
-void srdRoadManager::SetColumn(uint32_t slot, float value, int32_t source)
+void srdRoadManager::MarkColumnWritten(uint32_t slot)
 {
     if ((m_ColumnMark[slot] & 1) == 0)
     {
         m_ColumnMark[slot] |= 1;
         m_ColumnWritten.push_back(slot);
     }
+}
+
+void srdRoadManager::SetColumn(uint32_t slot, float value, int32_t source)
+{
+    MarkColumnWritten(slot);
     m_Column[slot] = ColumnEntry{value, source};
 }
 
@@ -257,44 +272,13 @@ void srdRoadManager::TransmitColumn(uint32_t start, float value, int32_t source,
 {
     qkPROBASE_SCOPE("TransmitPoint");
     // TransmitDense's flood with the slot's values and sources in the column in place of the records'.
-    FloodNode* nodes = m_FloodNodes.data();
-    const FloodEdge* edges = m_FloodEdges.data();
     ColumnEntry* column = m_Column.data();
-    uint8_t* marks = m_ColumnMark.data();
-    m_FloodQueue.clear();
-    m_FloodQueue.push_back(start);
-    nodes[start].m_bQueued = 1;
-    for (size_t i = 0; i < m_FloodQueue.size(); ++i)
-    {
-        FloodNode& q = nodes[m_FloodQueue[i]];
-        q.m_bQueued = 0;
-        const float spread = q.m_fDistance;
-        q.m_fDistance = 0.0f;
-        for (uint32_t k = q.m_nFirst; k < q.m_nEnd; ++k)
-        {
-            const FloodEdge& edge = edges[k];
-            const float cost = edge.m_fTime + spread;
-            const float w = value - cost * factor;
-            if (!(w > 0.0f))
-                continue;
-            const uint32_t to = edge.m_nTo;
-            if (w > column[to].m_fValue)
-            {
-                nodes[to].m_fDistance = cost;
-                column[to] = ColumnEntry{w, source};
-                if ((marks[to] & 1) == 0)
-                {
-                    marks[to] |= 1;
-                    m_ColumnWritten.push_back(to);
-                }
-                if (nodes[to].m_bQueued == 0)
-                {
-                    nodes[to].m_bQueued = 1;
-                    m_FloodQueue.push_back(to);
-                }
-            }
-        }
-    }
+    FloodDense(
+        start, value, factor, [column](const FloodEdge& edge) { return column[edge.m_nTo].m_fValue; },
+        [this, column, source](const FloodEdge& edge, float w) {
+            column[edge.m_nTo] = ColumnEntry{w, source};
+            MarkColumnWritten(edge.m_nTo);
+        });
 }
 
 bool srdRoadManager::SpreadOnColumn(int32_t culture, entBase* entity)
@@ -314,18 +298,14 @@ bool srdRoadManager::SpreadOnColumn(int32_t culture, entBase* entity)
     const float value = SpreadValueOf(3, culture, entity, true);
     BeginSpread(4, culture, link);
     const int32_t source = IdOf(entity);
-    const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
     const float factor = CostFactor();
     float w[2];
-    for (int32_t k = 0; k < 2; ++k)
-        w[k] = value - Distance(link.GetAccessPoint(), ends[k]->GetPosition()) * perLength * factor;
+    StartValues(link, value, factor, w);
     // The spread on an empty column is a function of its source, its two start slots and values, the factor and
     // the copy: one with all of them equal to a spread already made takes that one's slots and values again.
     if (m_nKeptShape != srdFloodStamps::s_nShape || m_nKeptTimes != srdFloodStamps::s_nTravelTime)
     {
-        m_KeptSpreads.clear();
-        m_KeptSlots.clear();
-        m_KeptValues.clear();
+        ClearKeptSpreads();
         m_nKeptShape = srdFloodStamps::s_nShape;
         m_nKeptTimes = srdFloodStamps::s_nTravelTime;
     }
@@ -359,9 +339,7 @@ bool srdRoadManager::SpreadOnColumn(int32_t culture, entBase* entity)
     // Full, the kept spreads make room for the current run's.
     if (empty && m_KeptSlots.size() + m_ColumnWritten.size() > KEPT_SPREAD_LIMIT)
     {
-        m_KeptSpreads.clear();
-        m_KeptSlots.clear();
-        m_KeptValues.clear();
+        ClearKeptSpreads();
     }
     if (empty && m_ColumnWritten.size() <= KEPT_SPREAD_LIMIT)
     {
@@ -375,6 +353,13 @@ bool srdRoadManager::SpreadOnColumn(int32_t culture, entBase* entity)
         m_KeptSpreads.push_back(key);
     }
     return true;
+}
+
+void srdRoadManager::ClearKeptSpreads()
+{
+    m_KeptSpreads.clear();
+    m_KeptSlots.clear();
+    m_KeptValues.clear();
 }
 
 void srdRoadManager::DropColumn()
@@ -485,6 +470,15 @@ bool srdRoadManager::BeginSpread(int32_t kind, int32_t culture, const entRoadLin
     return true;
 }
 
+void srdRoadManager::StartValues(const entRoadLink& link, float value, float factor, float (&w)[2])
+{
+    const srdMeshSegment* segment = link.GetSegment();
+    const srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
+    const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
+    for (int32_t k = 0; k < 2; ++k)
+        w[k] = value - Distance(link.GetAccessPoint(), ends[k]->GetPosition()) * perLength * factor;
+}
+
 void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value)
 {
     if (6 * kind + culture == m_nColumnIndex)
@@ -493,12 +487,10 @@ void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t sourc
         return;
     srdMeshSegment* segment = link.GetSegment();
     srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
-    const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
     const float factor = CostFactor();
     const int32_t index = 6 * kind + culture;
     float w[2];
-    for (int32_t k = 0; k < 2; ++k)
-        w[k] = value - Distance(link.GetAccessPoint(), ends[k]->GetPosition()) * perLength * factor;
+    StartValues(link, value, factor, w);
     for (int32_t k = 0; k < 2; ++k)
     {
         if (!(w[k] > 0.0f))
