@@ -133,6 +133,34 @@ protected:
         std::filesystem::current_path(m_Kept);
         qoOverlayDrawFixture::TearDown();
     }
+    // The sample screens loaded (graphics, the uk texts, the definitions) with every report kept in s_Reports.
+    struct Loaded
+    {
+        bool m_Graphics;
+        uint32_t m_Texts;
+        bool m_Definitions;
+    };
+    Loaded LoadSampleScreens()
+    {
+        s_Reports.clear();
+        const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
+                                  qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
+        std::vector<qkErrorEntry> before(std::size(codes));
+        for (size_t i = 0; i < std::size(codes); ++i)
+        {
+            qkErrorManager::Get()->GetError(codes[i], before[i]);
+            qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
+        }
+        const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
+        Loaded loaded{};
+        loaded.m_Graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
+        loaded.m_Texts = m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
+        loaded.m_Definitions = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
+        qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
+        for (const qkErrorEntry& entry : before)
+            qkErrorManager::Get()->SetHandler(entry);
+        return loaded;
+    }
     std::filesystem::path m_Kept;
 };
 
@@ -140,27 +168,11 @@ protected:
 
 TEST_F(qoSampleOverlayTest, ScreensLoadWithNoReportAsTheDump)
 {
-    s_Reports.clear();
-    const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
-                              qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
-    std::vector<qkErrorEntry> before(std::size(codes));
-    for (size_t i = 0; i < std::size(codes); ++i)
-    {
-        qkErrorManager::Get()->GetError(codes[i], before[i]);
-        qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
-    }
-    const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
-    const bool graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
-    const uint32_t texts = m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
-    const bool loaded = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
-    qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
-    for (const qkErrorEntry& entry : before)
-        qkErrorManager::Get()->SetHandler(entry);
-
-    EXPECT_TRUE(graphics);
+    const Loaded loaded = LoadSampleScreens();
+    EXPECT_TRUE(loaded.m_Graphics);
     // The editor's, the main file, the overlay's and the prototype names.
-    EXPECT_EQ(texts, 4u);
-    EXPECT_TRUE(loaded);
+    EXPECT_EQ(loaded.m_Texts, 4u);
+    EXPECT_TRUE(loaded.m_Definitions);
     EXPECT_TRUE(s_Reports.empty()) << (s_Reports.empty() ? "" : s_Reports.front());
     std::string dump;
     Dump(m_Widgets->GetRoot(), dump);
@@ -322,25 +334,10 @@ TEST_F(qoSampleOverlayTest, EveryButtonsTextFitsItsButton)
 // report, every widget that writes has it, and each keeps the name its file gives for saving.
 TEST_F(qoSampleOverlayTest, InEditorModeTheScreensWriteInTheEditorsFont)
 {
-    s_Reports.clear();
-    const uint32_t codes[] = {qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_FAILED,
-                              qkERR_ASSERT,       qkERR_TRACE,   qkERR_CORRUPT_DATA};
-    std::vector<qkErrorEntry> before(std::size(codes));
-    for (size_t i = 0; i < std::size(codes); ++i)
-    {
-        qkErrorManager::Get()->GetError(codes[i], before[i]);
-        qkErrorManager::Get()->SetHandler({codes[i], before[i].m_Name, &Keep});
-    }
-    const qkErrorHandler defaultBefore = qkErrorManager::Get()->SetDefaultHandler(&Keep);
     m_Widgets->SetEditorMode(true);
-    const bool graphics = m_Widgets->LoadGraphicFile("..\\Data\\Overlay\\overlay_graphics.ini");
-    m_Widgets->GetTextTable().LoadLanguage("..\\Data\\Overlay\\texts", "uk");
-    const bool loaded = m_Widgets->LoadDefinitionFile("..\\Data\\Overlay\\overlay.ini");
-    qkErrorManager::Get()->SetDefaultHandler(defaultBefore);
-    for (const qkErrorEntry& entry : before)
-        qkErrorManager::Get()->SetHandler(entry);
-    EXPECT_TRUE(graphics);
-    EXPECT_TRUE(loaded);
+    const Loaded loaded = LoadSampleScreens();
+    EXPECT_TRUE(loaded.m_Graphics);
+    EXPECT_TRUE(loaded.m_Definitions);
     EXPECT_TRUE(s_Reports.empty()) << s_Reports.size()
                                    << " reports, the first: " << (s_Reports.empty() ? "" : s_Reports.front());
     std::vector<std::string> fontless;
